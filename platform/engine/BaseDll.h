@@ -1,0 +1,73 @@
+#pragma once
+// The report base class every plug-in's report derives from, and the class
+// reference through which the host asks a report class for its version and
+// makes instances of it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rtl/Object.h"
+
+namespace nrw {
+
+class TnrwReport;
+class TnClientDataSet;
+class TnDMReport;
+class TnpqParamItem;
+class TWinControl;
+
+using TIntArray = std::vector<int>;
+
+class TnrwBaseDll : public TObject {
+public:
+  // The virtual constructor: the class reference's Create passes the host's report.
+  explicit TnrwBaseDll(TnrwReport *_ARep);
+  ~TnrwBaseDll() override;
+
+  // Virtual operations in slot order (Versao and Create live on the class reference).
+  virtual TIntArray CriarListaSectionsParaZebrar();
+  virtual TIntArray CriarListaSectionsTrocaCor();
+  virtual void RepInterno(TnDMReport *module);
+  virtual void ImprimirInterno() = 0;
+  virtual void DoParamChange(TObject *Sender, TnpqParamItem *_AParam);
+  virtual void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam);
+  virtual void DoParamExit(TObject *Sender, TnpqParamItem *_AParam);
+  virtual void DoZebradoBeforeSection(TObject *Sender, int section);
+  virtual void DepoisConfigurar(TWinControl *_AParent);
+  virtual void AntesConfigurar(TWinControl *_AParent);
+
+  // The host's report object; it outlives the instance.
+  TnrwReport *const Report;
+  // The data set of the definition's own query, open while ImprimirInterno runs.
+  TnClientDataSet *RepDataSet() const;
+
+  std::string RepParam(const std::string &name) const;
+  void RepParam(const std::string &name, const std::string &value);
+  void RepParam(const std::string &name, int value);
+  void RepPrintSection(int section);
+  void RepEndOfPage(bool endNow);
+};
+
+// A class reference: what `ClassDll` answers.
+class TnrwBaseDllClass {
+public:
+  virtual ~TnrwBaseDllClass() = default;
+  virtual std::string Versao() const = 0;
+  virtual std::string ClassName() const = 0;
+  virtual std::unique_ptr<TnrwBaseDll> Create(TnrwReport *_ARep) const = 0;
+};
+
+template <class T> class TnrwReportClassOf final : public TnrwBaseDllClass {
+public:
+  explicit TnrwReportClassOf(const char *name) : name_(name) {}
+  std::string Versao() const override { return T::Versao(); }
+  std::string ClassName() const override { return name_; }
+  std::unique_ptr<TnrwBaseDll> Create(TnrwReport *_ARep) const override {
+    return std::make_unique<T>(_ARep);
+  }
+
+private:
+  const char *name_;
+};
+
+} // namespace nrw

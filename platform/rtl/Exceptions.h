@@ -1,0 +1,33 @@
+#pragma once
+// The exception classes whose messages reach the host. Messages are UTF-8.
+// Each class has its key function in the runtime, so its type information is
+// one and the same in the host and in every plug-in.
+#include <stdexcept>
+#include <string>
+
+namespace nrw {
+
+class Exception : public std::runtime_error {
+public:
+  explicit Exception(const std::string &message) : std::runtime_error(message) {}
+  ~Exception() override;
+  std::string Message() const { return what(); }
+};
+
+#define NRW_EXCEPTION(Name, Base)                                                                  \
+  class Name : public Base {                                                                       \
+  public:                                                                                          \
+    using Base::Base;                                                                              \
+    ~Name() override;                                                                              \
+  };
+
+NRW_EXCEPTION(EConvertError, Exception)
+NRW_EXCEPTION(EVariantError, Exception)
+NRW_EXCEPTION(EVariantTypeCastError, EVariantError)
+NRW_EXCEPTION(EInvalidCast, Exception)
+NRW_EXCEPTION(EDatabaseError, Exception)
+NRW_EXCEPTION(ERangeError, Exception)
+
+#undef NRW_EXCEPTION
+
+} // namespace nrw

@@ -1,0 +1,28 @@
+#pragma once
+// Text helpers on UTF-8 strings; positions and lengths count characters.
+#include <string>
+#include <vector>
+
+namespace nrw {
+
+std::string Trim(const std::string &s);      // drops characters <= ' ' at both ends
+std::string TrimLeft(const std::string &s);
+std::string TrimRight(const std::string &s);
+int Length(const std::string &s);              // characters
+std::string Copy(const std::string &s, int index, int count); // 1-based; out of range -> ""
+int Pos(const std::string &sub, const std::string &s);        // 1-based character position, 0 when absent
+std::string UpperCase(const std::string &s);   // ASCII only
+std::string LowerCase(const std::string &s);   // ASCII only
+std::string AnsiUpperCase(const std::string &s); // Latin letters with accents too ("três" -> "TRÊS")
+std::string AnsiLowerCase(const std::string &s);
+int CompareText(const std::string &a, const std::string &b); // ASCII case-insensitive, <0, 0, >0
+bool SameText(const std::string &a, const std::string &b);
+
+enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
+std::string StringReplace(const std::string &s, const std::string &oldPattern,
+                          const std::string &newPattern, unsigned flags = 0);
+
+// Simple printf-like filling: %d (integer), %s (text), %% ; arguments as texts.
+std::string Format(const std::string &fmt, const std::vector<std::string> &args);
+
+} // namespace nrw

@@ -1,0 +1,37 @@
+#pragma once
+// Number texts in the Brazilian conventions (',' decimal, '.' thousands),
+// fixed whatever the process locale, and the conversions the reports rely on.
+#include <cstdint>
+#include <string>
+
+namespace nrw {
+
+// Single-section masks: '0' forced digit, '#' optional digit, first '.' the
+// decimal point (printed ','), any ',' groups the integer part by 3 with '.'.
+// Rounds half-up on the 17-significant-digit decimal expansion of the value
+// (0.125 -> "0,13", 2.675 -> "2,67", 1.005 -> "1,00"). A value that rounds to
+// zero prints without '-'.
+std::string FormatFloat(const std::string &mask, double value);
+std::string FloatToStr(double value); // 15 significant digits, no trailing zeros ("1,5", "124")
+std::string IntToStr(int64_t value);
+std::string IntToHex(int64_t value, int digits); // upper case; negatives as 32-bit two's complement when digits <= 8
+
+int32_t StrToInt(const std::string &s);          // EConvertError "'x' is not a valid integer value"
+int32_t StrToIntDef(const std::string &s, int32_t def);
+bool TryStrToInt(const std::string &s, int32_t &out);
+int64_t StrToInt64(const std::string &s);
+int64_t StrToInt64Def(const std::string &s, int64_t def);
+double StrToFloat(const std::string &s);         // ',' decimal only; EConvertError "'x' is not a valid floating point value"
+double StrToFloatDef(const std::string &s, double def);
+bool TryStrToFloat(const std::string &s, double &out);
+
+// Banker's rounding to an integer (0.5 -> 0, 1.5 -> 2), as Round.
+int64_t Round(double value);
+int64_t Trunc(double value);
+// Money rounding: half away from zero at `decimals`, on the decimal expansion
+// of the value (so 1.005 -> 1.01 when the stored double is 1.00499999...).
+double RoundValor(double value, int decimals = 2);
+
+std::string QuotedStr(const std::string &s); // 'it''s'
+
+} // namespace nrw

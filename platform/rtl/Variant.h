@@ -1,0 +1,64 @@
+#pragma once
+// A value of a dynamic type, with Null, as query values and lookup results
+// travel. Conversions of Null to a number or a text raise
+// EVariantTypeCastError; VarToStr gives "" for Null.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "rtl/DateTime.h"
+
+namespace nrw {
+
+class Variant {
+public:
+  enum class Type { Empty, Null, Bool, Int, Float, Date, String, Array };
+
+  Variant() = default;                 // Empty (unassigned)
+  static Variant Null();
+  Variant(bool v);
+  Variant(int v);
+  Variant(int64_t v);
+  Variant(double v);
+  Variant(const char *v);
+  Variant(std::string v);
+  static Variant FromDate(TDateTime d);
+  static Variant Array(std::vector<Variant> items);
+
+  Type type() const { return type_; }
+  bool isNull() const { return type_ == Type::Null; }
+  bool isEmpty() const { return type_ == Type::Empty; }
+  bool isArray() const { return type_ == Type::Array; }
+  bool isNumeric() const { return type_ == Type::Int || type_ == Type::Float || type_ == Type::Bool; }
+
+  // Implicit conversions as in the reports' arithmetic; Null and Empty raise
+  // EVariantTypeCastError (Empty converts to 0 / "" like an unassigned value).
+  int32_t toInt() const;
+  int64_t toInt64() const;
+  double toDouble() const;
+  bool toBool() const;
+  TDateTime toDate() const;
+  std::string toString() const;
+
+  // Array access (0-based); ERangeError outside.
+  int size() const;
+  const Variant &operator[](int i) const;
+  const std::vector<Variant> &items() const;
+
+  friend bool operator==(const Variant &a, const Variant &b);
+
+private:
+  Type type_ = Type::Empty;
+  std::variant<std::monostate, bool, int64_t, double, std::string, std::vector<Variant>> value_;
+};
+
+inline bool VarIsNull(const Variant &v) { return v.isNull(); }
+inline bool VarIsEmpty(const Variant &v) { return v.isEmpty(); }
+std::string VarToStr(const Variant &v); // Null/Empty -> ""
+Variant VarArrayOf(std::initializer_list<Variant> items);
+// Text concatenation in which Null propagates.
+Variant VarConcat(const Variant &a, const Variant &b);
+
+} // namespace nrw
