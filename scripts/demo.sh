@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds, and runs the main job. Extra arguments go to report-host.
+# Sets up, builds, and prints the client account statement of the demo offices
+# for March 2025, one office per page (the demo database is built on first
+# use in demo/demo.fdb). Extra arguments go to report-host run and win over
+# these, e.g. --param pModelo=2 or --format json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DNRW_TESTS=OFF >/dev/null
 cmake --build build-release -j"$(nproc)" >/dev/null
-host=build-release/host/report-host
-if [ ! -x "$host" ]; then
-  echo "built plug-ins:"; ls build-release/plugins 2>/dev/null || true
-  exit 0
+if [ ! -f demo/demo.fdb ]; then
+  mkdir -p demo
+  build-release/db/nrw-demo-db --out demo/demo.fdb >/dev/null
 fi
-exec "$host" list "$@"
+exec build-release/host/report-host run nTesORExtratoMovimento --db demo/demo.fdb \
+  --param pDataInicial=01/03/2025 --param pDataFinal=31/03/2025 --param pQuebra=2 "$@"

@@ -1,6 +1,9 @@
 #include "engine/BaseDll.h"
 
+#include "engine/Modules.h"
 #include "engine/Report.h"
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
 
 namespace nrw {
 
@@ -9,7 +12,11 @@ TnrwBaseDll::~TnrwBaseDll() = default;
 
 TIntArray TnrwBaseDll::CriarListaSectionsParaZebrar() { return {}; }
 TIntArray TnrwBaseDll::CriarListaSectionsTrocaCor() { return {}; }
-void TnrwBaseDll::RepInterno(TnDMReport *) {}
+void TnrwBaseDll::RepInterno(TnDMReport *module) {
+  if (!module)
+    throw Exception("RepInterno: módulo de relatório nulo");
+  Report->RunNested(*module);
+}
 void TnrwBaseDll::DoParamChange(TObject *, TnpqParamItem *) {}
 void TnrwBaseDll::DoParamEnter(TObject *, TnpqParamItem *) {}
 void TnrwBaseDll::DoParamExit(TObject *, TnpqParamItem *) {}
@@ -26,11 +33,10 @@ void TnrwBaseDll::RepParam(const std::string &name, const std::string &value) {
   Report->GetParams()->SetValues(name, value);
 }
 void TnrwBaseDll::RepParam(const std::string &name, int value) {
-  Report->GetParams()->SetValues(name, std::to_string(value));
+  Report->GetParams()->SetValues(name, IntToStr(value));
 }
 
-// Filled in with the engine: sections and pages.
-void TnrwBaseDll::RepPrintSection(int) {}
-void TnrwBaseDll::RepEndOfPage(bool) {}
+void TnrwBaseDll::RepPrintSection(int section) { Report->RepPrintSection(section); }
+void TnrwBaseDll::RepEndOfPage(bool endNow) { Report->RepEndOfPage(endNow); }
 
 } // namespace nrw

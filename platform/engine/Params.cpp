@@ -1,32 +1,80 @@
 #include "engine/Params.h"
 
+#include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace nrw {
 
+TnpqParamItem::TnpqParamItem(std::string name) : name_(std::move(name)) {}
 TnpqParamItem::~TnpqParamItem() = default;
+
+int32_t TnpqParamItem::GetAsInteger() const { return StrToIntDef(value_, 0); }
+void TnpqParamItem::SetAsInteger(int32_t value) { value_ = IntToStr(value); }
+TDateTime TnpqParamItem::GetAsDate() const { return StrToDateDef(value_, 0); }
+void TnpqParamItem::SetAsDate(TDateTime value) { value_ = value == 0 ? std::string() : DateToStr(value); }
+double TnpqParamItem::GetAsFloat() const { return StrToFloatDef(value_, 0); }
+void TnpqParamItem::SetAsFloat(double value) { value_ = FloatToStr(value); }
+
 TnpqPowerParam::TnpqPowerParam() = default;
 TnpqPowerParam::~TnpqPowerParam() = default;
 
 TnpqParamItem *TnpqPowerParam::find(const std::string &name) const {
   for (auto &item : items_)
-    if (SameText(item->Name, name))
+    if (SameText(item->Name(), name))
       return item.get();
   return nullptr;
 }
 
 std::string TnpqPowerParam::GetValues(const std::string &name) const {
   auto *item = find(name);
-  return item ? item->Value : std::string();
+  return item ? item->Value() : std::string();
+}
+
+TnpqParamItem *TnpqPowerParam::Add(const std::string &name) {
+  if (auto *item = find(name))
+    return item;
+  if (name.empty())
+    throw Exception("Nome de parâmetro vazio");
+  if (static_cast<int>(name.size()) > MaxNameLength)
+    throw Exception("Nome de parâmetro com mais de 128 caracteres: " + name.substr(0, 32) + "...");
+  items_.push_back(std::make_unique<TnpqParamItem>(name));
+  return items_.back().get();
 }
 
 void TnpqPowerParam::SetValues(const std::string &name, const std::string &value) {
+  Add(name)->SetValue(value);
+}
+
+TnpqParamItem *TnpqPowerParam::Param(const std::string &name) const {
   auto *item = find(name);
-  if (!item) {
-    items_.push_back(std::make_unique<TnpqParamItem>(name));
-    item = items_.back().get();
-  }
-  item->Value = value;
+  if (!item && checkParam_)
+    throw Exception("Parâmetro " + name + " não encontrado");
+  return item;
+}
+
+Variant TnpqPowerParam::PegarValorLookup(const std::string &paramName, const std::string &column) const {
+  auto *item = find(paramName);
+  if (!item)
+    return Variant::Null();
+  for (const auto &[col, value] : item->LookupRecord())
+    if (SameText(col, column))
+      return value;
+  return Variant::Null();
+}
+
+TnpqParamItem *TnpqPowerParam::Items(int i) const {
+  if (i < 0 || i >= Count())
+    throw ERangeError("Índice de parâmetro fora dos limites: " + std::to_string(i));
+  return items_[i].get();
+}
+
+std::vector<std::pair<std::string, std::string>> TnpqPowerParam::NonEmptyValues() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto &item : items_)
+    if (!item->Value().empty())
+      out.emplace_back(item->Name(), item->Value());
+  return out;
 }
 
 } // namespace nrw

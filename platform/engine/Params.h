@@ -1,32 +1,108 @@
 #pragma once
 // The report's parameter set: dialog parameters and report variables, text
-// values addressed by name.
+// values addressed by name (any case, at most 128 characters).
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "rtl/DateTime.h"
 #include "rtl/Object.h"
+#include "rtl/Variant.h"
 
 namespace nrw {
 
+class TnFraControle;
+
 class TnpqParamItem : public TObject {
 public:
-  explicit TnpqParamItem(std::string name) : Name(std::move(name)) {}
+  explicit TnpqParamItem(std::string name);
   ~TnpqParamItem() override;
-  std::string Name;
-  std::string Value;
+
+  const std::string &Name() const { return name_; }
+  const std::string &Value() const { return value_; }
+  void SetValue(const std::string &value) { value_ = value; }
+
+  // Typed views of the text.
+  std::string GetText() const { return value_; }
+  void SetText(const std::string &value) { value_ = value; }
+  std::string GetAsString() const { return value_; }
+  void SetAsString(const std::string &value) { value_ = value; }
+  int32_t GetAsInteger() const;  // StrToIntDef(text, 0)
+  void SetAsInteger(int32_t value);
+  TDateTime GetAsDate() const;   // StrToDateDef(text, 0)
+  void SetAsDate(TDateTime value); // "dd/mm/yyyy"; 0 clears
+  double GetAsFloat() const;     // StrToFloatDef(text, 0)
+  void SetAsFloat(double value);
+
+  // Definition attributes.
+  const std::string &Caption() const { return caption_; }
+  void SetCaption(const std::string &v) { caption_ = v; }
+  const std::string &Default() const { return default_; }
+  void SetDefault(const std::string &v) { default_ = v; }
+  const std::string &Dicionario() const { return dicionario_; } // lookup dictionary name
+  void SetDicionario(const std::string &v) { dicionario_ = v; }
+  const std::string &Grupo() const { return grupo_; } // group caption in the dialog
+  void SetGrupo(const std::string &v) { grupo_ = v; }
+  // The kind of editor the dialog makes: "text" (default), "edit", "lookup", "options", "date", "flag".
+  const std::string &Kind() const { return kind_; }
+  void SetKind(const std::string &v) { kind_ = v; }
+  // Dialog parameters come from the definition; report variables are made by SetValues.
+  bool IsDialogParam() const { return dialogParam_; }
+  void SetDialogParam(bool v) { dialogParam_ = v; }
+
+  // The open dialog's editor of this parameter, nullptr when no dialog is open.
+  TnFraControle *Controle() const { return controle_; }
+  void SetControle(TnFraControle *c) { controle_ = c; }
+
+  // The record chosen in a lookup parameter: column -> value; empty = no choice.
+  const std::map<std::string, Variant> &LookupRecord() const { return lookup_; }
+  void SetLookupRecord(std::map<std::string, Variant> record) { lookup_ = std::move(record); }
+
+private:
+  std::string name_, value_, caption_, default_, dicionario_, grupo_, kind_ = "text";
+  bool dialogParam_ = false;
+  TnFraControle *controle_ = nullptr;
+  std::map<std::string, Variant> lookup_;
 };
 
 class TnpqPowerParam : public TObject {
 public:
+  static constexpr int MaxNameLength = 128;
+
   TnpqPowerParam();
   ~TnpqPowerParam() override;
-  std::string GetValues(const std::string &name) const; // "" when unset or unknown
-  void SetValues(const std::string &name, const std::string &value); // creates when missing
+
+  // "" when unset or unknown.
+  std::string GetValues(const std::string &name) const;
+  // Creates the item when missing; "" clears the value. A name longer than
+  // 128 characters or empty raises Exception.
+  void SetValues(const std::string &name, const std::string &value);
+
+  // With CheckParam (default True) an unknown name raises
+  // Exception "Parâmetro <name> não encontrado"; without, nullptr.
+  TnpqParamItem *Param(const std::string &name) const;
+  bool CheckParam() const { return checkParam_; }
+  void SetCheckParam(bool v) { checkParam_ = v; }
+  bool ParamExists(const std::string &name) const { return find(name) != nullptr; }
+  TnpqParamItem *ParamUnCheck(const std::string &name) const { return find(name); }
+  // The item, created (empty) when missing.
+  TnpqParamItem *Add(const std::string &name);
+
+  // The column of the record chosen in a lookup parameter; Null when none.
+  Variant PegarValorLookup(const std::string &paramName, const std::string &column) const;
+
+  // Items in creation order.
+  int Count() const { return static_cast<int>(items_.size()); }
+  TnpqParamItem *Items(int i) const; // ERangeError outside
+
+  // Every item with a non-empty value, in creation order.
+  std::vector<std::pair<std::string, std::string>> NonEmptyValues() const;
+  void Clear() { items_.clear(); }
 
 private:
   std::vector<std::unique_ptr<TnpqParamItem>> items_;
+  bool checkParam_ = true;
   TnpqParamItem *find(const std::string &name) const;
 };
 

@@ -1,6 +1,480 @@
 #include "engine/Report.h"
 
+#include "engine/Dialog.h"
+#include "engine/Modules.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
 namespace nrw {
-TnrwReport::TnrwReport() = default;
-TnrwReport::~TnrwReport() = default;
+
+namespace {
+thread_local TnrwReport *currentReport = nullptr;
+// A handler that prints from inside OnAfterSection may recurse; a runaway loop ends here.
+constexpr int kMaxDepth = 64;
+
+std::string pad(const std::string &text, const std::string &align, int width) {
+  int len = Length(text);
+  if (width <= 0 || len >= width)
+    return width > 0 ? Copy(text, 1, width) : text;
+  int gap = width - len;
+  if (align == "right")
+    return std::string(gap, ' ') + text;
+  if (align == "center")
+    return std::string(gap / 2, ' ') + text + std::string(gap - gap / 2, ' ');
+  return text + std::string(gap, ' ');
+}
+} // namespace
+
+TnrwReport::TnrwReport() : ownRecord_(std::make_shared<TnrwRunRecord>()), record_(ownRecord_.get()) {}
+
+TnrwReport::TnrwReport(TnrwDefinition definition) : TnrwReport() { SetDefinition(std::move(definition)); }
+
+TnrwReport *TnrwReport::Current() { return currentReport; }
+
+TnrwReport::~TnrwReport() {
+  if (currentReport == this)
+    currentReport = nullptr;
+  // Editors point at the parameters: they go first.
+  dialog_.reset();
+}
+
+void TnrwReport::SetDefinition(TnrwDefinition definition) {
+  dialog_.reset();
+  definition_ = std::move(definition);
+  pageSetup_.Lines = definition_.pageLines;
+  pageSetup_.Columns = definition_.pageColumns;
+  for (const auto &p : definition_.parameters) {
+    bool existed = params_.ParamExists(p.name);
+    auto *item = params_.Add(p.name);
+    item->SetCaption(p.caption);
+    item->SetDefault(p.defaultValue);
+    item->SetKind(p.kind);
+    item->SetGrupo(p.group);
+    item->SetDicionario(p.dictionary);
+    item->SetDialogParam(true);
+    if (!existed || item->Value().empty())
+      item->SetValue(p.defaultValue);
+  }
+  buildObjects();
+}
+
+void TnrwReport::buildObjects() {
+  objects_.clear();
+  for (const auto &o : definition_.objects) {
+    std::unique_ptr<TnpqObject> obj;
+    if (o.kind == "shape")
+      obj = std::make_unique<TnpqShape>(o.name, o.section);
+    else if (o.kind == "image")
+      obj = std::make_unique<TnpqImage>(o.name, o.section);
+    else if (o.kind == "chart")
+      obj = std::make_unique<TnpqGrafico>(o.name, o.section);
+    else {
+      auto label = std::make_unique<TnpqLabel>(o.name, o.section);
+      label->SetCaption(o.caption);
+      label->Font()->SetBold(o.bold);
+      obj = std::move(label);
+    }
+    obj->SetVisible(o.visible);
+    obj->SetLeft(o.left);
+    obj->SetWidth(o.width);
+    obj->SetHeight(o.height);
+    objects_.push_back(std::move(obj));
+  }
+}
+
+// ---- pages ----
+
+TnrwRunEvent TnrwReport::makeEvent(TnrwRunEvent::Kind kind) const {
+  TnrwRunEvent e;
+  e.kind = kind;
+  e.report = definition_.name;
+  e.page = page_;
+  e.pageNo = pageNo_;
+  return e;
+}
+
+void TnrwReport::startPage() {
+  ++page_;
+  pageNo_ = pageNoSet_ ? nextPageNoBase_ + 1 : pageNo_ + 1;
+  pageNoSet_ = false;
+  pageOpen_ = true;
+  y_ = 0;
+  ++record_->pages;
+  // whatever the header's handler prints belongs to the header: it never overflows
+  headerEnd_ = pageLines();
+  printOne(1, false);
+  headerEnd_ = y_;
+}
+
+void TnrwReport::endPage(const char *kind) {
+  if (!pageOpen_)
+    return;
+  auto e = makeEvent(TnrwRunEvent::Kind::PageEnd);
+  e.detail = kind;
+  record_->events.push_back(std::move(e));
+  pageOpen_ = false;
+}
+
+void TnrwReport::printOne(int section, bool label) {
+  if (depth_ >= kMaxDepth)
+    throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
+  auto e = makeEvent(TnrwRunEvent::Kind::Section);
+  e.section = section;
+  e.label = label;
+  e.values = params_.NonEmptyValues();
+  for (const auto &obj : objects_) {
+    if (obj->Section() != section)
+      continue;
+    TnrwObjectState s;
+    s.name = obj->Name();
+    s.visible = obj->Visible();
+    s.left = obj->Left();
+    if (auto *lbl = dynamic_cast<TnpqLabel *>(obj.get())) {
+      s.caption = lbl->Caption();
+      s.bold = lbl->Font()->Bold();
+    } else if (auto *img = dynamic_cast<TnpqImage *>(obj.get()))
+      s.imageSize = static_cast<int>(img->Image().size());
+    e.objects.push_back(std::move(s));
+  }
+  for (size_t i = 0; i < zebra_.size(); ++i)
+    if (zebra_[i] == section) {
+      if (zebraCount_.size() < zebra_.size())
+        zebraCount_.resize(zebra_.size());
+      e.zebra = (zebraCount_[i]++ % 2) == 1;
+    }
+  e.defined = definition_.Section(section) != nullptr;
+  e.lines = LayoutSection(section);
+  record_->events.push_back(std::move(e));
+  y_ += definition_.SectionHeight(section);
+  if (onAfterSection_) {
+    ++depth_;
+    struct Guard {
+      int &d;
+      ~Guard() { --d; }
+    } guard{depth_};
+    onAfterSection_(this, section);
+  }
+}
+
+void TnrwReport::RepPrintSection(int section) {
+  if (pageEndPending_) {
+    pageEndPending_ = false;
+    endPage("pending");
+  }
+  if (!pageOpen_)
+    startPage();
+  int h = definition_.SectionHeight(section);
+  // A section taller than an empty page prints anyway, alone below the header.
+  if (y_ + h > pageLines() && y_ > headerEnd_) {
+    endPage("overflow");
+    startPage();
+  }
+  printOne(section, false);
+}
+
+void TnrwReport::DllPrintLabel() {
+  int section = definition_.labelSection;
+  if (pageEndPending_) {
+    pageEndPending_ = false;
+    endPage("pending");
+  }
+  if (!pageOpen_)
+    startPage();
+  if (y_ + definition_.SectionHeight(section) > pageLines() && y_ > headerEnd_) {
+    endPage("overflow");
+    startPage();
+  }
+  printOne(section, true);
+}
+
+bool TnrwReport::DllCanPrintSection(int section) const {
+  return DllCanPrintSection(std::vector<std::pair<int, int>>{{section, 1}});
+}
+
+bool TnrwReport::DllCanPrintSection(const std::vector<std::pair<int, int>> &sections) const {
+  int need = 0;
+  for (const auto &[section, count] : sections)
+    need += definition_.SectionHeight(section) * count;
+  int y = pageOpen_ ? y_ : definition_.SectionHeight(1);
+  return y + need <= pageLines();
+}
+
+void TnrwReport::RepEndOfPage(bool endNow) {
+  if (!endNow)
+    return;
+  pageEndPending_ = false;
+  endPage("immediate");
+}
+
+void TnrwReport::SetPageNo(int pageNo) {
+  pageNoSet_ = true;
+  nextPageNoBase_ = pageNo;
+  auto e = makeEvent(TnrwRunEvent::Kind::PageNoReset);
+  e.position = pageNo + 1;
+  record_->events.push_back(std::move(e));
+}
+
+void TnrwReport::resetPages() {
+  page_ = 0;
+  pageNo_ = 0;
+  y_ = 0;
+  pageOpen_ = false;
+  pageEndPending_ = false;
+  pageNoSet_ = false;
+  zebraCount_.clear();
+}
+
+void TnrwReport::BeginPass() {
+  ++passes_;
+  resetPages();
+  currentReport = this;
+  auto e = makeEvent(TnrwRunEvent::Kind::Pass);
+  e.position = passes_;
+  record_->events.push_back(std::move(e));
+}
+
+void TnrwReport::EndPass() {
+  pageOpen_ = false;
+  pageEndPending_ = false;
+  lastPassPages_ = page_;
+  if (currentReport == this)
+    currentReport = nullptr;
+}
+
+// ---- progress and messages ----
+
+bool TnrwReport::CSLShowProgress(int position, int total) {
+  bool stop = progress_ ? progress_(position, total) : false;
+  auto e = makeEvent(TnrwRunEvent::Kind::Progress);
+  e.position = position;
+  e.total = total;
+  e.answer = stop;
+  record_->events.push_back(std::move(e));
+  return stop;
+}
+
+void TnrwReport::MsgConfigurar(const std::vector<std::string> &titles) {
+  auto e = makeEvent(TnrwRunEvent::Kind::MessageConfig);
+  for (size_t i = 0; i < titles.size(); ++i)
+    e.text += (i ? "|" : "") + titles[i];
+  record_->events.push_back(std::move(e));
+}
+
+void TnrwReport::MsgMensagem(int kind, const std::string &text) {
+  auto e = makeEvent(TnrwRunEvent::Kind::Message);
+  e.msgKind = kind;
+  e.text = text;
+  record_->events.push_back(std::move(e));
+}
+
+void TnrwReport::ShowMessage(const std::string &text) {
+  auto e = makeEvent(TnrwRunEvent::Kind::MessageBox);
+  e.text = text;
+  record_->events.push_back(std::move(e));
+}
+
+void TnrwReport::RecordProgresso(const std::string &text) {
+  auto e = makeEvent(TnrwRunEvent::Kind::Progresso);
+  e.text = text;
+  record_->events.push_back(std::move(e));
+}
+
+// ---- objects ----
+
+TnpqObject *TnrwReport::ObjectByName(const std::string &name) const {
+  for (const auto &obj : objects_)
+    if (SameText(obj->Name(), name))
+      return obj.get();
+  return nullptr;
+}
+TnpqLabel *TnrwReport::LabelByName(const std::string &name) const {
+  return dynamic_cast<TnpqLabel *>(ObjectByName(name));
+}
+TnpqShape *TnrwReport::ShapeByName(const std::string &name) const {
+  return dynamic_cast<TnpqShape *>(ObjectByName(name));
+}
+TnpqImage *TnrwReport::ImageByName(const std::string &name) const {
+  return dynamic_cast<TnpqImage *>(ObjectByName(name));
+}
+TnpqGrafico *TnrwReport::GraficoByName(const std::string &name) const {
+  return dynamic_cast<TnpqGrafico *>(ObjectByName(name));
+}
+
+TnpqObject *TnrwReport::GetObjects(int i) const {
+  if (i < 0 || i >= GetObjectCount())
+    throw ERangeError("Índice de objeto fora dos limites: " + IntToStr(i));
+  return objects_[i].get();
+}
+
+void TnrwReport::RepObjProperty(const std::string &objName, const std::string &propName, const Variant &value) {
+  auto *obj = ObjectByName(objName);
+  if (!obj)
+    throw Exception("Objeto " + objName + " não encontrado");
+  if (SameText(propName, "Visible"))
+    obj->SetVisible(value.toBool());
+  else if (SameText(propName, "Enabled"))
+    obj->SetEnabled(value.toBool());
+  else if (SameText(propName, "Left"))
+    obj->SetLeft(value.toInt());
+  else if (SameText(propName, "Top"))
+    obj->SetTop(value.toInt());
+  else if (SameText(propName, "Width"))
+    obj->SetWidth(value.toInt());
+  else if (SameText(propName, "Height"))
+    obj->SetHeight(value.toInt());
+  else if (auto *lbl = dynamic_cast<TnpqLabel *>(obj); lbl && SameText(propName, "Caption"))
+    lbl->SetCaption(value.toString());
+  else
+    obj->SetProperty(propName, value);
+}
+
+// ---- variables ----
+
+namespace {
+const char *const kBuiltinDataExtenso = "cadvDataExtenso";
+}
+
+int TnrwRepVars::Count() const { return static_cast<int>(report_.definition_.variables.size()) + 1; }
+
+std::string TnrwRepVars::Name(int index) const {
+  const auto &vars = report_.definition_.variables;
+  if (index >= 0 && index < static_cast<int>(vars.size()))
+    return vars[index].name;
+  if (index == static_cast<int>(vars.size()))
+    return kBuiltinDataExtenso;
+  throw Exception("Variável fora dos limites: " + IntToStr(index));
+}
+
+int TnrwRepVars::IndexOfVar(const std::string &name) const {
+  const auto &vars = report_.definition_.variables;
+  for (size_t i = 0; i < vars.size(); ++i)
+    if (SameText(vars[i].name, name))
+      return static_cast<int>(i);
+  if (SameText(name, kBuiltinDataExtenso))
+    return static_cast<int>(vars.size());
+  return -1;
+}
+
+std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args) const {
+  const auto &vars = report_.definition_.variables;
+  if (index == static_cast<int>(vars.size())) {
+    // the date in words: 'd "de" mmmm "de" yyyy'
+    if (args.empty())
+      throw Exception("cadvDataExtenso: falta a data");
+    return FormatDateTime("d \"de\" mmmm \"de\" yyyy", StrToDate(args[0]));
+  }
+  if (index < 0 || index > static_cast<int>(vars.size()))
+    throw Exception("Variável fora dos limites: " + IntToStr(index));
+  std::string text = vars[index].text;
+  for (size_t i = 0; i < args.size(); ++i)
+    text = StringReplace(text, "{" + std::to_string(i) + "}", args[i], rfReplaceAll);
+  // parameters by name
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+    if (close != std::string::npos) {
+      out += report_.params_.GetValues(text.substr(i + 1, close - i - 1));
+      i = close + 1;
+    } else
+      out += text[i++];
+  }
+  return out;
+}
+
+std::vector<std::string> TnrwReport::LayoutSection(int section) const {
+  std::vector<std::string> out;
+  const auto *def = definition_.Section(section);
+  if (!def)
+    return out;
+  for (const auto &line : def->lines) {
+    std::string text;
+    const std::string &t = line.text;
+    for (size_t i = 0; i < t.size();) {
+      size_t close = t[i] == '{' ? t.find('}', i) : std::string::npos;
+      if (close == std::string::npos) {
+        text += t[i++];
+        continue;
+      }
+      std::string name = t.substr(i + 1, close - i - 1);
+      i = close + 1;
+      // "{name:N}" fills or cuts the value to N characters, "{name:>N}" aligns it right.
+      std::string fieldAlign = "left";
+      int fieldWidth = 0;
+      if (size_t colon = name.find(':'); colon != std::string::npos) {
+        std::string spec = name.substr(colon + 1);
+        name.resize(colon);
+        if (!spec.empty() && spec[0] == '>') {
+          fieldAlign = "right";
+          spec.erase(0, 1);
+        }
+        fieldWidth = StrToIntDef(spec, 0);
+      }
+      std::string value;
+      if (name == "#page")
+        value = IntToStr(page_);
+      else if (name == "#pageNo")
+        value = IntToStr(pageNo_);
+      else if (auto *lbl = LabelByName(name))
+        value = lbl->Visible() ? lbl->Caption() : std::string();
+      else
+        value = params_.GetValues(name);
+      text += fieldWidth > 0 ? pad(value, fieldAlign, fieldWidth) : value;
+    }
+    out.push_back(pad(text, line.align, line.width));
+  }
+  return out;
+}
+
+// ---- dialog ----
+
+TnrwDialog *TnrwReport::OpenDialog(bool build) {
+  dialog_.reset();
+  dialog_ = std::make_unique<TnrwDialog>(*this);
+  if (build)
+    dialog_->Build();
+  return dialog_.get();
+}
+
+void TnrwReport::CloseDialog() { dialog_.reset(); }
+
+TnFraControle *TnrwReport::EdFindFieldControl(const std::string &name) const {
+  return dialog_ ? dialog_->Find(name) : nullptr;
+}
+
+void TnrwReport::EdEnabledField(const std::string &name, bool enabled) {
+  if (auto *ed = EdFindFieldControl(name))
+    ed->SetEnabled(enabled);
+}
+
+void TnrwReport::EdRequiredField(const std::string &name, bool required) {
+  if (auto *ed = EdFindFieldControl(name))
+    ed->SetRequired(required);
+}
+
+// ---- nested runs ----
+
+void TnrwReport::RunNested(TnDMReport &module) {
+  TnrwReport *nested = module.Report();
+  if (!nested)
+    throw Exception("Módulo de relatório sem relatório");
+  auto begin = makeEvent(TnrwRunEvent::Kind::NestedBegin);
+  begin.detail = nested->ReportName();
+  record_->events.push_back(std::move(begin));
+  TnrwRunRecord *saved = nested->record_;
+  nested->record_ = record_;
+  struct Restore {
+    TnrwReport *r;
+    TnrwRunRecord *rec;
+    ~Restore() { r->record_ = rec; }
+  } restore{nested, saved};
+  nested->resetPages();
+  module.Imprimir();
+  nested->EndPass();
+  auto end = makeEvent(TnrwRunEvent::Kind::NestedEnd);
+  end.detail = nested->ReportName();
+  record_->events.push_back(std::move(end));
+}
+
 } // namespace nrw

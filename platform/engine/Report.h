@@ -1,27 +1,194 @@
 #pragma once
 // The host's report object (also the report's query object): parameter set,
-// sections and pages, definition objects, messages and progress.
+// sections and pages, definition objects, messages and progress, and the
+// record of what a run printed.
+//
+// Pages: the definition gives the page height and each section's height in
+// lines. The first section of a page opens it with section 1 (the page
+// header); a section that does not fit ends the page. A pending page end
+// (SetCSLIsPageEnd) takes effect before the next section; RepEndOfPage ends
+// the page at once; SetPageNo(n) numbers the next page n + 1. OnAfterSection
+// fires after every printed section, the header included, and may print.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Definition.h"
+#include "engine/Event.h"
+#include "engine/Objects.h"
 #include "engine/Params.h"
+#include "engine/RunRecord.h"
 #include "rtl/Object.h"
+#include "rtl/Variant.h"
 
 namespace nrw {
 
 class TnClientDataSet;
+class TnFraControle;
+class TnrwDialog;
+class TnDMReport;
+
+constexpr int tmErro = 0;
+constexpr int tmAviso = 1;
+
+// The definition variables: evaluated to text with text arguments.
+class TnrwRepVars {
+public:
+  explicit TnrwRepVars(const class TnrwReport &report) : report_(report) {}
+  int IndexOfVar(const std::string &name) const; // -1 when absent
+  // Raises Exception for an index out of range.
+  std::string EvalVar(int index, const std::vector<std::string> &args) const;
+  int Count() const;
+  std::string Name(int index) const;
+
+private:
+  const TnrwReport &report_;
+};
 
 class TnrwReport : public TObject {
 public:
   TnrwReport();
+  explicit TnrwReport(TnrwDefinition definition);
   ~TnrwReport() override;
 
+  // --- definition ---
+  // Replaces the definition: objects, page setup, variables; dialog parameters
+  // are added with their defaults (values already set are kept).
+  void SetDefinition(TnrwDefinition definition);
+  const TnrwDefinition &Definition() const { return definition_; }
+  std::string ReportName() const { return definition_.name; }
+  void SetReportName(const std::string &name) { definition_.name = name; }
+
+  // --- parameters and variables ---
   TnpqPowerParam *GetParams() { return &params_; }
+  const TnpqPowerParam *GetParams() const { return &params_; }
 
   // The data set the host filled from the definition's own query (may be null).
   TnClientDataSet *RepDataSet() const { return repDataSet_; }
   void SetRepDataSet(TnClientDataSet *ds) { repDataSet_ = ds; }
 
+  // --- sections and pages ---
+  void RepPrintSection(int section);
+  void DllPrintSection(int section) { RepPrintSection(section); }
+  void DllPrintLabel();
+  bool DllCanPrintSection(int section) const;
+  // (section, count) pairs: true while all of them together still fit.
+  bool DllCanPrintSection(const std::vector<std::pair<int, int>> &sections) const;
+  void SetCSLIsPageEnd(bool pending) { pageEndPending_ = pending; }
+  bool CSLIsPageEnd() const { return pageEndPending_; }
+  void RepEndOfPage(bool endNow);
+  void SetPageNo(int pageNo);
+  int GetPageNo() const { return pageNo_; }
+  // Pages of the last completed pass; the running count while none completed.
+  int PageCount() const { return lastPassPages_ > 0 ? lastPassPages_ : page_; }
+  int CurrentPage() const { return page_; }
+  int CurrentLine() const { return y_; }
+
+  TnOnAfterSection OnAfterSection() const { return onAfterSection_; }
+  void SetOnAfterSection(const TnOnAfterSection &handler) { onAfterSection_ = handler; }
+
+  // Sections printed striped on every other print (the report's CriarListaSectionsParaZebrar).
+  void SetZebraSections(std::vector<int> sections) { zebra_ = std::move(sections); }
+
+  // A printing pass: BeginPass resets the pages; EndPass closes the open page
+  // and keeps the pass's page count for PageCount.
+  void BeginPass();
+  void EndPass();
+  // The report whose pass is running (the progress frame records into it), or nullptr.
+  static TnrwReport *Current();
+
+  // --- progress and messages ---
+  // Records the call; true = the user asked to stop (the progress handler's answer).
+  bool CSLShowProgress(int position, int total);
+  using TnProgressHandler = std::function<bool(int position, int total)>;
+  void SetProgressHandler(TnProgressHandler handler) { progress_ = std::move(handler); }
+  void MsgConfigurar(const std::vector<std::string> &titles);
+  void MsgMensagem(int kind, const std::string &text);
+  void ShowMessage(const std::string &text); // a message box: recorded
+  // Texts of the progress frame.
+  void RecordProgresso(const std::string &text);
+
+  // --- definition objects ---
+  TnpqLabel *LabelByName(const std::string &name) const;
+  TnpqShape *ShapeByName(const std::string &name) const;
+  TnpqImage *ImageByName(const std::string &name) const;
+  TnpqGrafico *GraficoByName(const std::string &name) const;
+  TnpqObject *ObjectByName(const std::string &name) const;
+  int GetObjectCount() const { return static_cast<int>(objects_.size()); }
+  TnpqObject *GetObjects(int i) const; // 0-based; ERangeError outside
+  // Sets Visible, Enabled, Left, Top, Width, Height or Caption (any other name is kept
+  // as a plain property). Unknown object: Exception.
+  void RepObjProperty(const std::string &objName, const std::string &propName, const Variant &value);
+
+  TnPageSetup *PageSetup() { return &pageSetup_; }
+  const std::string &PageSetupName() const { return pageSetupName_; }
+  void SetPageSetupName(const std::string &name) { pageSetupName_ = name; }
+
+  TnrwRepVars *RepVar() { return &repVars_; }
+  int IndexOfVar(const std::string &name) const { return repVars_.IndexOfVar(name); }
+  std::string EvalVar(int index, const std::vector<std::string> &args) const {
+    return repVars_.EvalVar(index, args);
+  }
+
+  // --- dialog ---
+  TnrwDialog *Dialog() const { return dialog_.get(); }
+  TnrwDialog *OpenDialog(bool build = true); // the open one is replaced
+  void CloseDialog();
+  TnFraControle *EdFindFieldControl(const std::string &name) const; // nullptr when no dialog
+  void EdEnabledField(const std::string &name, bool enabled);       // no dialog: nothing
+  void EdRequiredField(const std::string &name, bool required);
+
+  // --- nested runs ---
+  // Prints a report module's report into this output (errors reach the caller).
+  void RunNested(TnDMReport &module);
+
+  // --- the record ---
+  TnrwRunRecord &Record() { return *record_; }
+  const TnrwRunRecord &Record() const { return *record_; }
+  // Text lines of a section as laid out with the current values.
+  std::vector<std::string> LayoutSection(int section) const;
+
 private:
+  TnrwDefinition definition_;
   TnpqPowerParam params_;
   TnClientDataSet *repDataSet_ = nullptr;
+  std::vector<std::unique_ptr<TnpqObject>> objects_;
+  TnPageSetup pageSetup_;
+  std::string pageSetupName_;
+  TnrwRepVars repVars_{*this};
+  std::unique_ptr<TnrwDialog> dialog_;
+
+  TnOnAfterSection onAfterSection_;
+  TnProgressHandler progress_;
+  std::vector<int> zebra_;
+  std::vector<int> zebraCount_;
+
+  // page state
+  bool pageOpen_ = false;
+  bool pageEndPending_ = false;
+  bool pageNoSet_ = false;
+  int nextPageNoBase_ = 0;
+  int page_ = 0, pageNo_ = 0, y_ = 0, headerEnd_ = 0;
+  int lastPassPages_ = 0;
+  int passes_ = 0;
+  int depth_ = 0;
+
+  std::shared_ptr<TnrwRunRecord> ownRecord_;
+  TnrwRunRecord *record_;
+
+  int pageLines() const { return pageSetup_.Lines; }
+  void resetPages();
+  void startPage();
+  void endPage(const char *kind);
+  void printOne(int section, bool label);
+  TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
+  void buildObjects();
+  friend class TnrwRepVars;
 };
+
+// The report object is also the report's query object.
+using TnpqPowerQuery = TnrwReport;
 
 } // namespace nrw

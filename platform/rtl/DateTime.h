@@ -31,14 +31,18 @@ TDateTime EndOfTheYear(TDateTime d);             // 31/12 23:59:59.999
 
 std::string DateToStr(TDateTime d);      // "dd/mm/yyyy"
 std::string DateTimeToStr(TDateTime d);  // date, plus " hh:nn:ss" when the time is not 0
-// Specifiers are case-insensitive: d dd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz,
+// Specifiers are case-insensitive: d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy
+// h hh n nn s ss z zzz t tt c,
 // m after h is minutes, "/" the date separator, ':' the time separator, "..." and '...' literals.
 std::string FormatDateTime(const std::string &format, TDateTime d);
 
+// d/m/y: day and month of 1-2 digits, year of 2 digits (00-49 -> 20xx,
+// 50-99 -> 19xx) or 4 digits; "d/m" takes the current year; blanks around.
 TDateTime StrToDate(const std::string &s);                  // EConvertError "'x' is not a valid date"
 TDateTime StrToDateDef(const std::string &s, TDateTime def);
 bool TryStrToDate(const std::string &s, TDateTime &out);
 TDateTime StrToDateTime(const std::string &s);              // date, optionally " h:n[:s]"
+bool TryStrToDateTime(const std::string &s, TDateTime &out);
 TDateTime StrToDateTimeDef(const std::string &s, TDateTime def);
 
 // Portuguese month names, 1-based, lower case ("março", "mar").

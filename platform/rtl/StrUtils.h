@@ -9,7 +9,7 @@ std::string Trim(const std::string &s);      // drops characters <= ' ' at both 
 std::string TrimLeft(const std::string &s);
 std::string TrimRight(const std::string &s);
 int Length(const std::string &s);              // characters
-std::string Copy(const std::string &s, int index, int count); // 1-based; out of range -> ""
+std::string Copy(const std::string &s, int index, int count); // 1-based (below 1 -> 1); past the end -> ""
 int Pos(const std::string &sub, const std::string &s);        // 1-based character position, 0 when absent
 std::string UpperCase(const std::string &s);   // ASCII only
 std::string LowerCase(const std::string &s);   // ASCII only
@@ -23,6 +23,8 @@ std::string StringReplace(const std::string &s, const std::string &oldPattern,
                           const std::string &newPattern, unsigned flags = 0);
 
 // Simple printf-like filling: %d (integer), %s (text), %% ; arguments as texts.
+// A %d argument must be an integer text, since these texts fill SQL; a wrong
+// or missing argument or an unknown specifier raises EConvertError.
 std::string Format(const std::string &fmt, const std::vector<std::string> &args);
 
 } // namespace nrw

@@ -10,7 +10,9 @@ namespace nrw {
 // decimal point (printed ','), any ',' groups the integer part by 3 with '.'.
 // Rounds half-up on the 17-significant-digit decimal expansion of the value
 // (0.125 -> "0,13", 2.675 -> "2,67", 1.005 -> "1,00"). A value that rounds to
-// zero prints without '-'.
+// zero prints without '-'. "0." with no decimal places prints no separator.
+// Other characters (or "quoted" text) before or after the digits are kept as
+// written; an empty mask gives FloatToStr.
 std::string FormatFloat(const std::string &mask, double value);
 std::string FloatToStr(double value); // 15 significant digits, no trailing zeros ("1,5", "124")
 std::string IntToStr(int64_t value);
@@ -19,17 +21,23 @@ std::string IntToHex(int64_t value, int digits); // upper case; negatives as 32-
 int32_t StrToInt(const std::string &s);          // EConvertError "'x' is not a valid integer value"
 int32_t StrToIntDef(const std::string &s, int32_t def);
 bool TryStrToInt(const std::string &s, int32_t &out);
+bool TryStrToInt64(const std::string &s, int64_t &out);
 int64_t StrToInt64(const std::string &s);
 int64_t StrToInt64Def(const std::string &s, int64_t def);
-double StrToFloat(const std::string &s);         // ',' decimal only; EConvertError "'x' is not a valid floating point value"
+// Blanks around, sign, digits, ',' decimal only (no thousands separator),
+// optional exponent; EConvertError "'x' is not a valid floating point value".
+double StrToFloat(const std::string &s);
 double StrToFloatDef(const std::string &s, double def);
 bool TryStrToFloat(const std::string &s, double &out);
 
-// Banker's rounding to an integer (0.5 -> 0, 1.5 -> 2), as Round.
+// Banker's rounding to an integer (0.5 -> 0, 1.5 -> 2), as Round; ERangeError
+// when the value does not fit.
 int64_t Round(double value);
-int64_t Trunc(double value);
-// Money rounding: half away from zero at `decimals`, on the decimal expansion
-// of the value (so 1.005 -> 1.01 when the stored double is 1.00499999...).
+int64_t Trunc(double value); // toward zero
+// Money rounding: half away from zero at `decimals`, on the same
+// 17-significant-digit expansion FormatFloat prints, so a rounded amount
+// prints like the unrounded one: 0.125 -> 0.13, 2.675 (stored 2.67499999...)
+// -> 2.67, 1.005 (stored 1.00499999...) -> 1.00, -0.125 -> -0.13.
 double RoundValor(double value, int decimals = 2);
 
 std::string QuotedStr(const std::string &s); // 'it''s'

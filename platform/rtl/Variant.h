@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
   Variant(bool v);
   Variant(int v);
   Variant(int64_t v);
+  // long long where it is not int64_t (SOCI reads big integers as long long).
+  template <class L>
+    requires(std::is_same_v<L, long long> && !std::is_same_v<long long, int64_t>)
+  Variant(L v) : Variant(static_cast<int64_t>(v)) {}
   Variant(double v);
   Variant(const char *v);
   Variant(std::string v);
@@ -33,8 +38,11 @@ public:
   bool isArray() const { return type_ == Type::Array; }
   bool isNumeric() const { return type_ == Type::Int || type_ == Type::Float || type_ == Type::Bool; }
 
-  // Implicit conversions as in the reports' arithmetic; Null and Empty raise
-  // EVariantTypeCastError (Empty converts to 0 / "" like an unassigned value).
+  // Conversions as in the reports' arithmetic. Null (and an array) raises
+  // EVariantTypeCastError; Empty, an unassigned value, gives 0 / "" / false.
+  // Texts convert by the StrToInt / StrToFloat / StrToDateTime rules and raise
+  // EVariantTypeCastError when they do not; doubles round half to even into
+  // integers; true is 1.
   int32_t toInt() const;
   int64_t toInt64() const;
   double toDouble() const;
@@ -42,7 +50,8 @@ public:
   TDateTime toDate() const;
   std::string toString() const;
 
-  // Array access (0-based); ERangeError outside.
+  // Array access (0-based); ERangeError outside, EVariantTypeCastError on a
+  // value that is no array.
   int size() const;
   const Variant &operator[](int i) const;
   const std::vector<Variant> &items() const;

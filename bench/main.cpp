@@ -1,0 +1,226 @@
+// nrw-bench: for each case, the whole report run through Imprimir (output
+// discarded) against the SQL that run executed, replayed with the same values
+// through the same connection and fetched completely.
+//
+//   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]...
+//   nrw-bench --list
+//
+// One line per case on standard output, fields "name=value" separated by tabs:
+// case, rows (fetched by the run's statements), statements, sections,
+// report_ms and sql_ms (medians), ratio, maxrss_kb (the process's peak).
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ReportSession.h"
+#include "app/Conexao.h"
+#include "app/Queries.h"
+#include "engine/Definition.h"
+#include "engine/Modules.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace fs = std::filesystem;
+using namespace nrw;
+
+namespace {
+
+struct Case {
+  std::string name, report;
+  std::vector<std::pair<std::string, std::string>> params;
+};
+
+// A full year, every office and client.
+const std::vector<Case> &Cases() {
+  static const std::vector<Case> cases = {
+      {"statement-1", "nTesORExtratoMovimento",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "1"}, {"pQuebra", "1"}}},
+      {"statement-1-office", "nTesORExtratoMovimento",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "1"}, {"pQuebra", "2"}}},
+      {"statement-3", "nTesORExtratoMovimento",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "3"}, {"pQuebra", "1"}}},
+      {"statement-3-office", "nTesORExtratoMovimento",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "3"}, {"pQuebra", "2"}}},
+      {"receivables-detail", "nTesORContaReceber",
+       {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
+        {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "0"}}},
+      {"receivables-totals", "nTesORContaReceber",
+       {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
+        {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+  };
+  return cases;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string DefaultPluginDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("plugins") : (exe.parent_path().parent_path() / "plugins").string();
+}
+
+struct ReportRun {
+  double ms = 0;
+  size_t sections = 0;
+};
+
+// One run through Imprimir on a fresh session; `log` (when given) receives its statements.
+ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<StatementLogEntry> *log) {
+  const std::string plugin = host::PluginPath(pluginDir, c.report);
+  const std::string defPath = host::DefinitionPath(pluginDir, c.report);
+  std::optional<TnrwDefinition> def;
+  if (fs::exists(defPath))
+    def = LoadDefinition(defPath);
+  host::ReportSession session(plugin, def);
+  session.OpenDialog();
+  for (const auto &[name, value] : c.params)
+    session.SetParam(name, value);
+  nDMConexao()->SetStatementLog(log);
+  ReportRun r;
+  const auto t0 = Clock::now();
+  try {
+    session.OpenQuery();
+    session.Run();
+  } catch (...) {
+    nDMConexao()->SetStatementLog(nullptr);
+    throw;
+  }
+  r.ms = MsSince(t0);
+  nDMConexao()->SetStatementLog(nullptr);
+  r.sections = session.Report().Record().Sections().size();
+  return r;
+}
+
+bool IsQuery(const std::string &sql) {
+  const std::string head = UpperCase(Trim(sql.substr(0, std::min<size_t>(sql.size(), 16))));
+  return head.rfind("SELECT", 0) == 0 || head.rfind("WITH", 0) == 0;
+}
+
+// The run's queries again, fetched completely and kept nowhere.
+long long ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
+  long long rows = 0;
+  const auto t0 = Clock::now();
+  for (const auto &entry : log)
+    if (IsQuery(entry.sql))
+      rows += FetchAllRows(entry.sql, entry.values);
+  ms = MsSince(t0);
+  return rows;
+}
+
+int Bench(const Case &c, const std::string &pluginDir, int runs) {
+  // The first run records the statements and warms the caches; it is not counted.
+  std::vector<StatementLogEntry> log;
+  const ReportRun first = RunReport(c, pluginDir, &log);
+  size_t queries = std::count_if(log.begin(), log.end(), [](const auto &e) { return IsQuery(e.sql); });
+  if (queries != log.size())
+    std::fprintf(stderr, "nrw-bench: %s: %zu statements that are not queries are not replayed\n", c.name.c_str(),
+                 log.size() - queries);
+  double ms = 0;
+  const long long rows = ReplaySql(log, ms);
+  std::vector<double> report, sql;
+  for (int i = 0; i < runs; ++i) {
+    report.push_back(RunReport(c, pluginDir, nullptr).ms);
+    ReplaySql(log, ms);
+    sql.push_back(ms);
+  }
+  const double r = Median(report), s = Median(sql);
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("case=%s\trows=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\tmaxrss_kb=%ld\n",
+              c.name.c_str(), rows, queries, first.sections, r, s, s > 0 ? r / s : 0.0, ru.ru_maxrss);
+  std::fflush(stdout);
+  return 0;
+}
+
+const char *const kUsage = "usage: nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]...\n"
+                           "       nrw-bench --list\n";
+
+} // namespace
+
+int main(int argc, char **argv) {
+  std::string db, pluginDir = DefaultPluginDir();
+  int runs = 5;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "nrw-bench: %s needs a value\n%s", a.c_str(), kUsage);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--list") {
+      for (const auto &c : Cases())
+        std::printf("%s\t%s\n", c.name.c_str(), c.report.c_str());
+      return 0;
+    } else if (a == "--db")
+      db = value();
+    else if (a == "--plugins")
+      pluginDir = value();
+    else if (a == "--runs") {
+      const std::string v = value();
+      if (!TryStrToInt(v, runs) || runs < 1 || runs > 99) {
+        std::fprintf(stderr, "nrw-bench: --runs must be a number from 1 to 99, not '%s'\n", v.c_str());
+        return 2;
+      }
+    } else if (a == "--case")
+      names.push_back(value());
+    else {
+      std::fprintf(stderr, "nrw-bench: unexpected argument '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (db.empty()) {
+    std::fprintf(stderr, "nrw-bench: --db FILE is needed\n%s", kUsage);
+    return 2;
+  }
+  std::vector<const Case *> chosen;
+  for (const auto &c : Cases())
+    if (names.empty() || std::find(names.begin(), names.end(), c.name) != names.end())
+      chosen.push_back(&c);
+  if (chosen.size() < std::max<size_t>(names.size(), 1)) {
+    std::fprintf(stderr, "nrw-bench: unknown case among the ones asked for (see --list)\n");
+    return 2;
+  }
+  int status = 0;
+  try {
+    nDMConexao()->Open(db);
+    host::InstallPluginModuleResolver(pluginDir);
+    for (const Case *c : chosen) {
+      try {
+        Bench(*c, pluginDir, runs);
+      } catch (const std::exception &e) {
+        std::fprintf(stderr, "nrw-bench: %s: %s\n", c->name.c_str(), e.what());
+        status = 1;
+      }
+    }
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "nrw-bench: %s\n", e.what());
+    status = 1;
+  }
+  try {
+    nDMConexao()->Close();
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "nrw-bench: closing the database: %s\n", e.what());
+  }
+  return status;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Writes the demo office into an open database with the schema applied.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace soci {
+class session;
+}
+
+namespace nrw::demo {
+
+struct Options {
+  int scale = 1;               // multiplies clients and with them every movement
+  std::uint64_t seed = 20240101;
+  int firstYear = 2024;        // two years of movements
+  int lastYear = 2025;
+};
+
+// Rows written per table.
+using RowCounts = std::map<std::string, long>;
+
+RowCounts Generate(soci::session &session, const Options &options);
+
+} // namespace nrw::demo

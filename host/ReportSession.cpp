@@ -1,0 +1,144 @@
+#include "ReportSession.h"
+
+#include <filesystem>
+
+#include "app/Queries.h"
+#include "data/ClientDataSet.h"
+#include "engine/Modules.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
+
+namespace nrw::host {
+
+ReportSession::ReportSession(const std::string &pluginPath, std::optional<TnrwDefinition> definition)
+    : library_(std::make_shared<PluginLibrary>(pluginPath)), report_(std::make_unique<TnrwReport>()) {
+  if (definition)
+    report_->SetDefinition(std::move(*definition));
+  if (report_->ReportName().empty())
+    report_->SetReportName(std::filesystem::path(pluginPath).stem().string());
+}
+
+ReportSession::~ReportSession() {
+  dialog_.reset();
+  // A handler of the instance must not outlive it.
+  if (instance_ && report_->OnAfterSection().Data() == static_cast<void *>(instance_.get()))
+    report_->SetOnAfterSection({});
+  instance_.reset();
+  report_->SetRepDataSet(nullptr);
+}
+
+std::string ReportSession::Versao() const {
+  auto *cls = library_->ClassDll();
+  return cls ? cls->Versao() : std::string();
+}
+
+TnrwBaseDll &ReportSession::Instance() {
+  if (!instance_) {
+    auto *cls = library_->ClassDll();
+    if (!cls)
+      throw Exception("FClassDll está nil.");
+    instance_ = cls->Create(report_.get());
+    report_->SetZebraSections(instance_->CriarListaSectionsParaZebrar());
+  }
+  return *instance_;
+}
+
+void ReportSession::OpenDialog() {
+  dialog_ = std::make_unique<TnrwDialogSession>(*report_, Instance());
+  dialog_->Open();
+}
+
+TnrwDialogSession &ReportSession::Dialog() {
+  if (!dialog_)
+    OpenDialog();
+  return *dialog_;
+}
+
+void ReportSession::SetParam(const std::string &name, const std::string &value) {
+  if (dialog_ && report_->EdFindFieldControl(name))
+    dialog_->Edit(name, value);
+  else
+    report_->GetParams()->SetValues(name, value);
+}
+
+void ReportSession::OpenQuery() {
+  const auto &query = report_->Definition().query;
+  if (query.sql.empty())
+    return;
+  std::vector<Variant> values;
+  for (const auto &name : query.params) {
+    auto *item = report_->GetParams()->ParamUnCheck(name);
+    std::string text = item ? item->Value() : std::string();
+    std::string kind = item ? item->Kind() : std::string("text");
+    if (text.empty())
+      values.push_back(Variant::Null());
+    else if (kind == "date")
+      values.push_back(Variant::FromDate(StrToDate(text)));
+    else if (kind == "integer")
+      values.push_back(Variant(StrToInt(text)));
+    else
+      values.push_back(Variant(text));
+  }
+  report_->SetRepDataSet(nullptr);
+  dataSet_ = ExecutarSQL(query.sql, values.empty() ? Variant() : Variant::Array(values), false, false, 0);
+  if (!query.indexFieldNames.empty())
+    dataSet_->SetIndexFieldNames(query.indexFieldNames);
+  dataSet_->First();
+  report_->SetRepDataSet(dataSet_.get());
+}
+
+void ReportSession::Run() {
+  Instance(); // the dialog instance exists before the run, as in the application
+  report_->BeginPass();
+  try {
+    library_->Imprimir(Handles::refOf(report_.get()));
+  } catch (...) {
+    report_->EndPass();
+    throw;
+  }
+  report_->EndPass();
+}
+
+void ReportSession::RunPasses(int passes) {
+  auto &instance = Instance();
+  for (int i = 0; i < passes; ++i) {
+    if (dataSet_)
+      dataSet_->First();
+    report_->BeginPass();
+    try {
+      instance.ImprimirInterno();
+    } catch (...) {
+      report_->EndPass();
+      throw;
+    }
+    report_->EndPass();
+  }
+}
+
+std::string PluginPath(const std::string &dir, const std::string &name) {
+  return (std::filesystem::path(dir) / (name + ".so")).string();
+}
+
+std::string DefinitionPath(const std::string &dir, const std::string &name) {
+  return (std::filesystem::path(dir) / (name + ".json")).string();
+}
+
+void InstallPluginModuleResolver(const std::string &dir) {
+  SetModuleResolver([dir](const std::string &name) -> std::unique_ptr<TObject> {
+    std::string path = PluginPath(dir, name);
+    if (!std::filesystem::exists(path))
+      return nullptr;
+    auto lib = std::make_shared<PluginLibrary>(path);
+    auto module = std::make_unique<TnDMReport>();
+    std::string defPath = DefinitionPath(dir, name);
+    if (std::filesystem::exists(defPath))
+      module->Report()->SetDefinition(LoadDefinition(defPath));
+    if (module->Report()->ReportName().empty())
+      module->Report()->SetReportName(name);
+    module->Body = [lib](TnrwReport &report) { lib->Imprimir(Handles::refOf(&report)); };
+    return module;
+  });
+}
+
+} // namespace nrw::host

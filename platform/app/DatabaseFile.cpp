@@ -1,0 +1,202 @@
+#include "app/DatabaseFile.h"
+
+#include "rtl/Exceptions.h"
+
+#include <ibase.h>
+#include <soci/soci.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+#ifndef NRW_SCHEMA_FILE
+#define NRW_SCHEMA_FILE "db/schema.sql"
+#endif
+
+namespace nrw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string StatusText(const ISC_STATUS *status) {
+  std::string text;
+  char buffer[512];
+  const ISC_STATUS *cursor = status;
+  while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
+    if (!text.empty()) text += "; ";
+    text += buffer;
+  }
+  return text;
+}
+
+bool UsableFolder(const fs::path &folder) {
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) return access(folder.parent_path().c_str(), W_OK | X_OK) == 0;
+  return fs::is_directory(folder, ec) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void AddDpbText(std::string &dpb, char tag, const std::string &value) {
+  dpb += tag;
+  dpb += static_cast<char>(value.size());
+  dpb += value;
+}
+
+void AddDpbInt(std::string &dpb, char tag, unsigned value) {
+  dpb += tag;
+  dpb += static_cast<char>(4);
+  for (int i = 0; i < 4; ++i) dpb += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+std::string Trimmed(const std::string &text) {
+  size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  return text.substr(b, e - b);
+}
+
+// "SET TERM x" (the current terminator already removed) → x, else "".
+std::string SetTermArgument(const std::string &statement) {
+  std::istringstream in(statement);
+  std::string set, term, arg, rest;
+  in >> set >> term >> arg;
+  if (in >> rest) return "";
+  auto upper = [](std::string s) {
+    for (auto &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  if (upper(set) != "SET" || upper(term) != "TERM") return "";
+  return arg;
+}
+
+} // namespace
+
+void PrepareEmbeddedEngine() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (std::getenv("FIREBIRD_LOCK")) return;
+    if (UsableFolder("/tmp/firebird")) return;
+    fs::path own = fs::path("/tmp") / ("firebird-" + std::to_string(getuid()));
+    std::error_code ec;
+    fs::create_directories(own, ec);
+    setenv("FIREBIRD_LOCK", own.c_str(), 0);
+  });
+}
+
+std::string FirebirdConnectString(const std::string &path) {
+  PrepareEmbeddedEngine();
+  return "service=" + path + " user=SYSDBA charset=UTF8";
+}
+
+void CreateDatabaseFile(const std::string &path) {
+  PrepareEmbeddedEngine();
+  std::error_code ec;
+  if (fs::exists(path, ec))
+    throw EDatabaseError("Database file already exists: " + path);
+
+  std::string dpb(1, static_cast<char>(isc_dpb_version1));
+  AddDpbText(dpb, isc_dpb_user_name, "SYSDBA");
+  AddDpbInt(dpb, isc_dpb_sql_dialect, 3);
+  AddDpbText(dpb, isc_dpb_set_db_charset, "UTF8");
+  AddDpbInt(dpb, isc_dpb_page_size, 8192);
+  // Test and demo files: no synchronous write per commit.
+  AddDpbInt(dpb, isc_dpb_force_write, 0);
+
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle db = 0;
+  if (isc_create_database(status, 0, path.c_str(), &db, static_cast<short>(dpb.size()), dpb.data(),
+                          0)) {
+    throw EDatabaseError("Cannot create database " + path + ": " + StatusText(status));
+  }
+  if (isc_detach_database(status, &db))
+    throw EDatabaseError("Cannot close new database " + path + ": " + StatusText(status));
+}
+
+std::vector<std::string> SplitSqlScript(const std::string &script) {
+  std::vector<std::string> statements;
+  std::string terminator = ";";
+  std::string current;
+  const size_t n = script.size();
+  size_t i = 0;
+
+  auto finish = [&] {
+    std::string statement = Trimmed(current);
+    current.clear();
+    if (statement.empty()) return;
+    std::string newTerm = SetTermArgument(statement);
+    if (!newTerm.empty()) {
+      terminator = newTerm;
+      return;
+    }
+    statements.push_back(statement);
+  };
+
+  while (i < n) {
+    char c = script[i];
+    if (c == '\'' || c == '"') {
+      size_t j = i + 1;
+      while (j < n) {
+        if (script[j] == c) {
+          if (j + 1 < n && script[j + 1] == c) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      size_t end = j < n ? j + 1 : n;
+      current.append(script, i, end - i);
+      i = end;
+    } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
+      while (i < n && script[i] != '\n') ++i;
+      current += '\n';
+    } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
+      size_t end = script.find("*/", i + 2);
+      i = end == std::string::npos ? n : end + 2;
+      current += ' ';
+    } else if (script.compare(i, terminator.size(), terminator) == 0) {
+      i += terminator.size();
+      finish();
+    } else {
+      current += c;
+      ++i;
+    }
+  }
+  finish();
+  return statements;
+}
+
+void ApplySchema(soci::session &session, const std::string &schemaSqlText) {
+  for (const std::string &statement : SplitSqlScript(schemaSqlText)) {
+    try {
+      session << statement;
+      session.commit();
+    } catch (const std::exception &e) {
+      try {
+        session.rollback();
+      } catch (...) {
+      }
+      throw EDatabaseError(std::string(e.what()) + "\nin schema statement:\n" +
+                           statement.substr(0, 300));
+    }
+  }
+}
+
+void CreateDatabaseFromSchema(const std::string &path, const std::string &schemaFile) {
+  std::ifstream in(schemaFile, std::ios::binary);
+  if (!in) throw EDatabaseError("Cannot read schema file " + schemaFile);
+  std::ostringstream text;
+  text << in.rdbuf();
+  CreateDatabaseFile(path);
+  soci::session session("firebird", FirebirdConnectString(path));
+  ApplySchema(session, text.str());
+}
+
+std::string DefaultSchemaFile() { return NRW_SCHEMA_FILE; }
+
+} // namespace nrw

@@ -1,0 +1,46 @@
+#pragma once
+// Creating Firebird database files for the embedded engine (a file, no
+// server) and loading a schema script into them.
+#include <string>
+#include <vector>
+
+namespace soci {
+class session;
+}
+
+namespace nrw {
+
+// Makes the embedded engine usable by this process: when FIREBIRD_LOCK is not
+// set and the engine's default lock folder (/tmp/firebird) cannot be used by
+// this user, points it at a folder of its own under /tmp. Must run before the
+// first attachment of the process; every function here calls it. Idempotent.
+void PrepareEmbeddedEngine();
+
+// The SOCI connection text for a database file: "service=<path> user=SYSDBA
+// charset=UTF8". Calls PrepareEmbeddedEngine, so a session opened with this
+// text finds a usable lock folder. The embedded engine opens a file in one
+// process at a time: close every session before another process opens it.
+std::string FirebirdConnectString(const std::string &path);
+
+// Creates an empty database file (dialect 3, UTF8, asynchronous writes).
+// Fails with EDatabaseError when the file exists or cannot be created.
+void CreateDatabaseFile(const std::string &path);
+
+// Splits a script the way isql does: statements end with the current
+// terminator (";" at first), "SET TERM x ;" changes it, text in quotes and
+// comments never ends a statement. Statements come back trimmed, without their
+// terminator; SET TERM lines and empty statements are dropped.
+std::vector<std::string> SplitSqlScript(const std::string &script);
+
+// Runs every statement of the script, committing after each so that later
+// statements see the objects of earlier ones. A failing statement ends it with
+// EDatabaseError naming the statement.
+void ApplySchema(soci::session &session, const std::string &schemaSqlText);
+
+// CreateDatabaseFile, then ApplySchema with the file's text.
+void CreateDatabaseFromSchema(const std::string &path, const std::string &schemaFile);
+
+// The schema script of this source tree (db/schema.sql).
+std::string DefaultSchemaFile();
+
+} // namespace nrw

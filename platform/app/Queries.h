@@ -1,0 +1,59 @@
+#pragma once
+// Running queries into in-memory data sets.
+//
+// SQL text: ":name" parameters (outside quotes and comments, any case) take
+// one value per distinct name in order of first appearance; every occurrence
+// of a name takes its value; extra values are ignored; a name without a
+// value is bound as NULL. Brace escapes are rewritten for Firebird:
+// {EXTRACT(year, X)} -> EXTRACT(YEAR FROM X), {EXTRACT(month, X)},
+// {concat(A, B)} -> (A || B).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ClientDataSet.h"
+#include "rtl/Variant.h"
+
+namespace nrw {
+
+class TnDMConexao;
+
+// The flags and the number are accepted and ignored: a result is always
+// fully fetched, editable, indexable and clonable. `values` is
+// VarArrayOf({...}), a single value, or Variant() / Null for none.
+std::unique_ptr<TnClientDataSet> ExecutarSQL(const std::string &sql, const Variant &values,
+                                             bool flag1, bool flag2, int number,
+                                             const std::string &empty = "",
+                                             TObject *connection = nullptr, bool last = true);
+// Re-runs the data set's statement in place with new values.
+void RefreshSQL(TnClientDataSet *ds, const Variant &values, bool = true);
+void DestruirSQL(std::unique_ptr<TnClientDataSet> &ds);
+std::unique_ptr<TnClientDataSet> CloneCDS(TnClientDataSet *ds);
+TnClientDataSet *CDS(TComponent *component); // EInvalidCast when not one
+
+// The qualified column ("TABLE.COLUMN", upper case) of the top-level select
+// item that yields the field `fieldName` (by alias, or by column name when
+// the item has none); "" when that item is an expression or there is none.
+std::string PegarSqlCampoNomeCompl(const std::string &sql, const std::string &fieldName);
+
+// Statement preparation, exposed for tests and the command component.
+struct PreparedSql {
+  std::string sql;                 // ":name" replaced by "?"
+  std::vector<std::string> names;  // distinct names, order of first appearance (upper case)
+  std::vector<int> occurrences;    // per "?", the index into names
+};
+PreparedSql PrepareSql(const std::string &sql);
+std::string RewriteEscapes(const std::string &sql);
+// The values of a Variant argument: array items, one value, or none.
+std::vector<Variant> ValuesOf(const Variant &values);
+
+// Runs a query (positional values per "?") into `ds`, through `conn`
+// (nDMConexao() when nullptr).
+void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values,
+                  TnDMConexao *conn = nullptr);
+// Runs a query the same way and fetches every row into the columns'
+// variables, keeping none; answers the row count. Not logged.
+long long FetchAllRows(const std::string &sql, const std::vector<Variant> &values,
+                       TnDMConexao *conn = nullptr);
+
+} // namespace nrw

@@ -1,0 +1,831 @@
+#include "data/ClientDataSet.h"
+
+#include <algorithm>
+
+#include "data/FilterExpression.h"
+#include "data/Values.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
+
+namespace nrw {
+
+namespace detail {
+
+struct Record {
+  std::vector<Variant> cells;
+  int64_t id = 0;  // identity for bookmarks
+  int64_t ord = 0; // insertion order
+};
+
+// Rows shared by a data set and its cloned cursors. Every change bumps
+// `version`, so the other cursors rebuild their views before the next read.
+struct RecordStore {
+  std::vector<std::unique_ptr<Record>> records; // in insertion order
+  uint64_t version = 1;
+  int64_t nextId = 1;
+  int64_t nextOrd = 1;
+
+  Record *Add(std::vector<Variant> &&cells) {
+    auto r = std::make_unique<Record>();
+    r->cells = std::move(cells);
+    r->id = nextId++;
+    r->ord = nextOrd++;
+    records.push_back(std::move(r));
+    return records.back().get();
+  }
+  size_t IndexOf(const Record *r) const {
+    for (size_t i = 0; i < records.size(); ++i)
+      if (records[i].get() == r)
+        return i;
+    return records.size();
+  }
+};
+
+} // namespace detail
+
+using detail::Record;
+
+struct TnClientDataSet::View {
+  std::vector<Record *> rows; // visible rows in index order
+  uint64_t version = 0;       // store version `rows` was built from
+  int pos = 0;
+  bool eof = true, bof = true;
+
+  std::vector<int> keys; // field positions of the index
+  bool ranged = false;
+  std::vector<Variant> low, high;
+  std::unique_ptr<FilterExpression> filter; // set while filtered
+
+  std::vector<Variant> buffer; // row being edited or inserted
+  Record *editing = nullptr;
+  Record *insertBefore = nullptr;
+  uint64_t editVersion = 0;
+
+  struct SavePoint {
+    bool set = false;
+    int64_t id = 0;
+    std::string indexText, filterText;
+    bool filtered = false, ranged = false;
+    std::vector<Variant> low, high;
+  } save;
+
+  Record *Current() const {
+    return rows.empty() ? nullptr : rows[static_cast<size_t>(pos)];
+  }
+
+  // Key order, ties by insertion order (a stable index).
+  bool Less(const Record *a, const Record *b) const {
+    for (int k : keys) {
+      const int c = detail::CompareValues(a->cells[static_cast<size_t>(k)], b->cells[static_cast<size_t>(k)]);
+      if (c != 0)
+        return c < 0;
+    }
+    return a->ord < b->ord;
+  }
+
+  int ComparePrefix(const Record *r, const std::vector<Variant> &values) const {
+    const size_t n = std::min(values.size(), keys.size());
+    for (size_t i = 0; i < n; ++i) {
+      const int c = detail::CompareValues(r->cells[static_cast<size_t>(keys[i])], values[i]);
+      if (c != 0)
+        return c;
+    }
+    return 0;
+  }
+
+  bool InRange(const Record *r) const {
+    return !ranged || (ComparePrefix(r, low) >= 0 && ComparePrefix(r, high) <= 0);
+  }
+  bool Visible(const Record *r) const {
+    return (!filter || filter->Matches(r->cells)) && InRange(r);
+  }
+};
+
+namespace {
+const Variant &NullValue() {
+  static const Variant null = Variant::Null();
+  return null;
+}
+} // namespace
+
+TnClientDataSet::TnClientDataSet(TComponent *owner) : TComponent(owner), view_(std::make_unique<View>()) {}
+
+TnClientDataSet::~TnClientDataSet() {
+  mappers_.clear(); // before the fields they point to
+}
+
+// ---- structure ----
+
+void TnClientDataSet::BuildFields(const std::vector<TFieldDef> &defs) {
+  fields_.clear();
+  fieldIndex_.clear();
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const TFieldDef &d = defs[i];
+    fields_.push_back(std::make_unique<TField>(this, static_cast<int>(i), d.Name, d.DataType, d.Size, d.Required));
+    fieldIndex_.emplace(UpperCase(d.Name), static_cast<int>(i));
+  }
+}
+
+void TnClientDataSet::RebindMappers() {
+  for (auto &[key, entry] : mappers_)
+    entry.bind(this, entry.object.get());
+}
+
+void TnClientDataSet::CreateDataSet() {
+  if (fieldDefs_.Count() == 0)
+    throw EDatabaseError("No fields defined.  Cannot create dataset");
+  Cancel();
+  BuildFields(fieldDefs_.Items());
+  store_ = std::make_shared<detail::RecordStore>();
+  view_->ranged = false;
+  ResolveIndex();
+  state_ = TDataSetState::dsBrowse;
+  ResolveFilter();
+  RebindMappers();
+  GotoFirstRow();
+}
+
+void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, std::vector<std::vector<Variant>> &&rows) {
+  Cancel();
+  bool keep = store_ && fields_.size() == columns.size();
+  for (size_t i = 0; keep && i < columns.size(); ++i)
+    keep = SameText(fields_[i]->name_, columns[i].Name);
+  if (keep) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+      fields_[i]->type_ = columns[i].DataType;
+      fields_[i]->size_ = columns[i].Size;
+    }
+    store_->records.clear();
+    ++store_->version;
+  } else {
+    fieldDefs_.Clear();
+    for (const TFieldDef &c : columns)
+      if (fieldDefs_.IndexOf(c.Name) < 0)
+        fieldDefs_.Add(c.Name, c.DataType, c.Size, c.Required);
+    BuildFields(columns);
+    store_ = std::make_shared<detail::RecordStore>();
+  }
+  store_->records.reserve(rows.size());
+  for (auto &r : rows) {
+    r.resize(columns.size(), Variant::Null());
+    store_->Add(std::move(r));
+  }
+  rows.clear();
+  view_->ranged = false;
+  try {
+    ResolveIndex();
+  } catch (const EDatabaseError &) {
+    indexText_.clear(); // the new columns lack an index field
+    view_->keys.clear();
+  }
+  state_ = TDataSetState::dsBrowse;
+  if (!keep)
+    RebindMappers();
+  ResolveFilter();
+  GotoFirstRow();
+}
+
+// ---- fields ----
+
+TField *TnClientDataSet::FindField(const std::string &name) const {
+  auto it = fieldIndex_.find(UpperCase(name));
+  if (it != fieldIndex_.end())
+    return fields_[static_cast<size_t>(it->second)].get();
+  return nullptr;
+}
+
+TField *TnClientDataSet::FieldByName(const std::string &name) const {
+  if (TField *f = FindField(name))
+    return f;
+  throw EDatabaseError("Field '" + name + "' not found");
+}
+
+TField *TnClientDataSet::Fields(int i) const {
+  if (i < 0 || i >= FieldCount())
+    throw ERangeError("List index out of bounds (" + std::to_string(i) + ")");
+  return fields_[static_cast<size_t>(i)].get();
+}
+
+const Variant &TnClientDataSet::CurrentValue(int index) const {
+  if (index < 0)
+    return NullValue();
+  const size_t i = static_cast<size_t>(index);
+  if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+    return i < view_->buffer.size() ? view_->buffer[i] : NullValue();
+  if (state_ == TDataSetState::dsInactive)
+    return NullValue();
+  SyncView();
+  const Record *r = view_->Current();
+  return r && i < r->cells.size() ? r->cells[i] : NullValue();
+}
+
+void TnClientDataSet::SetCurrentValue(int index, const Variant &value) {
+  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    throw EDatabaseError("Dataset not in edit or insert mode");
+  if (index < 0 || static_cast<size_t>(index) >= view_->buffer.size())
+    throw ERangeError("Field index out of range");
+  view_->buffer[static_cast<size_t>(index)] = value;
+}
+
+// ---- state ----
+
+void TnClientDataSet::CheckActive() const {
+  if (state_ == TDataSetState::dsInactive)
+    throw EDatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+void TnClientDataSet::CheckBrowse() {
+  if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+    Post();
+}
+
+void TnClientDataSet::Open() {
+  if (Active())
+    return;
+  if (!store_) {
+    if (fieldDefs_.Count() == 0)
+      throw EDatabaseError("Missing data provider or data packet");
+    CreateDataSet();
+    return;
+  }
+  state_ = TDataSetState::dsBrowse;
+  ResolveFilter();
+  GotoFirstRow();
+}
+
+void TnClientDataSet::Close() {
+  Cancel();
+  state_ = TDataSetState::dsInactive;
+}
+
+// ---- view ----
+
+void TnClientDataSet::SyncView() const {
+  if (store_ && view_->version != store_->version)
+    RebuildView();
+}
+
+void TnClientDataSet::RebuildView() const {
+  View &v = *view_;
+  // Compared by address only: when the rows changed under this cursor the
+  // record may be gone, so it is never read here.
+  const Record *cur = static_cast<size_t>(v.pos) < v.rows.size() ? v.rows[static_cast<size_t>(v.pos)] : nullptr;
+  v.rows.clear();
+  if (store_) {
+    v.rows.reserve(store_->records.size());
+    for (const auto &r : store_->records)
+      if (!v.filter || v.filter->Matches(r->cells))
+        v.rows.push_back(r.get());
+    if (!v.keys.empty())
+      std::stable_sort(v.rows.begin(), v.rows.end(), [&v](const Record *a, const Record *b) { return v.Less(a, b); });
+    if (v.ranged) {
+      auto lo = std::partition_point(v.rows.begin(), v.rows.end(),
+                                     [&v](const Record *r) { return v.ComparePrefix(r, v.low) < 0; });
+      auto hi = std::partition_point(lo, v.rows.end(),
+                                     [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
+      v.rows.erase(hi, v.rows.end());
+      v.rows.erase(v.rows.begin(), lo);
+    }
+    v.version = store_->version;
+  }
+  int pos = -1;
+  if (cur)
+    for (size_t i = 0; i < v.rows.size(); ++i)
+      if (v.rows[i] == cur) {
+        pos = static_cast<int>(i);
+        break;
+      }
+  if (pos < 0)
+    pos = std::clamp(v.pos, 0, std::max(0, static_cast<int>(v.rows.size()) - 1));
+  v.pos = pos;
+  if (v.rows.empty())
+    v.eof = v.bof = true;
+}
+
+void TnClientDataSet::GotoFirstRow() {
+  RebuildView();
+  view_->pos = 0;
+  view_->bof = true;
+  view_->eof = view_->rows.empty();
+}
+
+void TnClientDataSet::MoveToId(int64_t id) {
+  for (size_t i = 0; i < view_->rows.size(); ++i)
+    if (view_->rows[i]->id == id) {
+      view_->pos = static_cast<int>(i);
+      view_->eof = view_->bof = false;
+      return;
+    }
+  view_->pos = 0;
+  view_->bof = true;
+  view_->eof = view_->rows.empty();
+}
+
+// ---- navigation ----
+
+void TnClientDataSet::First() {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  view_->pos = 0;
+  view_->bof = true;
+  view_->eof = view_->rows.empty();
+}
+
+void TnClientDataSet::Last() {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  view_->pos = std::max(0, static_cast<int>(view_->rows.size()) - 1);
+  view_->eof = true;
+  view_->bof = view_->rows.empty();
+}
+
+void TnClientDataSet::Next() {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  View &v = *view_;
+  if (v.eof)
+    return;
+  if (static_cast<size_t>(v.pos) + 1 < v.rows.size()) {
+    ++v.pos;
+    v.bof = false;
+  } else {
+    v.eof = true;
+  }
+}
+
+void TnClientDataSet::Prior() {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  View &v = *view_;
+  if (v.bof)
+    return;
+  if (v.pos > 0) {
+    --v.pos;
+    v.eof = false;
+  } else {
+    v.bof = true;
+  }
+}
+
+bool TnClientDataSet::Eof() const {
+  if (!Active())
+    return true;
+  SyncView();
+  return view_->eof || view_->rows.empty();
+}
+
+bool TnClientDataSet::Bof() const {
+  if (!Active())
+    return true;
+  SyncView();
+  return view_->bof || view_->rows.empty();
+}
+
+bool TnClientDataSet::IsEmpty() const {
+  if (!Active())
+    return true;
+  if (state_ == TDataSetState::dsInsert)
+    return false;
+  SyncView();
+  return view_->rows.empty();
+}
+
+int TnClientDataSet::RecordCount() const {
+  if (!Active())
+    return 0;
+  SyncView();
+  return static_cast<int>(view_->rows.size());
+}
+
+int TnClientDataSet::RecNo() const {
+  if (!Active())
+    return 0;
+  SyncView();
+  return view_->rows.empty() ? 0 : view_->pos + 1;
+}
+
+// ---- editing ----
+
+void TnClientDataSet::Append() {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  view_->buffer.assign(fields_.size(), Variant::Null());
+  view_->insertBefore = nullptr;
+  view_->editVersion = store_->version;
+  state_ = TDataSetState::dsInsert;
+}
+
+void TnClientDataSet::Insert() {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  view_->buffer.assign(fields_.size(), Variant::Null());
+  view_->insertBefore = view_->Current();
+  view_->editVersion = store_->version;
+  state_ = TDataSetState::dsInsert;
+}
+
+void TnClientDataSet::Edit() {
+  CheckActive();
+  if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+    return;
+  SyncView();
+  Record *r = view_->Current();
+  if (!r) {
+    Insert();
+    return;
+  }
+  view_->buffer = r->cells;
+  view_->editing = r;
+  view_->editVersion = store_->version;
+  state_ = TDataSetState::dsEdit;
+}
+
+void TnClientDataSet::Cancel() {
+  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    return;
+  view_->buffer.clear();
+  view_->editing = nullptr;
+  view_->insertBefore = nullptr;
+  state_ = TDataSetState::dsBrowse;
+}
+
+void TnClientDataSet::Post() {
+  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    return;
+  View &v = *view_;
+  detail::RecordStore &store = *store_;
+  const bool changedMeanwhile = v.editVersion != store.version;
+  Record *rec = nullptr;
+  if (state_ == TDataSetState::dsInsert) {
+    Record *before = v.insertBefore;
+    if (before && changedMeanwhile && store.IndexOf(before) == store.records.size())
+      before = nullptr;
+    rec = store.Add(std::move(v.buffer));
+    if (before) {
+      // Move it before `before` in insertion order and renumber.
+      auto node = std::move(store.records.back());
+      store.records.pop_back();
+      store.records.insert(store.records.begin() + static_cast<std::ptrdiff_t>(store.IndexOf(before)), std::move(node));
+      int64_t ord = 1;
+      for (auto &r : store.records)
+        r->ord = ord++;
+      store.nextOrd = ord;
+    }
+  } else {
+    rec = v.editing;
+    if (changedMeanwhile && store.IndexOf(rec) == store.records.size()) {
+      Cancel();
+      throw EDatabaseError("Record not found or changed by another user");
+    }
+    rec->cells = std::move(v.buffer);
+  }
+  const bool wasCurrentView = v.version == store.version;
+  ++store.version;
+  v.buffer.clear();
+  v.editing = nullptr;
+  v.insertBefore = nullptr;
+  const TDataSetState was = state_;
+  state_ = TDataSetState::dsBrowse;
+
+  if (!wasCurrentView) {
+    RebuildView();
+    MoveToId(rec->id);
+    if (v.rows.empty() || v.rows[static_cast<size_t>(v.pos)] != rec)
+      v.pos = std::clamp(v.pos, 0, std::max(0, static_cast<int>(v.rows.size()) - 1));
+    return;
+  }
+  // Keep this cursor's view in step without a full rebuild.
+  if (was == TDataSetState::dsEdit) {
+    auto it = static_cast<size_t>(v.pos) < v.rows.size() && v.rows[static_cast<size_t>(v.pos)] == rec
+                  ? v.rows.begin() + v.pos
+                  : std::find(v.rows.begin(), v.rows.end(), rec);
+    if (it != v.rows.end())
+      v.rows.erase(it);
+  }
+  v.version = store.version;
+  if (v.Visible(rec)) {
+    auto at = std::upper_bound(v.rows.begin(), v.rows.end(), rec,
+                               [&v](const Record *a, const Record *b) { return v.Less(a, b); });
+    v.pos = static_cast<int>(at - v.rows.begin());
+    v.rows.insert(at, rec);
+    v.eof = v.bof = false;
+  } else {
+    // The row left the view (filter or range): stay at the same place.
+    v.pos = std::clamp(v.pos, 0, std::max(0, static_cast<int>(v.rows.size()) - 1));
+    v.eof = v.bof = v.rows.empty();
+  }
+}
+
+void TnClientDataSet::Delete() {
+  CheckActive();
+  if (state_ == TDataSetState::dsInsert) {
+    Cancel();
+    return;
+  }
+  Cancel();
+  SyncView();
+  View &v = *view_;
+  Record *r = v.Current();
+  if (!r)
+    throw EDatabaseError("Cannot perform this operation on an empty dataset");
+  v.rows.erase(v.rows.begin() + v.pos);
+  auto &recs = store_->records;
+  recs.erase(recs.begin() + static_cast<std::ptrdiff_t>(store_->IndexOf(r)));
+  ++store_->version;
+  v.version = store_->version;
+  if (v.rows.empty()) {
+    v.pos = 0;
+    v.eof = v.bof = true;
+  } else if (static_cast<size_t>(v.pos) >= v.rows.size()) {
+    v.pos = static_cast<int>(v.rows.size()) - 1;
+    v.eof = true;
+    v.bof = false;
+  } else {
+    v.eof = v.bof = false;
+  }
+}
+
+void TnClientDataSet::EmptyDataSet() {
+  CheckActive();
+  Cancel();
+  store_->records.clear();
+  ++store_->version;
+  GotoFirstRow();
+}
+
+// ---- index, keys, ranges ----
+
+void TnClientDataSet::ResolveIndex() {
+  std::vector<int> keys;
+  size_t start = 0;
+  while (start <= indexText_.size()) {
+    size_t end = indexText_.find(';', start);
+    if (end == std::string::npos)
+      end = indexText_.size();
+    const std::string name = Trim(indexText_.substr(start, end - start));
+    if (!name.empty())
+      keys.push_back(FieldByName(name)->Index());
+    start = end + 1;
+  }
+  view_->keys = std::move(keys);
+}
+
+void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
+  if (names == indexText_)
+    return;
+  if (fields_.empty() && !Active()) {
+    indexText_ = names; // resolved when the data set is created
+    return;
+  }
+  CheckBrowse();
+  const std::string old = indexText_;
+  indexText_ = names;
+  try {
+    ResolveIndex();
+  } catch (...) {
+    indexText_ = old;
+    ResolveIndex();
+    throw;
+  }
+  view_->ranged = false;
+  if (Active())
+    RebuildView(); // the current row stays current
+}
+
+std::vector<Variant> TnClientDataSet::KeyValues(const std::vector<Variant> &values) const {
+  const size_t n = std::min(values.size(), view_->keys.size());
+  std::vector<Variant> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i)
+    out.push_back(fields_[static_cast<size_t>(view_->keys[i])]->Convert(values[i]));
+  return out;
+}
+
+bool TnClientDataSet::FindKey(const std::vector<Variant> &key) {
+  CheckActive();
+  if (view_->keys.empty())
+    throw EDatabaseError("FindKey needs index field names: set IndexFieldNames on '" +
+                         (Name().empty() ? std::string("data set") : Name()) + "' first");
+  CheckBrowse();
+  SyncView();
+  const std::vector<Variant> kv = KeyValues(key);
+  View &v = *view_;
+  auto it = std::partition_point(v.rows.begin(), v.rows.end(),
+                                 [&](const Record *r) { return v.ComparePrefix(r, kv) < 0; });
+  if (it == v.rows.end() || v.ComparePrefix(*it, kv) != 0)
+    return false;
+  v.pos = static_cast<int>(it - v.rows.begin());
+  v.eof = v.bof = false;
+  return true;
+}
+
+void TnClientDataSet::SetRange(const std::vector<Variant> &low, const std::vector<Variant> &high) {
+  CheckActive();
+  if (view_->keys.empty())
+    throw EDatabaseError("SetRange needs index field names");
+  CheckBrowse();
+  view_->low = KeyValues(low);
+  view_->high = KeyValues(high);
+  view_->ranged = true;
+  GotoFirstRow();
+}
+
+void TnClientDataSet::CancelRange() {
+  if (!view_->ranged)
+    return;
+  CheckBrowse();
+  view_->ranged = false;
+  view_->low.clear();
+  view_->high.clear();
+  if (Active())
+    RebuildView();
+}
+
+// ---- filter ----
+
+void TnClientDataSet::ResolveFilter() {
+  if (!filtered_) {
+    view_->filter.reset();
+    return;
+  }
+  view_->filter = FilterExpression::Parse(filterText_, [this](const std::string &n) { return FindField(n); });
+}
+
+void TnClientDataSet::SetFilter(const std::string &text) {
+  if (text == filterText_)
+    return;
+  const std::string old = filterText_;
+  filterText_ = text;
+  if (!filtered_ || !Active())
+    return;
+  CheckBrowse();
+  try {
+    ResolveFilter();
+  } catch (...) {
+    filterText_ = old; // the data set stays as it was
+    throw;
+  }
+  GotoFirstRow();
+}
+
+void TnClientDataSet::SetFiltered(bool filtered) {
+  if (filtered == filtered_)
+    return;
+  filtered_ = filtered;
+  if (!Active())
+    return;
+  CheckBrowse();
+  try {
+    ResolveFilter();
+  } catch (...) {
+    filtered_ = false;
+    view_->filter.reset();
+    throw;
+  }
+  GotoFirstRow();
+}
+
+// ---- bookmarks, save points ----
+
+TBookmark TnClientDataSet::GetBookmark() const {
+  if (!Active())
+    return TBookmark{};
+  SyncView();
+  const Record *r = view_->Current();
+  return TBookmark{r ? r->id : 0};
+}
+
+bool TnClientDataSet::BookmarkValid(const TBookmark &bookmark) const {
+  if (!bookmark.Valid() || !Active())
+    return false;
+  SyncView();
+  for (const Record *r : view_->rows)
+    if (r->id == bookmark.id)
+      return true;
+  return false;
+}
+
+void TnClientDataSet::GotoBookmark(const TBookmark &bookmark) {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  for (size_t i = 0; i < view_->rows.size(); ++i)
+    if (view_->rows[i]->id == bookmark.id) {
+      view_->pos = static_cast<int>(i);
+      view_->eof = view_->bof = false;
+      return;
+    }
+  throw EDatabaseError("Record not found");
+}
+
+void TnClientDataSet::SetSavePoint() {
+  CheckActive();
+  CheckBrowse();
+  SyncView();
+  View::SavePoint &s = view_->save;
+  s.set = true;
+  const Record *r = view_->Current();
+  s.id = r ? r->id : 0;
+  s.indexText = indexText_;
+  s.filterText = filterText_;
+  s.filtered = filtered_;
+  s.ranged = view_->ranged;
+  s.low = view_->low;
+  s.high = view_->high;
+}
+
+void TnClientDataSet::RestoreSavePoint() {
+  CheckActive();
+  if (!view_->save.set)
+    return;
+  Cancel();
+  const View::SavePoint s = view_->save;
+  indexText_ = s.indexText;
+  ResolveIndex();
+  filterText_ = s.filterText;
+  filtered_ = s.filtered;
+  ResolveFilter();
+  view_->ranged = s.ranged;
+  view_->low = s.low;
+  view_->high = s.high;
+  RebuildView();
+  MoveToId(s.id);
+}
+
+// ---- clones and copies ----
+
+void TnClientDataSet::CloneCursor(TnClientDataSet *source, bool reset, bool keepSettings) {
+  if (!source || source == this)
+    throw EDatabaseError("CloneCursor needs another data set");
+  source->CheckActive();
+  Cancel();
+  std::vector<TFieldDef> defs;
+  for (const auto &f : source->fields_)
+    defs.push_back(TFieldDef{f->name_, f->type_, f->size_, f->required_});
+  fieldDefs_.Clear();
+  for (const TFieldDef &d : defs)
+    fieldDefs_.Add(d.Name, d.DataType, d.Size, d.Required);
+  BuildFields(defs);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->visible_ = source->fields_[i]->visible_;
+    fields_[i]->definicao_ = source->fields_[i]->definicao_;
+  }
+  store_ = source->store_;
+  sql_ = source->sql_;
+  view_ = std::make_unique<View>();
+  int64_t startId = 0;
+  if (reset) {
+    indexText_.clear();
+    filterText_.clear();
+    filtered_ = false;
+  } else if (!keepSettings) {
+    indexText_ = source->indexText_;
+    filterText_ = source->filterText_;
+    filtered_ = source->filtered_;
+    view_->ranged = source->view_->ranged;
+    view_->low = source->view_->low;
+    view_->high = source->view_->high;
+    startId = source->GetBookmark().id;
+  }
+  try {
+    ResolveIndex();
+  } catch (const EDatabaseError &) {
+    indexText_.clear();
+    view_->keys.clear();
+  }
+  state_ = TDataSetState::dsBrowse;
+  ResolveFilter();
+  RebindMappers();
+  RebuildView();
+  MoveToId(startId);
+}
+
+void TnClientDataSet::CopyFrom(const TnClientDataSet &source) {
+  source.CheckActive();
+  std::vector<TFieldDef> defs;
+  for (const auto &f : source.fields_)
+    defs.push_back(TFieldDef{f->name_, f->type_, f->size_, f->required_});
+  std::vector<std::vector<Variant>> rows;
+  rows.reserve(source.store_->records.size());
+  for (const auto &r : source.store_->records)
+    rows.push_back(r->cells);
+  store_.reset(); // a copy never shares rows
+  fields_.clear();
+  sql_ = source.sql_;
+  indexText_ = source.indexText_;
+  filterText_.clear();
+  filtered_ = false;
+  LoadRows(defs, std::move(rows));
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->visible_ = source.fields_[i]->visible_;
+    fields_[i]->definicao_ = source.fields_[i]->definicao_;
+  }
+}
+
+} // namespace nrw

@@ -1,0 +1,241 @@
+#include "data/Field.h"
+
+#include <cmath>
+
+#include "data/ClientDataSet.h"
+#include "data/Values.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace nrw {
+
+TField::TField(TnClientDataSet *dataSet, int index, std::string name, TFieldType type, int size,
+               bool required)
+    : dataSet_(dataSet), index_(index), name_(std::move(name)), type_(type), size_(size),
+      required_(required) {}
+
+TField::~TField() = default;
+
+namespace {
+
+bool IsIntegerType(TFieldType t) { return t == ftSmallint || t == ftInteger || t == ftLargeint; }
+bool IsFloatType(TFieldType t) { return t == ftFloat || t == ftBCD; }
+bool IsDateType(TFieldType t) { return t == ftDate || t == ftDateTime; }
+
+std::string TextOf(const Variant &v, TFieldType type) {
+  switch (v.type()) {
+  case Variant::Type::Empty:
+  case Variant::Type::Null:
+    return std::string();
+  case Variant::Type::Bool:
+    return v.toBool() ? "True" : "False";
+  case Variant::Type::Int:
+    return IntToStr(v.toInt64());
+  case Variant::Type::Float:
+    return FloatToStr(v.toDouble());
+  case Variant::Type::Date:
+    return type == ftDate ? DateToStr(v.toDate()) : DateTimeToStr(v.toDate());
+  case Variant::Type::String:
+    return v.toString();
+  case Variant::Type::Array:
+    throw EVariantTypeCastError("Could not convert variant of type (Array) into type (String)");
+  }
+  return std::string();
+}
+
+int64_t IntegerOfText(const std::string &s) {
+  return StrToInt64(Trim(s)); // EConvertError for a text that is no integer
+}
+
+double FloatOfText(const std::string &s) {
+  double d = 0;
+  if (detail::ParseNumber(s, d))
+    return d;
+  return StrToFloat(s); // raises the usual EConvertError
+}
+
+} // namespace
+
+bool TField::IsNull() const {
+  const Variant &v = dataSet_->CurrentValue(index_);
+  return v.isNull() || v.isEmpty();
+}
+
+Variant TField::Value() const {
+  const Variant &v = dataSet_->CurrentValue(index_);
+  return v.isEmpty() ? Variant::Null() : v;
+}
+
+std::string TField::AsString() const { return TextOf(dataSet_->CurrentValue(index_), type_); }
+
+int64_t TField::AsLargeInt() const {
+  const Variant &v = dataSet_->CurrentValue(index_);
+  switch (v.type()) {
+  case Variant::Type::Empty:
+  case Variant::Type::Null:
+    return 0;
+  case Variant::Type::Bool:
+  case Variant::Type::Int:
+    return v.toInt64();
+  case Variant::Type::Float:
+    return Round(v.toDouble());
+  case Variant::Type::Date:
+    return Trunc(v.toDate());
+  case Variant::Type::String:
+    return IntegerOfText(v.toString());
+  case Variant::Type::Array:
+    break;
+  }
+  throw EVariantTypeCastError("Could not convert variant of type (Array) into type (Integer)");
+}
+
+int32_t TField::AsInteger() const {
+  const int64_t v = AsLargeInt();
+  if (v < INT32_MIN || v > INT32_MAX)
+    throw EConvertError("'" + IntToStr(v) + "' is not a valid integer value");
+  return static_cast<int32_t>(v);
+}
+
+double TField::AsFloat() const {
+  const Variant &v = dataSet_->CurrentValue(index_);
+  switch (v.type()) {
+  case Variant::Type::Empty:
+  case Variant::Type::Null:
+    return 0;
+  case Variant::Type::String:
+    return FloatOfText(v.toString());
+  case Variant::Type::Date:
+    return v.toDate();
+  case Variant::Type::Array:
+    throw EVariantTypeCastError("Could not convert variant of type (Array) into type (Double)");
+  default:
+    return v.toDouble();
+  }
+}
+
+TDateTime TField::AsDateTime() const {
+  const Variant &v = dataSet_->CurrentValue(index_);
+  switch (v.type()) {
+  case Variant::Type::Empty:
+  case Variant::Type::Null:
+    return 0;
+  case Variant::Type::String:
+    return StrToDateTime(v.toString());
+  case Variant::Type::Date:
+    return v.toDate();
+  case Variant::Type::Array:
+    throw EVariantTypeCastError("Could not convert variant of type (Array) into type (Date)");
+  default:
+    return v.toDouble();
+  }
+}
+
+bool TField::AsBoolean() const {
+  const Variant &v = dataSet_->CurrentValue(index_);
+  switch (v.type()) {
+  case Variant::Type::Empty:
+  case Variant::Type::Null:
+    return false;
+  case Variant::Type::String: {
+    const std::string s = UpperCase(Trim(v.toString()));
+    if (s == "TRUE" || s == "T" || s == "1" || s == "S")
+      return true;
+    if (s == "FALSE" || s == "F" || s == "0" || s == "N" || s.empty())
+      return false;
+    throw EConvertError("'" + v.toString() + "' is not a valid boolean value");
+  }
+  case Variant::Type::Array:
+    throw EVariantTypeCastError("Could not convert variant of type (Array) into type (Boolean)");
+  default:
+    return v.toDouble() != 0;
+  }
+}
+
+Variant TField::Convert(const Variant &v) const {
+  if (v.isNull() || v.isEmpty())
+    return Variant::Null();
+  if (v.isArray())
+    throw EVariantTypeCastError("Could not convert variant of type (Array)");
+  if (IsIntegerType(type_)) {
+    switch (v.type()) {
+    case Variant::Type::String:
+      return Variant(IntegerOfText(v.toString()));
+    case Variant::Type::Float:
+      return Variant(static_cast<int64_t>(Round(v.toDouble())));
+    case Variant::Type::Date:
+      return Variant(static_cast<int64_t>(Trunc(v.toDate())));
+    default:
+      return Variant(v.toInt64());
+    }
+  }
+  if (IsFloatType(type_)) {
+    if (v.type() == Variant::Type::String)
+      return Variant(FloatOfText(v.toString()));
+    if (v.type() == Variant::Type::Date)
+      return Variant(v.toDate());
+    return Variant(v.toDouble());
+  }
+  if (IsDateType(type_)) {
+    TDateTime d = 0;
+    if (v.type() == Variant::Type::String)
+      d = StrToDateTime(v.toString());
+    else if (v.type() == Variant::Type::Date)
+      d = v.toDate();
+    else
+      d = v.toDouble();
+    return Variant::FromDate(type_ == ftDate ? std::floor(d) : d);
+  }
+  if (type_ == ftBoolean) {
+    if (v.type() == Variant::Type::Bool)
+      return v;
+    if (v.type() == Variant::Type::String) {
+      const std::string s = UpperCase(Trim(v.toString()));
+      if (s == "TRUE" || s == "T" || s == "1")
+        return Variant(true);
+      if (s == "FALSE" || s == "F" || s == "0")
+        return Variant(false);
+      throw EConvertError("'" + v.toString() + "' is not a valid boolean value");
+    }
+    return Variant(v.toDouble() != 0);
+  }
+  if (type_ == ftString) {
+    std::string s = TextOf(v, ftDateTime);
+    if (size_ > 0 && detail::Utf8Length(s) > size_)
+      s = detail::Utf8Left(s, size_);
+    return Variant(std::move(s));
+  }
+  if (type_ == ftBlob)
+    return Variant(TextOf(v, ftDateTime));
+  return v; // ftUnknown keeps what it is given
+}
+
+void TField::SetValue(const Variant &value) { dataSet_->SetCurrentValue(index_, Convert(value)); }
+void TField::SetAsString(const std::string &value) { SetValue(Variant(value)); }
+void TField::SetAsInteger(int32_t value) { SetValue(Variant(static_cast<int>(value))); }
+void TField::SetAsLargeInt(int64_t value) { SetValue(Variant(value)); }
+void TField::SetAsFloat(double value) { SetValue(Variant(value)); }
+void TField::SetAsDateTime(TDateTime value) { SetValue(Variant::FromDate(value)); }
+void TField::SetAsBoolean(bool value) { SetValue(Variant(value)); }
+void TField::Clear() { dataSet_->SetCurrentValue(index_, Variant::Null()); }
+
+void TFieldDefs::Add(const std::string &name, TFieldType type, int size, bool required) {
+  if (IndexOf(name) >= 0)
+    throw EDatabaseError("Duplicate field name '" + name + "'");
+  defs_.push_back(TFieldDef{name, type, size, required});
+}
+
+const TFieldDef &TFieldDefs::operator[](int i) const {
+  if (i < 0 || i >= Count())
+    throw ERangeError("List index out of bounds (" + std::to_string(i) + ")");
+  return defs_[static_cast<size_t>(i)];
+}
+
+int TFieldDefs::IndexOf(const std::string &name) const {
+  for (size_t i = 0; i < defs_.size(); ++i)
+    if (SameText(defs_[i].Name, name))
+      return static_cast<int>(i);
+  return -1;
+}
+
+} // namespace nrw

@@ -1,0 +1,7 @@
+#include "data/FieldDefinicao.h"
+
+namespace nrw {
+
+TnFieldDefinicao::~TnFieldDefinicao() = default;
+
+} // namespace nrw

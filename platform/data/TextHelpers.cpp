@@ -1,0 +1,166 @@
+#include "data/TextHelpers.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace nrw {
+namespace {
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Byte length of the UTF-8 character starting at `i`.
+size_t charLength(const std::string &s, size_t i) {
+  size_t j = i + 1;
+  while (j < s.size() && isContinuation(s[j]))
+    ++j;
+  return j - i;
+}
+
+// Letters for word boundaries: ASCII letters and digits and any non-ASCII
+// character (the accented letters of Portuguese).
+bool wordChar(const std::string &s, size_t i) {
+  unsigned char c = s[i];
+  return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+std::string PreencherEsquerda(const std::string &text, int width, const std::string &fill) {
+  if (fill.empty())
+    throw Exception("PreencherEsquerda: fill character missing");
+  std::string one = fill.substr(0, charLength(fill, 0));
+  int missing = width - Length(text);
+  std::string out;
+  for (int i = 0; i < missing; ++i)
+    out += one;
+  return out + text;
+}
+
+std::string PreencherEsquerda(const std::string &text, int width, char fill) {
+  return PreencherEsquerda(text, width, std::string(1, fill));
+}
+
+std::string LimparStrToInteger(const std::string &text, const std::string &def) {
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9')
+      digits += c;
+  return digits.empty() ? def : digits;
+}
+
+std::string TemDados(const std::string &prefix, const std::string &text, const std::string &suffix) {
+  return text.empty() ? std::string() : prefix + text + suffix;
+}
+
+std::string TemDados(const std::string &text, const std::string &separator) { return TemDados("", text, separator); }
+
+std::string &Add(std::string &list, const std::string &item, const std::string &separator, bool unique) {
+  if (unique && !list.empty()) {
+    for (const std::string &existing : StrToStrArray(list, separator))
+      if (existing == item)
+        return list;
+  }
+  if (!list.empty())
+    list += separator;
+  list += item;
+  return list;
+}
+
+std::string Capitalize(const std::string &text) {
+  if (text.empty())
+    return text;
+  size_t first = charLength(text, 0);
+  return AnsiUpperCase(text.substr(0, first)) + AnsiLowerCase(text.substr(first));
+}
+
+std::string CapitalizeCaption(const std::string &text) {
+  std::string out;
+  bool startOfWord = true;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = charLength(text, i);
+    std::string ch = text.substr(i, n);
+    bool letter = wordChar(text, i);
+    out += letter && startOfWord ? AnsiUpperCase(ch) : AnsiLowerCase(ch);
+    startOfWord = !letter;
+    i += n;
+  }
+  return out;
+}
+
+std::vector<std::string> StrToStrArray(const std::string &text, const std::string &separator) {
+  std::vector<std::string> items;
+  if (text.empty())
+    return items;
+  if (separator.empty())
+    return {text};
+  size_t from = 0;
+  while (true) {
+    size_t at = text.find(separator, from);
+    if (at == std::string::npos) {
+      items.push_back(text.substr(from));
+      break;
+    }
+    items.push_back(text.substr(from, at - from));
+    from = at + separator.size();
+    if (from == text.size())
+      break;
+  }
+  return items;
+}
+
+std::string PegarProximoToken(std::string &text, const std::string &separator) {
+  size_t at = separator.empty() ? std::string::npos : text.find(separator);
+  std::string token = text.substr(0, at);
+  text = at == std::string::npos ? std::string() : text.substr(at + separator.size());
+  return token;
+}
+
+std::string WordWrapString(const std::string &text, int width) {
+  if (width <= 0)
+    return text;
+  std::string out;
+  const std::vector<std::string> lines = StrToStrArray(text, "\r\n");
+  for (size_t l = 0; l < lines.size(); ++l) {
+    if (l > 0)
+      out += "\r\n";
+    // Words are separated by single blanks; a break replaces the blank.
+    std::string line;
+    int lineLength = 0;
+    bool first = true;
+    for (const std::string &word : StrToStrArray(lines[l] + " ", " ")) {
+      int n = Length(word);
+      if (first) {
+        line = word;
+        lineLength = n;
+        first = false;
+      } else if (lineLength + 1 + n <= width || (lineLength == 0 && n == 0)) {
+        line += " " + word;
+        lineLength += 1 + n;
+      } else {
+        out += line + "\r\n";
+        line = word;
+        lineLength = n;
+      }
+    }
+    out += line;
+  }
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+    out += "\r\n";
+  return out;
+}
+
+std::string FormatarDddFone(const std::string &ddd, const std::string &numero, bool) {
+  std::string area = Trim(ddd), number = Trim(numero);
+  if (number.empty())
+    return "";
+  return area.empty() ? number : "(" + area + ") " + number;
+}
+
+std::string FormatValorCtb(double value) {
+  std::string text = FormatFloat("#,##0.00", value < 0 ? -value : value);
+  bool negative = value < 0 && FormatFloat("#,##0.00", value)[0] == '-';
+  return negative ? "(" + text + ")" : text;
+}
+
+} // namespace nrw

@@ -1,0 +1,119 @@
+#include "engine/Definition.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "rtl/Exceptions.h"
+
+namespace nrw {
+
+using nlohmann::json;
+
+const TnrwSectionDef *TnrwDefinition::Section(int number) const {
+  for (const auto &s : sections)
+    if (s.number == number)
+      return &s;
+  return nullptr;
+}
+
+int TnrwDefinition::SectionHeight(int number) const {
+  const auto *s = Section(number);
+  return s ? s->height : 1;
+}
+
+namespace {
+
+template <class T> T get(const json &j, const char *key, T def) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null())
+    return def;
+  return it->get<T>();
+}
+
+} // namespace
+
+TnrwDefinition ParseDefinition(const std::string &text, const std::string &origin) {
+  TnrwDefinition d;
+  try {
+    json j = json::parse(text);
+    if (!j.is_object())
+      throw Exception("not a JSON object");
+    d.name = get<std::string>(j, "name", "");
+    if (auto p = j.find("page"); p != j.end()) {
+      d.pageLines = get<int>(*p, "lines", d.pageLines);
+      d.pageColumns = get<int>(*p, "columns", d.pageColumns);
+    }
+    if (d.pageLines <= 0)
+      throw Exception("page lines must be positive");
+    d.labelSection = get<int>(j, "labelSection", d.labelSection);
+    for (const auto &s : j.value("sections", json::array())) {
+      TnrwSectionDef sd;
+      sd.number = s.at("number").get<int>();
+      sd.height = get<int>(s, "height", 1);
+      if (sd.height < 0)
+        throw Exception("section " + std::to_string(sd.number) + ": negative height");
+      for (const auto &l : s.value("lines", json::array())) {
+        TnrwLineDef ld;
+        if (l.is_string())
+          ld.text = l.get<std::string>();
+        else {
+          ld.text = get<std::string>(l, "text", "");
+          ld.align = get<std::string>(l, "align", "left");
+          ld.width = get<int>(l, "width", 0);
+        }
+        sd.lines.push_back(std::move(ld));
+      }
+      d.sections.push_back(std::move(sd));
+    }
+    for (const auto &o : j.value("objects", json::array())) {
+      TnrwObjectDef od;
+      od.kind = get<std::string>(o, "kind", "label");
+      if (od.kind != "label" && od.kind != "shape" && od.kind != "image" && od.kind != "chart")
+        throw Exception("object kind '" + od.kind + "' unknown");
+      od.name = o.at("name").get<std::string>();
+      od.section = get<int>(o, "section", 0);
+      od.caption = get<std::string>(o, "caption", "");
+      od.visible = get<bool>(o, "visible", true);
+      od.left = get<int>(o, "left", 0);
+      od.width = get<int>(o, "width", 0);
+      od.height = get<int>(o, "height", 0);
+      od.bold = get<bool>(o, "bold", false);
+      d.objects.push_back(std::move(od));
+    }
+    for (const auto &v : j.value("variables", json::array()))
+      d.variables.push_back({v.at("name").get<std::string>(), get<std::string>(v, "text", "")});
+    if (auto q = j.find("query"); q != j.end() && !q->is_null()) {
+      d.query.sql = get<std::string>(*q, "sql", "");
+      d.query.params = get<std::vector<std::string>>(*q, "params", {});
+      d.query.indexFieldNames = get<std::string>(*q, "indexFieldNames", "");
+    }
+    for (const auto &p : j.value("parameters", json::array())) {
+      TnrwParamDef pd;
+      pd.name = p.at("name").get<std::string>();
+      pd.caption = get<std::string>(p, "caption", "");
+      pd.defaultValue = get<std::string>(p, "default", "");
+      pd.kind = get<std::string>(p, "kind", "text");
+      pd.group = get<std::string>(p, "group", "");
+      pd.dictionary = get<std::string>(p, "dictionary", "");
+      pd.options = get<std::vector<std::string>>(p, "options", {});
+      d.parameters.push_back(std::move(pd));
+    }
+  } catch (const json::exception &e) {
+    throw Exception(origin + ": " + e.what());
+  } catch (const Exception &e) {
+    throw Exception(origin + ": " + e.what());
+  }
+  return d;
+}
+
+TnrwDefinition LoadDefinition(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw Exception("cannot read report definition " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseDefinition(text.str(), path);
+}
+
+} // namespace nrw

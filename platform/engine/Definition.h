@@ -1,0 +1,86 @@
+#pragma once
+// A report definition: the report's layout and its own query, read from the
+// JSON file kept beside the report's code (<deliverable>.json).
+//
+// {
+//   "name": "nTesRRExtrato",
+//   "page": {"lines": 60, "columns": 80},
+//   "labelSection": 8,
+//   "sections": [{"number": 8, "height": 1,
+//                 "lines": [{"text": "{pData} {pHistorico}", "align": "left", "width": 0}]}],
+//   "objects": [{"kind": "label", "name": "EtiCol1", "section": 2, "caption": "Data",
+//                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false}],
+//   "variables": [{"name": "cadvTitulo", "text": "Extrato de {0}"}],
+//   "query": {"sql": "select ... where X = :pCodigo", "params": ["pCodigo"], "indexFieldNames": ""},
+//   "parameters": [{"name": "pDataInicial", "caption": "Data Inicial", "default": "",
+//                   "kind": "date", "group": "", "dictionary": "", "options": ["Código=1"]}]
+// }
+//
+// In text lines "{name}" is the value of a label (its caption, blank when
+// hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are
+// the physical page and the page number; "{name:N}" fills or cuts the value to
+// N characters and "{name:>N}" aligns it right in them.
+#include <string>
+#include <vector>
+
+namespace nrw {
+
+struct TnrwLineDef {
+  std::string text;
+  std::string align = "left"; // left, right, center
+  int width = 0;              // 0 = as long as the text
+};
+
+struct TnrwSectionDef {
+  int number = 0;
+  int height = 1;
+  std::vector<TnrwLineDef> lines;
+};
+
+struct TnrwObjectDef {
+  std::string kind = "label"; // label, shape, image, chart
+  std::string name;
+  int section = 0;
+  std::string caption;
+  bool visible = true;
+  int left = 0, width = 0, height = 0;
+  bool bold = false;
+};
+
+struct TnrwVariableDef {
+  std::string name;
+  std::string text; // "{0}".. arguments, "{name}" parameters
+};
+
+struct TnrwParamDef {
+  std::string name, caption, defaultValue, kind = "text", group, dictionary;
+  std::vector<std::string> options; // "caption=value"
+};
+
+struct TnrwQueryDef {
+  std::string sql;
+  std::vector<std::string> params; // parameter names bound in order
+  std::string indexFieldNames;
+};
+
+struct TnrwDefinition {
+  std::string name;
+  int pageLines = 66;
+  int pageColumns = 80;
+  int labelSection = 8;
+  std::vector<TnrwSectionDef> sections;
+  std::vector<TnrwObjectDef> objects;
+  std::vector<TnrwVariableDef> variables;
+  TnrwQueryDef query;
+  std::vector<TnrwParamDef> parameters;
+
+  const TnrwSectionDef *Section(int number) const;
+  // Section height in lines; 1 for a section the definition lacks.
+  int SectionHeight(int number) const;
+};
+
+// Parse errors raise Exception naming the file (or "definition") and the fault.
+TnrwDefinition ParseDefinition(const std::string &json, const std::string &origin = "definition");
+TnrwDefinition LoadDefinition(const std::string &path);
+
+} // namespace nrw

@@ -1,0 +1,223 @@
+// Number texts: FormatFloat, FloatToStr and the money rounding that must agree
+// with them. All work on the decimal expansion of the double, so the results
+// do not depend on the process locale or on the floating-point rounding mode.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "rtl/SysUtils.h"
+
+namespace nrw {
+namespace {
+
+// value = (neg ? -1 : 1) * 0.digits * 10^point; no digits means zero.
+struct Decimal {
+  bool neg = false;
+  std::string digits;
+  int point = 0;
+
+  bool zero() const { return digits.empty(); }
+  // Digit at `pos` counted from the first significant digit ('0' outside).
+  char at(int pos) const {
+    return pos >= 0 && pos < static_cast<int>(digits.size()) ? digits[pos] : '0';
+  }
+};
+
+void stripTrailingZeros(Decimal &d) {
+  while (!d.digits.empty() && d.digits.back() == '0')
+    d.digits.pop_back();
+  if (d.digits.empty())
+    d.point = 0;
+}
+
+// The first `significant` digits of the value, correctly rounded.
+Decimal expand(double value, int significant) {
+  Decimal d;
+  d.neg = std::signbit(value);
+  double a = std::fabs(value);
+  if (a == 0)
+    return d;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, significant - 1);
+  std::string text(buf, res.ptr); // d.ddddde+XX
+  size_t e = text.find('e');
+  d.digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : std::string());
+  int exponent = 0;
+  const char *p = text.data() + e + 1;
+  if (*p == '+')
+    ++p;
+  std::from_chars(p, text.data() + text.size(), exponent);
+  d.point = exponent + 1;
+  stripTrailingZeros(d);
+  return d;
+}
+
+// Keeps `decimals` digits after the point, rounding half up in magnitude on
+// the first dropped digit.
+void roundAt(Decimal &d, int decimals) {
+  int keep = d.point + decimals;
+  if (d.zero() || keep >= static_cast<int>(d.digits.size()))
+    return;
+  if (keep < 0) {
+    d.digits.clear();
+    d.point = 0;
+    return;
+  }
+  bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9')
+      d.digits[i--] = '0';
+    if (i < 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    } else {
+      ++d.digits[i];
+    }
+  }
+  stripTrailingZeros(d);
+}
+
+const char *nonFinite(double value) {
+  if (std::isnan(value))
+    return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+std::string groupThousands(const std::string &digits) {
+  std::string out;
+  int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0)
+      out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+struct Mask {
+  std::string prefix, suffix;
+  int minInt = 0;     // forced integer digits
+  int minDec = 0;     // forced decimals
+  int maxDec = 0;     // decimals shown at most
+  bool thousands = false;
+};
+
+Mask parseMask(const std::string &mask) {
+  Mask m;
+  bool inNumber = false, afterNumber = false, pastPoint = false;
+  int intPlaces = 0, firstZero = -1, decPlaces = 0;
+  for (size_t i = 0; i < mask.size(); ++i) {
+    char c = mask[i];
+    bool numberChar = c == '0' || c == '#' || c == '.' || c == ',';
+    if (numberChar && !afterNumber) {
+      inNumber = true;
+      if (c == ',') {
+        m.thousands = true;
+      } else if (c == '.') {
+        pastPoint = true;
+      } else if (!pastPoint) {
+        if (c == '0' && firstZero < 0)
+          firstZero = intPlaces;
+        ++intPlaces;
+      } else {
+        ++decPlaces;
+        if (c == '0')
+          m.minDec = decPlaces;
+      }
+      continue;
+    }
+    if (inNumber)
+      afterNumber = true;
+    std::string &literal = afterNumber ? m.suffix : m.prefix;
+    if (c == '"' || c == '\'') {
+      size_t close = mask.find(c, i + 1);
+      if (close == std::string::npos)
+        close = mask.size();
+      literal += mask.substr(i + 1, close - i - 1);
+      i = close;
+    } else {
+      literal += c;
+    }
+  }
+  m.minInt = firstZero < 0 ? 0 : intPlaces - firstZero;
+  m.maxDec = decPlaces;
+  return m;
+}
+
+} // namespace
+
+std::string FormatFloat(const std::string &mask, double value) {
+  if (mask.empty())
+    return FloatToStr(value);
+  if (!std::isfinite(value))
+    return nonFinite(value);
+  Mask m = parseMask(mask);
+  Decimal d = expand(value, 17);
+  roundAt(d, m.maxDec);
+
+  std::string integer;
+  for (int i = 0; i < d.point; ++i)
+    integer += d.at(i);
+  if (static_cast<int>(integer.size()) < m.minInt)
+    integer.insert(0, m.minInt - integer.size(), '0');
+  if (m.thousands)
+    integer = groupThousands(integer);
+
+  std::string fraction;
+  for (int j = 0; j < m.maxDec; ++j)
+    fraction += d.at(d.point + j);
+  while (static_cast<int>(fraction.size()) > m.minDec && fraction.back() == '0')
+    fraction.pop_back();
+
+  std::string out = m.prefix;
+  if (d.neg && !d.zero())
+    out += '-';
+  out += integer;
+  if (!fraction.empty())
+    out += ',' + fraction;
+  return out + m.suffix;
+}
+
+std::string FloatToStr(double value) {
+  if (!std::isfinite(value))
+    return nonFinite(value);
+  Decimal d = expand(value, 15);
+  if (d.zero())
+    return "0";
+  std::string out = d.neg ? "-" : "";
+  if (d.point > 15 || d.point < -4) {
+    out += d.digits[0];
+    if (d.digits.size() > 1)
+      out += ',' + d.digits.substr(1);
+    return out + "E" + std::to_string(d.point - 1);
+  }
+  if (d.point <= 0) {
+    out += "0," + std::string(-d.point, '0') + d.digits;
+    return out;
+  }
+  for (int i = 0; i < d.point; ++i)
+    out += d.at(i);
+  if (static_cast<int>(d.digits.size()) > d.point)
+    out += ',' + d.digits.substr(d.point);
+  return out;
+}
+
+// Rounds the same 17-digit expansion that FormatFloat prints, so a rounded
+// amount always prints as the unrounded one would: 1.005 is stored as
+// 1.00499999999999989... and gives 1.00, 2.675 gives 2.67, 0.125 gives 0.13.
+double RoundValor(double value, int decimals) {
+  if (!std::isfinite(value) || decimals > 17)
+    return value;
+  Decimal d = expand(value, 17);
+  roundAt(d, decimals);
+  if (d.zero())
+    return 0.0;
+  std::string text = (d.neg ? "-0." : "0.") + d.digits + "e" + std::to_string(d.point);
+  double out = 0;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
+}
+
+} // namespace nrw

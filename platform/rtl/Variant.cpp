@@ -1,0 +1,198 @@
+#include "rtl/Variant.h"
+
+#include <cmath>
+
+#include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace nrw {
+namespace {
+
+const char *typeName(Variant::Type t) {
+  switch (t) {
+  case Variant::Type::Empty: return "Empty";
+  case Variant::Type::Null: return "Null";
+  case Variant::Type::Bool: return "Boolean";
+  case Variant::Type::Int: return "Int64";
+  case Variant::Type::Float: return "Double";
+  case Variant::Type::Date: return "Date";
+  case Variant::Type::String: return "String";
+  case Variant::Type::Array: return "Array";
+  }
+  return "Unknown";
+}
+
+[[noreturn]] void castError(Variant::Type from, const char *to) {
+  throw EVariantTypeCastError(std::string("Could not convert variant of type (") + typeName(from) +
+                              ") into type (" + to + ")");
+}
+
+bool isNumberLike(Variant::Type t) {
+  return t == Variant::Type::Int || t == Variant::Type::Float || t == Variant::Type::Bool ||
+         t == Variant::Type::Date;
+}
+
+} // namespace
+
+Variant Variant::Null() {
+  Variant v;
+  v.type_ = Type::Null;
+  return v;
+}
+
+Variant::Variant(bool v) : type_(Type::Bool), value_(v) {}
+Variant::Variant(int v) : type_(Type::Int), value_(static_cast<int64_t>(v)) {}
+Variant::Variant(int64_t v) : type_(Type::Int), value_(v) {}
+Variant::Variant(double v) : type_(Type::Float), value_(v) {}
+Variant::Variant(const char *v) : type_(Type::String), value_(std::string(v ? v : "")) {}
+Variant::Variant(std::string v) : type_(Type::String), value_(std::move(v)) {}
+
+Variant Variant::FromDate(TDateTime d) {
+  Variant v(d);
+  v.type_ = Type::Date;
+  return v;
+}
+
+Variant Variant::Array(std::vector<Variant> items) {
+  Variant v;
+  v.type_ = Type::Array;
+  v.value_ = std::move(items);
+  return v;
+}
+
+int64_t Variant::toInt64() const {
+  switch (type_) {
+  case Type::Empty: return 0;
+  case Type::Bool: return std::get<bool>(value_) ? 1 : 0;
+  case Type::Int: return std::get<int64_t>(value_);
+  case Type::Float:
+  case Type::Date:
+    try {
+      return Round(std::get<double>(value_));
+    } catch (const ERangeError &) {
+      castError(type_, "Int64");
+    }
+  case Type::String: {
+    int64_t v;
+    if (!TryStrToInt64(std::get<std::string>(value_), v))
+      castError(type_, "Int64");
+    return v;
+  }
+  default: castError(type_, "Int64");
+  }
+}
+
+int32_t Variant::toInt() const {
+  if (type_ == Type::Null || type_ == Type::Array)
+    castError(type_, "Integer");
+  int64_t v = toInt64();
+  if (v < INT32_MIN || v > INT32_MAX)
+    throw ERangeError("Variant value " + std::to_string(v) + " out of the Integer range");
+  return static_cast<int32_t>(v);
+}
+
+double Variant::toDouble() const {
+  switch (type_) {
+  case Type::Empty: return 0;
+  case Type::Bool: return std::get<bool>(value_) ? 1 : 0;
+  case Type::Int: return static_cast<double>(std::get<int64_t>(value_));
+  case Type::Float:
+  case Type::Date: return std::get<double>(value_);
+  case Type::String: {
+    double v;
+    if (!TryStrToFloat(std::get<std::string>(value_), v))
+      castError(type_, "Double");
+    return v;
+  }
+  default: castError(type_, "Double");
+  }
+}
+
+bool Variant::toBool() const {
+  switch (type_) {
+  case Type::Empty: return false;
+  case Type::Bool: return std::get<bool>(value_);
+  case Type::Int: return std::get<int64_t>(value_) != 0;
+  case Type::Float:
+  case Type::Date: return std::get<double>(value_) != 0;
+  case Type::String: {
+    const std::string &s = std::get<std::string>(value_);
+    if (SameText(s, "True"))
+      return true;
+    if (SameText(s, "False"))
+      return false;
+    double v;
+    if (!TryStrToFloat(s, v))
+      castError(type_, "Boolean");
+    return v != 0;
+  }
+  default: castError(type_, "Boolean");
+  }
+}
+
+TDateTime Variant::toDate() const {
+  if (type_ == Type::String) {
+    TDateTime d;
+    if (!TryStrToDateTime(std::get<std::string>(value_), d))
+      castError(type_, "Date");
+    return d;
+  }
+  if (type_ == Type::Null || type_ == Type::Array)
+    castError(type_, "Date");
+  return toDouble();
+}
+
+std::string Variant::toString() const {
+  switch (type_) {
+  case Type::Empty: return "";
+  case Type::Bool: return std::get<bool>(value_) ? "True" : "False";
+  case Type::Int: return IntToStr(std::get<int64_t>(value_));
+  case Type::Float: return FloatToStr(std::get<double>(value_));
+  case Type::Date: return DateTimeToStr(std::get<double>(value_));
+  case Type::String: return std::get<std::string>(value_);
+  default: castError(type_, "String");
+  }
+}
+
+int Variant::size() const { return static_cast<int>(items().size()); }
+
+const Variant &Variant::operator[](int i) const {
+  const std::vector<Variant> &a = items();
+  if (i < 0 || i >= static_cast<int>(a.size()))
+    throw ERangeError("Variant array index " + std::to_string(i) + " out of bounds");
+  return a[i];
+}
+
+const std::vector<Variant> &Variant::items() const {
+  if (type_ != Type::Array)
+    castError(type_, "Array");
+  return std::get<std::vector<Variant>>(value_);
+}
+
+bool operator==(const Variant &a, const Variant &b) {
+  using T = Variant::Type;
+  if (a.type_ == T::Null || b.type_ == T::Null || a.type_ == T::Empty || b.type_ == T::Empty)
+    return a.type_ == b.type_;
+  if (a.type_ == T::String && b.type_ == T::String)
+    return std::get<std::string>(a.value_) == std::get<std::string>(b.value_);
+  if (a.type_ == T::Array || b.type_ == T::Array)
+    return a.type_ == b.type_ && std::get<std::vector<Variant>>(a.value_) == std::get<std::vector<Variant>>(b.value_);
+  if (a.type_ == T::Int && b.type_ == T::Int)
+    return std::get<int64_t>(a.value_) == std::get<int64_t>(b.value_);
+  if (isNumberLike(a.type_) && isNumberLike(b.type_))
+    return a.toDouble() == b.toDouble();
+  return false; // text against number
+}
+
+std::string VarToStr(const Variant &v) { return v.isNull() ? std::string() : v.toString(); }
+
+Variant VarArrayOf(std::initializer_list<Variant> items) { return Variant::Array(std::vector<Variant>(items)); }
+
+Variant VarConcat(const Variant &a, const Variant &b) {
+  if (a.isNull() || b.isNull())
+    return Variant::Null();
+  return Variant(a.toString() + b.toString());
+}
+
+} // namespace nrw

@@ -1,0 +1,262 @@
+// The two printing modes: one line per group (totals only) or per title
+// (detail), with group, month, office and period totals.
+//
+// The group and office rows round every addition to 2 decimals; the month
+// row adds the rounded group rows as they are.
+#include "nTesORContaReceber.h"
+
+#include "data/TextHelpers.h"
+#include "engine/Report.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+void TnTesORContaReceber::TnLinhaTotal::Somar(double valor, double juro, double multa) {
+  Valor = RoundValor(Valor + valor, 2);
+  Juro = RoundValor(Juro + juro, 2);
+  Multa = RoundValor(Multa + multa, 2);
+}
+
+void TnTesORContaReceber::TnLinhaTotal::Acumular(const TnLinhaTotal &outra) {
+  Valor += outra.Valor;
+  Juro += outra.Juro;
+  Multa += outra.Multa;
+}
+
+int TnTesORContaReceber::TituloInt(int ix) const { return cdsContaReceber->Fields(ix)->AsInteger(); }
+
+TDateTime TnTesORContaReceber::TituloData(int ix) const {
+  return cdsContaReceber->Fields(ix)->AsDateTime();
+}
+
+std::string TnTesORContaReceber::TituloTexto(int ix) const {
+  return cdsContaReceber->Fields(ix)->AsString();
+}
+
+void TnTesORContaReceber::CabecalhoApenasTotal(TObject *, int _ASection) {
+  if (_ASection == 1)
+    RepPrintSection(11);
+}
+
+void TnTesORContaReceber::CabecalhoDetalhado(TObject *, int _ASection) {
+  if (_ASection == 1)
+    RepPrintSection(9);
+}
+
+void TnTesORContaReceber::ImprimirTotal(int section, const std::string &descricao,
+                                        const TnLinhaTotal &linha) {
+  SetValues("pDescrTotal", descricao);
+  SetValues("R1", FormatFloat(FMascara, linha.Valor));
+  SetValues("R2", FormatFloat(FMascara, linha.Juro));
+  SetValues("R3", FormatFloat(FMascara, linha.Multa));
+  RepParam("R4", FormatFloat(FMascara, linha.Total()));
+  RepPrintSection(section);
+}
+
+namespace {
+
+// Where the walk stands after moving past a title: the comparisons of the
+// next title against the one just done. After the last title nothing changes;
+// the end itself closes the group.
+struct Passo {
+  bool fim = false;
+  bool mudouEscrit = false;
+  bool mudouData = false;
+  bool mudouCliente = false;
+  bool mudouMes = false;
+};
+
+} // namespace
+
+void TnTesORContaReceber::ImprimirApenasTotal() {
+  Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORContaReceber::CabecalhoApenasTotal));
+  AbaterRecebidas();
+  TnClientDataSet &cr = *cdsContaReceber;
+  cr.First();
+
+  TnLinhaTotal grupo, mes, escritorio;
+  int qtd = 0;
+  TDateTime vctoAnterior = 0;
+  int clienteAnterior = 0;
+  int escritAnterior = -1;
+  if (FQuebraPorEscrit)
+    SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
+
+  while (!cr.Eof()) {
+    double juro = 0, multa = 0;
+    int conta = 0;
+    CalcularJuroMulta(juro, multa, conta);
+    const double valor = cr.Fields(ixCRValorCR)->AsFloat();
+    grupo.Somar(valor, juro, multa);
+    escritorio.Somar(valor, juro, multa);
+    ++qtd;
+
+    vctoAnterior = TituloData(ixCRDataVctoCR);
+    clienteAnterior = TituloInt(ixCRCodigoCliente);
+    if (FQuebraPorEscrit)
+      escritAnterior = TituloInt(ixCRCodigoEscrit);
+    cr.Next();
+
+    Passo p;
+    p.fim = cr.Eof();
+    if (!p.fim) {
+      p.mudouEscrit = FQuebraPorEscrit && TituloInt(ixCRCodigoEscrit) != escritAnterior;
+      p.mudouData = TituloData(ixCRDataVctoCR) != vctoAnterior;
+      p.mudouCliente = TituloInt(ixCRCodigoCliente) != clienteAnterior;
+      p.mudouMes = !SameText(FormatDateTime("mm/yyyy", vctoAnterior),
+                             FormatDateTime("mm/yyyy", TituloData(ixCRDataVctoCR)));
+    }
+    const bool mudouGrupo = OrdemPorVencimento()
+                                ? p.mudouData || p.mudouCliente || p.mudouEscrit
+                                : p.mudouCliente || p.mudouEscrit;
+    if (!(p.mudouEscrit || mudouGrupo || p.fim))
+      continue;
+
+    // Group line: the client of the titles just added.
+    cdsCliente->FindKey({clienteAnterior});
+    SetValues("pCodigoClienteLay", IntToStr(clienteAnterior));
+    SetValues("pRazaoSocial", cdsCliente->Fields(ixCRazaoSocial)->AsString());
+    SetValues("pTelefone", FormatarDddFone(cdsCliente->Fields(ixCDDDFone)->AsString(),
+                                           cdsCliente->Fields(ixCNumeroFone)->AsString(), true));
+    SetValues("pQtd", IntToStr(qtd));
+    SetValues("pValorDevido", FormatFloat(FMascara, grupo.Valor));
+    SetValues("pJuro", FormatFloat(FMascara, grupo.Juro));
+    SetValues("pMulta", FormatFloat(FMascara, grupo.Multa));
+    SetValues("pJuroMulta", FormatFloat(FMascara, grupo.Total()));
+    mes.Acumular(grupo);
+    grupo.Zerar();
+    qtd = 0;
+    RepPrintSection(12);
+
+    if (OrdemPorVencimento() && (p.mudouMes || p.mudouEscrit || p.fim)) {
+      ImprimirTotal(13, "Total do Mês " + FormatDateTime("mm/yyyy", vctoAnterior) + ": ", mes);
+      mes.Zerar();
+    }
+    if (p.mudouEscrit || (p.fim && FQuebraPorEscrit)) {
+      const TnLinhaTotal total = escritorio;
+      escritorio.Zerar();
+      ImprimirTotal(13, "Total do Escritório", total);
+      if (!p.fim) {
+        if (!Report->CSLIsPageEnd())
+          Report->SetCSLIsPageEnd(true);
+        Report->SetPageNo(0);
+        SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
+      }
+    }
+  }
+  if (!cr.IsEmpty() && !FQuebraPorEscrit)
+    ImprimirTotal(13, "Total do Período:", escritorio);
+}
+
+void TnTesORContaReceber::ImprimirDetalhado() {
+  Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORContaReceber::CabecalhoDetalhado));
+  AbaterRecebidas();
+  TnClientDataSet &cr = *cdsContaReceber;
+  cr.First();
+
+  TnLinhaTotal grupo, mes, escritorio;
+  TDateTime vctoAnterior = 0;
+  int clienteAnterior = 0;
+  int escritAnterior = -1;
+  bool primeiraDoGrupo = true;
+  if (FQuebraPorEscrit)
+    SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
+  RepParam("R4", "");
+
+  while (!cr.Eof()) {
+    double juro = 0, multa = 0;
+    int conta = 0;
+    CalcularJuroMulta(juro, multa, conta);
+    const double valor = cr.Fields(ixCRValorCR)->AsFloat();
+    grupo.Somar(valor, juro, multa);
+    escritorio.Somar(valor, juro, multa);
+
+    if (primeiraDoGrupo || OrdemPorVencimento()) {
+      SetValues("pCodigoClienteLay", IntToStr(TituloInt(ixCRCodigoCliente)));
+      SetValues("pRazaoSocial", cdsCliente->Fields(ixCRazaoSocial)->AsString());
+      SetValues("pTelefone", FormatarDddFone(cdsCliente->Fields(ixCDDDFone)->AsString(),
+                                             cdsCliente->Fields(ixCNumeroFone)->AsString(), true));
+    } else {
+      SetValues("pCodigoClienteLay", "");
+      SetValues("pRazaoSocial", "");
+      SetValues("pTelefone", "");
+    }
+    SetValues("pDataVctoCR", FormatDateTime("dd/mm/yyyy", TituloData(ixCRDataVctoCR)));
+    SetValues("pDataEmiCR", FormatDateTime("dd/mm/yyyy", TituloData(ixCRDataEmiCR)));
+    SetValues("pValorDevido", FormatFloat(FMascara, valor));
+    SetValues("pJuro", FormatFloat(FMascara, juro));
+    SetValues("pMulta", FormatFloat(FMascara, multa));
+    SetValues("pNumeroDctoCR", TituloTexto(ixCRNumeroDctoCR));
+    SetValues("pNfse", TituloTexto(ixSNCNfseNumero));
+    RepParam("pJuroMulta", FormatFloat(FMascara, valor + juro + multa));
+    switch (FImprimirColuna) {
+    case 1:
+      RepParam("pDescCobrador", "Cobrador");
+      SetValues("pCobrador", PegarDescricaoCaixaConta(conta));
+      break;
+    case 2:
+      RepParam("pDescCobrador", "Período NF");
+      SetValues("pCobrador", PegarPeriodoNota(FQuebraPorEscrit ? TituloInt(ixCRCodigoEscrit) : -1,
+                                              TituloInt(ixCRCodigoCliente), TituloInt(ixCRNumeroNS),
+                                              TituloTexto(ixCRSerieNS)));
+      break;
+    case 3:
+      RepParam("pDescCobrador", "Observação");
+      RepParam("pCobrador", TituloTexto(ixCRObserv));
+      break;
+    default:
+      break;
+    }
+    RepPrintSection(10);
+    if (FExibirObservacao && !Trim(TituloTexto(ixCRObserv)).empty()) {
+      RepParam("R1", TituloTexto(ixCRObserv));
+      RepPrintSection(15);
+    }
+
+    vctoAnterior = TituloData(ixCRDataVctoCR);
+    clienteAnterior = TituloInt(ixCRCodigoCliente);
+    if (FQuebraPorEscrit)
+      escritAnterior = TituloInt(ixCRCodigoEscrit);
+    cr.Next();
+
+    Passo p;
+    p.fim = cr.Eof();
+    if (!p.fim) {
+      p.mudouEscrit = FQuebraPorEscrit && TituloInt(ixCRCodigoEscrit) != escritAnterior;
+      p.mudouData = TituloData(ixCRDataVctoCR) != vctoAnterior;
+      p.mudouCliente = TituloInt(ixCRCodigoCliente) != clienteAnterior;
+      p.mudouMes = !SameText(FormatDateTime("mm/yyyy", vctoAnterior),
+                             FormatDateTime("mm/yyyy", TituloData(ixCRDataVctoCR)));
+    }
+    // A group is a due day with the orders by due date, otherwise a client.
+    const bool mudouGrupo =
+        OrdemPorVencimento() ? p.mudouData || p.mudouEscrit : p.mudouCliente || p.mudouEscrit;
+    primeiraDoGrupo = mudouGrupo;
+    if (!(p.mudouEscrit || mudouGrupo || p.fim))
+      continue;
+
+    ImprimirTotal(14, OrdemPorVencimento() ? "Total do dia:" : "Total do Cliente:", grupo);
+    mes.Acumular(grupo);
+    grupo.Zerar();
+
+    if (OrdemPorVencimento() && (p.mudouMes || p.mudouEscrit || p.fim)) {
+      ImprimirTotal(14, "Total do Mês " + FormatDateTime("mm/yyyy", vctoAnterior) + ": ", mes);
+      mes.Zerar();
+    }
+    if (p.mudouEscrit || (p.fim && FQuebraPorEscrit)) {
+      const TnLinhaTotal total = escritorio;
+      escritorio.Zerar();
+      ImprimirTotal(14, "Total do Escritório", total);
+      if (!p.fim) {
+        if (!Report->CSLIsPageEnd())
+          Report->SetCSLIsPageEnd(true);
+        Report->SetPageNo(0);
+        SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
+      }
+    }
+  }
+  if (!cr.IsEmpty() && !FQuebraPorEscrit)
+    ImprimirTotal(14, "Total do Período:", escritorio);
+}
+
+} // namespace nrw

@@ -1,0 +1,113 @@
+#pragma once
+// Client account statement: per client, the balance owed at the start of the
+// period, every movement of the period in date order with the running
+// balance, and per office (with the office break) the office total.
+//
+// The work is split by concern: ...Run.cpp (run, parameters, statements),
+// ...Linhas.cpp (statement lines), ...Impressao.cpp (balances and printing).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ClientDataSet.h"
+#include "engine/BaseDll.h"
+#include "nTesORExtratoMovimentoMappers.h"
+#include "rtl/DateTime.h"
+
+class TnTesORExtratoMovimento : public nrw::TnrwBaseDll {
+public:
+  explicit TnTesORExtratoMovimento(nrw::TnrwReport *_ARep);
+  ~TnTesORExtratoMovimento() override;
+
+  static std::string Versao() { return "[versao: 1.1.3.0]"; }
+
+  void ImprimirInterno() override;
+  void DoParamChange(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
+  void DoParamEnter(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
+  void DoParamExit(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
+
+private:
+  using TDataSetPtr = std::unique_ptr<nrw::TnClientDataSet>;
+
+  TDataSetPtr curContaReceberSaldoAnt;
+  TDataSetPtr curContaReceber;
+  TDataSetPtr curEscrit;
+  TDataSetPtr curClientes;
+  TDataSetPtr cdsDados;
+  TDataSetPtr cdsContaRecebidaSaldoAnt;
+  TDataSetPtr cdsNotaFiscalSaldoAnt;
+  TDataSetPtr cdsContaRecebida;
+  TDataSetPtr cdsNotaFiscal;
+  nrw::TDateTime FDataInicial = 0;
+  nrw::TDateTime FDataFinal = 0;
+  std::string FMascara;
+  int FModelo = 1;
+  int FQuebra = 1;
+  bool FTemLctoEscritAtual = false;
+  double FTotalEscritAtual = 0;
+  double ASaldoAtual = 0;
+  std::string FInclusionCliente;
+  TnMapperCliente *FCliente = nullptr;
+  TnMapperDados *FDados = nullptr;
+  TnMapperEscritorio *FEscritorio = nullptr;
+  TnMapperContaRecebida *FRecebimento = nullptr;
+  TnMapperContaRecebida *FSaldoRecebimento = nullptr;
+  TnMapperNotaFiscal *FNotaFiscal = nullptr;
+  TnMapperNotaFiscal *FSaldoNotaFiscal = nullptr;
+  TnMapperContaReceber *FSaldoContaReceber = nullptr;
+  TnMapperContaReceber *FContaReceber = nullptr;
+
+  // Residue groups: for every line appended by the current block, in the
+  // order appended, the invoice line it scales ("" for lines kept whole).
+  // Lines of one invoice line across its installments share the text.
+  std::vector<std::string> FGrupoLinhas;
+  std::string FGrupoAtual;
+
+  // --- run and statements (Run.cpp) ---
+  void CarregarParametros();
+  std::string FiltroClientes();
+  std::string FiltroEscritorios(const std::string &prefixo);
+  std::string FiltroClientesPrefixo(const std::string &prefixo);
+  std::string SqlEscritorios();
+  std::string SqlContaReceber(bool anterior, bool umEscritorio);
+  std::string SqlContaRecebida(bool anterior, bool umEscritorio);
+  std::string SqlNotaFiscal(bool anterior, int modelo, bool umEscritorio);
+  TDataSetPtr AbrirListaClientes();
+  TDataSetPtr AbrirEscritorios();
+  nrw::Variant ValoresPeriodo(int escritorio) const;
+  nrw::Variant ValoresAnterior(int escritorio) const;
+  void AbrirContaReceber(int escritorio);
+  void AbrirContaRecebida(int escritorio);
+  void AbrirNotaFiscal(int escritorio);
+  void AbrirSaldoAnterior(int escritorio);
+  void ImprimirPorEscritorio();
+  void ImprimirSemQuebra();
+  void DestruirConsultas();
+
+  // --- statement lines (Linhas.cpp) ---
+  TDataSetPtr CriarDados();
+  void AddLinha(int cliente, nrw::TDateTime data, const std::string &documento, const std::string &historico,
+                double debito, double credito, double parcela);
+  void MontarLinhas();
+  void LinhaContaReceber();
+  void LinhasNotaReceber();
+  void LinhasNotaFiscal(double parcela, const std::string &documento);
+  std::string DescricaoServico(const std::string &codigo);
+  void RecebimentosDocumento(int escritorio, const std::string &documento);
+  void LinhasRecebimento();
+  void LinhasNotasVista();
+  void IncluirClientesSemMovimento();
+  void AplicarParcelas();
+
+  // --- balances and printing (Impressao.cpp) ---
+  void ConfigurarTitulosColunas();
+  void OrdenarDados();
+  void ImprimirDados();
+  double SaldoAnteriorCliente(int escritorio, int cliente);
+  double CalcularSaldo(double saldo);
+  // The money text of a balance, setting pParent: "(" + absolute value when negative.
+  void SetSaldo(const std::string &variavel, double valor);
+  // Finds the client on the list; its name and registration, empty when absent.
+  bool LocalizarCliente(int cliente);
+  void ImprimirTotalEscritorio(const std::string &nome);
+};

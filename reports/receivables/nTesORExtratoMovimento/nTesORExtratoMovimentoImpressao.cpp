@@ -1,0 +1,219 @@
+// Balances and printing: previous balance, running balance, the print walk
+// over clients and lines, and the office total.
+#include "nTesORExtratoMovimento.h"
+
+#include <cmath>
+
+#include "engine/Report.h"
+#include "rtl/Rtl.h"
+
+using namespace nrw;
+
+namespace {
+
+struct SemRange {
+  TnClientDataSet *ds;
+  ~SemRange() { ds->CancelRange(); }
+};
+
+} // namespace
+
+void TnTesORExtratoMovimento::ConfigurarTitulosColunas() {
+  auto titulo = [&](const char *nome, const std::string &caption) {
+    TnpqLabel *label = Report->LabelByName(nome);
+    if (!label)
+      throw Exception(std::string("A definição do relatório não tem o rótulo ") + nome + ".");
+    label->SetCaption(caption);
+  };
+  if (FModelo == 3) {
+    titulo("EtiData", "Cliente");
+    titulo("EtiHistorico", "");
+    titulo("EtiNumeroDcto", "");
+    titulo("EtiDebito", "");
+    titulo("EtiCredito", "");
+  } else {
+    titulo("EtiData", "Data   ");
+    titulo("EtiHistorico", "Histórico");
+    titulo("EtiNumeroDcto", "Nr. Documento");
+    titulo("EtiDebito", "Débito");
+    titulo("EtiCredito", "Crédito");
+  }
+}
+
+void TnTesORExtratoMovimento::OrdenarDados() {
+  const int ordenar = StrToInt(Report->GetParams()->GetValues("pOrdenar"));
+  const std::string indice = ordenar == 1 ? "CODIGOCLIENTE;DATA;VALORCREDITO;VALORDEBITO"
+                                          : "RAZAOSOCIALCLIENTE;CODIGOCLIENTE;DATA;VALORCREDITO;VALORDEBITO";
+  if (cdsDados->IndexFieldNames() != indice)
+    cdsDados->SetIndexFieldNames(indice);
+}
+
+double TnTesORExtratoMovimento::CalcularSaldo(double saldo) {
+  const double debito = FDados->ValorDebito->AsFloat();
+  const double credito = FDados->ValorCredito->AsFloat();
+  if (debito != 0)
+    saldo = RoundValor(saldo + debito, 2);
+  if (credito != 0)
+    saldo = RoundValor(saldo - credito, 2);
+  return saldo;
+}
+
+double TnTesORExtratoMovimento::SaldoAnteriorCliente(int escritorio, int cliente) {
+  if (escritorio == -1) {
+    curContaReceberSaldoAnt->SetIndexFieldNames("CodigoCliente");
+    curContaReceberSaldoAnt->SetRange({Variant(cliente)}, {Variant(cliente)});
+  } else {
+    curContaReceberSaldoAnt->SetIndexFieldNames("CodigoEscrit;CodigoCliente");
+    curContaReceberSaldoAnt->SetRange({Variant(escritorio), Variant(cliente)},
+                                      {Variant(escritorio), Variant(cliente)});
+  }
+  SemRange semReceber{curContaReceberSaldoAnt.get()};
+  cdsNotaFiscalSaldoAnt->SetIndexFieldNames("CodigoEscrit;SerieNS;NumeroNS");
+  cdsContaRecebidaSaldoAnt->SetIndexFieldNames("NumeroDctoCR;CODIGOESCRIT");
+
+  const TnMapperContaReceber &cr = *FSaldoContaReceber;
+  const TnMapperNotaFiscal &nf = *FSaldoNotaFiscal;
+  const TnMapperContaRecebida &rc = *FSaldoRecebimento;
+  double saldo = 0;
+  curContaReceberSaldoAnt->First();
+  while (!curContaReceberSaldoAnt->Eof()) {
+    {
+      const std::vector<Variant> nota{Variant(cr.CodigoEscrit->AsInteger()), Variant(cr.SerieNS->AsString()),
+                                      Variant(cr.NumeroNS->AsInteger())};
+      cdsNotaFiscalSaldoAnt->SetRange(nota, nota);
+      SemRange semNota{cdsNotaFiscalSaldoAnt.get()};
+      if (cdsNotaFiscalSaldoAnt->IsEmpty()) {
+        saldo = RoundValor(saldo + cr.ValorCR->AsFloat(), 2);
+      } else if (nf.NotaCalculada->AsInteger() == 0) {
+        // The invoice counts once, whole and less its withheld taxes, at its
+        // first receivable; later installments find it marked.
+        bool primeira = true;
+        while (!cdsNotaFiscalSaldoAnt->Eof()) {
+          const double valor = nf.ValorTotalServNotaItem->AsFloat();
+          saldo =
+              nf.TipoServico->AsInteger() < 0 ? RoundValor(saldo - valor, 2) : RoundValor(saldo + valor, 2);
+          if (primeira) {
+            for (TField *imposto :
+                 {nf.ValorIRRF, nf.ValorCSLL, nf.ValorPIS, nf.ValorCOFINS, nf.ValorINSS, nf.ValorISSRetido})
+              saldo = RoundValor(saldo - imposto->AsFloat(), 2);
+            primeira = false;
+          }
+          cdsNotaFiscalSaldoAnt->Edit();
+          nf.NotaCalculada->SetAsInteger(1);
+          cdsNotaFiscalSaldoAnt->Post();
+          cdsNotaFiscalSaldoAnt->Next();
+        }
+      }
+
+      const std::vector<Variant> dcto{Variant(cr.NumeroDctoCR->AsString()),
+                                      Variant(cr.CodigoEscrit->AsInteger())};
+      cdsContaRecebidaSaldoAnt->SetRange(dcto, dcto);
+      SemRange semRecebida{cdsContaRecebidaSaldoAnt.get()};
+      while (!cdsContaRecebidaSaldoAnt->Eof()) {
+        double valor = rc.ValorRctoCR->AsFloat();
+        const double desconto = rc.DescontoRctoCR->AsFloat();
+        if (desconto > 0)
+          valor = RoundValor(valor + desconto, 2);
+        const double devolver = rc.ValorDevolver->AsFloat();
+        if (devolver > 0) {
+          const TDateTime data = rc.OrigemDado->AsInteger() == 4 ? rc.DataEmissaoNS->AsDateTime()
+                                                                 : rc.DataDevValor->AsDateTime();
+          if (data > 0 && data <= FDataFinal)
+            valor = RoundValor(valor - devolver, 2);
+        }
+        saldo = RoundValor(saldo - valor, 2);
+        cdsContaRecebidaSaldoAnt->Next();
+      }
+    }
+    curContaReceberSaldoAnt->Next();
+  }
+  return saldo;
+}
+
+void TnTesORExtratoMovimento::SetSaldo(const std::string &variavel, double valor) {
+  if (RoundValor(valor, 2) < 0) {
+    RepParam(variavel, "(" + FormatFloat(FMascara, std::fabs(valor)));
+    RepParam("pParent", ")");
+  } else {
+    RepParam(variavel, FormatFloat(FMascara, valor));
+    RepParam("pParent", "");
+  }
+}
+
+bool TnTesORExtratoMovimento::LocalizarCliente(int cliente) {
+  return curClientes->FindKey({Variant(cliente)});
+}
+
+void TnTesORExtratoMovimento::ImprimirDados() {
+  LinhasNotasVista();
+  IncluirClientesSemMovimento();
+  OrdenarDados();
+
+  ASaldoAtual = 0;
+  int contador = 0;
+  const int total = cdsDados->RecordCount();
+  const int escritorio = FQuebra == 1 ? -1 : FEscritorio->CodigoEscrit->AsInteger();
+  bool clienteVisto = false;
+  int clienteAtual = 0;
+
+  cdsDados->First();
+  while (!cdsDados->Eof()) {
+    const int cliente = FDados->CodigoCliente->AsInteger();
+    if (!clienteVisto || cliente != clienteAtual) {
+      // A client missing from the list prints without a name or registration.
+      const bool achou = LocalizarCliente(cliente);
+      if (clienteVisto)
+        FTotalEscritAtual += ASaldoAtual;
+      ASaldoAtual = SaldoAnteriorCliente(escritorio, cliente);
+      if (FDados->ValorDebito->AsFloat() == 0 && FDados->ValorCredito->AsFloat() == 0 && ASaldoAtual == 0) {
+        clienteVisto = true;
+        clienteAtual = cliente;
+        cdsDados->Next();
+        continue;
+      }
+      if (clienteVisto && FModelo != 3)
+        RepPrintSection(10);
+      RepParam("pCliente", IntToStr(cliente) + " " + (achou ? FCliente->RazaoSocialCliente->AsString() : ""));
+      RepParam("pInscrFederal", achou ? FCliente->InscrFederal->AsString() : "");
+      if (FModelo != 3) {
+        SetSaldo("pSaldoAnterior", ASaldoAtual);
+        RepPrintSection(Trim(FDados->NumeroDcto->AsString()).empty() ? 13 : 8);
+      }
+    }
+
+    ASaldoAtual = CalcularSaldo(ASaldoAtual);
+    SetSaldo("pSaldoAtual", ASaldoAtual);
+    if (!Trim(FDados->NumeroDcto->AsString()).empty()) {
+      RepParam("pData", FormatDateTime("dd/mm/yyyy", FDados->Data->AsDateTime()));
+      RepParam("pHistorico", FDados->Historico->AsString());
+      RepParam("pNumeroDocumento", FDados->NumeroDcto->AsString());
+      RepParam("pValorDebito", FormatFloat(FMascara, FDados->ValorDebito->AsFloat()));
+      RepParam("pValorCredito", FormatFloat(FMascara, FDados->ValorCredito->AsFloat()));
+      if (FModelo != 3) {
+        RepPrintSection(9);
+        FTemLctoEscritAtual = true;
+      }
+    }
+
+    clienteVisto = true;
+    clienteAtual = cliente;
+    cdsDados->Next();
+    Report->CSLShowProgress(++contador, total);
+
+    if (FModelo == 3 && (cdsDados->Eof() || FDados->CodigoCliente->AsInteger() != clienteAtual) &&
+        ASaldoAtual > 0) {
+      RepPrintSection(11);
+      FTemLctoEscritAtual = true;
+    }
+  }
+  if (clienteVisto)
+    FTotalEscritAtual += ASaldoAtual;
+}
+
+void TnTesORExtratoMovimento::ImprimirTotalEscritorio(const std::string &nome) {
+  RepParam("pCliente", "**Total " + nome);
+  RepParam("pInscrFederal", "");
+  SetSaldo("pSaldoAtual", FTotalEscritAtual);
+  RepPrintSection(12);
+  RepPrintSection(11);
+}

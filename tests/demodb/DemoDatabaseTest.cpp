@@ -1,0 +1,297 @@
+// The demo-data generator: its rows hang together the way the reports read
+// them, every case the reports distinguish occurs, and the same arguments
+// always give the same rows.
+#include "app/DatabaseFile.h"
+
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTool = NRW_BINARY_DIR "/db/nrw-demo-db";
+
+struct ToolRun {
+  int exitCode;
+  std::string output; // standard output
+  std::string errors; // standard error
+};
+
+std::string ReadText(const std::string &path) {
+  std::string text;
+  if (FILE *f = std::fopen(path.c_str(), "r")) {
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Runs the generator, its leak report configured like the tests' own.
+ToolRun Generate(const std::string &arguments) {
+  const std::string errors = (fs::temp_directory_path() /
+                              ("nrw-demodb-err-" + std::to_string(getpid()))).string();
+  const std::string command = "LSAN_OPTIONS=suppressions=" NRW_SOURCE_DIR
+                              "/cmake/lsan.supp:use_tls=0:print_suppressions=0 '" +
+                              kTool + "' " + arguments + " 2>'" + errors + "'";
+  ToolRun run{-1, "", ""};
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.errors = ReadText(errors);
+  std::remove(errors.c_str());
+  return run;
+}
+
+class TempFolder {
+public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "nrw-demodb-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string file(const std::string &name) const { return (fs::path(path_) / name).string(); }
+
+private:
+  std::string path_;
+};
+
+std::string CellText(const soci::row &r, std::size_t i) {
+  if (r.get_indicator(i) == soci::i_null) return "~";
+  switch (r.get_properties(i).get_data_type()) {
+  case soci::dt_string: return r.get<std::string>(i);
+  case soci::dt_integer: return std::to_string(r.get<int>(i));
+  case soci::dt_long_long: return std::to_string(r.get<long long>(i));
+  case soci::dt_unsigned_long_long: return std::to_string(r.get<unsigned long long>(i));
+  case soci::dt_double: {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", r.get<double>(i));
+    return buf;
+  }
+  case soci::dt_date: {
+    const std::tm t = r.get<std::tm>(i);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    return buf;
+  }
+  default: return "?";
+  }
+}
+
+long Count(soci::session &s, const std::string &sql) {
+  long n = 0;
+  s << sql, soci::into(n);
+  return n;
+}
+
+// FNV-1a over the rows of the tables that carry the movements, in key order.
+std::uint64_t Digest(const std::string &file) {
+  soci::session s("firebird", nrw::FirebirdConnectString(file));
+  std::uint64_t h = 1469598103934665603ull;
+  for (const char *sql : {"select * from CLIENTE order by 1",
+                          "select * from SERVICONOTA order by 1, 2, 3",
+                          "select * from SERVICONOTAITEM order by 1, 2, 3, 4, 8",
+                          "select * from CONTARECEBER order by 1, 2",
+                          "select * from CONTARECEBIDA order by 1, 2, 3",
+                          "select * from IMPOSTOCONTROLE order by 1",
+                          "select * from COTACAO order by 1, 2"}) {
+    soci::rowset<soci::row> rows = (s.prepare << sql);
+    for (const soci::row &r : rows) {
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        for (unsigned char c : CellText(r, i) + "|") {
+          h ^= c;
+          h *= 1099511628211ull;
+        }
+      }
+    }
+  }
+  return h;
+}
+
+class DemoDatabase : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder;
+    const ToolRun run = Generate("--out '" + folder_->file("demo.fdb") + "' --scale 1");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    summary_ = new std::string(run.output);
+  }
+  static void TearDownTestSuite() {
+    delete summary_;
+    delete folder_;
+  }
+  static std::string file() { return folder_->file("demo.fdb"); }
+
+  static TempFolder *folder_;
+  static std::string *summary_;
+};
+
+TempFolder *DemoDatabase::folder_ = nullptr;
+std::string *DemoDatabase::summary_ = nullptr;
+
+TEST_F(DemoDatabase, PrintsOneSummaryLine) {
+  ASSERT_NE(summary_, nullptr);
+  EXPECT_NE(summary_->find("3 offices, 36 clients"), std::string::npos) << *summary_;
+  EXPECT_EQ(std::count(summary_->begin(), summary_->end(), '\n'), 1) << *summary_;
+  EXPECT_FALSE(fs::exists(file() + ".building"));
+}
+
+// Each statement counts rows that break a rule the reports rely on.
+TEST_F(DemoDatabase, RowsHangTogether) {
+  soci::session s("firebird", nrw::FirebirdConnectString(file()));
+  const std::vector<std::pair<const char *, const char *>> rules = {
+      {"receivables of a valid term invoice sum to its net value",
+       "select count(*) from SERVICONOTA sn where sn.VISTAPRAZO = 2 and sn.CANCELADANS = '0' and "
+       "sn.VALORLIQUIDO is distinct from (select sum(cr.VALORCR) from CONTARECEBER cr where "
+       "cr.CODIGOESCRIT = sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS)"},
+      {"cash invoices have no receivable",
+       "select count(*) from SERVICONOTA sn join CONTARECEBER cr on cr.CODIGOESCRIT = "
+       "sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS where "
+       "sn.VISTAPRAZO = 1"},
+      {"a receivable is numbered by series and number, an installment with -n",
+       "select count(*) from CONTARECEBER where SERIENS is not null and NUMERODCTOCR <> SERIENS || "
+       "NUMERONS and NUMERODCTOCR not like SERIENS || NUMERONS || '-_'"},
+      {"settled status exactly when receipts cover the value",
+       "select count(*) from CONTARECEBER cr where (cr.STATUSCR = 3) <> (cr.VALORCR <= coalesce("
+       "(select sum(cb.VALORRCTOCR + cb.DESCONTORCTOCR) from CONTARECEBIDA cb where "
+       "cb.CODIGOESCRIT = cr.CODIGOESCRIT and cb.NUMERODCTOCR = cr.NUMERODCTOCR), 0))"},
+      {"gross value is the sum of the billing and reimbursement items",
+       "select count(*) from SERVICONOTA sn where sn.VALORBRUTO <> (select sum(i.VALORTOTALSERVNOTAITEM) "
+       "from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+       "i.CODIGOSERVICOESCRIT where i.CODIGOESCRIT = sn.CODIGOESCRIT and i.SERIENS = sn.SERIENS and "
+       "i.NUMERONS = sn.NUMERONS and se.TIPOSERVICO > 0)"},
+      {"net value is gross less deductions and withheld taxes",
+       "select count(*) from SERVICONOTA where VALORLIQUIDO <> VALORBRUTO - VALORBONIF - VALORIRRF - "
+       "VALORPIS - VALORCOFINS - VALORCSLL - VALORISSRETIDO - VALORINSS"},
+      {"a credit returned through an invoice is found by the receipts statement",
+       "select count(*) from ContaRecebida cb left outer join ContaReceber cr on cb.CodigoEscrit = "
+       "cr.CodigoEscrit and cb.NumeroDctoCR = cr.NumeroDctoCr left join ServicoVariavel vc on "
+       "vc.CodigoEscrit = cb.CodigoEscrit and vc.CodigoServicoEscrit = cb.CodigoServicoEscritDev "
+       "and vc.CodigoCliente = cr.CodigoCliente and vc.ValorTotalServVar = cb.ValorDevolver and "
+       "vc.DataServVar = cb.DataRctoCR left join ServicoNota sn on sn.CodigoEscrit = "
+       "cb.Codigoescrit and sn.SerieNS = vc.SerieNS and sn.NumeroNS = vc.NumeroNS where "
+       "cb.OrigemDado = 4 and sn.DataEmissaoNS is null"},
+      {"every invoice's client has a contract with the office",
+       "select count(*) from SERVICONOTA sn where not exists (select 1 from SERVICOCONTRATO sc "
+       "where sc.CODIGOESCRIT = sn.CODIGOESCRIT and sc.CODIGOCLIENTE = sn.CODIGOCLIENTE)"},
+      {"no receipt before its receivable's issue",
+       "select count(*) from CONTARECEBIDA cb join CONTARECEBER cr on cr.CODIGOESCRIT = "
+       "cb.CODIGOESCRIT and cr.NUMERODCTOCR = cb.NUMERODCTOCR where cb.DATARCTOCR < cr.DATAEMISSAOCR - 10"},
+      {"every settlement movement of a receipt names its receivable",
+       "select count(*) from ZOLACERTOCX cx where cx.ORIGEMCAIXA = 1 and not exists (select 1 from "
+       "CONTARECEBER cr where cr.CODIGOESCRIT = cx.CODIGOESCRIT and cr.NUMERODCTOCR = "
+       "cx.CODIGORECEBERCAB)"},
+      {"paid tax obligations have payments",
+       "select count(*) from IMPOSTOCONTROLE ic where ic.STATUSIMPOSTO = 2 and not exists (select 1 "
+       "from IMPOSTOBAIXA ib where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO)"},
+  };
+  for (const auto &[rule, sql] : rules) EXPECT_EQ(Count(s, sql), 0) << rule;
+}
+
+// The cases the reports tell apart all occur in the smallest demo.
+TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
+  soci::session s("firebird", nrw::FirebirdConnectString(file()));
+  const std::vector<std::pair<const char *, const char *>> cases = {
+      {"offices", "select count(*) from ESCRITORIO"},
+      {"office names", "select count(*) from ESCRITORIO e join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = e.CODIGOESCRIT"},
+      {"default office addresses", "select count(*) from PESSOAENDERECO pe join VENDERECO ve on ve.CODIGOENDERECO = pe.CODIGOENDERECO where pe.PADRAO = 1 and pe.CODIGOPESSOAFIN <= 3"},
+      {"individual clients", "select count(*) from CLIENTE where TIPOINSCR = 1"},
+      {"company clients", "select count(*) from CLIENTE where TIPOINSCR = 2"},
+      {"discharged clients", "select count(*) from CLIENTE where DATABAIXACLIENTE is not null"},
+      {"billing addresses", "select count(*) from CLIENTECOBRANCA"},
+      {"term invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 2"},
+      {"cash invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 1"},
+      {"cancelled invoices", "select count(*) from SERVICONOTA where CANCELADANS <> '0'"},
+      {"billing items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = 1"},
+      {"reimbursement items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = 2"},
+      {"bonus items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = -1"},
+      {"credit items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = -2"},
+      {"installments", "select count(*) from CONTARECEBER where NUMERODCTOCR like '%-%'"},
+      {"receivables of cancelled invoices", "select count(*) from CONTARECEBER cr join SERVICONOTA sn on sn.CODIGOESCRIT = cr.CODIGOESCRIT and sn.SERIENS = cr.SERIENS and sn.NUMERONS = cr.NUMERONS where sn.CANCELADANS <> '0'"},
+      {"open receivables", "select count(*) from CONTARECEBER where STATUSCR <> 3"},
+      {"partly paid receivables", "select count(*) from CONTARECEBER where STATUSCR = 2"},
+      {"late receipts with fine and interest", "select count(*) from CONTARECEBIDA where MULTARCTOCR > 0 and JURORCTOCR > 0 and DATARCTOCR > (select DATAVCTOCR from CONTARECEBER cr where cr.CODIGOESCRIT = CONTARECEBIDA.CODIGOESCRIT and cr.NUMERODCTOCR = CONTARECEBIDA.NUMERODCTOCR)"},
+      {"receipts with discount", "select count(*) from CONTARECEBIDA where DESCONTORCTOCR > 0"},
+      {"receipts with bank tariff", "select count(*) from CONTARECEBIDA where VALORTARIFA > 0"},
+      {"credits returned through an invoice", "select count(*) from CONTARECEBIDA where ORIGEMDADO = 4"},
+      {"receivables settled after their due date's year", "select count(*) from CONTARECEBIDA where extract(year from DATARCTOCR) = 2025"},
+      {"withheld IRRF", "select count(*) from SERVICONOTA where VALORIRRF > 0"},
+      {"withheld PIS/COFINS/CSLL", "select count(*) from SERVICONOTA where VALORPIS > 0 and VALORCOFINS > 0 and VALORCSLL > 0"},
+      {"withheld ISS", "select count(*) from SERVICONOTA where VALORISSRETIDO > 0"},
+      {"accumulated tax bases", "select count(*) from SNBASEIMPDET"},
+      {"NFS-e numbers", "select count(*) from SERVICONOTACOMPLEM where NFSENUMERO is not null"},
+      {"withheld values in settlements", "select count(*) from ZOLACERTOCX where TIPOMOVCAIXA = 1"},
+      {"cash invoice settlements", "select count(*) from ZOLACERTOCXTESSERVICONOTA"},
+      {"receipt settlements", "select count(*) from ZOLACERTOCXTESCR"},
+      {"fixed services without end", "select count(*) from SERVICOFIXO where COMPETFINALVALID is null"},
+      {"fixed services that ended", "select count(*) from SERVICOFIXO where COMPETFINALVALID is not null"},
+      {"fixed services in another currency", "select count(*) from SERVICOFIXO where CODIGOMOEDA <> 0"},
+      {"variable services", "select count(*) from SERVICOVARIAVEL"},
+      {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
+      {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
+      {"yearly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 7"},
+      {"withholding statements", "select count(*) from IMPOSTOCONTROLE where CODIGOIMPOSTO in (1708, 5952)"},
+      {"open tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 1"},
+      {"excluded tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 3"},
+      {"tax payments", "select count(*) from IMPOSTOBAIXA"},
+      {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
+  };
+  for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
+  EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
+  EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where CODIGOIMPOSTOPISCOFINSCSLL is null"), 1);
+}
+
+TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {
+  TempFolder other;
+  const ToolRun again = Generate("--out '" + other.file("again.fdb") + "' --scale 1");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const ToolRun seeded = Generate("--out '" + other.file("seed.fdb") + "' --scale 1 --seed 7");
+  ASSERT_EQ(seeded.exitCode, 0) << seeded.errors;
+  const std::uint64_t first = Digest(file());
+  EXPECT_EQ(Digest(other.file("again.fdb")), first);
+  EXPECT_NE(Digest(other.file("seed.fdb")), first);
+}
+
+TEST(DemoDatabaseArguments, BadArgumentsAreRefusedAndLeaveNoFile) {
+  TempFolder folder;
+  const std::string out = folder.file("x.fdb");
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", 2},
+      {"--scale 2", 2},
+      {"--out '" + out + "' --scale 0", 2},
+      {"--out '" + out + "' --scale ten", 2},
+      {"--out '" + out + "' --seed -1", 2},
+      {"--out '" + out + "' --colour blue", 2},
+      {"--out '" + out + "' --scale", 2},
+      {"--out '" + out + "' --schema '" + folder.file("missing.sql") + "'", 1},
+  };
+  for (const auto &[arguments, code] : cases) {
+    const ToolRun run = Generate(arguments);
+    EXPECT_EQ(run.exitCode, code) << arguments << "\n" << run.errors;
+    EXPECT_NE(run.errors.find("nrw-demo-db: "), std::string::npos) << arguments;
+    EXPECT_EQ(run.output, "") << arguments;
+    EXPECT_FALSE(fs::exists(out)) << arguments;
+    EXPECT_FALSE(fs::exists(out + ".building")) << arguments;
+  }
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+// Sections and pages: fit, page ends, the page header and the event after it,
+// page numbers, printing from inside the handler.
+#include <gtest/gtest.h>
+
+#include "engine/Report.h"
+#include "rtl/Exceptions.h"
+
+using namespace nrw;
+using K = TnrwRunEvent::Kind;
+
+namespace {
+
+// Page of 10 lines: header 2, section 8 one line, 9 three lines, 10 two lines.
+TnrwDefinition smallPage() {
+  return ParseDefinition(R"({
+    "name": "teste", "page": {"lines": 10},
+    "sections": [{"number": 1, "height": 2}, {"number": 8, "height": 1},
+                 {"number": 9, "height": 3}, {"number": 10, "height": 2}],
+    "objects": [{"kind": "label", "name": "EtiTotal", "section": 9, "caption": "Total"}]
+  })");
+}
+
+struct Printed {
+  int section, page, pageNo;
+  bool operator==(const Printed &) const = default;
+};
+
+std::vector<Printed> printed(const TnrwReport &r) {
+  std::vector<Printed> out;
+  for (const auto *e : r.Record().Sections())
+    out.push_back({e->section, e->page, e->pageNo});
+  return out;
+}
+
+std::vector<std::string> pageEnds(const TnrwReport &r) {
+  std::vector<std::string> out;
+  for (const auto *e : r.Record().Of(K::PageEnd))
+    out.push_back(e->detail);
+  return out;
+}
+
+// A report instance's handler, as the reports install them.
+struct Handler : TObject {
+  TnrwReport *rep = nullptr;
+  std::vector<int> seen;
+  int printNineAfter = -1;
+  void After(TObject *sender, int section) {
+    EXPECT_EQ(sender, rep);
+    seen.push_back(section);
+    if (section == printNineAfter)
+      rep->RepPrintSection(9);
+  }
+  void Other(TObject *, int) {}
+};
+
+} // namespace
+
+TEST(PageModel, SectionsFillThePageThenTheNextStartsWithTheHeader) {
+  TnrwReport r(smallPage());
+  r.BeginPass();
+  for (int i = 0; i < 9; ++i)
+    r.RepPrintSection(8);
+  r.EndPass();
+  // header 2 + eight lines fill page 1; the ninth opens page 2
+  std::vector<Printed> expected{{1, 1, 1}};
+  for (int i = 0; i < 8; ++i)
+    expected.push_back({8, 1, 1});
+  expected.push_back({1, 2, 2});
+  expected.push_back({8, 2, 2});
+  EXPECT_EQ(printed(r), expected);
+  EXPECT_EQ(pageEnds(r), std::vector<std::string>{"overflow"});
+  EXPECT_EQ(r.PageCount(), 2);
+  EXPECT_EQ(r.Record().pages, 2);
+}
+
+TEST(PageModel, ASectionTallerThanThePagePrintsAloneInsteadOfLooping) {
+  auto def = smallPage();
+  def.sections.push_back({11, 30, {}});
+  TnrwReport r(std::move(def));
+  r.RepPrintSection(11);
+  r.RepPrintSection(11);
+  EXPECT_EQ(printed(r), (std::vector<Printed>{{1, 1, 1}, {11, 1, 1}, {1, 2, 2}, {11, 2, 2}}));
+}
+
+TEST(PageModel, CanPrintSectionAnswersWhetherItStillFits) {
+  TnrwReport r(smallPage());
+  EXPECT_TRUE(r.DllCanPrintSection(9)); // before the first page: header + 3 fit
+  EXPECT_TRUE(r.DllCanPrintSection({{9, 2}, {10, 1}}));  // 2 + 6 + 2 = 10
+  EXPECT_FALSE(r.DllCanPrintSection({{9, 3}, {10, 1}})); // 13
+  for (int i = 0; i < 5; ++i)
+    r.RepPrintSection(8); // 7 lines used
+  EXPECT_TRUE(r.DllCanPrintSection(9));
+  EXPECT_FALSE(r.DllCanPrintSection({{9, 1}, {10, 1}}));
+  r.RepPrintSection(8);
+  EXPECT_FALSE(r.DllCanPrintSection(9));
+  EXPECT_TRUE(r.DllCanPrintSection(10));
+}
+
+TEST(PageModel, PendingPageEndTakesEffectBeforeTheNextSection) {
+  TnrwReport r(smallPage());
+  r.SetCSLIsPageEnd(true); // nothing printed yet: no empty page
+  r.RepPrintSection(8);
+  EXPECT_FALSE(r.CSLIsPageEnd());
+  r.SetCSLIsPageEnd(true);
+  EXPECT_TRUE(r.CSLIsPageEnd());
+  EXPECT_TRUE(r.Record().Of(K::PageEnd).empty()) << "a pending end waits for the next section";
+  r.RepPrintSection(10);
+  EXPECT_FALSE(r.CSLIsPageEnd());
+  EXPECT_EQ(printed(r), (std::vector<Printed>{{1, 1, 1}, {8, 1, 1}, {1, 2, 2}, {10, 2, 2}}));
+  EXPECT_EQ(pageEnds(r), std::vector<std::string>{"pending"});
+}
+
+TEST(PageModel, EndOfPageEndsAtOnce) {
+  TnrwReport r(smallPage());
+  r.RepPrintSection(8);
+  r.RepEndOfPage(false); // no effect
+  EXPECT_TRUE(r.Record().Of(K::PageEnd).empty());
+  r.SetCSLIsPageEnd(true);
+  r.RepEndOfPage(true);
+  EXPECT_EQ(pageEnds(r), std::vector<std::string>{"immediate"});
+  EXPECT_FALSE(r.CSLIsPageEnd()) << "the pending end was served";
+  r.RepEndOfPage(true); // no page open: no second, empty page
+  r.RepPrintSection(8);
+  EXPECT_EQ(printed(r), (std::vector<Printed>{{1, 1, 1}, {8, 1, 1}, {1, 2, 2}, {8, 2, 2}}));
+  EXPECT_EQ(pageEnds(r), std::vector<std::string>{"immediate"});
+}
+
+TEST(PageModel, PageNumberRestartsAtTheNextPage) {
+  TnrwReport r(smallPage());
+  r.RepPrintSection(9);
+  r.RepEndOfPage(true);
+  r.RepPrintSection(9);
+  EXPECT_EQ(r.GetPageNo(), 2);
+  r.SetPageNo(0);
+  r.RepPrintSection(8); // same page keeps its number
+  r.SetCSLIsPageEnd(true);
+  r.RepPrintSection(9);
+  r.RepEndOfPage(true);
+  r.RepPrintSection(9);
+  EXPECT_EQ(printed(r), (std::vector<Printed>{{1, 1, 1}, {9, 1, 1}, {1, 2, 2}, {9, 2, 2}, {8, 2, 2},
+                                              {1, 3, 1}, {9, 3, 1}, {1, 4, 2}, {9, 4, 2}}));
+  ASSERT_EQ(r.Record().Of(K::PageNoReset).size(), 1u);
+  // after the last section, as a report may do: only a later page would see it
+  r.SetPageNo(0);
+  EXPECT_EQ(r.GetPageNo(), 2);
+}
+
+TEST(PageModel, HandlerFiresAfterEverySectionHeaderIncludedAndMayPrint) {
+  TnrwReport r(smallPage());
+  Handler h;
+  h.rep = &r;
+  h.printNineAfter = 1; // each page header is followed by a section 9
+  r.SetOnAfterSection(TnOnAfterSection::Of(&h, &Handler::After));
+  for (int i = 0; i < 4; ++i)
+    r.RepPrintSection(8);
+  // page 1: 1, 9, 8 x4 = 9 lines; the handler's nine on page 2 comes after its header
+  EXPECT_EQ(h.seen, (std::vector<int>{1, 9, 8, 8, 8, 8}));
+  r.RepPrintSection(10); // 9 + 2 > 10: new page
+  EXPECT_EQ(h.seen, (std::vector<int>{1, 9, 8, 8, 8, 8, 1, 9, 10}));
+  EXPECT_EQ(r.Record().SectionNumbers(), (std::vector<int>{1, 9, 8, 8, 8, 8, 1, 9, 10}));
+}
+
+TEST(PageModel, HandlerThatPrintsForeverEndsWithAnError) {
+  TnrwReport r(smallPage());
+  Handler h;
+  h.rep = &r;
+  h.printNineAfter = 9;
+  r.SetOnAfterSection(TnOnAfterSection::Of(&h, &Handler::After));
+  EXPECT_THROW(r.RepPrintSection(9), Exception);
+}
+
+TEST(PageModel, EventIsReadableChainableAndClearable) {
+  TnrwReport r(smallPage());
+  Handler a, b;
+  a.rep = b.rep = &r;
+  EXPECT_FALSE(r.OnAfterSection());
+  auto first = TnOnAfterSection::Of(&a, &Handler::After);
+  r.SetOnAfterSection(first);
+  EXPECT_TRUE(r.OnAfterSection() == first);
+  EXPECT_FALSE(r.OnAfterSection() == TnOnAfterSection::Of(&b, &Handler::After)) << "other object";
+  EXPECT_FALSE(r.OnAfterSection() == TnOnAfterSection::Of(&a, &Handler::Other)) << "other member";
+  // keep the previous handler, install one that chains to it, then put it back
+  TnOnAfterSection previous = r.OnAfterSection();
+  struct Chain : TObject {
+    TnOnAfterSection prev;
+    int calls = 0;
+    void After(TObject *s, int n) {
+      ++calls;
+      if (prev)
+        prev(s, n);
+    }
+  } chain;
+  chain.prev = previous;
+  r.SetOnAfterSection(TnOnAfterSection::Of(&chain, &Chain::After));
+  r.RepPrintSection(8);
+  EXPECT_EQ(chain.calls, 2);
+  EXPECT_EQ(a.seen, (std::vector<int>{1, 8}));
+  r.SetOnAfterSection(previous);
+  r.SetOnAfterSection({}); // cleared: code and object nil
+  EXPECT_FALSE(r.OnAfterSection());
+  EXPECT_EQ(r.OnAfterSection().Data(), nullptr);
+  r.RepPrintSection(8);
+  EXPECT_EQ(a.seen.size(), 2u);
+}
+
+TEST(PageModel, RecordKeepsValuesAndObjectStateAsPrinted) {
+  TnrwReport r(smallPage());
+  r.GetParams()->SetValues("pNome", "Ana");
+  r.GetParams()->SetValues("pVazio", "");
+  r.RepPrintSection(9);
+  r.GetParams()->SetValues("pNome", "");
+  r.LabelByName("EtiTotal")->SetVisible(false);
+  r.LabelByName("EtiTotal")->SetCaption("Soma");
+  r.RepPrintSection(9);
+  auto s = r.Record().Sections();
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1]->values, (std::vector<std::pair<std::string, std::string>>{{"pNome", "Ana"}}));
+  EXPECT_TRUE(s[2]->values.empty()) << "cleared values are left out";
+  ASSERT_EQ(s[1]->objects.size(), 1u);
+  EXPECT_TRUE(s[1]->objects[0].visible);
+  EXPECT_EQ(s[1]->objects[0].caption, "Total");
+  EXPECT_FALSE(s[2]->objects[0].visible);
+  EXPECT_EQ(s[2]->objects[0].caption, "Soma");
+}
+
+TEST(PageModel, ProgressAnswersAndMessagesAreRecorded) {
+  TnrwReport r(smallPage());
+  EXPECT_FALSE(r.CSLShowProgress(1, 3)); // nobody asks to stop
+  r.SetProgressHandler([](int pos, int) { return pos >= 2; });
+  EXPECT_FALSE(r.CSLShowProgress(1, 3));
+  EXPECT_TRUE(r.CSLShowProgress(2, 3));
+  r.MsgMensagem(tmErro, "antes da lista"); // allowed before MsgConfigurar
+  r.MsgConfigurar({"Mensagem"});
+  r.MsgMensagem(tmAviso, "depois");
+  auto p = r.Record().Of(K::Progress);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ((std::vector<bool>{p[0]->answer, p[1]->answer, p[2]->answer}), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(p[2]->position, 2);
+  EXPECT_EQ(p[2]->total, 3);
+  EXPECT_EQ(r.Record().Messages(),
+            (std::vector<std::pair<int, std::string>>{{tmErro, "antes da lista"}, {tmAviso, "depois"}}));
+}
+
+TEST(PageModel, PageCountIsThePreviousPassWhileTheSecondRuns) {
+  TnrwReport r(smallPage());
+  auto pass = [&](int pages, std::vector<int> &seen) {
+    r.BeginPass();
+    for (int p = 0; p < pages; ++p) {
+      r.RepPrintSection(8);
+      seen.push_back(r.PageCount());
+      r.RepEndOfPage(true);
+    }
+    r.EndPass();
+  };
+  std::vector<int> first, second;
+  pass(3, first);
+  pass(3, second);
+  EXPECT_EQ(first, (std::vector<int>{1, 2, 3})) << "running count in the first pass";
+  EXPECT_EQ(second, (std::vector<int>{3, 3, 3}));
+}
+
+TEST(PageModel, ZebraSectionsAlternate) {
+  TnrwReport r(smallPage());
+  r.SetZebraSections({8, 9});
+  for (int s : {8, 8, 9, 8, 9, 10})
+    r.RepPrintSection(s);
+  std::vector<bool> zebra;
+  for (const auto *e : r.Record().Sections())
+    if (e->section != 1)
+      zebra.push_back(e->zebra);
+  EXPECT_EQ(zebra, (std::vector<bool>{false, true, false, false, true, false}));
+}
+
+TEST(PageModel, SectionLinesShowValuesLabelsAndPageNumbers) {
+  auto def = ParseDefinition(R"({"name": "x", "page": {"lines": 20},
+    "sections": [{"number": 1, "lines": [{"text": "Pág. {#pageNo}", "align": "right", "width": 10}]},
+                 {"number": 8, "lines": ["{EtiA}:{pValor}|{EtiB}|{pNada}"]}],
+    "objects": [{"name": "EtiA", "section": 8, "caption": "Valor"},
+                {"name": "EtiB", "section": 8, "caption": "oculto", "visible": false}]})");
+  TnrwReport r(std::move(def));
+  r.GetParams()->SetValues("pValor", "1.234,50");
+  r.RepPrintSection(8);
+  auto s = r.Record().Sections();
+  EXPECT_EQ(s[0]->lines, std::vector<std::string>{"    Pág. 1"}); // "á" is one character
+  EXPECT_EQ(s[1]->lines, std::vector<std::string>{"Valor:1.234,50||"});
+}
+
+TEST(PageModel, LabelsPrintTheDefinitionsLabelSectionAndFitLikeSections) {
+  auto def = smallPage();
+  def.labelSection = 9;
+  TnrwReport r(std::move(def));
+  r.GetParams()->SetValues("pNome", "Ana");
+  for (int i = 0; i < 3; ++i)
+    r.DllPrintLabel(); // 2 + 3 + 3, the third does not fit
+  auto s = r.Record().Sections();
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_TRUE(s[1]->label);
+  EXPECT_EQ(s[1]->section, 9);
+  EXPECT_EQ(s[4]->page, 2);
+  EXPECT_EQ(TnrwRunRecord::ValueOf(*s[4], "pNome"), "Ana");
+}

@@ -1,0 +1,166 @@
+// The parameter set: values by name, items, and the readings the reports make
+// of dialog parameters.
+#include <gtest/gtest.h>
+
+#include "engine/BaseDll.h"
+#include "engine/Report.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
+using namespace nrw;
+
+namespace {
+class Probe : public TnrwBaseDll {
+public:
+  using TnrwBaseDll::TnrwBaseDll;
+  void ImprimirInterno() override {}
+};
+} // namespace
+
+TEST(Params, ValuesByNameInAnyCaseEmptyClears) {
+  TnpqPowerParam p;
+  EXPECT_EQ(p.GetValues("pNada"), "");
+  p.SetValues("pDataInicial", "01/02/2024");
+  EXPECT_EQ(p.GetValues("PDATAINICIAL"), "01/02/2024");
+  p.SetValues("pdatainicial", "");
+  EXPECT_EQ(p.GetValues("pDataInicial"), "");
+  EXPECT_EQ(p.Count(), 1) << "one item, whatever the case";
+  EXPECT_EQ(p.Items(0)->Name(), "pDataInicial");
+  EXPECT_THROW(p.Items(1), ERangeError);
+
+  std::string longest(128, 'x');
+  p.SetValues(longest, "ok");
+  EXPECT_EQ(p.GetValues(longest), "ok");
+  EXPECT_THROW(p.SetValues(longest + "y", "x"), Exception);
+  EXPECT_THROW(p.SetValues("", "x"), Exception);
+}
+
+TEST(Params, ParamCheckedUncheckedAndExists) {
+  TnpqPowerParam p;
+  p.SetValues("pModelo", "2");
+  EXPECT_EQ(p.Param("PMODELO")->GetAsInteger(), 2);
+  try {
+    p.Param("pFalta");
+    FAIL();
+  } catch (const Exception &e) {
+    EXPECT_STREQ(e.what(), "Parâmetro pFalta não encontrado");
+  }
+  p.SetCheckParam(false);
+  EXPECT_EQ(p.Param("pFalta"), nullptr);
+  p.SetCheckParam(true);
+  EXPECT_EQ(p.ParamUnCheck("pFalta"), nullptr);
+  EXPECT_TRUE(p.ParamExists("pmodelo"));
+  EXPECT_FALSE(p.ParamExists("pFalta"));
+}
+
+TEST(Params, TypedItemReadingsUseDefaults) {
+  struct Case {
+    std::string text;
+    int asInteger;
+    TDateTime asDate;
+    double asFloat;
+  } cases[] = {
+      {"", 0, 0, 0},
+      {"12", 12, 0, 12},
+      {"abc", 0, 0, 0},
+      {"15/03/2024", 0, EncodeDate(2024, 3, 15), 0},
+      {"31/02/2024", 0, 0, 0},
+      {"1234,5", 0, 0, 1234.5},
+      {"-7", -7, 0, -7},
+  };
+  TnpqParamItem item("pX");
+  for (const auto &c : cases) {
+    item.SetValue(c.text);
+    EXPECT_EQ(item.GetAsInteger(), c.asInteger) << c.text;
+    EXPECT_EQ(item.GetAsDate(), c.asDate) << c.text;
+    EXPECT_DOUBLE_EQ(item.GetAsFloat(), c.asFloat) << c.text;
+    EXPECT_EQ(item.GetAsString(), c.text);
+    EXPECT_EQ(item.GetText(), c.text);
+  }
+  item.SetAsInteger(-15);
+  EXPECT_EQ(item.Value(), "-15");
+  item.SetAsDate(EncodeDate(2024, 1, 5));
+  EXPECT_EQ(item.Value(), "05/01/2024");
+  item.SetAsString("");
+  EXPECT_EQ(item.Value(), "");
+}
+
+// The readings reports make of dialog text, one row per kind of parameter.
+TEST(Params, ReadingsOfDialogParameters) {
+  TnrwReport report;
+  Probe rep(&report);
+  enum Kind { Option, Strict, Flag, DateDef0, CodeList, Amount };
+  struct Case {
+    Kind kind;
+    std::string text;
+    int def;            // option default
+    std::string expect; // the reading as text; "raise" for a conversion error
+  } cases[] = {
+      {Option, "", 1, "1"},        {Option, "3", 1, "3"},    {Option, "x", 0, "0"},
+      {Option, "", -1, "-1"},      {Option, "2", 14, "2"},   {Option, "1,5", 12, "12"},
+      {Strict, "7", 0, "7"},       {Strict, "", 0, "raise"}, {Strict, "7a", 0, "raise"},
+      {Flag, "1", 0, "on"},        {Flag, "0", 0, "off"},    {Flag, "", 0, "off"},
+      {Flag, "S", 0, "off"},       {Flag, "2", 0, "off"},
+      {DateDef0, "", 0, "0"},      {DateDef0, "10/05/2024", 0, "45422"},
+      {DateDef0, "2024-05-10", 0, "0"},
+      {CodeList, "", 0, ""},       {CodeList, "   ", 0, ""}, {CodeList, " 1;3-5 ", 0, "1;3-5"},
+      {Amount, "", 0, "0"},        {Amount, "10,5", 0, "10,5"}, {Amount, "x", 0, "0"},
+  };
+  for (const auto &c : cases) {
+    rep.RepParam("pValor", c.text);
+    std::string got;
+    try {
+      switch (c.kind) {
+      case Option: got = IntToStr(StrToIntDef(rep.RepParam("pValor"), c.def)); break;
+      case Strict: got = IntToStr(StrToInt(rep.RepParam("pValor"))); break;
+      case Flag: got = rep.RepParam("pValor") == "1" ? "on" : "off"; break;
+      case DateDef0: got = FloatToStr(StrToDateDef(rep.RepParam("pValor"), 0)); break;
+      case CodeList: got = Trim(rep.RepParam("pValor")); break;
+      case Amount: got = FloatToStr(StrToFloatDef(rep.RepParam("pValor"), 0)); break;
+      }
+    } catch (const EConvertError &) {
+      got = "raise";
+    }
+    EXPECT_EQ(got, c.expect) << "kind " << c.kind << " text '" << c.text << "'";
+  }
+}
+
+TEST(Params, RepParamReadsAndSetsTheSameValues) {
+  TnrwReport report;
+  Probe rep(&report);
+  EXPECT_EQ(rep.RepParam("pDesconhecido"), "");
+  rep.RepParam("R1", -42);
+  EXPECT_EQ(report.GetParams()->GetValues("r1"), "-42");
+  report.GetParams()->SetValues("pNome", "Ana");
+  EXPECT_EQ(rep.RepParam("PNOME"), "Ana");
+  rep.RepParam("pNome", "");
+  EXPECT_EQ(report.GetParams()->GetValues("pNome"), "");
+}
+
+TEST(Params, LookupColumnOfTheChosenRecord) {
+  TnpqPowerParam p;
+  EXPECT_TRUE(p.PegarValorLookup("pCliente", "NOME").isNull()) << "unknown parameter";
+  p.SetValues("pCliente", "12");
+  EXPECT_TRUE(p.PegarValorLookup("pCliente", "NOME").isNull()) << "no choice";
+  p.Param("pCliente")->SetLookupRecord({{"NOME", Variant("Ana")}, {"CODIGO", Variant(12)}});
+  EXPECT_EQ(p.PegarValorLookup("pCliente", "nome").toString(), "Ana");
+  EXPECT_EQ(p.PegarValorLookup("pCliente", "CODIGO").toInt(), 12);
+  EXPECT_TRUE(p.PegarValorLookup("pCliente", "OUTRA").isNull());
+}
+
+TEST(Params, DefinitionParametersGetTheirDefaultsAndKeepValuesSet) {
+  auto def = ParseDefinition(R"({"name": "x", "parameters": [
+    {"name": "pOrdenar", "caption": "Ordem", "default": "1", "group": "Opções", "dictionary": "ORDEM"},
+    {"name": "pDataFinal", "kind": "date"}]})");
+  TnrwReport report;
+  report.GetParams()->SetValues("pDataFinal", "31/12/2024");
+  report.SetDefinition(def);
+  auto *p = report.GetParams();
+  EXPECT_EQ(p->GetValues("pOrdenar"), "1");
+  EXPECT_EQ(p->Param("pOrdenar")->Grupo(), "Opções");
+  EXPECT_EQ(p->Param("pOrdenar")->Dicionario(), "ORDEM");
+  EXPECT_EQ(p->GetValues("pDataFinal"), "31/12/2024");
+  EXPECT_EQ(p->Param("pDataFinal")->Controle(), nullptr) << "no dialog open";
+}

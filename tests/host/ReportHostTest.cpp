@@ -1,0 +1,166 @@
+// report-host end to end with the test plug-in: exit status, JSON and text output,
+// a raising report, bad command lines.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "TestDatabase.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Result host(const std::string &args) {
+  std::string base = std::string(NRW_BINARY_DIR) + "/host_test_" + std::to_string(::getpid());
+  std::string cmd = std::string(NRW_BINARY_DIR) + "/host/report-host " + args + " >" + base + ".out 2>" +
+                    base + ".err </dev/null";
+  int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = slurp(base + ".out");
+  r.err = slurp(base + ".err");
+  std::remove((base + ".out").c_str());
+  std::remove((base + ".err").c_str());
+  return r;
+}
+
+const std::string kPlugins = std::string(" --plugins ") + NRW_TEST_PLUGIN_DIR;
+
+} // namespace
+
+TEST(ReportHost, ListsPluginsWithTheirVersion) {
+  auto r = host("list" + kPlugins);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("nrwTestReport\t[versao: 9.8.7.6]\n"), std::string::npos) << r.out;
+}
+
+TEST(ReportHost, RunWritesTheRecordAsJson) {
+  auto r = host("run nrwTestReport" + kPlugins + " --format json --param pModo=paginas --param pLinhas=5");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["report"], "nrwTestReport");
+  EXPECT_EQ(doc["version"], "[versao: 9.8.7.6]");
+  EXPECT_EQ(doc["pages"], 2);
+  std::vector<std::string> seq;
+  for (const auto &e : doc["events"]) {
+    std::string ev = e["event"];
+    if (ev == "section")
+      seq.push_back(std::to_string(e["section"].get<int>()) + "@" + std::to_string(e["pageNo"].get<int>()));
+    else if (ev == "pageEnd")
+      seq.push_back("end:" + e["kind"].get<std::string>());
+    else if (ev == "message")
+      seq.push_back("msg" + std::to_string(e["kind"].get<int>()) + ":" + e["text"].get<std::string>());
+  }
+  EXPECT_EQ(seq, (std::vector<std::string>{"1@1", "8@1", "8@1", "8@1", "8@1", "end:overflow", "1@2", "8@2",
+                                           "msg1:Fim"}));
+  auto firstLine = doc["events"][2];
+  ASSERT_EQ(firstLine["event"], "section");
+  EXPECT_EQ(firstLine["values"]["pLinha"], "1");
+  EXPECT_EQ(firstLine["values"]["pModo"], "paginas");
+}
+
+TEST(ReportHost, RunWritesPagesAsText) {
+  auto r = host("run nrwTestReport" + kPlugins + " --param pModo=paginas --param pLinhas=2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "==== nrwTestReport - página 1 ====\n"
+                   "Relatório de teste\n"
+                   "            Página 1\n"
+                   "Linha 1 ok\n"
+                   "Linha 2 ok\n"
+                   "\n"
+                   "Mensagens:\n"
+                   "Aviso: Fim\n");
+}
+
+TEST(ReportHost, WithoutADefinitionSectionsShowTheirValues) {
+  std::string empty = std::string(NRW_BINARY_DIR) + "/host_test_empty.json";
+  std::ofstream(empty) << R"({"name": "semLayout"})";
+  auto r = host("run nrwTestReport" + kPlugins + " --definition " + empty + " --param pResto=x");
+  std::remove(empty.c_str());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("[seção 8] "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" pResto=x"), std::string::npos) << r.out;
+}
+
+TEST(ReportHost, ARaisingReportExitsOneAndKeepsWhatItPrinted) {
+  std::string outFile = std::string(NRW_BINARY_DIR) + "/host_test_raise.json";
+  auto r = host("run nrwTestReport" + kPlugins + " --param pModo=raise --format json --out " + outFile);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "report-host: falhou de propósito\n");
+  auto doc = nlohmann::json::parse(slurp(outFile));
+  std::remove(outFile.c_str());
+  int sections = 0;
+  for (const auto &e : doc["events"])
+    sections += e["event"] == "section";
+  EXPECT_EQ(sections, 2) << "header and section 8 printed before the exception";
+}
+
+TEST(ReportHost, BadCommandLinesFailBeforeAnythingRuns) {
+  struct Case {
+    std::string args, error;
+  } cases[] = {
+      {"run nrwTestReport" + kPlugins + " --param pNaoExiste=1", "has no parameter 'pNaoExiste'"},
+      {"run nrwTestReport" + kPlugins + " --param pData=31/02/2024", "'31/02/2024' is not a date"},
+      {"run nrwTestReport" + kPlugins + " --param pLinhas=dez", "'dez' is not an integer"},
+      {"run nrwTestReport" + kPlugins + " --param pA=7", "'7' is not one of 0, 1"},
+      {"run nrwTestReport" + kPlugins + " --param semIgual", "expected NAME=VALUE"},
+      {"run nrwTestReport" + kPlugins + " --param 1x=2", "invalid parameter name"},
+      {"run nrwTestReport" + kPlugins + " --format pdf", "--format must be"},
+      {"run nrwNaoExiste" + kPlugins, "no plug-in 'nrwNaoExiste'"},
+      {"run nrwTestReport" + kPlugins + " --definition /nao/existe.json", "cannot read report definition"},
+      {"imprimir x", "unknown command"},
+      {"", "missing command"},
+  };
+  for (const auto &c : cases) {
+    auto r = host(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << "nothing ran: " << c.args;
+  }
+}
+
+TEST(ReportHost, FormatNoneWritesNothing) {
+  auto r = host("run nrwTestReport" + kPlugins + " --format none --param pModo=paginas --param pLinhas=3");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(ReportHost, RepDataSetComesFromTheDefinitionsQuery) {
+  nrw::test::TestDatabase db;
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, DATAVCTOCR",
+            {{1, "A-2", "2024-03-10"}, {1, "A-1", "2024-03-05"}, {1, "A-0", "2024-02-28"}, {2, "B-1", "2024-03-05"}});
+  db.close();
+  std::string def = std::string(NRW_BINARY_DIR) + "/host_test_query.json";
+  std::ofstream(def) << R"({"name": "comConsulta",
+    "query": {"sql": "select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = :pEscrit and DATAVCTOCR >= :pData order by NUMERODCTOCR",
+              "params": ["pEscrit", "pData"]},
+    "parameters": [{"name": "pModo", "default": "dados"}, {"name": "pEscrit", "kind": "integer", "default": "1"},
+                   {"name": "pData", "kind": "date"}]})";
+  auto r = host("run nrwTestReport" + kPlugins + " --definition " + def + " --db " + db.path() +
+                " --param pData=01/03/2024 --format json");
+  auto noDb = host("run nrwTestReport" + kPlugins + " --definition " + def);
+  std::remove(def.c_str());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  auto doc = nlohmann::json::parse(r.out);
+  for (const auto &e : doc["events"])
+    if (e["event"] == "section" && e["section"] == 8)
+      lines.push_back(e["values"]["pLinha"]);
+  EXPECT_EQ(lines, (std::vector<std::string>{"A-1", "A-2"}));
+  EXPECT_EQ(noDb.status, 2);
+  EXPECT_NE(noDb.err.find("--db FILE is needed"), std::string::npos) << noDb.err;
+}

@@ -1,0 +1,196 @@
+// Column types through ExecutarSQL, and parameter values through binding.
+#include "QueryFixture.h"
+
+#include "app/Queries.h"
+#include "rtl/Rtl.h"
+
+using namespace nrw;
+
+namespace {
+
+std::unique_ptr<TnClientDataSet> Query(const std::string &sql, const Variant &values = Variant()) {
+  return ExecutarSQL(sql, values, true, false, -1, "", nullptr, true);
+}
+
+} // namespace
+
+TEST_F(QueryTest, MoneyValuesComeBackExact) {
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, VALORCR",
+            {{1, "a", 0.0}, {1, "b", -0.01}, {1, "c", 1.005}, {1, "d", 12345678.90}, {1, "e", nullptr}});
+  auto ds = Query("select NUMERODCTOCR, VALORCR from CONTARECEBER order by NUMERODCTOCR");
+  struct Case {
+    const char *doc;
+    bool isNull;
+    double value;
+    const char *text;
+  };
+  const Case cases[] = {{"a", false, 0.0, "0"},
+                        {"b", false, -0.01, "-0,01"},
+                        {"c", false, 1.01, "1,01"},
+                        {"d", false, 12345678.90, "12345678,9"},
+                        {"e", true, 0.0, ""}};
+  ASSERT_EQ(ds->RecordCount(), 5);
+  EXPECT_EQ(ds->FieldByName("VALORCR")->DataType(), ftFloat);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.doc);
+    ASSERT_FALSE(ds->Eof());
+    EXPECT_EQ(ds->FieldByName("NumeroDctoCR")->AsString(), c.doc);
+    EXPECT_EQ(ds->FieldByName("VALORCR")->IsNull(), c.isNull);
+    EXPECT_EQ(ds->FieldByName("VALORCR")->AsFloat(), c.value);
+    EXPECT_EQ(ds->FieldByName("VALORCR")->AsString(), c.text);
+    ds->Next();
+  }
+  EXPECT_TRUE(ds->Eof());
+}
+
+TEST_F(QueryTest, EveryColumnTypeRoundTrips) {
+  db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS",
+            {{7, "Á1", 123, 2147483647, "2024-02-29", 2, "0"}, {7, "B", 124, nullptr, nullptr, nullptr, nullptr}});
+  db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA", {{1, "Escritório Três"}});
+  db.exec("update EMPRESA set LOGOTIPOEMPRESA = x'00FF10' where CODIGOEMPRESA = 1");
+
+  auto ds = Query("select SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, "
+                "count(*) over () as TOTAL from SERVICONOTA order by NUMERONS");
+  EXPECT_EQ(ds->FieldByName("SERIENS")->AsString(), "Á1");
+  EXPECT_EQ(ds->FieldByName("NUMERONS")->AsInteger(), 123);
+  EXPECT_EQ(ds->FieldByName("CODIGOCLIENTE")->AsInteger(), 2147483647);
+  EXPECT_EQ(ds->FieldByName("DATAEMISSAONS")->AsDateTime(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(ds->FieldByName("DATAEMISSAONS")->AsString(), "29/02/2024");
+  EXPECT_EQ(ds->FieldByName("VISTAPRAZO")->AsInteger(), 2);
+  EXPECT_EQ(ds->FieldByName("CANCELADANS")->AsInteger(), 0); // text digits read as a number
+  EXPECT_EQ(ds->FieldByName("TOTAL")->AsLargeInt(), 2);
+  ds->Next();
+  for (const char *name : {"CODIGOCLIENTE", "DATAEMISSAONS", "VISTAPRAZO", "CANCELADANS"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ds->FieldByName(name)->IsNull());
+    EXPECT_EQ(ds->FieldByName(name)->AsInteger(), 0);
+    EXPECT_EQ(ds->FieldByName(name)->AsString(), "");
+    EXPECT_TRUE(ds->FieldByName(name)->Value().isNull());
+  }
+
+  auto logo = Query("select NOMEEMPRESA, LOGOTIPOEMPRESA from EMPRESA");
+  EXPECT_EQ(logo->FieldByName("NOMEEMPRESA")->AsString(), "Escritório Três");
+  EXPECT_EQ(logo->FieldByName("LOGOTIPOEMPRESA")->AsString(), std::string("\x00\xFF\x10", 3));
+}
+
+TEST_F(QueryTest, EmptyResultStillHasItsColumns) {
+  auto ds = Query("select CODIGOCLIENTE, RAZAOSOCIALCLIENTE as NOME from CLIENTE");
+  EXPECT_TRUE(ds->IsEmpty());
+  EXPECT_TRUE(ds->Eof());
+  EXPECT_EQ(ds->FieldCount(), 2);
+  EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "");
+  EXPECT_THROW(ds->FieldByName("RAZAOSOCIALCLIENTE"), EDatabaseError);
+}
+
+TEST_F(QueryTest, UnnamedExpressionsAreReadByPosition) {
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, VALORCR", {{1, "a", 10.0}, {1, "b", 2.5}});
+  auto ds = Query("select sum(VALORCR), sum(VALORCR * 2), count(*) from CONTARECEBER");
+  ASSERT_EQ(ds->FieldCount(), 3);
+  EXPECT_EQ(ds->Fields(0)->AsFloat(), 12.5);
+  EXPECT_EQ(ds->Fields(1)->AsFloat(), 25.0);
+  EXPECT_EQ(ds->Fields(2)->AsInteger(), 2);
+  EXPECT_NE(ds->Fields(0)->FieldName(), ds->Fields(1)->FieldName());
+}
+
+TEST_F(QueryTest, ParameterValuesOfEachType) {
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, VALORCR, DATAVCTOCR, STATUSCR",
+            {{1, "x'y", 5, 10.25, "2024-03-05", 1}, {1, "2", 6, 99.0, "2024-04-05", 2}});
+  struct Case {
+    const char *where;
+    Variant value;
+    const char *doc;
+  };
+  const Case cases[] = {
+      {"CODIGOCLIENTE = :p", Variant(5), "x'y"},
+      {"NUMERODCTOCR = :p", Variant("x'y"), "x'y"},
+      {"VALORCR = :p", Variant(10.25), "x'y"},
+      {"DATAVCTOCR = :p", Variant::FromDate(EncodeDate(2024, 4, 5)), "2"},
+      {"DATAVCTOCR <= :p", Variant::FromDate(EndOfTheMonth(EncodeDate(2024, 3, 1))), "x'y"},
+      {"STATUSCR = :p", Variant(2), "2"},
+      {"CODIGOCLIENTE = :p", Variant("6"), "2"},
+      {"NUMERODCTOCR = :p", Variant(2), "2"},                  // a number against a text column
+      {"VALORCR = :p", Variant(0.1 * 3 + 9.95), "x'y"},       // binary noise does not reach the money
+      {"VALORCR > :p", Variant(98.999999), "2"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.where);
+    auto ds = Query(std::string("select NUMERODCTOCR from CONTARECEBER where ") + c.where, VarArrayOf({c.value}));
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->Fields(0)->AsString(), c.doc);
+  }
+}
+
+TEST_F(QueryTest, ParameterBindingRules) {
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, VALORCR",
+            {{1, "a", 5, 1.0}, {1, "b", 6, 2.0}, {2, "c", 5, 3.0}});
+  struct Case {
+    const char *name;
+    const char *sql;
+    Variant values;
+    int rows;
+  };
+  const Case cases[] = {
+      {"values by first appearance", "select * from CONTARECEBER where CODIGOCLIENTE = :pCli and CODIGOESCRIT = :pEsc",
+       VarArrayOf({5, 2}), 1},
+      {"repeated name takes one value",
+       "select * from CONTARECEBER where (CODIGOCLIENTE = :pCli or CODIGOESCRIT = :pCli) and cast(:pCli as integer) > 0",
+       VarArrayOf({1}), 2},
+      {"name in another case is the same", "select * from CONTARECEBER where CODIGOCLIENTE = :PCLI or CODIGOESCRIT = :pcli",
+       VarArrayOf({2}), 1},
+      {"extra values ignored", "select * from CONTARECEBER where CODIGOCLIENTE = :p", VarArrayOf({6, 1, 2, 3, 4}), 1},
+      {"missing value is NULL", "select * from CONTARECEBER where CODIGOCLIENTE = :a or cast(:b as integer) is null",
+       VarArrayOf({99}), 3},
+      {"one value without an array", "select * from CONTARECEBER where CODIGOESCRIT = :p", Variant(2), 1},
+      {"no parameters, no values", "select * from CONTARECEBER", Variant(), 3},
+      {"colon inside quotes is text", "select * from CONTARECEBER where NUMERODCTOCR <> ':x' and CODIGOESCRIT = :p",
+       VarArrayOf({1}), 2},
+      {"colon inside a comment", "select * from CONTARECEBER /* :x */ where CODIGOESCRIT = :p -- :y\n",
+       VarArrayOf({2}), 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Query(c.sql, c.values)->RecordCount(), c.rows);
+  }
+}
+
+TEST_F(QueryTest, AllFlagCombinationsAreAccepted) {
+  db.insert("CLIENTE", "CODIGOCLIENTE", {{1}, {2}});
+  const struct {
+    bool a, b;
+    int n;
+  } combos[] = {{true, true, -1}, {true, false, -1}, {false, true, 10},
+                {false, false, 10}, {true, true, 10}, {false, true, -1}};
+  for (const auto &c : combos) {
+    auto ds = ExecutarSQL("select CODIGOCLIENTE from CLIENTE order by 1", Variant(), c.a, c.b, c.n, "", nullptr, true);
+    ASSERT_EQ(ds->RecordCount(), 2);
+    ds->Last();
+    ds->Edit();
+    ds->Fields(0)->SetAsInteger(0);
+    ds->Post();
+    ds->SetIndexFieldNames("CODIGOCLIENTE");
+    ds->First();
+    EXPECT_EQ(ds->Fields(0)->AsInteger(), 0);
+  }
+}
+
+TEST_F(QueryTest, BraceEscapesRunOnFirebird) {
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, SERIENS, NUMERONS, DATAVCTOCR",
+            {{1, "a", "A", 15, "2024-03-05"}});
+  auto ds = Query("select {EXTRACT(year, DATAVCTOCR)} as ANO, {EXTRACT(month, DATAVCTOCR)} as MES, "
+                "{concat(SERIENS, {concat('-', NUMERONS)})} as NOTA from CONTARECEBER where NUMERODCTOCR = :p",
+                VarArrayOf({"a"}));
+  EXPECT_EQ(ds->FieldByName("ANO")->AsInteger(), 2024);
+  EXPECT_EQ(ds->FieldByName("MES")->AsInteger(), 3);
+  EXPECT_EQ(ds->FieldByName("NOTA")->AsString(), "A-15");
+}
+
+TEST_F(QueryTest, ABadStatementIsADatabaseErrorNamingIt) {
+  try {
+    Query("select NOSUCHCOLUMN from CLIENTE");
+    FAIL() << "no error";
+  } catch (const EDatabaseError &e) {
+    EXPECT_NE(std::string(e.what()).find("NOSUCHCOLUMN"), std::string::npos);
+  }
+  // The connection stays usable.
+  EXPECT_EQ(Query("select count(*) from CLIENTE")->Fields(0)->AsInteger(), 0);
+}

@@ -1,0 +1,123 @@
+// The shared SQL module, the query component and the connection's transactions.
+#include "QueryFixture.h"
+
+#include "app/Queries.h"
+#include "app/SQLDataSet.h"
+#include "rtl/Rtl.h"
+
+using namespace nrw;
+
+TEST_F(QueryTest, PegarValorCampo) {
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR", {{1, "Ana", 2}, {2, "Bia", nullptr}});
+  TnDMSQLDataSet *m = nDMSQLDataSet();
+  EXPECT_TRUE(m->PegarValorCampo("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = 9").isNull());
+  EXPECT_EQ(m->PegarValorCampo("CLIENTE", "RAZAOSOCIALCLIENTE", " CODIGOCLIENTE = 1").toString(), "Ana");
+  EXPECT_TRUE(m->PegarValorCampo("CLIENTE", "TIPOINSCR", "CODIGOCLIENTE = 2").isNull());
+  const Variant both = m->PegarValorCampo("CLIENTE C", "C.RAZAOSOCIALCLIENTE, C.TIPOINSCR", "C.CODIGOCLIENTE = 1");
+  ASSERT_TRUE(both.isArray());
+  ASSERT_EQ(both.size(), 2);
+  EXPECT_EQ(both[0].toString(), "Ana");
+  EXPECT_EQ(both[1].toInt(), 2);
+  EXPECT_EQ(m->PegarValorCampo("CLIENTE", "max(CODIGOCLIENTE)", "1 = 1").toInt(), 2);
+  EXPECT_EQ(m->PegarValorCampo("CLIENTE", "RAZAOSOCIALCLIENTE || ' ' || CODIGOCLIENTE", "CODIGOCLIENTE = 2").toString(),
+            "Bia 2");
+  EXPECT_THROW(m->PegarValorCampo("CLIENTE", "NADA", "1 = 1"), EDatabaseError);
+}
+
+TEST_F(QueryTest, PegarProximoCodigoAndTipoCon) {
+  TnDMSQLDataSet *m = nDMSQLDataSet();
+  EXPECT_EQ(m->PegarProximoCodigo("CONTARECEBER", "NOSSONUMERO", " CODIGOCAIXACONTA = -1", 0, 1), 1);
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCAIXACONTA, NOSSONUMERO",
+            {{1, "a", 3, 41}, {1, "b", 3, 7}, {1, "c", 4, 99}});
+  EXPECT_EQ(m->PegarProximoCodigo("CONTARECEBER", "NOSSONUMERO", " CODIGOCAIXACONTA = 3", 0, 1), 42);
+  const int tipo = m->PegarTipoCon();
+  EXPECT_NE(tipo, 2);
+  EXPECT_NE(tipo, 3);
+}
+
+TEST_F(QueryTest, SqlDataSetWithParametersAndTheCommand) {
+  db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, IMPRESSANS", {{1, "A", 10, 0}, {1, "B", 10, 0}});
+  TnSQLDataSet q;
+  q.SetSQLConnection(nDMConexao()->SQLConnection());
+  q.SetCommandText("select SERIENS, NUMERONS from SERVICONOTA where CODIGOESCRIT = :pEscrit and SERIENS = :pSerie");
+  q.SetPrepared(true);
+  ASSERT_EQ(q.Params().Count(), 2);
+  q.Params().ParamByName("pEscrit").SetAsInteger(1);
+  q.Params().ParamByName("PSERIE").SetAsString("B");
+  EXPECT_THROW(q.Params().ParamByName("nada"), EDatabaseError);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.Fields(0)->AsString(), "B");
+  q.Close();
+
+  // The one update the suite makes, committed by the transaction around it.
+  TnDMConexao *c = nDMConexao();
+  c->StartTransaction(1, false, false);
+  TnSQLDataSet *cmd = nDMSQLDataSet()->SQLDataSet();
+  cmd->SetCommandText(" update SERVICONOTA set IMPRESSANS = 1 where CODIGOESCRIT = 1 and SERIENS = " +
+                      QuotedStr("A") + " and NUMERONS = 10");
+  EXPECT_EQ(cmd->ExecSQL(false), 1);
+  c->Commit(1);
+  EXPECT_EQ(db.scalarText("select IMPRESSANS from SERVICONOTA where SERIENS = 'A'"), "1");
+  EXPECT_EQ(db.scalarText("select IMPRESSANS from SERVICONOTA where SERIENS = 'B'"), "0");
+}
+
+TEST_F(QueryTest, CommittedWriteIsThereAfterReopening) {
+  TnDMConexao *c = nDMConexao();
+  c->StartTransaction(1);
+  c->StartTransaction(1); // nested start: same transaction
+  c->ExecuteCommand("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (:c, :n)", {7, "Sete"});
+  c->Commit(1);
+  c->StartTransaction(1);
+  c->ExecuteCommand("insert into CLIENTE (CODIGOCLIENTE) values (8)");
+  c->Rollback(1);
+  c->Close();
+  c->Open(db.path());
+  auto ds = c->ExecuteQueryView("select CODIGOCLIENTE, RAZAOSOCIALCLIENTE from CLIENTE order by 1");
+  ASSERT_EQ(ds->RecordCount(), 1);
+  EXPECT_EQ(ds->Fields(1)->AsString(), "Sete");
+  ds->SetIndexFieldNames("CODIGOCLIENTE");
+  EXPECT_TRUE(ds->FindKey({"7"}));
+}
+
+TEST_F(QueryTest, ReadOnlyTransactionRefusesAWrite) {
+  db.insert("CLIENTE", "CODIGOCLIENTE", {{1}});
+  TnDMConexao *c = nDMConexao();
+  c->StartTransactionRO(1);
+  EXPECT_TRUE(c->InReadOnlyTransaction());
+  EXPECT_EQ(c->ExecuteQuery("select count(*) from CLIENTE")->Fields(0)->AsInteger(), 1);
+  EXPECT_THROW(c->ExecuteCommand("update CLIENTE set RAZAOSOCIALCLIENTE = 'x'"), EDatabaseError);
+  EXPECT_THROW(c->ExecuteCommand("/* x */ delete from CLIENTE"), EDatabaseError);
+  EXPECT_THROW(ExecutarSQL("insert into CLIENTE (CODIGOCLIENTE) values (2)", Variant(), true, true, -1),
+               EDatabaseError);
+  c->CommitRO(1);
+  EXPECT_FALSE(c->InTransaction());
+  EXPECT_EQ(db.scalarText("select count(*) from CLIENTE where RAZAOSOCIALCLIENTE is null"), "1");
+  // After the read-only transaction, writes work again and commit on their own.
+  c->ExecuteCommand("update CLIENTE set RAZAOSOCIALCLIENTE = 'y'");
+  c->CommitAll(1);
+  db.commit(); // the fixture's own snapshot ends
+  EXPECT_EQ(db.scalarText("select RAZAOSOCIALCLIENTE from CLIENTE"), "y");
+}
+
+TEST_F(QueryTest, StatementLogRecordsSqlAndValues) {
+  std::vector<StatementLogEntry> log;
+  nDMConexao()->SetStatementLog(&log);
+  ExecutarSQL("select * from CLIENTE where CODIGOCLIENTE = :p or CODIGOEMPRESA = :p", VarArrayOf({5}), true, false,
+              -1);
+  nDMConexao()->SetStatementLog(nullptr);
+  ExecutarSQL("select * from CLIENTE", Variant(), true, false, -1);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].sql, "select * from CLIENTE where CODIGOCLIENTE = ? or CODIGOEMPRESA = ?");
+  ASSERT_EQ(log[0].values.size(), 2u);
+  EXPECT_EQ(log[0].values[1].toInt(), 5);
+}
+
+TEST(ConnectionTest, NotConnectedIsAClearError) {
+  TnDMConexao c;
+  EXPECT_FALSE(c.Connected());
+  EXPECT_THROW(c.Session(), EDatabaseError);
+  EXPECT_THROW(c.ExecuteQuery("select 1 from RDB$DATABASE"), EDatabaseError);
+  EXPECT_THROW(c.Open(""), EDatabaseError);
+  EXPECT_THROW(c.Open("/nonexistent/folder/x.fdb"), EDatabaseError);
+}

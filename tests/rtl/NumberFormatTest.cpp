@@ -1,0 +1,167 @@
+// FormatFloat, FloatToStr and RoundValor: the Brazilian texts of amounts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "rtl/SysUtils.h"
+
+using namespace nrw;
+
+namespace {
+
+struct FormatCase {
+  const char *mask;
+  double value;
+  const char *expected;
+};
+
+TEST(FormatFloat, MasksOfTheReports) {
+  const FormatCase cases[] = {
+      {"##,###,##0.00", 1234.5, "1.234,50"},
+      {"##,###,##0.00", 0, "0,00"},
+      {"##,###,##0.00", -40, "-40,00"},
+      {"##,###,##0.00", -1234.5, "-1.234,50"},
+      {"##,###,##0.00", 1234567890.12, "1.234.567.890,12"},
+      {"##,###,##0.00", 0.5, "0,50"},
+      {"##,###,##0.00", 999999.995, "1.000.000,00"},
+      {"#,##0.00", 1234.5, "1.234,50"},
+      {"#,##0.00", 0, "0,00"},
+      {"#,##0.00", -40, "-40,00"},
+      {"#,##0.00", 123, "123,00"},
+      {"##,###,###,##0.00", 12345678901.5, "12.345.678.901,50"},
+      {"##,###,##0.000000", 10, "10,000000"},
+      {"##,###,##0.000000", 5.1234565, "5,123456"}, // stored 5.12345649999...
+      {"##0.0000000", 12.5, "12,5000000"},
+      {"##0.0000", 0.33333, "0,3333"},
+      {"#,##0.0000", 33.33, "33,3300"},
+      {"#,##0.0000", 1234.5, "1.234,5000"},
+      {"0.0000", 1.05, "1,0500"},
+      {"0.0000", 5.5, "5,5000"},
+      {"0000", 5, "0005"},
+      {"0000", 12345, "12345"},
+      {"000000", 15, "000015"},
+      {"00", 3, "03"},
+      {"00", 2.5, "03"},
+      {"##,###,##0.", 1234.4, "1.234"},
+      {"##,###,##0.", 1234.5, "1.235"},
+      {"0.##", 1.5, "1,5"},
+      {"0.##", 2, "2"},
+      {"0.0#", 2.125, "2,13"},
+      {"#,##0.00 %", 12.5, "12,50 %"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
+}
+
+// Rounding is half up on the 17 significant digits of the stored double.
+TEST(FormatFloat, RoundsTheDecimalExpansionHalfUp) {
+  const FormatCase cases[] = {
+      {"0.00", 0.125, "0,13"},   // exactly representable: half goes up
+      {"0.00", 2.675, "2,67"},   // stored 2.67499999999999982...
+      {"0.00", 1.005, "1,00"},   // stored 1.00499999999999989...
+      {"0.00", -0.125, "-0,13"}, // half up in magnitude
+      {"0.00", 0.015, "0,01"},   // stored 0.01499999999999999944...
+      {"0.00", 0.285, "0,28"},   // stored 0.28499999999999998...
+      {"0.00", 1.115, "1,12"},   // 17 digits: 1.1150000000000000
+      {"0.00", 33.6633, "33,66"},
+      {"0", 0.5, "1"},
+      {"0", 1.5, "2"},
+      {"0", 2.5, "3"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
+}
+
+TEST(FormatFloat, ZeroAfterRoundingHasNoSign) {
+  EXPECT_EQ(FormatFloat("##,###,##0.00", -0.004), "0,00");
+  EXPECT_EQ(FormatFloat("#,##0.00", -0.0), "0,00");
+  EXPECT_EQ(FormatFloat("0000", -0.2), "0000");
+  EXPECT_EQ(FormatFloat("##,###,##0.00", -0.005), "-0,01");
+}
+
+TEST(FormatFloat, LiteralZeroTextMatchesTheMask) {
+  EXPECT_EQ(FormatFloat("##,###,##0.00", 0.0), "0,00");
+  EXPECT_EQ(FormatFloat("#,##0.00", 0.0), "0,00");
+}
+
+TEST(FormatFloat, EmptyMaskIsGeneralFormat) { EXPECT_EQ(FormatFloat("", 1.5), "1,5"); }
+
+TEST(FloatToStr, GeneralFormatWith15Digits) {
+  const struct {
+    double value;
+    const char *expected;
+  } cases[] = {
+      {124, "124"},
+      {1.5, "1,5"},
+      {3, "3"},
+      {0, "0"},
+      {-0.0, "0"},
+      {-2.25, "-2,25"},
+      {0.1 + 0.2, "0,3"},
+      {1234567.891, "1234567,891"},
+      {0.0001, "0,0001"},
+      {0.00001, "0,00001"},
+      {0.000001, "1E-6"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {1.5e20, "1,5E20"},
+      {2.0 / 3.0, "0,666666666666667"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FloatToStr(c.value), c.expected) << c.value;
+}
+
+TEST(RoundValor, MoneyRoundingOnTheDecimalExpansion) {
+  const struct {
+    double value;
+    int decimals;
+    double expected;
+  } cases[] = {
+      {0.125, 2, 0.13},
+      {-0.125, 2, -0.13},
+      {2.675, 2, 2.67},
+      {1.005, 2, 1.00},
+      {101 * 0.3333, 2, 33.66},
+      {101 * 0.3334, 2, 33.67},
+      {30.0 / 120.0 * 12.0, 2, 3.00},
+      {0.3333, 4, 0.3333},
+      {1.0 / 3.0, 4, 0.3333},
+      {2.0 / 3.0, 4, 0.6667},
+      {0.004, 2, 0.0},
+      {-0.004, 2, 0.0},
+      {12345678.905, 2, 12345678.90}, // stored 12345678.904999999...
+      {1234567.125, 2, 1234567.13},
+      {0.1 + 0.2, 2, 0.3},
+      {99.995, 2, 100.0},
+      {-99.995, 2, -100.0},
+      {2.5, 0, 3.0},
+      {-2.5, 0, -3.0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(RoundValor(c.value, c.decimals), c.expected) << c.value << " @" << c.decimals;
+}
+
+TEST(RoundValor, StepwiseSumsStayRounded) {
+  double total = 0;
+  for (int i = 0; i < 3; ++i)
+    total = RoundValor(total + 0.004, 2);
+  EXPECT_EQ(total, 0.0);
+  EXPECT_EQ(RoundValor(RoundValor(10.004, 2) + RoundValor(5.004, 2), 2), 15.0);
+  double p = RoundValor(RoundValor(1.0 / 3.0, 4) * 100, 4);
+  EXPECT_EQ(FormatFloat("#,##0.0000", p), "33,3300");
+}
+
+// A rounded amount prints exactly as the unrounded one, so printed lines and
+// rounded totals never disagree.
+TEST(RoundValor, AgreesWithFormatFloat) {
+  const double values[] = {0.125, 2.675, 1.005, 1.115, 0.015, 33.6633, -7.775, 1234567.125, 0.285, 10.075};
+  for (double v : values)
+    EXPECT_EQ(FormatFloat("#,##0.00", RoundValor(v, 2)), FormatFloat("#,##0.00", v)) << v;
+}
+
+TEST(RoundValor, NonFiniteValuesPassThrough) {
+  EXPECT_TRUE(std::isnan(RoundValor(NAN, 2)));
+  EXPECT_TRUE(std::isinf(RoundValor(INFINITY, 2)));
+}
+
+} // namespace

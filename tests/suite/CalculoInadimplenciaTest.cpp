@@ -1,0 +1,111 @@
+// Interest and fine of the collection calculator against a small database:
+// one account with rates, one without, a daily currency and a monthly index.
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "app/Conexao.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "suite/CalculoInadimplencia.h"
+
+using namespace nrw;
+
+namespace {
+
+class CalculoInadimplenciaTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
+              {{1, "Banco A", 3.0, 2.0}, {2, "Caixa sem taxas", nullptr, nullptr}, {3, "Só multa", 0.0, 10.0}});
+    db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO",
+              {{5, "Dólar", 4, 1}, {6, "Índice", 6, 2}, {7, "Sem cotações", 2, 1}});
+    db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO",
+              {{5, "2026-03-21", 4.0}, {5, "2026-03-31", 5.0},
+               {6, "2026-01-01", 2.0}, {6, "2026-03-01", 2.5}});
+    db.close();
+    nDMConexao()->Open(db.path());
+  }
+  void TearDown() override { nDMConexao()->Close(); }
+
+  test::TestDatabase db;
+};
+
+const TDateTime kBase = EncodeDate(2026, 3, 31);
+
+struct Caso {
+  const char *nome;
+  bool calcular;
+  TnTipoCalculoInadimplencia tipo;
+  int moeda;
+  TDateTime vcto;
+  double valor;
+  int conta;
+  double juro;
+  double multa;
+};
+
+TEST_F(CalculoInadimplenciaTest, TableOfCases) {
+  const Caso casos[] = {
+      {"on time: due on the base date", true, tciValor, 0, kBase, 1000, 1, 0, 0},
+      {"not yet due", true, tciValor, 0, kBase + 5, 1000, 1, 0, 0},
+      {"one day late", true, tciValor, 0, kBase - 1, 1000, 1, 1.0, 20.0},
+      {"a month late (30 days)", true, tciValor, 0, kBase - 30, 1000, 1, 30.0, 20.0},
+      {"time of day ignored", true, tciValor, 0, kBase - 1 + 0.9, 1000, 1, 1.0, 20.0},
+      {"no account", true, tciValor, 0, kBase - 30, 1000, 0, 0, 0},
+      {"unknown account", true, tciValor, 0, kBase - 30, 1000, 99, 0, 0},
+      {"account without rates", true, tciValor, 0, kBase - 30, 1000, 2, 0, 0},
+      {"fine only", true, tciValor, 0, kBase - 30, 1000, 3, 0, 100.0},
+      {"zero value", true, tciValor, 0, kBase - 30, 0, 1, 0, 0},
+      {"credit (negative value)", true, tciValor, 0, kBase - 30, -50, 1, 0, 0},
+      {"no due date", true, tciValor, 0, 0, 1000, 1, 0, 0},
+      {"calculating off", false, tciValor, 0, kBase - 30, 1000, 1, 0, 0},
+      {"unrounded answer", true, tciValor, 0, kBase - 1, 0.40, 1, 0.0004, 0.008},
+      // 1000 at 4.00 on the due date is 1250 at 5.00 on the base date: 250 of
+      // correction plus 10 days of 3% on 1250; the fine is 2% of 1250.
+      {"quotation, daily", true, tciCotacao, 5, kBase - 10, 1000, 1, 262.5, 25.0},
+      // Monthly index: the quotes of 1 January and 1 March, 2.00 and 2.50.
+      {"quotation, monthly index", true, tciCotacao, 6, EncodeDate(2026, 1, 31), 1000, 1,
+       250.0 + 1250 * 0.03 * 59 / 30, 25.0},
+      {"quotation, local currency", true, tciCotacao, 0, kBase - 1, 1000, 1, 1.0, 20.0},
+      {"quotation, not overdue needs no quote", true, tciCotacao, 7, kBase, 1000, 1, 0, 0},
+      {"type outside the enumeration", true, static_cast<TnTipoCalculoInadimplencia>(-1), 5,
+       kBase - 1, 1000, 1, 1.0, 20.0},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TnCalculoInadimplencia calc(c.calcular, kBase, c.moeda, c.tipo);
+    EXPECT_NEAR(calc.CalcularJuro(c.vcto, c.valor, c.conta), c.juro, 1e-9);
+    EXPECT_NEAR(calc.CalcularMulta(c.valor, c.conta, c.vcto), c.multa, 1e-9);
+    // The short form follows the due date of the interest asked just before.
+    EXPECT_NEAR(calc.CalcularMulta(c.valor, c.conta), c.multa, 1e-9);
+  }
+}
+
+TEST_F(CalculoInadimplenciaTest, ShortFineFormBeforeAnyInterestChargesThePlainFine) {
+  TnCalculoInadimplencia calc(true, kBase, 0, tciValor);
+  EXPECT_DOUBLE_EQ(calc.CalcularMulta(1000, 1), 20.0);
+  TnCalculoInadimplencia off(false, kBase, 0, tciValor);
+  EXPECT_DOUBLE_EQ(off.CalcularMulta(1000, 1), 0.0);
+}
+
+TEST_F(CalculoInadimplenciaTest, MissingQuotationOrCurrencyIsAClearError) {
+  TnCalculoInadimplencia semCotacao(true, kBase, 7, tciCotacao);
+  try {
+    semCotacao.CalcularJuro(kBase - 1, 1000, 1);
+    FAIL() << "no error";
+  } catch (const Exception &e) {
+    EXPECT_STREQ(e.what(), "Cotação da moeda 7 (Sem cotações) não encontrada para 30/03/2026.");
+  }
+  TnCalculoInadimplencia semMoeda(true, kBase, 8, tciCotacao);
+  EXPECT_THROW(semMoeda.CalcularMulta(1000, 1, kBase - 1), Exception);
+  EXPECT_THROW(semMoeda.getDescricaoTipoCotacao(), Exception);
+}
+
+TEST_F(CalculoInadimplenciaTest, DescribesTheQuotation) {
+  EXPECT_EQ(TnCalculoInadimplencia(true, kBase, 5, tciCotacao).getDescricaoTipoCotacao(), "Dólar (diária)");
+  EXPECT_EQ(TnCalculoInadimplencia(true, kBase, 6, tciCotacao).getDescricaoTipoCotacao(), "Índice (mensal)");
+  EXPECT_EQ(TnCalculoInadimplencia(true, kBase, 0, tciCotacao).getDescricaoTipoCotacao(), "Moeda corrente");
+  EXPECT_EQ(TnCalculoInadimplencia(true, kBase, 5, tciValor).getDescricaoTipoCotacao(), "");
+}
+
+} // namespace
