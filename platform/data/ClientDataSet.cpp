@@ -53,6 +53,12 @@ struct TnClientDataSet::View {
 
   std::vector<int> keys; // field positions of the index
   bool ranged = false;
+  // While ranged: every row under the filter in index order, so that moving
+  // the range needs no new sort. Current while `baseValid` and `baseVersion`
+  // is the store's version; unranged, `rows` holds these rows instead.
+  std::vector<Record *> base;
+  uint64_t baseVersion = 0;
+  bool baseValid = false;
   std::vector<Variant> low, high;
   std::unique_ptr<FilterExpression> filter; // set while filtered
 
@@ -98,6 +104,29 @@ struct TnClientDataSet::View {
   }
   bool Visible(const Record *r) const {
     return (!filter || filter->Matches(r->cells)) && InRange(r);
+  }
+  bool Passes(const std::vector<Variant> &cells) const { return !filter || filter->Matches(cells); }
+  void DropBase() {
+    base.clear();
+    baseValid = false;
+  }
+  // Keeps `base` in step with an edited or inserted row (`old`: the edited
+  // row's cells before the edit, nullptr for an insert).
+  void PostToBase(Record *rec, const std::vector<Variant> *old) {
+    if (old) {
+      bool moved = Passes(*old) != Passes(rec->cells);
+      for (size_t i = 0; !moved && i < keys.size(); ++i)
+        moved = detail::CompareValues((*old)[static_cast<size_t>(keys[i])], rec->cells[static_cast<size_t>(keys[i])]) != 0;
+      if (!moved)
+        return;
+      auto it = std::find(base.begin(), base.end(), rec);
+      if (it != base.end())
+        base.erase(it);
+    }
+    if (Passes(rec->cells))
+      base.insert(std::upper_bound(base.begin(), base.end(), rec,
+                                   [this](const Record *a, const Record *b) { return Less(a, b); }),
+                  rec);
   }
 };
 
@@ -270,31 +299,53 @@ void TnClientDataSet::RebuildView() const {
   // Compared by address only: when the rows changed under this cursor the
   // record may be gone, so it is never read here.
   const Record *cur = static_cast<size_t>(v.pos) < v.rows.size() ? v.rows[static_cast<size_t>(v.pos)] : nullptr;
-  v.rows.clear();
+  const bool curAlive = store_ && v.version == store_->version;
+  bool sorted = false; // `rows` is the base in index order and `cur` is alive
   if (store_) {
-    v.rows.reserve(store_->records.size());
-    for (const auto &r : store_->records)
-      if (!v.filter || v.filter->Matches(r->cells))
-        v.rows.push_back(r.get());
-    if (!v.keys.empty())
-      std::stable_sort(v.rows.begin(), v.rows.end(), [&v](const Record *a, const Record *b) { return v.Less(a, b); });
+    const bool baseCurrent = v.baseValid && v.baseVersion == store_->version;
+    auto less = [&v](const Record *a, const Record *b) { return v.Less(a, b); };
+    if (!baseCurrent) {
+      std::vector<Record *> &all = v.ranged ? v.base : v.rows;
+      if (v.ranged)
+        v.rows.clear();
+      all.clear();
+      all.reserve(store_->records.size());
+      for (const auto &r : store_->records)
+        if (v.Passes(r->cells))
+          all.push_back(r.get());
+      if (!v.keys.empty())
+        std::stable_sort(all.begin(), all.end(), less);
+    } else if (!v.ranged) {
+      v.rows.swap(v.base); // the range was dropped: its base is the whole view again
+      sorted = curAlive;
+    }
     if (v.ranged) {
-      auto lo = std::partition_point(v.rows.begin(), v.rows.end(),
+      v.baseValid = true;
+      v.baseVersion = store_->version;
+      auto lo = std::partition_point(v.base.begin(), v.base.end(),
                                      [&v](const Record *r) { return v.ComparePrefix(r, v.low) < 0; });
-      auto hi = std::partition_point(lo, v.rows.end(),
+      auto hi = std::partition_point(lo, v.base.end(),
                                      [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
-      v.rows.erase(hi, v.rows.end());
-      v.rows.erase(v.rows.begin(), lo);
+      v.rows.assign(lo, hi);
+    } else {
+      v.DropBase();
     }
     v.version = store_->version;
   }
   int pos = -1;
-  if (cur)
+  if (cur && sorted && !v.keys.empty()) {
+    // A live row is found by its key (ties go by insertion order).
+    auto it = std::lower_bound(v.rows.begin(), v.rows.end(), cur,
+                               [&v](const Record *a, const Record *b) { return v.Less(a, b); });
+    if (it != v.rows.end() && *it == cur)
+      pos = static_cast<int>(it - v.rows.begin());
+  } else if (cur) {
     for (size_t i = 0; i < v.rows.size(); ++i)
       if (v.rows[i] == cur) {
         pos = static_cast<int>(i);
         break;
       }
+  }
   if (pos < 0)
     pos = std::clamp(v.pos, 0, std::max(0, static_cast<int>(v.rows.size()) - 1));
   v.pos = pos;
@@ -477,16 +528,25 @@ void TnClientDataSet::Post() {
         r->ord = ord++;
       store.nextOrd = ord;
     }
-  } else {
+  }
+  const bool baseCurrent = v.ranged && v.baseValid && v.baseVersion == store.version;
+  std::vector<Variant> old;
+  if (state_ != TDataSetState::dsInsert) {
     rec = v.editing;
     if (changedMeanwhile && store.IndexOf(rec) == store.records.size()) {
       Cancel();
       throw EDatabaseError("Record not found or changed by another user");
     }
+    if (baseCurrent)
+      old = std::move(rec->cells);
     rec->cells = std::move(v.buffer);
   }
   const bool wasCurrentView = v.version == store.version;
   ++store.version;
+  if (baseCurrent && wasCurrentView) {
+    v.PostToBase(rec, state_ == TDataSetState::dsInsert ? nullptr : &old);
+    v.baseVersion = store.version;
+  }
   v.buffer.clear();
   v.editing = nullptr;
   v.insertBefore = nullptr;
@@ -535,9 +595,16 @@ void TnClientDataSet::Delete() {
   if (!r)
     throw EDatabaseError("Cannot perform this operation on an empty dataset");
   v.rows.erase(v.rows.begin() + v.pos);
+  const bool baseCurrent = v.ranged && v.baseValid && v.baseVersion == store_->version;
   auto &recs = store_->records;
   recs.erase(recs.begin() + static_cast<std::ptrdiff_t>(store_->IndexOf(r)));
   ++store_->version;
+  if (baseCurrent) {
+    auto it = std::find(v.base.begin(), v.base.end(), r);
+    if (it != v.base.end())
+      v.base.erase(it);
+    v.baseVersion = store_->version;
+  }
   v.version = store_->version;
   if (v.rows.empty()) {
     v.pos = 0;
@@ -574,6 +641,7 @@ void TnClientDataSet::ResolveIndex() {
     start = end + 1;
   }
   view_->keys = std::move(keys);
+  view_->DropBase();
 }
 
 void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
@@ -632,6 +700,11 @@ void TnClientDataSet::SetRange(const std::vector<Variant> &low, const std::vecto
   CheckBrowse();
   view_->low = KeyValues(low);
   view_->high = KeyValues(high);
+  if (!view_->ranged && view_->version == store_->version) {
+    view_->base.swap(view_->rows); // the full view, in index order
+    view_->baseValid = true;
+    view_->baseVersion = store_->version;
+  }
   view_->ranged = true;
   GotoFirstRow();
 }
@@ -650,6 +723,7 @@ void TnClientDataSet::CancelRange() {
 // ---- filter ----
 
 void TnClientDataSet::ResolveFilter() {
+  view_->DropBase();
   if (!filtered_) {
     view_->filter.reset();
     return;

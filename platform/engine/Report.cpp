@@ -236,6 +236,9 @@ void TnrwReport::BeginPass() {
 }
 
 void TnrwReport::EndPass() {
+  // A page end still pending when the run ends closes the last page: record it.
+  if (pageEndPending_ && pageOpen_)
+    endPage("pending");
   pageOpen_ = false;
   pageEndPending_ = false;
   lastPassPages_ = page_;

@@ -49,6 +49,8 @@ public:
   bool toBool() const;
   TDateTime toDate() const;
   std::string toString() const;
+  // The text of a String value, read in place; nullptr for any other type.
+  const std::string *textIf() const { return std::get_if<std::string>(&value_); }
 
   // Array access (0-based); ERangeError outside, EVariantTypeCastError on a
   // value that is no array.

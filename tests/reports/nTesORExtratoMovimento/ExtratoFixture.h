@@ -149,6 +149,7 @@ protected:
   }
 
   // Page ends and page-number restarts, in order: "immediate", "pending", "reset".
+  // A page end still pending when the run ends is recorded as it closes the last page.
   static std::vector<std::string> Paginas(const nrw::TnrwReport &report) {
     std::vector<std::string> out;
     for (const auto &e : report.Record().events) {

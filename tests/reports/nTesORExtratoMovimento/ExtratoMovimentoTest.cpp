@@ -54,7 +54,7 @@ TEST_F(Extrato, InstallmentsCarryTheirShareAndTheResidue) {
   EXPECT_EQ(r.LabelByName("EtiDebito")->Caption(), "Débito");
   EXPECT_EQ(r.LabelByName("EtiCredito")->Caption(), "Crédito");
   EXPECT_EQ(TnrwRunRecord::ValueOf(*r.Record().Sections().back(), "pNomeEscritL"), "Financeiro");
-  EXPECT_EQ(Paginas(r), (Linhas_t{"reset"}));
+  EXPECT_EQ(Paginas(r), (Linhas_t{"reset", "pending"}));
 }
 
 // Layout 2, previous balance 150.00: the invoice, its IRRF and the receipt.
@@ -348,7 +348,9 @@ TEST_F(Extrato, BlankDates) {
   for (const auto &c : casos) {
     auto s = Run({{"pDataInicial", c.inicial}, {"pDataFinal", c.final}});
     EXPECT_EQ(Linhas(s->Report()), c.linhas) << "'" << c.inicial << "' - '" << c.final << "'";
-    EXPECT_EQ(Paginas(s->Report()), (Linhas_t{"reset"}));
+    // the closing page end is recorded only when a page was printed
+    const Linhas_t paginas = c.linhas.empty() ? Linhas_t{"reset"} : Linhas_t{"reset", "pending"};
+    EXPECT_EQ(Paginas(s->Report()), paginas);
   }
 }
 

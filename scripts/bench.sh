@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Benchmark: what each report run costs beside the SQL it executes, at two
+# sizes of the demo office. Builds Release, makes the databases on first use
+# (build-release/bench-data/, made again when the generator is newer), runs
+# every case in a process of its own and prints the table and the growth.
+#
+#   scripts/bench.sh [--scales "10 100"] [--runs 5] [--case NAME]...
+#
+# Cases: build-release/bench/nrw-bench --list. Environment: BENCH_BUILD (build
+# folder, default build-release), JOBS (build jobs, default all processors).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scales="10 100"
+runs=5
+cases=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --scales) scales="$2"; shift 2 ;;
+    --runs) runs="$2"; shift 2 ;;
+    --case) cases+=("$2"); shift 2 ;;
+    *) echo "usage: scripts/bench.sh [--scales \"10 100\"] [--runs N] [--case NAME]..." >&2; exit 2 ;;
+  esac
+done
+
+build="${BENCH_BUILD:-build-release}"
+scripts/setup.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNRW_TESTS=OFF >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
+
+data="$build/bench-data"
+mkdir -p "$data"
+for s in $scales; do
+  db="$data/scale$s.fdb"
+  if [ ! -f "$db" ] || [ "$build/db/nrw-demo-db" -nt "$db" ]; then
+    echo "making the scale $s office ($db)..." >&2
+    rm -f "$db"
+    "$build/db/nrw-demo-db" --out "$db" --scale "$s" >&2
+  fi
+done
+
+if [ ${#cases[@]} -eq 0 ]; then
+  mapfile -t cases < <("$build/bench/nrw-bench" --list | cut -f1)
+fi
+
+results="$data/results.txt"
+: >"$results"
+for s in $scales; do
+  for c in "${cases[@]}"; do
+    echo "scale $s: $c..." >&2
+    line=$("$build/bench/nrw-bench" --db "$data/scale$s.fdb" --runs "$runs" --case "$c")
+    printf 'scale=%s\t%s\n' "$s" "$line" >>"$results"
+  done
+done
+
+# The table, then how each time grew from the first scale to the last.
+awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
+  {
+    delete f
+    for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
+    key = f["scale"] SUBSEP f["case"]
+    if (!(f["case"] in seen)) { seen[f["case"]] = 1; order[++n] = f["case"] }
+    if (!(f["scale"] in seenScale)) { seenScale[f["scale"]] = 1; scaleOrder[++m] = f["scale"] }
+    rows[key] = f["rows"]; stmts[key] = f["statements"]; secs[key] = f["sections"]
+    rep[key] = f["report_ms"]; sql[key] = f["sql_ms"]; ratio[key] = f["ratio"]; rss[key] = f["maxrss_kb"]
+  }
+  END {
+    printf "%-6s %-20s %9s %7s %9s %11s %11s %6s %8s\n", "scale", "case", "rows", "stmts", "sections", "report ms", "SQL ms", "ratio", "peak MB"
+    for (j = 1; j <= m; j++)
+      for (i = 1; i <= n; i++) {
+        key = scaleOrder[j] SUBSEP order[i]
+        if (!(key in rows)) continue
+        printf "%-6s %-20s %9d %7d %9d %11.1f %11.1f %6.2f %8.1f\n", scaleOrder[j], order[i], rows[key], stmts[key], secs[key], rep[key], sql[key], ratio[key], rss[key] / 1024
+      }
+    if (m < 2) exit
+    printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, last / first
+    printf "%-20s %8s %9s %8s\n", "case", "rows", "report", "SQL"
+    for (i = 1; i <= n; i++) {
+      a = first SUBSEP order[i]; b = last SUBSEP order[i]
+      if (!(a in rows) || !(b in rows) || rows[a] == 0 || rep[a] == 0 || sql[a] == 0) continue
+      printf "%-20s %7.1fx %8.1fx %7.1fx\n", order[i], rows[b] / rows[a], rep[b] / rep[a], sql[b] / sql[a]
+    }
+  }' "$results"
