@@ -70,6 +70,11 @@ private:
   void CabecalhoDetalhado(TObject *_ASender, int _ASection);
   bool OrdemPorVencimento() const { return FOrdenar == 7 || FOrdenar == 8; }
   void ImprimirTotal(int section, const std::string &descricao, const TnLinhaTotal &linha);
+  // Moves to the next title: the one just done and how the next one differs from it.
+  struct TnPasso;
+  TnPasso AvancarTitulo();
+  // After a group: the month, office and period totals it closes, in `section`.
+  void ImprimirQuebras(int section, const TnPasso &p, TnLinhaTotal &mes, TnLinhaTotal &escritorio);
   void SetValues(const std::string &name, const std::string &value);
   int TituloInt(int ix) const;
   TDateTime TituloData(int ix) const;

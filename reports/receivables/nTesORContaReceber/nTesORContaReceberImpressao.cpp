@@ -53,12 +53,13 @@ void TnTesORContaReceber::ImprimirTotal(int section, const std::string &descrica
   RepPrintSection(section);
 }
 
-namespace {
-
-// Where the walk stands after moving past a title: the comparisons of the
-// next title against the one just done. After the last title nothing changes;
-// the end itself closes the group.
-struct Passo {
+// Where the walk stands after moving past a title: the title just done and
+// the comparisons of the next title against it. After the last title nothing
+// changes; the end itself closes the group.
+struct TnTesORContaReceber::TnPasso {
+  TDateTime vcto = 0;
+  int cliente = 0;
+  int escrit = -1; // kept only with the office break
   bool fim = false;
   bool mudouEscrit = false;
   bool mudouData = false;
@@ -66,7 +67,47 @@ struct Passo {
   bool mudouMes = false;
 };
 
-} // namespace
+TnTesORContaReceber::TnPasso TnTesORContaReceber::AvancarTitulo() {
+  TnClientDataSet &cr = *cdsContaReceber;
+  TnPasso p;
+  p.vcto = TituloData(ixCRDataVctoCR);
+  p.cliente = TituloInt(ixCRCodigoCliente);
+  if (FQuebraPorEscrit)
+    p.escrit = TituloInt(ixCRCodigoEscrit);
+  cr.Next();
+
+  p.fim = cr.Eof();
+  if (!p.fim) {
+    p.mudouEscrit = FQuebraPorEscrit && TituloInt(ixCRCodigoEscrit) != p.escrit;
+    p.mudouData = TituloData(ixCRDataVctoCR) != p.vcto;
+    p.mudouCliente = TituloInt(ixCRCodigoCliente) != p.cliente;
+    p.mudouMes = !SameText(FormatDateTime("mm/yyyy", p.vcto),
+                           FormatDateTime("mm/yyyy", TituloData(ixCRDataVctoCR)));
+  }
+  return p;
+}
+
+void TnTesORContaReceber::ImprimirQuebras(int section, const TnPasso &p, TnLinhaTotal &mes,
+                                          TnLinhaTotal &escritorio) {
+  if (OrdemPorVencimento() && (p.mudouMes || p.mudouEscrit || p.fim)) {
+    ImprimirTotal(section, "Total do Mês " + FormatDateTime("mm/yyyy", p.vcto) + ": ", mes);
+    mes.Zerar();
+  }
+  if (p.mudouEscrit || (p.fim && FQuebraPorEscrit)) {
+    const TnLinhaTotal total = escritorio;
+    escritorio.Zerar();
+    ImprimirTotal(section, "Total do Escritório", total);
+    if (!p.fim) {
+      if (!Report->CSLIsPageEnd())
+        Report->SetCSLIsPageEnd(true);
+      Report->SetPageNo(0);
+      SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
+    }
+  }
+  // The walk only ends on a title, so an empty list prints no period total.
+  if (p.fim && !FQuebraPorEscrit)
+    ImprimirTotal(section, "Total do Período:", escritorio);
+}
 
 void TnTesORContaReceber::ImprimirApenasTotal() {
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORContaReceber::CabecalhoApenasTotal));
@@ -76,9 +117,6 @@ void TnTesORContaReceber::ImprimirApenasTotal() {
 
   TnLinhaTotal grupo, mes, escritorio;
   int qtd = 0;
-  TDateTime vctoAnterior = 0;
-  int clienteAnterior = 0;
-  int escritAnterior = -1;
   if (FQuebraPorEscrit)
     SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
 
@@ -91,21 +129,7 @@ void TnTesORContaReceber::ImprimirApenasTotal() {
     escritorio.Somar(valor, juro, multa);
     ++qtd;
 
-    vctoAnterior = TituloData(ixCRDataVctoCR);
-    clienteAnterior = TituloInt(ixCRCodigoCliente);
-    if (FQuebraPorEscrit)
-      escritAnterior = TituloInt(ixCRCodigoEscrit);
-    cr.Next();
-
-    Passo p;
-    p.fim = cr.Eof();
-    if (!p.fim) {
-      p.mudouEscrit = FQuebraPorEscrit && TituloInt(ixCRCodigoEscrit) != escritAnterior;
-      p.mudouData = TituloData(ixCRDataVctoCR) != vctoAnterior;
-      p.mudouCliente = TituloInt(ixCRCodigoCliente) != clienteAnterior;
-      p.mudouMes = !SameText(FormatDateTime("mm/yyyy", vctoAnterior),
-                             FormatDateTime("mm/yyyy", TituloData(ixCRDataVctoCR)));
-    }
+    const TnPasso p = AvancarTitulo();
     const bool mudouGrupo = OrdemPorVencimento()
                                 ? p.mudouData || p.mudouCliente || p.mudouEscrit
                                 : p.mudouCliente || p.mudouEscrit;
@@ -113,8 +137,8 @@ void TnTesORContaReceber::ImprimirApenasTotal() {
       continue;
 
     // Group line: the client of the titles just added.
-    cdsCliente->FindKey({clienteAnterior});
-    SetValues("pCodigoClienteLay", IntToStr(clienteAnterior));
+    cdsCliente->FindKey({p.cliente});
+    SetValues("pCodigoClienteLay", IntToStr(p.cliente));
     SetValues("pRazaoSocial", cdsCliente->Fields(ixCRazaoSocial)->AsString());
     SetValues("pTelefone", FormatarDddFone(cdsCliente->Fields(ixCDDDFone)->AsString(),
                                            cdsCliente->Fields(ixCNumeroFone)->AsString(), true));
@@ -127,25 +151,8 @@ void TnTesORContaReceber::ImprimirApenasTotal() {
     grupo.Zerar();
     qtd = 0;
     RepPrintSection(12);
-
-    if (OrdemPorVencimento() && (p.mudouMes || p.mudouEscrit || p.fim)) {
-      ImprimirTotal(13, "Total do Mês " + FormatDateTime("mm/yyyy", vctoAnterior) + ": ", mes);
-      mes.Zerar();
-    }
-    if (p.mudouEscrit || (p.fim && FQuebraPorEscrit)) {
-      const TnLinhaTotal total = escritorio;
-      escritorio.Zerar();
-      ImprimirTotal(13, "Total do Escritório", total);
-      if (!p.fim) {
-        if (!Report->CSLIsPageEnd())
-          Report->SetCSLIsPageEnd(true);
-        Report->SetPageNo(0);
-        SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
-      }
-    }
+    ImprimirQuebras(13, p, mes, escritorio);
   }
-  if (!cr.IsEmpty() && !FQuebraPorEscrit)
-    ImprimirTotal(13, "Total do Período:", escritorio);
 }
 
 void TnTesORContaReceber::ImprimirDetalhado() {
@@ -155,9 +162,6 @@ void TnTesORContaReceber::ImprimirDetalhado() {
   cr.First();
 
   TnLinhaTotal grupo, mes, escritorio;
-  TDateTime vctoAnterior = 0;
-  int clienteAnterior = 0;
-  int escritAnterior = -1;
   bool primeiraDoGrupo = true;
   if (FQuebraPorEscrit)
     SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
@@ -213,21 +217,7 @@ void TnTesORContaReceber::ImprimirDetalhado() {
       RepPrintSection(15);
     }
 
-    vctoAnterior = TituloData(ixCRDataVctoCR);
-    clienteAnterior = TituloInt(ixCRCodigoCliente);
-    if (FQuebraPorEscrit)
-      escritAnterior = TituloInt(ixCRCodigoEscrit);
-    cr.Next();
-
-    Passo p;
-    p.fim = cr.Eof();
-    if (!p.fim) {
-      p.mudouEscrit = FQuebraPorEscrit && TituloInt(ixCRCodigoEscrit) != escritAnterior;
-      p.mudouData = TituloData(ixCRDataVctoCR) != vctoAnterior;
-      p.mudouCliente = TituloInt(ixCRCodigoCliente) != clienteAnterior;
-      p.mudouMes = !SameText(FormatDateTime("mm/yyyy", vctoAnterior),
-                             FormatDateTime("mm/yyyy", TituloData(ixCRDataVctoCR)));
-    }
+    const TnPasso p = AvancarTitulo();
     // A group is a due day with the orders by due date, otherwise a client.
     const bool mudouGrupo =
         OrdemPorVencimento() ? p.mudouData || p.mudouEscrit : p.mudouCliente || p.mudouEscrit;
@@ -238,25 +228,8 @@ void TnTesORContaReceber::ImprimirDetalhado() {
     ImprimirTotal(14, OrdemPorVencimento() ? "Total do dia:" : "Total do Cliente:", grupo);
     mes.Acumular(grupo);
     grupo.Zerar();
-
-    if (OrdemPorVencimento() && (p.mudouMes || p.mudouEscrit || p.fim)) {
-      ImprimirTotal(14, "Total do Mês " + FormatDateTime("mm/yyyy", vctoAnterior) + ": ", mes);
-      mes.Zerar();
-    }
-    if (p.mudouEscrit || (p.fim && FQuebraPorEscrit)) {
-      const TnLinhaTotal total = escritorio;
-      escritorio.Zerar();
-      ImprimirTotal(14, "Total do Escritório", total);
-      if (!p.fim) {
-        if (!Report->CSLIsPageEnd())
-          Report->SetCSLIsPageEnd(true);
-        Report->SetPageNo(0);
-        SetValues("pNomeEscritorio", PegarNomeEscritorio(TituloInt(ixCRCodigoEscrit)));
-      }
-    }
+    ImprimirQuebras(14, p, mes, escritorio);
   }
-  if (!cr.IsEmpty() && !FQuebraPorEscrit)
-    ImprimirTotal(14, "Total do Período:", escritorio);
 }
 
 } // namespace nrw

@@ -29,6 +29,12 @@ public:
 private:
   using TDataSetPtr = std::unique_ptr<nrw::TnClientDataSet>;
 
+  // Removes a range on every way out of a step.
+  struct SemRange {
+    nrw::TnClientDataSet *ds;
+    ~SemRange() { ds->CancelRange(); }
+  };
+
   TDataSetPtr curContaReceberSaldoAnt;
   TDataSetPtr curContaReceber;
   TDataSetPtr curEscrit;

@@ -9,15 +9,6 @@
 
 using namespace nrw;
 
-namespace {
-
-struct SemRange {
-  TnClientDataSet *ds;
-  ~SemRange() { ds->CancelRange(); }
-};
-
-} // namespace
-
 void TnTesORExtratoMovimento::ConfigurarTitulosColunas() {
   auto titulo = [&](const char *nome, const std::string &caption) {
     TnpqLabel *label = Report->LabelByName(nome);

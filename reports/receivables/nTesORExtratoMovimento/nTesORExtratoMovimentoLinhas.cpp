@@ -10,16 +10,6 @@
 
 using namespace nrw;
 
-namespace {
-
-// Removes a range on every way out of a step.
-struct SemRange {
-  TnClientDataSet *ds;
-  ~SemRange() { ds->CancelRange(); }
-};
-
-} // namespace
-
 TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::CriarDados() {
   auto ds = std::make_unique<TnClientDataSet>(nullptr);
   ds->FieldDefs().Add("CODIGOCLIENTE", ftInteger);

@@ -144,6 +144,15 @@ Params Com(Params p, const Params &mais) {
   return p;
 }
 
+// The documents of the title lines, in print order.
+Lista Documentos(const TnrwRunRecord &r) {
+  Lista docs;
+  for (const auto *e : r.Sections())
+    if (e->section == 10)
+      docs.push_back(V(*e, "pNumeroDctoCR"));
+  return docs;
+}
+
 // A title settled after the final date, one partly paid before and after it,
 // and a settled one whose receipts up to the final date fall short.
 TEST_F(ContaReceberTest, AccountingAgainstFinancialView) {
@@ -262,11 +271,7 @@ TEST_F(ContaReceberTest, TitlesComeInTheChosenOrder) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.ordenar) + " / " + c.quebra);
     auto &r = run(Com(kBase, {{"pOrdenar", c.ordenar}, {"pQuebra", c.quebra}}));
-    Lista docs;
-    for (const auto *e : r.Sections())
-      if (e->section == 10)
-        docs.push_back(V(*e, "pNumeroDctoCR"));
-    EXPECT_EQ(docs, c.documentos);
+    EXPECT_EQ(Documentos(r), c.documentos);
   }
 }
 
@@ -307,11 +312,7 @@ TEST_F(ContaReceberTest, OverdueCountThresholdPerOffice) {
     SCOPED_TRACE(c.inicio);
     auto &r = run(Com(kBase, {{"pDataFiltrar", "2"}, {"pNumeroTitulosVencidos", "3"}, {"pDataInicial", c.inicio},
                               {"pClientesBaixados", "0"}, {"pQuebra", "0"}}));
-    Lista docs;
-    for (const auto *e : r.Sections())
-      if (e->section == 10)
-        docs.push_back(V(*e, "pNumeroDctoCR"));
-    EXPECT_EQ(docs, c.documentos);
+    EXPECT_EQ(Documentos(r), c.documentos);
     EXPECT_EQ(sessao().Report().GetParams()->GetValues("pTituloRel"), c.titulo);
   }
 }
@@ -401,9 +402,17 @@ TEST_F(ContaReceberTest, DefinitionReadsAsADelinquencyReport) {
                             {"pDataInicial", "01/01/2026"}}));
   const std::string texto = host::RenderText(r, kNome);
   for (const char *trecho :
-       {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026", "Financeiro", "Vencimento",
-        "Juro", "Multa", "Cobrador", "20 Beta SA (21) 33334444", "1.000,00 30,00 20,00 1.050,00 | Banco A",
-        "Total do Cliente: 1.000,00 30,00 20,00 1.050,00", "Total do Período: 1.000,00 30,00 20,00 1.050,00"})
+       {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026", "Financeiro", "Data: Vencimento",
+        "\nCliente Razão Social                  Telefone        "
+        "Vencto     Emissão    Documento    NFS-e        "
+        "      Devido       Juro      Multa        Total Cobrador\n",
+        "\n     20 Beta SA                       (21) 33334444   "
+        "10/01/2026 01/12/2025 R1                        "
+        "    1.000,00      30,00      20,00     1.050,00 Banco A\n",
+        "\n                                                          Total do Cliente:                           "
+        "    1.000,00      30,00      20,00     1.050,00\n",
+        "\n                                                          Total do Período:                           "
+        "    1.000,00      30,00      20,00     1.050,00\n"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
