@@ -2,7 +2,7 @@
 // discarded) against the SQL that run executed, replayed with the same values
 // through the same connection and fetched completely.
 //
-//   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]...
+//   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]
 //   nrw-bench --list
 //
 // One line per case on standard output, fields "name=value" separated by tabs:
@@ -114,13 +114,20 @@ bool IsQuery(const std::string &sql) {
   return head.rfind("SELECT", 0) == 0 || head.rfind("WITH", 0) == 0;
 }
 
+bool gStatements = false; // --statements: each query's time and rows on standard error
+
 // The run's queries again, fetched completely and kept nowhere.
 long long ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
   long long rows = 0;
   const auto t0 = Clock::now();
   for (const auto &entry : log)
-    if (IsQuery(entry.sql))
-      rows += FetchAllRows(entry.sql, entry.values);
+    if (IsQuery(entry.sql)) {
+      const auto t1 = Clock::now();
+      const long long n = FetchAllRows(entry.sql, entry.values);
+      rows += n;
+      if (gStatements)
+        std::fprintf(stderr, "%9.1f ms %8lld rows  %s\n", MsSince(t1), n, entry.sql.substr(0, 160).c_str());
+    }
   ms = MsSince(t0);
   return rows;
 }
@@ -135,6 +142,7 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
                  log.size() - queries);
   double ms = 0;
   const long long rows = ReplaySql(log, ms);
+  gStatements = false;
   std::vector<double> report, sql;
   for (int i = 0; i < runs; ++i) {
     report.push_back(RunReport(c, pluginDir, nullptr).ms);
@@ -150,7 +158,7 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   return 0;
 }
 
-const char *const kUsage = "usage: nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]...\n"
+const char *const kUsage = "usage: nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]\n"
                            "       nrw-bench --list\n";
 
 } // namespace
@@ -182,7 +190,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "nrw-bench: --runs must be a number from 1 to 99, not '%s'\n", v.c_str());
         return 2;
       }
-    } else if (a == "--case")
+    } else if (a == "--statements")
+      gStatements = true;
+    else if (a == "--case")
       names.push_back(value());
     else {
       std::fprintf(stderr, "nrw-bench: unexpected argument '%s'\n%s", a.c_str(), kUsage);

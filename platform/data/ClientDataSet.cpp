@@ -1,6 +1,7 @@
 #include "data/ClientDataSet.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "data/FilterExpression.h"
 #include "data/Values.h"
@@ -57,8 +58,24 @@ struct TnClientDataSet::View {
   // the range needs no new sort. Current while `baseValid` and `baseVersion`
   // is the store's version; unranged, `rows` holds these rows instead.
   std::vector<Record *> base;
+  size_t rangeHint = 0; // where in `base` the last range began
   uint64_t baseVersion = 0;
   bool baseValid = false;
+  // Row id -> position in `rows`, for bookmarks; built on demand and dropped
+  // whenever rows move.
+  std::unordered_map<int64_t, int> idPos;
+  bool idPosValid = false;
+  int FindId(int64_t id) {
+    if (!idPosValid) {
+      idPos.clear();
+      idPos.reserve(rows.size());
+      for (size_t i = 0; i < rows.size(); ++i)
+        idPos.emplace(rows[i]->id, static_cast<int>(i));
+      idPosValid = true;
+    }
+    auto it = idPos.find(id);
+    return it == idPos.end() ? -1 : it->second;
+  }
   std::vector<Variant> low, high;
   std::unique_ptr<FilterExpression> filter; // set while filtered
 
@@ -135,6 +152,27 @@ const Variant &NullValue() {
   static const Variant null = Variant::Null();
   return null;
 }
+// std::partition_point that starts at `hint` and widens its steps from there,
+// so a point near the hint costs a few comparisons, a far one about twice a
+// binary search's.
+template <class It, class Pred> It GallopPartition(It first, It last, It hint, Pred p) {
+  size_t step = 1;
+  if (hint < last && p(*hint)) { // the point lies after the hint
+    It lo = hint + 1;
+    while (static_cast<size_t>(last - lo) > step && p(*(lo + static_cast<std::ptrdiff_t>(step) - 1))) {
+      lo += static_cast<std::ptrdiff_t>(step);
+      step *= 2;
+    }
+    return std::partition_point(lo, lo + static_cast<std::ptrdiff_t>(std::min(step, static_cast<size_t>(last - lo))), p);
+  }
+  It hi = hint; // the point lies at or before the hint
+  while (static_cast<size_t>(hi - first) > step && !p(*(hi - static_cast<std::ptrdiff_t>(step)))) {
+    hi -= static_cast<std::ptrdiff_t>(step);
+    step *= 2;
+  }
+  return std::partition_point(hi - static_cast<std::ptrdiff_t>(std::min(step, static_cast<size_t>(hi - first))), hi, p);
+}
+
 } // namespace
 
 TnClientDataSet::TnClientDataSet(TComponent *owner) : TComponent(owner), view_(std::make_unique<View>()) {}
@@ -296,6 +334,7 @@ void TnClientDataSet::SyncView() const {
 
 void TnClientDataSet::RebuildView() const {
   View &v = *view_;
+  v.idPosValid = false;
   // Compared by address only: when the rows changed under this cursor the
   // record may be gone, so it is never read here.
   const Record *cur = static_cast<size_t>(v.pos) < v.rows.size() ? v.rows[static_cast<size_t>(v.pos)] : nullptr;
@@ -322,10 +361,14 @@ void TnClientDataSet::RebuildView() const {
     if (v.ranged) {
       v.baseValid = true;
       v.baseVersion = store_->version;
-      auto lo = std::partition_point(v.base.begin(), v.base.end(),
-                                     [&v](const Record *r) { return v.ComparePrefix(r, v.low) < 0; });
-      auto hi = std::partition_point(lo, v.base.end(),
-                                     [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
+      // Searched from where the last range began: ranges set in key order
+      // (a walk over another table) then touch few, nearby rows.
+      const auto hint = v.base.begin() + static_cast<std::ptrdiff_t>(std::min(v.rangeHint, v.base.size()));
+      auto lo = GallopPartition(v.base.begin(), v.base.end(), hint,
+                                [&v](const Record *r) { return v.ComparePrefix(r, v.low) < 0; });
+      auto hi = GallopPartition(lo, v.base.end(), lo,
+                                [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
+      v.rangeHint = static_cast<size_t>(lo - v.base.begin());
       v.rows.assign(lo, hi);
     } else {
       v.DropBase();
@@ -561,6 +604,14 @@ void TnClientDataSet::Post() {
     return;
   }
   // Keep this cursor's view in step without a full rebuild.
+  const size_t at = static_cast<size_t>(v.pos);
+  if (was == TDataSetState::dsEdit && at < v.rows.size() && v.rows[at] == rec && v.Visible(rec) &&
+      (at == 0 || !v.Less(rec, v.rows[at - 1])) && (at + 1 == v.rows.size() || !v.Less(v.rows[at + 1], rec))) {
+    v.version = store.version; // still in its place
+    v.eof = v.bof = false;
+    return;
+  }
+  v.idPosValid = false;
   if (was == TDataSetState::dsEdit) {
     auto it = static_cast<size_t>(v.pos) < v.rows.size() && v.rows[static_cast<size_t>(v.pos)] == rec
                   ? v.rows.begin() + v.pos
@@ -595,6 +646,7 @@ void TnClientDataSet::Delete() {
   if (!r)
     throw EDatabaseError("Cannot perform this operation on an empty dataset");
   v.rows.erase(v.rows.begin() + v.pos);
+  v.idPosValid = false;
   const bool baseCurrent = v.ranged && v.baseValid && v.baseVersion == store_->version;
   auto &recs = store_->records;
   recs.erase(recs.begin() + static_cast<std::ptrdiff_t>(store_->IndexOf(r)));
@@ -702,6 +754,7 @@ void TnClientDataSet::SetRange(const std::vector<Variant> &low, const std::vecto
   view_->high = KeyValues(high);
   if (!view_->ranged && view_->version == store_->version) {
     view_->base.swap(view_->rows); // the full view, in index order
+    view_->idPosValid = false;
     view_->baseValid = true;
     view_->baseVersion = store_->version;
   }
@@ -779,22 +832,19 @@ bool TnClientDataSet::BookmarkValid(const TBookmark &bookmark) const {
   if (!bookmark.Valid() || !Active())
     return false;
   SyncView();
-  for (const Record *r : view_->rows)
-    if (r->id == bookmark.id)
-      return true;
-  return false;
+  return view_->FindId(bookmark.id) >= 0;
 }
 
 void TnClientDataSet::GotoBookmark(const TBookmark &bookmark) {
   CheckActive();
   CheckBrowse();
   SyncView();
-  for (size_t i = 0; i < view_->rows.size(); ++i)
-    if (view_->rows[i]->id == bookmark.id) {
-      view_->pos = static_cast<int>(i);
-      view_->eof = view_->bof = false;
-      return;
-    }
+  const int pos = bookmark.Valid() ? view_->FindId(bookmark.id) : -1;
+  if (pos >= 0) {
+    view_->pos = pos;
+    view_->eof = view_->bof = false;
+    return;
+  }
   throw EDatabaseError("Record not found");
 }
 

@@ -117,13 +117,34 @@ void TnrwReport::endPage(const char *kind) {
   pageOpen_ = false;
 }
 
+TnrwValues TnrwReport::snapshotValues() {
+  TnrwValues::Items items;
+  const TnrwValues::Items &last = lastValues_.shared();
+  size_t from = 0; // parameters keep their order, so a match is found ahead of the last one
+  for (auto &pair : params_.NonEmptyValues()) {
+    size_t k = from;
+    while (k < last.size() && last[k]->first != pair.first)
+      ++k;
+    if (k < last.size() && last[k]->second == pair.second) {
+      items.push_back(last[k]);
+      from = k + 1;
+    } else {
+      if (k < last.size())
+        from = k + 1;
+      items.push_back(std::make_shared<const TnrwValues::Pair>(std::move(pair)));
+    }
+  }
+  lastValues_ = TnrwValues(std::move(items));
+  return lastValues_;
+}
+
 void TnrwReport::printOne(int section, bool label) {
   if (depth_ >= kMaxDepth)
     throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
   auto e = makeEvent(TnrwRunEvent::Kind::Section);
   e.section = section;
   e.label = label;
-  e.values = params_.NonEmptyValues();
+  e.values = snapshotValues();
   for (const auto &obj : objects_) {
     if (obj->Section() != section)
       continue;

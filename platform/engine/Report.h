@@ -177,12 +177,14 @@ private:
 
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
+  TnrwValues lastValues_; // the latest section's snapshot, whose unchanged pairs the next one shares
 
   int pageLines() const { return pageSetup_.Lines; }
   void resetPages();
   void startPage();
   void endPage(const char *kind);
   void printOne(int section, bool label);
+  TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
   void buildObjects();
   friend class TnrwRepVars;

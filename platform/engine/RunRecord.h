@@ -1,6 +1,10 @@
 #pragma once
 // The record of a run: everything the report asked of the engine, in order.
 // Tests assert on it; the host renders it as text or JSON.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +18,61 @@ struct TnrwObjectState {
   bool bold = false;
   int left = 0;
   int imageSize = -1; // images only: bytes of the picture shown
+};
+
+// The non-empty parameters when a section printed, in the parameters' order.
+// A pair that did not change since the section before is shared with it, so
+// a long run keeps one copy of what stays the same.
+class TnrwValues {
+public:
+  using Pair = std::pair<std::string, std::string>;
+  using Items = std::vector<std::shared_ptr<const Pair>>;
+
+  class const_iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Pair;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Pair *;
+    using reference = const Pair &;
+    const_iterator() = default;
+    explicit const_iterator(Items::const_iterator it) : it_(it) {}
+    reference operator*() const { return **it_; }
+    pointer operator->() const { return it_->get(); }
+    const_iterator &operator++() {
+      ++it_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator old = *this;
+      ++it_;
+      return old;
+    }
+    friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.it_ == b.it_; }
+
+  private:
+    Items::const_iterator it_;
+  };
+  using iterator = const_iterator;
+  using value_type = Pair;
+
+  TnrwValues() = default;
+  explicit TnrwValues(Items items) : items_(std::move(items)) {}
+  const_iterator begin() const { return const_iterator(items_.begin()); }
+  const_iterator end() const { return const_iterator(items_.end()); }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const Items &shared() const { return items_; }
+
+  friend bool operator==(const TnrwValues &a, const std::vector<Pair> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const TnrwValues &a, const TnrwValues &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+private:
+  Items items_;
 };
 
 struct TnrwRunEvent {
@@ -38,7 +97,7 @@ struct TnrwRunEvent {
   bool label = false;  // printed by DllPrintLabel
   bool defined = false; // the section is in the report's definition
   bool zebra = false;  // a striped instance of a zebra section
-  std::vector<std::pair<std::string, std::string>> values; // every non-empty parameter
+  TnrwValues values;                                       // every non-empty parameter
   std::vector<TnrwObjectState> objects;                    // the section's objects
   std::string detail;
   int position = 0, total = 0;

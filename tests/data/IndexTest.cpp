@@ -190,3 +190,101 @@ TEST(IndexTest, AppendOutsideTheRangeLeavesTheView) {
   ds->CancelRange();
   EXPECT_EQ(ds->RecordCount(), 9);
 }
+
+// A range moved after edits made under another range sees them: the rows
+// kept in index order for ranges follow edits, inserts and deletes.
+TEST(IndexTest, RangesFollowEditsMadeUnderARange) {
+  struct Case {
+    const char *name;
+    void (*edit)(TnClientDataSet &); // made under the range NOME = "a"
+    const char *rangeB;              // NOME = "b" afterwards
+    const char *all;                 // the whole view after CancelRange
+  };
+  const Case cases[] = {
+      {"value field", [](TnClientDataSet &ds) { ds.Edit(); ds.FieldByName("VALOR")->SetAsFloat(1); ds.Post(); },
+       "1,3", "4,6,7,2,5,1,3"},
+      {"key field leaves the range",
+       [](TnClientDataSet &ds) { ds.Edit(); ds.FieldByName("NOME")->SetAsString("b"); ds.Post(); },
+       "1,2,3", "4,6,7,5,1,2,3"},
+      {"key field moves inside",
+       [](TnClientDataSet &ds) { ds.Last(); ds.Edit(); ds.FieldByName("CODIGO")->SetAsInteger(0); ds.Post(); },
+       "1,3", "4,6,7,2,0,1,3"},
+      {"insert", [](TnClientDataSet &ds) { ds.Append(); ds.FieldByName("CODIGO")->SetAsInteger(8); ds.FieldByName("NOME")->SetAsString("b"); ds.Post(); },
+       "1,3,8", "4,6,7,2,5,1,3,8"},
+      {"delete", [](TnClientDataSet &ds) { ds.Delete(); }, "1,3", "4,6,7,5,1,3"},
+  };
+  for (const bool filtered : {false, true}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (filtered ? ", filtered" : ""));
+      auto ds = Sample();
+      if (filtered) {
+        ds->SetFilter("CODIGO <> 6");
+        ds->SetFiltered(true);
+      }
+      ds->SetIndexFieldNames("NOME");
+      ds->SetRange({"a"}, {"a"});
+      c.edit(*ds);
+      ds->CancelRange();
+      ds->SetRange({"b"}, {"b"});
+      EXPECT_EQ(Column(*ds), c.rangeB);
+      ds->CancelRange();
+      std::string all = c.all;
+      if (filtered)
+        all.erase(all.find("6,"), 2);
+      EXPECT_EQ(Column(*ds), all);
+    }
+  }
+}
+
+TEST(IndexTest, CancelRangeKeepsTheCurrentRow) {
+  auto ds = Sample();
+  ds->SetIndexFieldNames("NOME;CODIGO");
+  ds->SetRange({"b"}, {"b"});
+  ds->Last();
+  ds->CancelRange();
+  EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 3);
+  EXPECT_EQ(ds->RecNo(), 7);
+  // A clone's edit reaches this cursor's ranges too.
+  TnClientDataSet clone;
+  clone.CloneCursor(ds.get());
+  ds->SetRange({"a"}, {"a"});
+  clone.First();
+  clone.Edit();
+  clone.FieldByName("NOME")->SetAsString("a");
+  clone.Post();
+  EXPECT_EQ(Column(*ds), "2,4,5");
+}
+
+// Ranges set one after another in any order, on one data set, each find
+// exactly their rows.
+TEST(IndexTest, RangesInAnyOrderFindTheirRows) {
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 60; ++i)
+    rows.push_back({(i * 7) % 20}); // codes 0..19, three rows each
+  auto ds = fixture::Table(rows);
+  ds->SetIndexFieldNames("CODIGO");
+  const std::vector<int> orders[] = {
+      {0, 1, 2, 3, 5, 8, 13, 19, 20},     // ascending, skipping ahead
+      {19, 18, 12, 7, 3, 2, 1, 0, -1},    // descending
+      {10, 0, 19, 4, 15, 9, 9, 2, 17, 6}, // scattered, repeated
+  };
+  for (const auto &order : orders)
+    for (int k : order) {
+      for (int width : {0, 2}) {
+        SCOPED_TRACE(std::to_string(k) + "+" + std::to_string(width));
+        ds->SetRange({k}, {k + width});
+        int expected = 0;
+        for (int c = k; c <= k + width; ++c)
+          expected += c >= 0 && c < 20 ? 3 : 0;
+        ASSERT_EQ(ds->RecordCount(), expected);
+        if (expected > 0) {
+          ds->First();
+          EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), std::max(k, 0));
+          ds->Last();
+          EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), std::min(k + width, 19));
+        }
+      }
+    }
+  ds->CancelRange();
+  EXPECT_EQ(ds->RecordCount(), 60);
+}

@@ -146,3 +146,34 @@ TEST(NavigationTest, RestoreSavePointAfterAnInterruptedWalk) {
   EXPECT_EQ(ds->RecordCount(), 3);
   EXPECT_EQ(Column(*ds), "1,2,3");
 }
+
+// Bookmarks taken before edits still reach their rows, whether an edit left
+// its row in place or moved it in the index.
+TEST(NavigationTest, BookmarksFollowEditedRows) {
+  auto ds = fixture::Table({{3, "c"}, {1, "a"}, {2, "b"}, {4, "d"}});
+  ds->SetIndexFieldNames("CODIGO");
+  std::vector<TBookmark> marks;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    marks.push_back(ds->GetBookmark()); // codes 1,2,3,4
+  ds->GotoBookmark(marks[2]);
+  ds->Edit();
+  ds->FieldByName("NOME")->SetAsString("x"); // stays in place
+  ds->Post();
+  ds->GotoBookmark(marks[0]);
+  ds->Edit();
+  ds->FieldByName("CODIGO")->SetAsInteger(9); // moves to the end
+  ds->Post();
+  const char *expected[] = {"9", "2", "3", "4"};
+  for (size_t i = 0; i < marks.size(); ++i) {
+    ds->GotoBookmark(marks[i]);
+    EXPECT_EQ(ds->FieldByName("CODIGO")->AsString(), expected[i]);
+  }
+  EXPECT_EQ(ds->RecNo(), 3);
+  EXPECT_EQ(fixture::Column(*ds), "2,3,4,9");
+  EXPECT_EQ(fixture::Column(*ds, "NOME"), "b,x,d,a");
+  ds->GotoBookmark(marks[1]);
+  ds->Delete();
+  EXPECT_FALSE(ds->BookmarkValid(marks[1]));
+  ds->GotoBookmark(marks[3]);
+  EXPECT_EQ(ds->RecNo(), 2);
+}
