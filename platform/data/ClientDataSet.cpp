@@ -704,6 +704,21 @@ void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
     return;
   }
   CheckBrowse();
+  View &v = *view_;
+  // The rows in the old index order, when known: a longer index that starts
+  // with the old one then only reorders rows whose old keys are equal.
+  const std::vector<int> oldKeys = v.keys;
+  std::vector<Record *> order;
+  bool known = false;
+  if (Active() && store_ && !oldKeys.empty()) {
+    if (v.ranged && v.baseValid && v.baseVersion == store_->version) {
+      order = std::move(v.base);
+      known = true;
+    } else if (!v.ranged && v.version == store_->version) {
+      order = v.rows;
+      known = true;
+    }
+  }
   const std::string old = indexText_;
   indexText_ = names;
   try {
@@ -713,9 +728,33 @@ void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
     ResolveIndex();
     throw;
   }
-  view_->ranged = false;
-  if (Active())
-    RebuildView(); // the current row stays current
+  v.ranged = false;
+  if (!Active())
+    return;
+  if (known && oldKeys.size() <= v.keys.size() && std::equal(oldKeys.begin(), oldKeys.end(), v.keys.begin())) {
+    auto sameOld = [&oldKeys](const Record *a, const Record *b) {
+      for (int k : oldKeys)
+        if (detail::CompareValues(a->cells[static_cast<size_t>(k)], b->cells[static_cast<size_t>(k)]) != 0)
+          return false;
+      return true;
+    };
+    // Ties go by insertion order, so the order is total and sort gives what
+    // a stable sort of all rows gives.
+    auto less = [&v](const Record *a, const Record *b) { return v.Less(a, b); };
+    if (v.keys.size() > oldKeys.size())
+      for (auto run = order.begin(); run != order.end();) {
+        auto end = run + 1;
+        while (end != order.end() && sameOld(*run, *end))
+          ++end;
+        if (end - run > 1)
+          std::sort(run, end, less);
+        run = end;
+      }
+    v.base = std::move(order);
+    v.baseValid = true;
+    v.baseVersion = store_->version;
+  }
+  RebuildView(); // the current row stays current
 }
 
 std::vector<Variant> TnClientDataSet::KeyValues(const std::vector<Variant> &values) const {

@@ -288,3 +288,67 @@ TEST(IndexTest, RangesInAnyOrderFindTheirRows) {
   ds->CancelRange();
   EXPECT_EQ(ds->RecordCount(), 60);
 }
+
+// An index that extends the current one reorders only rows with equal leading
+// keys; the order must be what the index gives from scratch, whatever came
+// before (a range, a filter, rows edited or inserted under the old index).
+TEST(IndexTest, ExtendingTheIndexGivesTheFreshOrder) {
+  struct Case {
+    const char *first, *then;
+    bool range, filter, edit;
+  };
+  const Case cases[] = {
+      {"NOME", "NOME;DATA", false, false, false},
+      {"NOME", "nome;DATA;VALOR", false, false, true},
+      {"DATA", "DATA;VALOR;CODIGO", true, false, false},
+      {"VALOR", "VALOR;NOME", false, true, true},
+      {"NOME;DATA", "NOME;DATA", false, false, false}, // same fields, other text
+      {"NOME;DATA", "NOME", false, false, false},      // shorter: not an extension
+  };
+  auto go = [](TnClientDataSet &ds, int code) {
+    for (ds.First(); !ds.Eof(); ds.Next())
+      if (ds.FieldByName("CODIGO")->AsInteger() == code)
+        return;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " -> " + c.then);
+    auto prepare = [&c](TnClientDataSet &ds) {
+      if (c.filter) {
+        ds.SetFilter("CODIGO <> 4");
+        ds.SetFiltered(true);
+      }
+      if (c.edit) {
+        ds.Append(); // ties with rows 2 and 5 on NOME and DATA
+        ds.FieldByName("CODIGO")->SetAsInteger(8);
+        ds.FieldByName("NOME")->SetAsString("a");
+        ds.FieldByName("DATA")->SetValue(D(2024, 1, 1));
+        ds.FieldByName("VALOR")->SetAsFloat(2.0);
+        ds.Post();
+      }
+    };
+    auto fresh = Sample();
+    prepare(*fresh);
+    fresh->SetIndexFieldNames(c.then);
+
+    auto ds = Sample();
+    prepare(*ds);
+    ds->SetIndexFieldNames(c.first);
+    if (c.edit) {
+      go(*ds, 1);
+      ds->Edit();
+      ds->FieldByName("VALOR")->SetAsFloat(-5.0);
+      ds->Post();
+      go(*fresh, 1);
+      fresh->Edit();
+      fresh->FieldByName("VALOR")->SetAsFloat(-5.0);
+      fresh->Post();
+    }
+    if (c.range)
+      ds->SetRange({D(2024, 1, 1)}, {D(2024, 1, 1)});
+    go(*ds, 5);
+    ds->SetIndexFieldNames(c.then);
+    EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 5); // the current row stays current
+    EXPECT_EQ(Column(*ds), Column(*fresh));
+    EXPECT_EQ(Column(*ds, "VALOR"), Column(*fresh, "VALOR"));
+  }
+}
