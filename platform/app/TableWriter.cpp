@@ -1,5 +1,6 @@
 #include "app/TableWriter.h"
 
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 
 #include <soci/soci.h>
@@ -59,10 +60,7 @@ bool ParseDate(const std::string &text, bool timeAllowed, std::tm &out) {
     int got = std::sscanf(t.c_str() + used, " %2d:%2d%n:%2d%n", &h, &mi, &used2, &s, &used2);
     if (got < 2 || static_cast<size_t>(used + used2) != t.size()) return false;
   }
-  static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > days[mo - 1]) return false;
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (mo == 2 && d == 29 && !leap) return false;
+  if (!IsValidDate(y, mo, d)) return false;
   if (h > 23 || mi > 59 || s > 59) return false;
   out = std::tm{};
   out.tm_year = y - 1900;
