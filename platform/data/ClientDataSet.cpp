@@ -1,48 +1,17 @@
 #include "data/ClientDataSet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "data/FilterExpression.h"
+#include "data/KeyRuns.h"
+#include "data/Record.h"
 #include "data/Values.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw {
-
-namespace detail {
-
-struct Record {
-  std::vector<Variant> cells;
-  int64_t id = 0;  // identity for bookmarks
-  int64_t ord = 0; // insertion order
-};
-
-// Rows shared by a data set and its cloned cursors. Every change bumps
-// `version`, so the other cursors rebuild their views before the next read.
-struct RecordStore {
-  std::vector<std::unique_ptr<Record>> records; // in insertion order
-  uint64_t version = 1;
-  int64_t nextId = 1;
-  int64_t nextOrd = 1;
-
-  Record *Add(std::vector<Variant> &&cells) {
-    auto r = std::make_unique<Record>();
-    r->cells = std::move(cells);
-    r->id = nextId++;
-    r->ord = nextOrd++;
-    records.push_back(std::move(r));
-    return records.back().get();
-  }
-  size_t IndexOf(const Record *r) const {
-    for (size_t i = 0; i < records.size(); ++i)
-      if (records[i].get() == r)
-        return i;
-    return records.size();
-  }
-};
-
-} // namespace detail
 
 using detail::Record;
 
@@ -59,6 +28,7 @@ struct TnClientDataSet::View {
   // is the store's version; unranged, `rows` holds these rows instead.
   std::vector<Record *> base;
   size_t rangeHint = 0; // where in `base` the last range began
+  detail::KeyRuns runs;  // equal-key ranges of `base` by hashing
   uint64_t baseVersion = 0;
   bool baseValid = false;
   // Row id -> position in `rows`, for bookmarks; built on demand and dropped
@@ -123,6 +93,16 @@ struct TnClientDataSet::View {
     return (!filter || filter->Matches(r->cells)) && InRange(r);
   }
   bool Passes(const std::vector<Variant> &cells) const { return !filter || filter->Matches(cells); }
+  // An edit from `a` to `b` leaves the row's keys (types and values) and its
+  // place under the filter as they were.
+  bool KeepsPlace(const std::vector<Variant> &a, const std::vector<Variant> &b) const {
+    for (int k : keys) {
+      const size_t i = static_cast<size_t>(k);
+      if (a[i].type() != b[i].type() || detail::CompareValues(a[i], b[i]) != 0)
+        return false;
+    }
+    return Passes(a) == Passes(b);
+  }
   void DropBase() {
     base.clear();
     baseValid = false;
@@ -340,6 +320,7 @@ void TnClientDataSet::RebuildView() const {
   const Record *cur = static_cast<size_t>(v.pos) < v.rows.size() ? v.rows[static_cast<size_t>(v.pos)] : nullptr;
   const bool curAlive = store_ && v.version == store_->version;
   bool sorted = false; // `rows` is the base in index order and `cur` is alive
+  size_t guess = SIZE_MAX; // where `cur` likely stands in the new `rows`
   if (store_) {
     const bool baseCurrent = v.baseValid && v.baseVersion == store_->version;
     auto less = [&v](const Record *a, const Record *b) { return v.Less(a, b); };
@@ -357,26 +338,44 @@ void TnClientDataSet::RebuildView() const {
     } else if (!v.ranged) {
       v.rows.swap(v.base); // the range was dropped: its base is the whole view again
       sorted = curAlive;
+      // The range was a slice of the base from `rangeHint` on.
+      if (cur)
+        guess = v.rangeHint + static_cast<size_t>(v.pos);
     }
     if (v.ranged) {
       v.baseValid = true;
       v.baseVersion = store_->version;
       // Searched from where the last range began: ranges set in key order
       // (a walk over another table) then touch few, nearby rows.
-      const auto hint = v.base.begin() + static_cast<std::ptrdiff_t>(std::min(v.rangeHint, v.base.size()));
-      auto lo = GallopPartition(v.base.begin(), v.base.end(), hint,
-                                [&v](const Record *r) { return v.ComparePrefix(r, v.low) < 0; });
-      auto hi = GallopPartition(lo, v.base.end(), lo,
-                                [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
-      v.rangeHint = static_cast<size_t>(lo - v.base.begin());
-      v.rows.assign(lo, hi);
+      // A range on one key value, the common lookup of detail rows, is
+      // answered by the hashed runs once the list has had a few of them.
+      size_t at = detail::KeyRuns::kUnknown;
+      if (v.low.size() == v.high.size() &&
+          std::equal(v.low.begin(), v.low.end(), v.high.begin(),
+                     [](const Variant &a, const Variant &b) { return detail::CompareValues(a, b) == 0; }))
+        at = v.runs.Find(v.base, v.keys, *store_, v.low);
+      if (at == detail::KeyRuns::kNone) {
+        v.rows.clear();
+      } else {
+        const auto hint = v.base.begin() + static_cast<std::ptrdiff_t>(std::min(v.rangeHint, v.base.size()));
+        auto lo = at != detail::KeyRuns::kUnknown
+                      ? v.base.begin() + static_cast<std::ptrdiff_t>(at)
+                      : GallopPartition(v.base.begin(), v.base.end(), hint,
+                                        [&v](const Record *r) { return v.ComparePrefix(r, v.low) < 0; });
+        auto hi = GallopPartition(lo, v.base.end(), lo,
+                                  [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
+        v.rangeHint = static_cast<size_t>(lo - v.base.begin());
+        v.rows.assign(lo, hi);
+      }
     } else {
       v.DropBase();
     }
     v.version = store_->version;
   }
   int pos = -1;
-  if (cur && sorted && !v.keys.empty()) {
+  if (cur && sorted && guess < v.rows.size() && v.rows[guess] == cur) {
+    pos = static_cast<int>(guess);
+  } else if (cur && sorted && !v.keys.empty()) {
     // A live row is found by its key (ties go by insertion order).
     auto it = std::lower_bound(v.rows.begin(), v.rows.end(), cur,
                                [&v](const Record *a, const Record *b) { return v.Less(a, b); });
@@ -574,18 +573,22 @@ void TnClientDataSet::Post() {
   }
   const bool baseCurrent = v.ranged && v.baseValid && v.baseVersion == store.version;
   std::vector<Variant> old;
+  bool keepsPlace = false;
   if (state_ != TDataSetState::dsInsert) {
     rec = v.editing;
     if (changedMeanwhile && store.IndexOf(rec) == store.records.size()) {
       Cancel();
       throw EDatabaseError("Record not found or changed by another user");
     }
+    keepsPlace = v.KeepsPlace(rec->cells, v.buffer);
     if (baseCurrent)
       old = std::move(rec->cells);
     rec->cells = std::move(v.buffer);
   }
   const bool wasCurrentView = v.version == store.version;
   ++store.version;
+  if (keepsPlace)
+    v.runs.Follow(store, store.version - 1);
   if (baseCurrent && wasCurrentView) {
     v.PostToBase(rec, state_ == TDataSetState::dsInsert ? nullptr : &old);
     v.baseVersion = store.version;
@@ -694,6 +697,7 @@ void TnClientDataSet::ResolveIndex() {
   }
   view_->keys = std::move(keys);
   view_->DropBase();
+  view_->runs.Clear();
 }
 
 void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
@@ -816,6 +820,7 @@ void TnClientDataSet::CancelRange() {
 
 void TnClientDataSet::ResolveFilter() {
   view_->DropBase();
+  view_->runs.Clear();
   if (!filtered_) {
     view_->filter.reset();
     return;

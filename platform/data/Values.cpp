@@ -26,7 +26,7 @@ int Rank(const Variant &v) {
 }
 } // namespace
 
-int CompareValues(const Variant &a, const Variant &b) {
+int CompareValuesSlow(const Variant &a, const Variant &b) {
   const int ra = Rank(a), rb = Rank(b);
   if (ra != rb) {
     // A number against a text: compare as numbers when the text is one.

@@ -6,9 +6,28 @@
 
 namespace nrw::detail {
 
+int CompareValuesSlow(const Variant &a, const Variant &b);
+
 // Order of two stored values: Null first, numbers and dates by value,
-// texts by bytes (UTF-8, so by code point), case-sensitive.
-int CompareValues(const Variant &a, const Variant &b);
+// texts by bytes (UTF-8, so by code point), case-sensitive. Inline for the
+// common pairs, as indexes and ranges compare little else.
+inline int CompareValues(const Variant &a, const Variant &b) {
+  if (a.type() == b.type()) {
+    if (const std::string *x = a.textIf()) {
+      const int c = x->compare(*b.textIf());
+      return (c > 0) - (c < 0);
+    }
+    if (const int64_t *x = a.intIf()) {
+      const int64_t y = *b.intIf();
+      return (*x > y) - (*x < y);
+    }
+    if (const double *x = a.realIf()) {
+      const double y = *b.realIf();
+      return (*x > y) - (*x < y);
+    }
+  }
+  return CompareValuesSlow(a, b);
+}
 // The first `count` characters of a UTF-8 text.
 std::string Utf8Left(const std::string &s, int count);
 int Utf8Length(const std::string &s);

@@ -1,5 +1,7 @@
 #include "engine/Params.h"
 
+#include <cctype>
+
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -19,11 +21,18 @@ void TnpqParamItem::SetAsFloat(double value) { value_ = FloatToStr(value); }
 TnpqPowerParam::TnpqPowerParam() = default;
 TnpqPowerParam::~TnpqPowerParam() = default;
 
+size_t TnpqPowerParam::FoldHash::operator()(const std::string &s) const {
+  size_t h = 1469598103934665603ULL;
+  for (unsigned char c : s)
+    h = (h ^ static_cast<size_t>(std::toupper(c))) * 1099511628211ULL;
+  return h;
+}
+
+bool TnpqPowerParam::FoldEq::operator()(const std::string &a, const std::string &b) const { return SameText(a, b); }
+
 TnpqParamItem *TnpqPowerParam::find(const std::string &name) const {
-  for (auto &item : items_)
-    if (SameText(item->Name(), name))
-      return item.get();
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 std::string TnpqPowerParam::GetValues(const std::string &name) const {
@@ -39,6 +48,7 @@ TnpqParamItem *TnpqPowerParam::Add(const std::string &name) {
   if (static_cast<int>(name.size()) > MaxNameLength)
     throw Exception("Nome de parâmetro com mais de 128 caracteres: " + name.substr(0, 32) + "...");
   items_.push_back(std::make_unique<TnpqParamItem>(name));
+  byName_.emplace(name, items_.back().get());
   return items_.back().get();
 }
 

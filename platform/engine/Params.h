@@ -2,6 +2,7 @@
 // The report's parameter set: dialog parameters and report variables, text
 // values addressed by name (any case, at most 128 characters).
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,10 +99,21 @@ public:
 
   // Every item with a non-empty value, in creation order.
   std::vector<std::pair<std::string, std::string>> NonEmptyValues() const;
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    byName_.clear();
+  }
 
 private:
+  // Names compare as SameText does (ASCII letters fold).
+  struct FoldHash {
+    size_t operator()(const std::string &s) const;
+  };
+  struct FoldEq {
+    bool operator()(const std::string &a, const std::string &b) const;
+  };
   std::vector<std::unique_ptr<TnpqParamItem>> items_;
+  std::unordered_map<std::string, TnpqParamItem *, FoldHash, FoldEq> byName_; // reports look names up per line
   bool checkParam_ = true;
   TnpqParamItem *find(const std::string &name) const;
 };

@@ -120,18 +120,22 @@ void TnrwReport::endPage(const char *kind) {
 TnrwValues TnrwReport::snapshotValues() {
   TnrwValues::Items items;
   const TnrwValues::Items &last = lastValues_.shared();
+  items.reserve(last.size());
   size_t from = 0; // parameters keep their order, so a match is found ahead of the last one
-  for (auto &pair : params_.NonEmptyValues()) {
+  for (int i = 0; i < params_.Count(); ++i) {
+    const TnpqParamItem &item = *params_.Items(i);
+    if (item.Value().empty())
+      continue;
     size_t k = from;
-    while (k < last.size() && last[k]->first != pair.first)
+    while (k < last.size() && last[k]->first != item.Name())
       ++k;
-    if (k < last.size() && last[k]->second == pair.second) {
+    if (k < last.size() && last[k]->second == item.Value()) {
       items.push_back(last[k]);
       from = k + 1;
     } else {
       if (k < last.size())
         from = k + 1;
-      items.push_back(std::make_shared<const TnrwValues::Pair>(std::move(pair)));
+      items.push_back(std::make_shared<const TnrwValues::Pair>(item.Name(), item.Value()));
     }
   }
   lastValues_ = TnrwValues(std::move(items));
@@ -392,8 +396,12 @@ std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args
   if (index < 0 || index > static_cast<int>(vars.size()))
     throw Exception("Variável fora dos limites: " + IntToStr(index));
   std::string text = vars[index].text;
-  for (size_t i = 0; i < args.size(); ++i)
-    text = StringReplace(text, "{" + std::to_string(i) + "}", args[i], rfReplaceAll);
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string mark = "{";
+    mark += std::to_string(i);
+    mark += '}';
+    text = StringReplace(text, mark, args[i], rfReplaceAll);
+  }
   // parameters by name
   std::string out;
   for (size_t i = 0; i < text.size();) {

@@ -3,6 +3,7 @@
 // Tests assert on it; the host renders it as text or JSON.
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -109,7 +110,7 @@ struct TnrwRunEvent {
 
 class TnrwRunRecord {
 public:
-  std::vector<TnrwRunEvent> events;
+  std::deque<TnrwRunEvent> events; // a deque: a long run never moves what it recorded
   int pages = 0; // physical pages of the whole record
 
   void Clear() { events.clear(); pages = 0; }

@@ -51,6 +51,10 @@ public:
   std::string toString() const;
   // The text of a String value, read in place; nullptr for any other type.
   const std::string *textIf() const { return std::get_if<std::string>(&value_); }
+  // The integer of an Int value, the number of a Float or Date value, read in
+  // place; nullptr for any other type.
+  const int64_t *intIf() const { return std::get_if<int64_t>(&value_); }
+  const double *realIf() const { return std::get_if<double>(&value_); }
 
   // Array access (0-based); ERangeError outside, EVariantTypeCastError on a
   // value that is no array.

@@ -1,9 +1,11 @@
 // Indexes, FindKey and ranges.
 #include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "DataSetFixture.h"
+#include "data/Values.h"
 
 using namespace nrw;
 using fixture::Column;
@@ -350,5 +352,154 @@ TEST(IndexTest, ExtendingTheIndexGivesTheFreshOrder) {
     EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 5); // the current row stays current
     EXPECT_EQ(Column(*ds), Column(*fresh));
     EXPECT_EQ(Column(*ds, "VALOR"), Column(*fresh, "VALOR"));
+  }
+}
+
+// Ranges on one key value are answered from a table of where each run of
+// equal keys starts, once a list has had enough of them. Whatever happens to
+// the rows between ranges (edits that keep or change keys, inserts, deletes,
+// a clone's edits, a filter), each range must hold exactly the rows a scan
+// finds, in index order.
+TEST(IndexTest, EqualKeyRangesAgreeWithAScan) {
+  struct Case {
+    const char *index;
+    int fields; // leading keys the ranges give
+  };
+  const Case cases[] = {{"CODIGO", 1}, {"NOME;CODIGO", 1}, {"NOME;DATA;VALOR", 2}, {"DATA;CODIGO", 1},
+                        {"VALOR;NOME", 2}};
+  const char *const names[] = {"a", "b", "c", "dd", "e", "f", "g"};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.index);
+    uint32_t seed = 12345;
+    auto rnd = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    auto randomRow = [&](int code) -> std::vector<Variant> {
+      return {code, rnd(9) == 0 ? Variant::Null() : Variant(names[rnd(7)]), D(2024, 1, 1 + rnd(5)),
+              static_cast<double>(rnd(4)) / 2};
+    };
+    std::vector<std::vector<Variant>> rows;
+    int next = 0;
+    for (; next < 200; ++next)
+      rows.push_back(randomRow(next % 30)); // codes repeat: runs under CODIGO
+    auto ds = fixture::Table(rows);
+    ds->SetIndexFieldNames(c.index);
+    TnClientDataSet scan; // no index, no filter: every row
+    scan.CloneCursor(ds.get(), true);
+    std::vector<int> keyCols; // column numbers of the index fields
+    for (std::string rest = c.index; !rest.empty();) {
+      const size_t semi = rest.find(';');
+      keyCols.push_back(ds->FieldByName(rest.substr(0, semi))->Index());
+      rest = semi == std::string::npos ? "" : rest.substr(semi + 1);
+    }
+    auto rowText = [](TnClientDataSet &d) {
+      std::string t;
+      for (int i = 0; i < 4; ++i)
+        t += d.Fields(i)->AsString() + "/";
+      return t;
+    };
+    auto moveTo = [](TnClientDataSet &d, int n) {
+      d.First();
+      for (int i = 0; i < n; ++i)
+        d.Next();
+    };
+    auto keyText = [](const Variant &v) { return v.isNull() ? std::string("\x01") : VarToStr(v); };
+    bool filtered = false;
+    // Rows by their leading keys, as a scan finds them; made again after changes.
+    std::map<std::string, std::vector<std::string>> expected;
+    std::vector<std::vector<Variant>> keys; // every key present, to pick from
+    auto rescan = [&] {
+      expected.clear();
+      keys.clear();
+      for (scan.First(); !scan.Eof(); scan.Next()) {
+        std::vector<Variant> key;
+        std::string text;
+        for (int k = 0; k < c.fields; ++k) {
+          key.push_back(scan.Fields(keyCols[static_cast<size_t>(k)])->Value());
+          text += keyText(key.back()) + "|";
+        }
+        keys.push_back(key);
+        if (!filtered || scan.Fields(3)->AsFloat() > 0)
+          expected[text].push_back(rowText(scan));
+      }
+      for (auto &[k, v] : expected)
+        std::sort(v.begin(), v.end());
+    };
+    rescan();
+    for (int step = 0; step < 2000; ++step) {
+      // The key of a random row, sometimes one no row has.
+      std::vector<Variant> key = keys[static_cast<size_t>(rnd(static_cast<int>(keys.size())))];
+      if (rnd(10) == 0)
+        key[0] = keyCols[0] == 1 ? Variant("zz") : keyCols[0] == 2 ? D(2030, 1, 1) : Variant(999);
+      std::string text;
+      for (const Variant &v : key)
+        text += keyText(v) + "|";
+      ds->SetRange(key, key);
+      std::vector<std::string> got;
+      std::vector<Variant> last;
+      for (ds->First(); !ds->Eof(); ds->Next()) {
+        got.push_back(rowText(*ds));
+        std::vector<Variant> now;
+        for (int col : keyCols)
+          now.push_back(ds->Fields(col)->Value());
+        int cmp = 0;
+        for (size_t k = 0; cmp == 0 && k < last.size(); ++k)
+          cmp = detail::CompareValues(last[k], now[k]);
+        ASSERT_LE(cmp, 0) << "step " << step << ": out of index order";
+        last = now;
+      }
+      std::sort(got.begin(), got.end());
+      auto want = expected.find(text);
+      ASSERT_EQ(got, want == expected.end() ? std::vector<std::string>() : want->second) << "step " << step;
+      if (rnd(50) != 0)
+        continue;
+      // Now and then the rows change, through this cursor or the clone, up to
+      // three times before the next range.
+      for (int changes = 1 + rnd(3); changes-- > 0;) {
+        switch (rnd(6)) {
+        case 0: // an edit that keeps the keys
+        case 1:
+          if (!ds->IsEmpty() && keyCols.back() != 3) {
+            ds->First();
+            ds->Edit();
+            ds->Fields(3)->SetAsFloat(ds->Fields(3)->AsFloat() + 1);
+            ds->Post();
+          }
+          break;
+        case 2: { // an edit through the clone that may move the row
+          moveTo(scan, rnd(scan.RecordCount()));
+          const int col = keyCols[static_cast<size_t>(rnd(static_cast<int>(keyCols.size())))];
+          scan.Edit();
+          scan.Fields(col)->SetValue(randomRow(rnd(30))[static_cast<size_t>(col)]);
+          scan.Post();
+          break;
+        }
+        case 3: { // an insert
+          ds->CancelRange();
+          ds->Append();
+          const auto row = randomRow(next++ % 30);
+          for (size_t i = 0; i < row.size(); ++i)
+            ds->Fields(static_cast<int>(i))->SetValue(row[i]);
+          ds->Post();
+          break;
+        }
+        case 4: // a delete
+          if (!ds->IsEmpty()) {
+            ds->Last();
+            ds->Delete();
+          }
+          break;
+        case 5: // the filter on or off
+          filtered = !filtered;
+          ds->SetFilter("VALOR > 0");
+          ds->SetFiltered(filtered);
+          break;
+        default:
+          break;
+        }
+      }
+      rescan();
+    }
   }
 }

@@ -1,0 +1,148 @@
+#include "data/KeyRuns.h"
+
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+#include "data/Values.h"
+
+namespace nrw::detail {
+
+namespace {
+// A table costs a pass over the list; small lists and lists searched only a
+// few times are cheaper to search.
+constexpr int kBuildAfter = 32;
+constexpr size_t kMinRows = 64;
+
+size_t Combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+
+int ComparePrefix(const Record *r, const std::vector<int> &keys, const std::vector<Variant> &values) {
+  for (size_t i = 0; i < values.size(); ++i)
+    if (const int c = CompareValues(r->cells[static_cast<size_t>(keys[i])], values[i]))
+      return c;
+  return 0;
+}
+
+bool SamePrefix(const Record *a, const Record *b, const std::vector<int> &keys, size_t prefix) {
+  for (size_t i = 0; i < prefix; ++i) {
+    const size_t k = static_cast<size_t>(keys[i]);
+    if (CompareValues(a->cells[k], b->cells[k]) != 0)
+      return false;
+  }
+  return true;
+}
+} // namespace
+
+KeyRuns::Class KeyRuns::ClassOf(const Variant &v) {
+  switch (v.type()) {
+  case Variant::Type::Empty:
+  case Variant::Type::Null:
+    return kNull;
+  case Variant::Type::Int:
+    return kInt;
+  case Variant::Type::Float:
+  case Variant::Type::Date:
+    return std::isnan(*v.realIf()) ? kMixed : kReal;
+  case Variant::Type::String:
+    return kText;
+  default:
+    return kMixed; // booleans compare as numbers with other types
+  }
+}
+
+// Equal values of one class hash alike: that is all a lookup needs, as every
+// candidate is compared before it is answered.
+size_t KeyRuns::Hash(const Variant &v) {
+  switch (ClassOf(v)) {
+  case kInt:
+    return std::hash<int64_t>{}(*v.intIf());
+  case kReal: {
+    const double d = *v.realIf();
+    return std::hash<double>{}(d == 0 ? 0.0 : d);
+  }
+  case kText:
+    return std::hash<std::string_view>{}(*v.textIf());
+  default:
+    return 0;
+  }
+}
+
+void KeyRuns::Clear() {
+  starts_.clear();
+  classes_.clear();
+  built_ = false;
+  lookups_ = 0;
+  serial_ = version_ = 0;
+  prefix_ = 0;
+}
+
+void KeyRuns::Follow(const RecordStore &store, uint64_t before) {
+  if (serial_ == store.serial && version_ == before)
+    version_ = store.version;
+}
+
+void KeyRuns::Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
+                    size_t prefix) {
+  starts_.clear();
+  starts_.reserve(rows.size());
+  classes_.assign(prefix, kNull);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Record *r = rows[i];
+    for (size_t k = 0; k < prefix; ++k) {
+      const Class c = ClassOf(r->cells[static_cast<size_t>(keys[k])]);
+      if (c != kNull && classes_[k] != c)
+        classes_[k] = classes_[k] == kNull ? c : kMixed;
+    }
+    if (i > 0 && SamePrefix(rows[i - 1], r, keys, prefix))
+      continue;
+    size_t h = 0;
+    for (size_t k = 0; k < prefix; ++k)
+      h = Combine(h, Hash(r->cells[static_cast<size_t>(keys[k])]));
+    starts_.emplace(h, i);
+  }
+  serial_ = store.serial;
+  version_ = store.version;
+  prefix_ = prefix;
+  built_ = true;
+}
+
+size_t KeyRuns::Find(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
+                     const std::vector<Variant> &values) {
+  const size_t prefix = values.size();
+  if (prefix == 0 || prefix > keys.size())
+    return kUnknown;
+  if (serial_ != store.serial || version_ != store.version || prefix_ != prefix) {
+    // Another list than the one counted or tabled.
+    starts_.clear();
+    built_ = false;
+    lookups_ = 0;
+    serial_ = store.serial;
+    version_ = store.version;
+    prefix_ = prefix;
+  }
+  if (!built_) {
+    if (rows.size() < kMinRows || ++lookups_ < kBuildAfter)
+      return kUnknown;
+    Build(rows, keys, store, prefix);
+  }
+  size_t h = 0;
+  for (const Variant &v : values)
+    h = Combine(h, Hash(v));
+  for (auto [it, end] = starts_.equal_range(h); it != end; ++it) {
+    const size_t at = it->second;
+    if (at < rows.size() && ComparePrefix(rows[at], keys, values) == 0 &&
+        (at == 0 || ComparePrefix(rows[at - 1], keys, values) < 0))
+      return at;
+  }
+  // No run has the key. That is certain only where equal means equal bytes
+  // or equal numbers of one kind: a number and a text, or an integer and a
+  // real, may compare equal without hashing alike.
+  for (size_t k = 0; k < prefix; ++k) {
+    const Class c = ClassOf(values[k]), col = classes_[k];
+    if (c == kMixed || col == kMixed || (c != kNull && col != kNull && c != col))
+      return kUnknown;
+  }
+  return kNone;
+}
+
+} // namespace nrw::detail

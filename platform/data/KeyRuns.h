@@ -1,0 +1,48 @@
+#pragma once
+// Where each run of rows with equal leading keys starts in an index-ordered
+// row list, found by hashing, so that a range on one key value (SetRange with
+// equal bounds, the usual lookup of detail rows) needs no search.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "data/Record.h"
+
+namespace nrw::detail {
+
+class KeyRuns {
+public:
+  static constexpr size_t kNone = SIZE_MAX;        // no row has the key
+  static constexpr size_t kUnknown = SIZE_MAX - 1; // search for it instead
+
+  // Forget the table (the keys or the filter of the list changed).
+  void Clear();
+  // The position in `rows` of the first row whose first `values.size()` keys
+  // compare equal to `values`. `rows` must be the store's rows under the
+  // view's filter in `keys` order, as of `store`'s current version. The table
+  // is built once a list has had enough lookups to pay for it; until then,
+  // and whenever the answer is not certain, the answer is kUnknown.
+  size_t Find(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
+              const std::vector<Variant> &values);
+  // The store went from version `before` to its current one by an edit that
+  // kept the row's keys (same types, equal values) and its place under the
+  // filter: a table current at `before` stays current.
+  void Follow(const RecordStore &store, uint64_t before);
+
+private:
+  enum Class : uint8_t { kNull, kInt, kReal, kText, kMixed };
+  static Class ClassOf(const Variant &v);
+  static size_t Hash(const Variant &v);
+  void Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
+             size_t prefix);
+
+  std::unordered_multimap<size_t, size_t> starts_; // hash of a run's keys -> its first row
+  std::vector<Class> classes_; // per leading key: what its cells hold
+  uint64_t serial_ = 0, version_ = 0;
+  size_t prefix_ = 0;
+  bool built_ = false;
+  int lookups_ = 0; // since the list last changed
+};
+
+} // namespace nrw::detail
