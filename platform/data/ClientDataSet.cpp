@@ -333,7 +333,8 @@ void TnClientDataSet::RebuildView() const {
       for (const auto &r : store_->records)
         if (v.Passes(r->cells))
           all.push_back(r.get());
-      if (!v.keys.empty())
+      // Query results often come in the index's order already.
+      if (!v.keys.empty() && !std::is_sorted(all.begin(), all.end(), less))
         std::stable_sort(all.begin(), all.end(), less);
     } else if (!v.ranged) {
       v.rows.swap(v.base); // the range was dropped: its base is the whole view again
@@ -750,7 +751,7 @@ void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
         auto end = run + 1;
         while (end != order.end() && sameOld(*run, *end))
           ++end;
-        if (end - run > 1)
+        if (end - run > 1 && !std::is_sorted(run, end, less))
           std::sort(run, end, less);
         run = end;
       }

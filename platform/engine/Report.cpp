@@ -420,39 +420,53 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
   const auto *def = definition_.Section(section);
   if (!def)
     return out;
+  out.reserve(def->lines.size());
+  static const std::string left = "left", right = "right";
+  std::string name, page;
   for (const auto &line : def->lines) {
     std::string text;
     const std::string &t = line.text;
     for (size_t i = 0; i < t.size();) {
       size_t close = t[i] == '{' ? t.find('}', i) : std::string::npos;
       if (close == std::string::npos) {
-        text += t[i++];
+        const size_t next = t.find('{', i + 1);
+        const size_t end = next == std::string::npos ? t.size() : next;
+        text.append(t, i, end - i);
+        i = end;
         continue;
       }
-      std::string name = t.substr(i + 1, close - i - 1);
+      name.assign(t, i + 1, close - i - 1);
       i = close + 1;
       // "{name:N}" fills or cuts the value to N characters, "{name:>N}" aligns it right.
-      std::string fieldAlign = "left";
+      const std::string *fieldAlign = &left;
       int fieldWidth = 0;
       if (size_t colon = name.find(':'); colon != std::string::npos) {
         std::string spec = name.substr(colon + 1);
         name.resize(colon);
         if (!spec.empty() && spec[0] == '>') {
-          fieldAlign = "right";
+          fieldAlign = &right;
           spec.erase(0, 1);
         }
         fieldWidth = StrToIntDef(spec, 0);
       }
-      std::string value;
-      if (name == "#page")
-        value = IntToStr(page_);
-      else if (name == "#pageNo")
-        value = IntToStr(pageNo_);
-      else if (auto *lbl = LabelByName(name))
-        value = lbl->Visible() ? lbl->Caption() : std::string();
+      static const std::string none;
+      const std::string *value = &none;
+      if (name == "#page") {
+        page = IntToStr(page_);
+        value = &page;
+      } else if (name == "#pageNo") {
+        page = IntToStr(pageNo_);
+        value = &page;
+      } else if (auto *lbl = LabelByName(name)) {
+        if (lbl->Visible())
+          value = &lbl->Caption();
+      } else if (const TnpqParamItem *item = params_.ParamUnCheck(name)) {
+        value = &item->Value();
+      }
+      if (fieldWidth > 0)
+        text += pad(*value, *fieldAlign, fieldWidth);
       else
-        value = params_.GetValues(name);
-      text += fieldWidth > 0 ? pad(value, fieldAlign, fieldWidth) : value;
+        text += *value;
     }
     out.push_back(pad(text, line.align, line.width));
   }
