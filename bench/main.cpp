@@ -6,8 +6,9 @@
 //   nrw-bench --list
 //
 // One line per case on standard output, fields "name=value" separated by tabs:
-// case, rows (fetched by the run's statements), statements, sections,
-// report_ms and sql_ms (medians), ratio, maxrss_kb (the process's peak).
+// case, rows and fetched_kb (what the run's statements delivered), statements,
+// sections, report_ms and sql_ms (medians), ratio, maxrss_kb (the process's
+// peak).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -90,6 +91,7 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
   if (fs::exists(defPath))
     def = LoadDefinition(defPath);
   host::ReportSession session(plugin, def);
+  session.Report().Record().KeepEvents(false); // as report-host --format none
   session.OpenDialog();
   for (const auto &[name, value] : c.params)
     session.SetParam(name, value);
@@ -105,7 +107,7 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
   }
   r.ms = MsSince(t0);
   nDMConexao()->SetStatementLog(nullptr);
-  r.sections = session.Report().Record().Sections().size();
+  r.sections = session.Report().Record().Count(TnrwRunEvent::Kind::Section);
   return r;
 }
 
@@ -117,19 +119,20 @@ bool IsQuery(const std::string &sql) {
 bool gStatements = false; // --statements: each query's time and rows on standard error
 
 // The run's queries again, fetched completely and kept nowhere.
-long long ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
-  long long rows = 0;
+FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
+  FetchTotals all;
   const auto t0 = Clock::now();
   for (const auto &entry : log)
     if (IsQuery(entry.sql)) {
       const auto t1 = Clock::now();
-      const long long n = FetchAllRows(entry.sql, entry.values);
-      rows += n;
+      const FetchTotals one = FetchAllRows(entry.sql, entry.values);
+      all.rows += one.rows;
+      all.bytes += one.bytes;
       if (gStatements)
-        std::fprintf(stderr, "%9.1f ms %8lld rows  %s\n", MsSince(t1), n, entry.sql.substr(0, 160).c_str());
+        std::fprintf(stderr, "%9.1f ms %8lld rows  %s\n", MsSince(t1), one.rows, entry.sql.substr(0, 160).c_str());
     }
   ms = MsSince(t0);
-  return rows;
+  return all;
 }
 
 int Bench(const Case &c, const std::string &pluginDir, int runs) {
@@ -141,7 +144,7 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
     std::fprintf(stderr, "nrw-bench: %s: %zu statements that are not queries are not replayed\n", c.name.c_str(),
                  log.size() - queries);
   double ms = 0;
-  const long long rows = ReplaySql(log, ms);
+  const FetchTotals fetched = ReplaySql(log, ms);
   gStatements = false;
   std::vector<double> report, sql;
   for (int i = 0; i < runs; ++i) {
@@ -152,8 +155,10 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   const double r = Median(report), s = Median(sql);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("case=%s\trows=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\tmaxrss_kb=%ld\n",
-              c.name.c_str(), rows, queries, first.sections, r, s, s > 0 ? r / s : 0.0, ru.ru_maxrss);
+  std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
+              "maxrss_kb=%ld\n",
+              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries, first.sections, r, s, s > 0 ? r / s : 0.0,
+              ru.ru_maxrss);
   std::fflush(stdout);
   return 0;
 }

@@ -207,6 +207,9 @@ int run(const Options &o) {
   }
   host::InstallPluginModuleResolver(o.pluginDir);
   auto &report = session->Report();
+  // Nothing is rendered: the run's events are counted, not kept.
+  if (o.format == "none")
+    report.Record().KeepEvents(false);
   bool terminal = isatty(STDERR_FILENO);
   if (terminal)
     report.SetProgressHandler([](int p, int t) {
@@ -234,7 +237,7 @@ int run(const Options &o) {
     std::cerr << (terminal ? "\n" : "") << "report-host: " << e.what() << "\n";
     status = 1;
   }
-  if (terminal && !report.Record().Of(TnrwRunEvent::Kind::Progress).empty())
+  if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
     std::fprintf(stderr, "\n");
 
   std::string output;

@@ -63,14 +63,15 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
     if (!(f["scale"] in seenScale)) { seenScale[f["scale"]] = 1; scaleOrder[++m] = f["scale"] }
     rows[key] = f["rows"]; stmts[key] = f["statements"]; secs[key] = f["sections"]
     rep[key] = f["report_ms"]; sql[key] = f["sql_ms"]; ratio[key] = f["ratio"]; rss[key] = f["maxrss_kb"]
+    fetched[key] = f["fetched_kb"]
   }
   END {
-    printf "%-6s %-20s %9s %7s %9s %11s %11s %6s %8s\n", "scale", "case", "rows", "stmts", "sections", "report ms", "SQL ms", "ratio", "peak MB"
+    printf "%-6s %-20s %9s %10s %7s %9s %11s %11s %6s %8s\n", "scale", "case", "rows", "fetched MB", "stmts", "sections", "report ms", "SQL ms", "ratio", "peak MB"
     for (j = 1; j <= m; j++)
       for (i = 1; i <= n; i++) {
         key = scaleOrder[j] SUBSEP order[i]
         if (!(key in rows)) continue
-        printf "%-6s %-20s %9d %7d %9d %11.1f %11.1f %6.2f %8.1f\n", scaleOrder[j], order[i], rows[key], stmts[key], secs[key], rep[key], sql[key], ratio[key], rss[key] / 1024
+        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], rss[key] / 1024
       }
     if (m < 2) exit
     printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, last / first

@@ -528,18 +528,37 @@ void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector
   ds.LoadRows(columns, std::move(rows));
 }
 
-long long FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn) {
+FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn) {
   if (!conn)
     conn = nDMConexao();
   std::vector<TFieldDef> columns;
-  long long rows = 0;
+  FetchTotals totals;
   RunStatement(conn, sql, values, columns, [&](std::vector<Column> &cols) {
-    for (Column &c : cols)
-      if (c.type == soci::dt_blob && c.ind != soci::i_null)
-        c.Value(); // a blob's bytes come with a read of their own
-    ++rows;
+    for (Column &c : cols) {
+      if (c.ind == soci::i_null)
+        continue;
+      switch (c.type) {
+      case soci::dt_integer:
+        totals.bytes += 4;
+        break;
+      case soci::dt_long_long:
+      case soci::dt_unsigned_long_long:
+      case soci::dt_double:
+      case soci::dt_date:
+        totals.bytes += 8;
+        break;
+      case soci::dt_blob:
+        totals.bytes += static_cast<long long>(c.blob->get_len()); // a blob's bytes come with a read of their own
+        c.Value();
+        break;
+      default:
+        totals.bytes += static_cast<long long>(c.s.size());
+        break;
+      }
+    }
+    ++totals.rows;
   });
-  return rows;
+  return totals;
 }
 
 long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<Variant> &values) {

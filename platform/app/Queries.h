@@ -51,9 +51,15 @@ std::vector<Variant> ValuesOf(const Variant &values);
 // (nDMConexao() when nullptr).
 void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values,
                   TnDMConexao *conn = nullptr);
+// What a query delivered: rows, and the bytes of their values as fetched
+// (integers, reals and dates at their width, texts and blobs at their length,
+// nulls nothing).
+struct FetchTotals {
+  long long rows = 0;
+  long long bytes = 0;
+};
 // Runs a query the same way and fetches every row into the columns'
-// variables, keeping none; answers the row count. Not logged.
-long long FetchAllRows(const std::string &sql, const std::vector<Variant> &values,
-                       TnDMConexao *conn = nullptr);
+// variables, keeping none. Not logged.
+FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn = nullptr);
 
 } // namespace nrw

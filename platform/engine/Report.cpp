@@ -113,7 +113,7 @@ void TnrwReport::endPage(const char *kind) {
     return;
   auto e = makeEvent(TnrwRunEvent::Kind::PageEnd);
   e.detail = kind;
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
   pageOpen_ = false;
 }
 
@@ -171,7 +171,7 @@ void TnrwReport::printOne(int section, bool label) {
     }
   e.defined = definition_.Section(section) != nullptr;
   e.lines = LayoutSection(section);
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
   y_ += definition_.SectionHeight(section);
   if (onAfterSection_) {
     ++depth_;
@@ -238,7 +238,7 @@ void TnrwReport::SetPageNo(int pageNo) {
   nextPageNoBase_ = pageNo;
   auto e = makeEvent(TnrwRunEvent::Kind::PageNoReset);
   e.position = pageNo + 1;
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
 }
 
 void TnrwReport::resetPages() {
@@ -257,7 +257,7 @@ void TnrwReport::BeginPass() {
   currentReport = this;
   auto e = makeEvent(TnrwRunEvent::Kind::Pass);
   e.position = passes_;
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
 }
 
 void TnrwReport::EndPass() {
@@ -279,7 +279,7 @@ bool TnrwReport::CSLShowProgress(int position, int total) {
   e.position = position;
   e.total = total;
   e.answer = stop;
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
   return stop;
 }
 
@@ -287,26 +287,26 @@ void TnrwReport::MsgConfigurar(const std::vector<std::string> &titles) {
   auto e = makeEvent(TnrwRunEvent::Kind::MessageConfig);
   for (size_t i = 0; i < titles.size(); ++i)
     e.text += (i ? "|" : "") + titles[i];
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
 }
 
 void TnrwReport::MsgMensagem(int kind, const std::string &text) {
   auto e = makeEvent(TnrwRunEvent::Kind::Message);
   e.msgKind = kind;
   e.text = text;
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
 }
 
 void TnrwReport::ShowMessage(const std::string &text) {
   auto e = makeEvent(TnrwRunEvent::Kind::MessageBox);
   e.text = text;
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
 }
 
 void TnrwReport::RecordProgresso(const std::string &text) {
   auto e = makeEvent(TnrwRunEvent::Kind::Progresso);
   e.text = text;
-  record_->events.push_back(std::move(e));
+  record_->Add(std::move(e));
 }
 
 // ---- objects ----
@@ -507,7 +507,7 @@ void TnrwReport::RunNested(TnDMReport &module) {
     throw Exception("Módulo de relatório sem relatório");
   auto begin = makeEvent(TnrwRunEvent::Kind::NestedBegin);
   begin.detail = nested->ReportName();
-  record_->events.push_back(std::move(begin));
+  record_->Add(std::move(begin));
   TnrwRunRecord *saved = nested->record_;
   nested->record_ = record_;
   struct Restore {
@@ -520,7 +520,7 @@ void TnrwReport::RunNested(TnDMReport &module) {
   nested->EndPass();
   auto end = makeEvent(TnrwRunEvent::Kind::NestedEnd);
   end.detail = nested->ReportName();
-  record_->events.push_back(std::move(end));
+  record_->Add(std::move(end));
 }
 
 } // namespace nrw

@@ -2,6 +2,7 @@
 // The record of a run: everything the report asked of the engine, in order.
 // Tests assert on it; the host renders it as text or JSON.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <iterator>
@@ -113,7 +114,21 @@ public:
   std::deque<TnrwRunEvent> events; // a deque: a long run never moves what it recorded
   int pages = 0; // physical pages of the whole record
 
-  void Clear() { events.clear(); pages = 0; }
+  // Records an event. With KeepEvents(false) the event is only counted: a
+  // run whose output is discarded then needs no memory for it.
+  void Add(TnrwRunEvent &&e) {
+    ++counts_[static_cast<size_t>(e.kind)];
+    if (keep_)
+      events.push_back(std::move(e));
+  }
+  void KeepEvents(bool keep) { keep_ = keep; }
+  // Events of a kind added through Add, kept or not.
+  size_t Count(TnrwRunEvent::Kind kind) const { return counts_[static_cast<size_t>(kind)]; }
+  void Clear() {
+    events.clear();
+    pages = 0;
+    counts_ = {};
+  }
   // Shorthands for tests.
   std::vector<const TnrwRunEvent *> Of(TnrwRunEvent::Kind kind) const;
   std::vector<const TnrwRunEvent *> Sections() const { return Of(TnrwRunEvent::Kind::Section); }
@@ -124,6 +139,10 @@ public:
 
   // {"report":..., "version":..., "pages":N, "events":[...]}
   std::string ToJson(const std::string &report, const std::string &version) const;
+
+private:
+  bool keep_ = true;
+  std::array<size_t, static_cast<size_t>(TnrwRunEvent::Kind::Progresso) + 1> counts_{};
 };
 
 } // namespace nrw

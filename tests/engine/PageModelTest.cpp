@@ -73,6 +73,30 @@ TEST(PageModel, SectionsFillThePageThenTheNextStartsWithTheHeader) {
   EXPECT_EQ(r.Record().pages, 2);
 }
 
+// A run whose output nobody reads counts its events and keeps none; the page
+// model works the same.
+TEST(PageModel, DiscardedEventsAreCountedNotKept) {
+  TnrwReport kept(smallPage()), counted(smallPage());
+  counted.Record().KeepEvents(false);
+  for (TnrwReport *r : {&kept, &counted}) {
+    r->BeginPass();
+    for (int i = 0; i < 9; ++i)
+      r->RepPrintSection(8);
+    r->CSLShowProgress(1, 1);
+    r->EndPass();
+  }
+  EXPECT_TRUE(counted.Record().events.empty());
+  for (K kind : {K::Section, K::PageEnd, K::Progress}) {
+    EXPECT_EQ(counted.Record().Count(kind), kept.Record().Of(kind).size());
+    EXPECT_EQ(kept.Record().Count(kind), kept.Record().Of(kind).size());
+  }
+  EXPECT_EQ(counted.Record().Count(K::Section), 11u); // two headers, nine lines
+  EXPECT_EQ(counted.Record().pages, 2);
+  EXPECT_EQ(counted.PageCount(), 2);
+  counted.Record().Clear();
+  EXPECT_EQ(counted.Record().Count(K::Section), 0u);
+}
+
 TEST(PageModel, ASectionTallerThanThePagePrintsAloneInsteadOfLooping) {
   auto def = smallPage();
   def.sections.push_back({11, 30, {}});
