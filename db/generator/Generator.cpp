@@ -879,4 +879,18 @@ RowCounts Generate(soci::session &session, const Options &options) {
   return Generator(session, options).run();
 }
 
+void RefreshIndexStatistics(soci::session &session) {
+  std::vector<std::string> names;
+  soci::rowset<std::string> rows =
+      (session.prepare << "select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0");
+  for (const std::string &name : rows)
+    names.push_back(name);
+  for (std::string name : names) {
+    for (size_t at = name.find('"'); at != std::string::npos; at = name.find('"', at + 2))
+      name.insert(at, 1, '"'); // a quoted identifier doubles its quotes
+    session << "set statistics index \"" + name + "\"";
+  }
+  session.commit();
+}
+
 } // namespace nrw::demo

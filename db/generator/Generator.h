@@ -22,4 +22,9 @@ using RowCounts = std::map<std::string, long>;
 
 RowCounts Generate(soci::session &session, const Options &options);
 
+// Recomputes the selectivity of every index of the schema. The engine computes
+// it when an index is built, and the schema's indexes were built on empty
+// tables: without this the optimizer plans every join as if they were.
+void RefreshIndexStatistics(soci::session &session);
+
 } // namespace nrw::demo

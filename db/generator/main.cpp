@@ -69,6 +69,7 @@ int main(int argc, char **argv) {
       soci::session session("firebird", nrw::FirebirdConnectString(building));
       counts = nrw::demo::Generate(session, options);
       session.commit();
+      nrw::demo::RefreshIndexStatistics(session);
     }
     fs::rename(building, out);
 

@@ -1,6 +1,7 @@
 #include "data/ClientDataSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -66,6 +67,8 @@ struct TnClientDataSet::View {
     return rows.empty() ? nullptr : rows[static_cast<size_t>(pos)];
   }
 
+  // Puts rows in this index's order.
+  void SortRows(std::vector<Record *> &rows) const;
   // Key order, ties by insertion order (a stable index).
   bool Less(const Record *a, const Record *b) const {
     for (int k : keys) {
@@ -153,7 +156,66 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
   return std::partition_point(hi - static_cast<std::ptrdiff_t>(std::min(step, static_cast<size_t>(hi - first))), hi, p);
 }
 
+// Puts rows in index order. When the first key holds only integers or only
+// reals (and nulls), the rows are sorted on a copy of that key, so the sort
+// reads one compact array instead of every row; only rows with equal first
+// keys are compared whole.
 } // namespace
+
+void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
+  auto less = [this](const Record *a, const Record *b) { return Less(a, b); };
+  const size_t k0 = static_cast<size_t>(keys.front());
+  bool ints = true, reals = true;
+  for (const Record *r : rows) {
+    const Variant &c = r->cells[k0];
+    if (c.isNull() || c.isEmpty())
+      continue;
+    ints = ints && c.intIf();
+    const double *d = c.realIf();
+    reals = reals && d && !std::isnan(*d);
+    if (!ints && !reals)
+      break;
+  }
+  if (rows.size() < 64 || (!ints && !reals)) {
+    std::stable_sort(rows.begin(), rows.end(), less);
+    return;
+  }
+  struct Item {
+    union {
+      int64_t i;
+      double d;
+    };
+    bool null; // nulls come first, all alike
+    Record *r;
+  };
+  std::vector<Item> items(rows.size());
+  for (size_t n = 0; n < rows.size(); ++n) {
+    const Variant &c = rows[n]->cells[k0];
+    Item &it = items[n];
+    it.r = rows[n];
+    it.null = c.isNull() || c.isEmpty();
+    if (it.null)
+      it.i = 0;
+    else if (ints)
+      it.i = *c.intIf();
+    else
+      it.d = *c.realIf();
+  }
+  // Whole-row order breaks ties, insertion order last: the order is total, so
+  // an unstable sort gives what a stable one does.
+  std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+    if (a.null != b.null)
+      return a.null;
+    if (!a.null) {
+      if (ints ? a.i != b.i : a.d != b.d)
+        return ints ? a.i < b.i : a.d < b.d;
+    }
+    return less(a.r, b.r);
+  });
+  for (size_t n = 0; n < rows.size(); ++n)
+    rows[n] = items[n].r;
+}
+
 
 TnClientDataSet::TnClientDataSet(TComponent *owner) : TComponent(owner), view_(std::make_unique<View>()) {}
 
@@ -335,7 +397,7 @@ void TnClientDataSet::RebuildView() const {
           all.push_back(r.get());
       // Query results often come in the index's order already.
       if (!v.keys.empty() && !std::is_sorted(all.begin(), all.end(), less))
-        std::stable_sort(all.begin(), all.end(), less);
+        v.SortRows(all);
     } else if (!v.ranged) {
       v.rows.swap(v.base); // the range was dropped: its base is the whole view again
       sorted = curAlive;

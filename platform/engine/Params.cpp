@@ -1,6 +1,5 @@
 #include "engine/Params.h"
 
-#include <cctype>
 
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
@@ -24,7 +23,7 @@ TnpqPowerParam::~TnpqPowerParam() = default;
 size_t TnpqPowerParam::FoldHash::operator()(const std::string &s) const {
   size_t h = 1469598103934665603ULL;
   for (unsigned char c : s)
-    h = (h ^ static_cast<size_t>(std::toupper(c))) * 1099511628211ULL;
+    h = (h ^ static_cast<size_t>(AsciiUpper(c))) * 1099511628211ULL;
   return h;
 }
 

@@ -137,8 +137,8 @@ std::string AnsiLowerCase(const std::string &s) { return mapCase(s, lowerOf); }
 int CompareText(const std::string &a, const std::string &b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    int ca = std::toupper(static_cast<unsigned char>(a[i]));
-    int cb = std::toupper(static_cast<unsigned char>(b[i]));
+    int ca = AsciiUpper(static_cast<unsigned char>(a[i]));
+    int cb = AsciiUpper(static_cast<unsigned char>(b[i]));
     if (ca != cb)
       return ca - cb;
   }

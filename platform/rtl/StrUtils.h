@@ -15,6 +15,8 @@ std::string UpperCase(const std::string &s);   // ASCII only
 std::string LowerCase(const std::string &s);   // ASCII only
 std::string AnsiUpperCase(const std::string &s); // Latin letters with accents too ("três" -> "TRÊS")
 std::string AnsiLowerCase(const std::string &s);
+// An ASCII letter in upper case; any other byte as it is.
+inline int AsciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 int CompareText(const std::string &a, const std::string &b); // ASCII case-insensitive, <0, 0, >0
 bool SameText(const std::string &a, const std::string &b);
 

@@ -503,3 +503,45 @@ TEST(IndexTest, EqualKeyRangesAgreeWithAScan) {
     }
   }
 }
+
+// Large lists are sorted on a copy of their first key when it holds only
+// integers or only reals; the order must be the one a plain stable sort of
+// whole keys gives, nulls first and ties by insertion.
+TEST(IndexTest, LargeSortsGiveTheStableKeyOrder) {
+  const char *const indexes[] = {"CODIGO", "CODIGO;VALOR", "VALOR;DATA", "DATA;CODIGO", "VALOR"};
+  uint32_t seed = 777;
+  auto rnd = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+  };
+  std::vector<std::vector<Variant>> rows;
+  for (int i = 0; i < 400; ++i)
+    rows.push_back({rnd(8) == 0 ? Variant::Null() : Variant(rnd(50) - 10), "r" + std::to_string(i),
+                    rnd(8) == 0 ? Variant::Null() : D(2024, 1 + rnd(12), 1 + rnd(28)),
+                    rnd(8) == 0 ? Variant::Null() : Variant(static_cast<double>(rnd(40)) / 4 - 2)});
+  for (const char *index : indexes) {
+    SCOPED_TRACE(index);
+    auto ds = fixture::Table(rows);
+    ds->SetIndexFieldNames(index);
+    std::vector<int> cols;
+    for (std::string rest = index; !rest.empty();) {
+      const size_t semi = rest.find(';');
+      cols.push_back(ds->FieldByName(rest.substr(0, semi))->Index());
+      rest = semi == std::string::npos ? "" : rest.substr(semi + 1);
+    }
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      for (int c : cols)
+        if (const int r = detail::CompareValues(ds->Fields(c)->Convert(rows[a][static_cast<size_t>(c)]),
+                                                ds->Fields(c)->Convert(rows[b][static_cast<size_t>(c)])))
+          return r < 0;
+      return false;
+    });
+    std::string expected;
+    for (size_t i : order)
+      expected += (expected.empty() ? "" : ",") + rows[i][1].toString();
+    EXPECT_EQ(Column(*ds, "NOME"), expected);
+  }
+}
