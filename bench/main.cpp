@@ -7,8 +7,8 @@
 //
 // One line per case on standard output, fields "name=value" separated by tabs:
 // case, rows and fetched_kb (what the run's statements delivered), statements,
-// sections, report_ms and sql_ms (medians), ratio, maxrss_kb (the process's
-// peak).
+// sections, report_ms and sql_ms (medians), ratio (the median of the runs'
+// report / SQL), maxrss_kb (the process's peak).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -146,18 +146,21 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   double ms = 0;
   const FetchTotals fetched = ReplaySql(log, ms);
   gStatements = false;
-  std::vector<double> report, sql;
+  // Report and SQL alternate, and the ratio is the median of each pair's:
+  // a slow spell of the machine then weighs on both sides of a pair alike.
+  std::vector<double> report, sql, ratios;
   for (int i = 0; i < runs; ++i) {
     report.push_back(RunReport(c, pluginDir, nullptr).ms);
     ReplaySql(log, ms);
     sql.push_back(ms);
+    ratios.push_back(ms > 0 ? report.back() / ms : 0.0);
   }
   const double r = Median(report), s = Median(sql);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
               "maxrss_kb=%ld\n",
-              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries, first.sections, r, s, s > 0 ? r / s : 0.0,
+              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries, first.sections, r, s, Median(ratios),
               ru.ru_maxrss);
   std::fflush(stdout);
   return 0;
