@@ -80,13 +80,7 @@ struct TnClientDataSet::View {
   }
 
   int ComparePrefix(const Record *r, const std::vector<Variant> &values) const {
-    const size_t n = std::min(values.size(), keys.size());
-    for (size_t i = 0; i < n; ++i) {
-      const int c = detail::CompareValues(r->cells[static_cast<size_t>(keys[i])], values[i]);
-      if (c != 0)
-        return c;
-    }
-    return 0;
+    return detail::ComparePrefix(r, keys, values);
   }
 
   bool InRange(const Record *r) const {
@@ -110,14 +104,11 @@ struct TnClientDataSet::View {
     base.clear();
     baseValid = false;
   }
-  // Keeps `base` in step with an edited or inserted row (`old`: the edited
-  // row's cells before the edit, nullptr for an insert).
-  void PostToBase(Record *rec, const std::vector<Variant> *old) {
-    if (old) {
-      bool moved = Passes(*old) != Passes(rec->cells);
-      for (size_t i = 0; !moved && i < keys.size(); ++i)
-        moved = detail::CompareValues((*old)[static_cast<size_t>(keys[i])], rec->cells[static_cast<size_t>(keys[i])]) != 0;
-      if (!moved)
+  // Keeps `base` in step with an inserted row, or an edited one that may have
+  // moved (`keptPlace`: see KeepsPlace).
+  void PostToBase(Record *rec, bool edited, bool keptPlace) {
+    if (edited) {
+      if (keptPlace)
         return;
       auto it = std::find(base.begin(), base.end(), rec);
       if (it != base.end())
@@ -156,12 +147,11 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
   return std::partition_point(hi - static_cast<std::ptrdiff_t>(std::min(step, static_cast<size_t>(hi - first))), hi, p);
 }
 
-// Puts rows in index order. When the first key holds only integers or only
-// reals (and nulls), the rows are sorted on a copy of that key, so the sort
-// reads one compact array instead of every row; only rows with equal first
-// keys are compared whole.
 } // namespace
 
+// When the first key holds only integers or only reals (and nulls), the rows
+// are sorted on a copy of that key, so the sort reads one compact array
+// instead of every row; only rows with equal first keys are compared whole.
 void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   auto less = [this](const Record *a, const Record *b) { return Less(a, b); };
   const size_t k0 = static_cast<size_t>(keys.front());
@@ -215,7 +205,6 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   for (size_t n = 0; n < rows.size(); ++n)
     rows[n] = items[n].r;
 }
-
 
 TnClientDataSet::TnClientDataSet(TComponent *owner) : TComponent(owner), view_(std::make_unique<View>()) {}
 
@@ -635,7 +624,6 @@ void TnClientDataSet::Post() {
     }
   }
   const bool baseCurrent = v.ranged && v.baseValid && v.baseVersion == store.version;
-  std::vector<Variant> old;
   bool keepsPlace = false;
   if (state_ != TDataSetState::dsInsert) {
     rec = v.editing;
@@ -644,8 +632,6 @@ void TnClientDataSet::Post() {
       throw EDatabaseError("Record not found or changed by another user");
     }
     keepsPlace = v.KeepsPlace(rec->cells, v.buffer);
-    if (baseCurrent)
-      old = std::move(rec->cells);
     rec->cells = std::move(v.buffer);
   }
   const bool wasCurrentView = v.version == store.version;
@@ -653,7 +639,7 @@ void TnClientDataSet::Post() {
   if (keepsPlace)
     v.runs.Follow(store, store.version - 1);
   if (baseCurrent && wasCurrentView) {
-    v.PostToBase(rec, state_ == TDataSetState::dsInsert ? nullptr : &old);
+    v.PostToBase(rec, state_ != TDataSetState::dsInsert, keepsPlace);
     v.baseVersion = store.version;
   }
   v.buffer.clear();

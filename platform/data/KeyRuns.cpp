@@ -16,13 +16,6 @@ constexpr size_t kMinRows = 64;
 
 size_t Combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
 
-int ComparePrefix(const Record *r, const std::vector<int> &keys, const std::vector<Variant> &values) {
-  for (size_t i = 0; i < values.size(); ++i)
-    if (const int c = CompareValues(r->cells[static_cast<size_t>(keys[i])], values[i]))
-      return c;
-  return 0;
-}
-
 bool SamePrefix(const Record *a, const Record *b, const std::vector<int> &keys, size_t prefix) {
   for (size_t i = 0; i < prefix; ++i) {
     const size_t k = static_cast<size_t>(keys[i]);
@@ -113,9 +106,7 @@ size_t KeyRuns::Find(const std::vector<Record *> &rows, const std::vector<int> &
     return kUnknown;
   if (serial_ != store.serial || version_ != store.version || prefix_ != prefix) {
     // Another list than the one counted or tabled.
-    starts_.clear();
-    built_ = false;
-    lookups_ = 0;
+    Clear();
     serial_ = store.serial;
     version_ = store.version;
     prefix_ = prefix;

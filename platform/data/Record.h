@@ -1,10 +1,12 @@
 #pragma once
 // The rows of an in-memory data set, shared by its cloned cursors.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "data/Values.h"
 #include "rtl/Variant.h"
 
 namespace nrw::detail {
@@ -14,6 +16,16 @@ struct Record {
   int64_t id = 0;  // identity for bookmarks
   int64_t ord = 0; // insertion order
 };
+
+// How a row's leading keys (`keys`: cell positions) compare with `values`,
+// over as many keys as both have.
+inline int ComparePrefix(const Record *r, const std::vector<int> &keys, const std::vector<Variant> &values) {
+  const size_t n = std::min(values.size(), keys.size());
+  for (size_t i = 0; i < n; ++i)
+    if (const int c = CompareValues(r->cells[static_cast<size_t>(keys[i])], values[i]))
+      return c;
+  return 0;
+}
 
 // Every change bumps `version`, so the other cursors rebuild their views
 // before the next read. `serial` tells stores apart, as versions of two

@@ -78,12 +78,4 @@ TnpqParamItem *TnpqPowerParam::Items(int i) const {
   return items_[i].get();
 }
 
-std::vector<std::pair<std::string, std::string>> TnpqPowerParam::NonEmptyValues() const {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (auto &item : items_)
-    if (!item->Value().empty())
-      out.emplace_back(item->Name(), item->Value());
-  return out;
-}
-
 } // namespace nrw

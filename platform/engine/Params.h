@@ -97,8 +97,6 @@ public:
   int Count() const { return static_cast<int>(items_.size()); }
   TnpqParamItem *Items(int i) const; // ERangeError outside
 
-  // Every item with a non-empty value, in creation order.
-  std::vector<std::pair<std::string, std::string>> NonEmptyValues() const;
   void Clear() {
     items_.clear();
     byName_.clear();

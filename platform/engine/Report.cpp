@@ -396,12 +396,8 @@ std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args
   if (index < 0 || index > static_cast<int>(vars.size()))
     throw Exception("Variável fora dos limites: " + IntToStr(index));
   std::string text = vars[index].text;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string mark = "{";
-    mark += std::to_string(i);
-    mark += '}';
-    text = StringReplace(text, mark, args[i], rfReplaceAll);
-  }
+  for (size_t i = 0; i < args.size(); ++i)
+    text = StringReplace(text, "{" + std::to_string(i) + "}", args[i], rfReplaceAll);
   // parameters by name
   std::string out;
   for (size_t i = 0; i < text.size();) {
