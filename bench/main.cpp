@@ -9,12 +9,14 @@
 // case, rows and fetched_kb (what the run's statements delivered), statements,
 // sections, report_ms and sql_ms (medians), ratio (the median of the runs'
 // report / SQL), maxrss_kb (the process's peak).
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -76,6 +78,26 @@ std::string DefaultPluginDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? std::string("plugins") : (exe.parent_path().parent_path() / "plugins").string();
+}
+
+// Peak resident memory of one phase of the process: freed heap goes back to
+// the system, the kernel's high-water mark is reset to the current size, and
+// after the phase the mark is its peak. -1 where the kernel cannot reset it.
+bool ResetPeak() {
+  malloc_trim(0);
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+  f.close();
+  return static_cast<bool>(f);
+}
+
+long PeakKb() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
 }
 
 struct ReportRun {
@@ -148,20 +170,32 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   gStatements = false;
   // Report and SQL alternate, and the ratio is the median of each pair's:
   // a slow spell of the machine then weighs on both sides of a pair alike.
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru); // the peak so far: the first run and its replay
+  // The process without any run's memory (libraries, the database engine's
+  // cache, the statement log), then the peak of each kind of run: what a
+  // report holds shows as its peak above the SQL's.
+  ResetPeak();
+  const long base = PeakKb();
   std::vector<double> report, sql, ratios;
+  long reportPeak = -1, sqlPeak = -1;
   for (int i = 0; i < runs; ++i) {
+    const bool peaks = ResetPeak();
     report.push_back(RunReport(c, pluginDir, nullptr).ms);
+    if (peaks)
+      reportPeak = std::max(reportPeak, PeakKb());
+    ResetPeak();
     ReplaySql(log, ms);
+    if (peaks)
+      sqlPeak = std::max(sqlPeak, PeakKb());
     sql.push_back(ms);
     ratios.push_back(ms > 0 ? report.back() / ms : 0.0);
   }
   const double r = Median(report), s = Median(sql);
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
   std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
-              "maxrss_kb=%ld\n",
+              "base_kb=%ld\treport_peak_kb=%ld\tsql_peak_kb=%ld\tmaxrss_kb=%ld\n",
               c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries, first.sections, r, s, Median(ratios),
-              ru.ru_maxrss);
+              base, reportPeak, sqlPeak, ru.ru_maxrss);
   std::fflush(stdout);
   return 0;
 }

@@ -64,14 +64,17 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
     rows[key] = f["rows"]; stmts[key] = f["statements"]; secs[key] = f["sections"]
     rep[key] = f["report_ms"]; sql[key] = f["sql_ms"]; ratio[key] = f["ratio"]; rss[key] = f["maxrss_kb"]
     fetched[key] = f["fetched_kb"]
+    # Peaks above the base of the process; -1 where the kernel cannot reset them.
+    repMem[key] = (f["report_peak_kb"] < 0) ? -1 : f["report_peak_kb"] - f["base_kb"]
+    sqlMem[key] = (f["sql_peak_kb"] < 0) ? -1 : f["sql_peak_kb"] - f["base_kb"]
   }
   END {
-    printf "%-6s %-20s %9s %10s %7s %9s %11s %11s %6s %8s\n", "scale", "case", "rows", "fetched MB", "stmts", "sections", "report ms", "SQL ms", "ratio", "peak MB"
+    printf "%-6s %-20s %9s %10s %7s %9s %11s %11s %6s %10s %7s %9s %8s\n", "scale", "case", "rows", "fetched MB", "stmts", "sections", "report ms", "SQL ms", "ratio", "report MB", "SQL MB", "x fetched", "peak MB"
     for (j = 1; j <= m; j++)
       for (i = 1; i <= n; i++) {
         key = scaleOrder[j] SUBSEP order[i]
         if (!(key in rows)) continue
-        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], rss[key] / 1024
+        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %10.1f %7.1f %9.1f %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], repMem[key] / 1024, sqlMem[key] / 1024, ((fetched[key] > 0 && repMem[key] >= 0) ? repMem[key] / fetched[key] : 0), rss[key] / 1024
       }
     if (m < 2) exit
     printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, last / first

@@ -54,7 +54,7 @@ size_t KeyRuns::Hash(const Variant &v) {
     return std::hash<double>{}(d == 0 ? 0.0 : d);
   }
   case kText:
-    return std::hash<std::string_view>{}(*v.textIf());
+    return std::hash<std::string_view>{}(v.textView());
   default:
     return 0;
   }

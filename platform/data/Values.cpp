@@ -52,7 +52,7 @@ int CompareValuesSlow(const Variant &a, const Variant &b) {
       return x < y ? -1 : (x > y ? 1 : 0);
     }
   case 2: {
-    const int c = a.textIf()->compare(*b.textIf());
+    const int c = a.textView().compare(b.textView());
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
   default:

@@ -13,8 +13,8 @@ int CompareValuesSlow(const Variant &a, const Variant &b);
 // common pairs, as indexes and ranges compare little else.
 inline int CompareValues(const Variant &a, const Variant &b) {
   if (a.type() == b.type()) {
-    if (const std::string *x = a.textIf()) {
-      const int c = x->compare(*b.textIf());
+    if (a.type() == Variant::Type::String) {
+      const int c = a.textView().compare(b.textView());
       return (c > 0) - (c < 0);
     }
     if (const int64_t *x = a.intIf()) {

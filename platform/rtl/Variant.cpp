@@ -1,13 +1,34 @@
 #include "rtl/Variant.h"
 
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace nrw {
+
+namespace detail {
+struct ArrayRep {
+  std::atomic<uint32_t> refs{1};
+  std::vector<Variant> items;
+};
+} // namespace detail
+
 namespace {
+
+detail::TextRep *NewText(std::string_view text) {
+  if (text.empty())
+    return nullptr;
+  if (text.size() > UINT32_MAX - sizeof(detail::TextRep))
+    throw ERangeError("Text of " + std::to_string(text.size()) + " bytes is too long for a value");
+  void *raw = ::operator new(sizeof(detail::TextRep) + text.size());
+  auto *rep = new (raw) detail::TextRep{{1}, static_cast<uint32_t>(text.size())};
+  std::memcpy(const_cast<char *>(rep->data()), text.data(), text.size());
+  return rep;
+}
 
 const char *typeName(Variant::Type t) {
   switch (t) {
@@ -35,18 +56,54 @@ bool isNumberLike(Variant::Type t) {
 
 } // namespace
 
+Variant::Variant(const Variant &other) noexcept : type_(other.type_), i_(other.i_) {
+  if (Counted())
+    (type_ == Type::String ? s_->refs : a_->refs).fetch_add(1, std::memory_order_relaxed);
+}
+
+Variant &Variant::operator=(const Variant &other) noexcept {
+  if (this != &other) {
+    Variant copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Variant &Variant::operator=(Variant &&other) noexcept {
+  if (this != &other) {
+    Release();
+    type_ = other.type_;
+    i_ = other.i_;
+    other.type_ = Type::Empty;
+  }
+  return *this;
+}
+
+void Variant::Release() noexcept {
+  if (type_ == Type::String && s_) {
+    if (s_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      s_->~TextRep();
+      ::operator delete(s_);
+    }
+  } else if (type_ == Type::Array) {
+    if (a_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      delete a_;
+  }
+  type_ = Type::Empty;
+}
+
 Variant Variant::Null() {
   Variant v;
   v.type_ = Type::Null;
   return v;
 }
 
-Variant::Variant(bool v) : type_(Type::Bool), value_(v) {}
-Variant::Variant(int v) : type_(Type::Int), value_(static_cast<int64_t>(v)) {}
-Variant::Variant(int64_t v) : type_(Type::Int), value_(v) {}
-Variant::Variant(double v) : type_(Type::Float), value_(v) {}
-Variant::Variant(const char *v) : type_(Type::String), value_(std::string(v ? v : "")) {}
-Variant::Variant(std::string v) : type_(Type::String), value_(std::move(v)) {}
+Variant::Variant(bool v) : type_(Type::Bool), i_(0) { b_ = v; }
+Variant::Variant(int v) : type_(Type::Int), i_(v) {}
+Variant::Variant(int64_t v) : type_(Type::Int), i_(v) {}
+Variant::Variant(double v) : type_(Type::Float), d_(v) {}
+Variant::Variant(const char *v) : type_(Type::String), s_(NewText(v ? std::string_view(v) : std::string_view())) {}
+Variant::Variant(std::string v) : type_(Type::String), s_(NewText(v)) {}
 
 Variant Variant::FromDate(TDateTime d) {
   Variant v(d);
@@ -55,27 +112,29 @@ Variant Variant::FromDate(TDateTime d) {
 }
 
 Variant Variant::Array(std::vector<Variant> items) {
+  auto *rep = new detail::ArrayRep;
+  rep->items = std::move(items);
   Variant v;
   v.type_ = Type::Array;
-  v.value_ = std::move(items);
+  v.a_ = rep;
   return v;
 }
 
 int64_t Variant::toInt64() const {
   switch (type_) {
   case Type::Empty: return 0;
-  case Type::Bool: return std::get<bool>(value_) ? 1 : 0;
-  case Type::Int: return std::get<int64_t>(value_);
+  case Type::Bool: return b_ ? 1 : 0;
+  case Type::Int: return i_;
   case Type::Float:
   case Type::Date:
     try {
-      return Round(std::get<double>(value_));
+      return Round(d_);
     } catch (const ERangeError &) {
       castError(type_, "Int64");
     }
   case Type::String: {
     int64_t v;
-    if (!TryStrToInt64(std::get<std::string>(value_), v))
+    if (!TryStrToInt64(std::string(textView()), v))
       castError(type_, "Int64");
     return v;
   }
@@ -95,13 +154,13 @@ int32_t Variant::toInt() const {
 double Variant::toDouble() const {
   switch (type_) {
   case Type::Empty: return 0;
-  case Type::Bool: return std::get<bool>(value_) ? 1 : 0;
-  case Type::Int: return static_cast<double>(std::get<int64_t>(value_));
+  case Type::Bool: return b_ ? 1 : 0;
+  case Type::Int: return static_cast<double>(i_);
   case Type::Float:
-  case Type::Date: return std::get<double>(value_);
+  case Type::Date: return d_;
   case Type::String: {
     double v;
-    if (!TryStrToFloat(std::get<std::string>(value_), v))
+    if (!TryStrToFloat(std::string(textView()), v))
       castError(type_, "Double");
     return v;
   }
@@ -112,12 +171,12 @@ double Variant::toDouble() const {
 bool Variant::toBool() const {
   switch (type_) {
   case Type::Empty: return false;
-  case Type::Bool: return std::get<bool>(value_);
-  case Type::Int: return std::get<int64_t>(value_) != 0;
+  case Type::Bool: return b_;
+  case Type::Int: return i_ != 0;
   case Type::Float:
-  case Type::Date: return std::get<double>(value_) != 0;
+  case Type::Date: return d_ != 0;
   case Type::String: {
-    const std::string &s = std::get<std::string>(value_);
+    const std::string s(textView());
     if (SameText(s, "True"))
       return true;
     if (SameText(s, "False"))
@@ -134,7 +193,7 @@ bool Variant::toBool() const {
 TDateTime Variant::toDate() const {
   if (type_ == Type::String) {
     TDateTime d;
-    if (!TryStrToDateTime(std::get<std::string>(value_), d))
+    if (!TryStrToDateTime(std::string(textView()), d))
       castError(type_, "Date");
     return d;
   }
@@ -146,11 +205,11 @@ TDateTime Variant::toDate() const {
 std::string Variant::toString() const {
   switch (type_) {
   case Type::Empty: return "";
-  case Type::Bool: return std::get<bool>(value_) ? "True" : "False";
-  case Type::Int: return IntToStr(std::get<int64_t>(value_));
-  case Type::Float: return FloatToStr(std::get<double>(value_));
-  case Type::Date: return DateTimeToStr(std::get<double>(value_));
-  case Type::String: return std::get<std::string>(value_);
+  case Type::Bool: return b_ ? "True" : "False";
+  case Type::Int: return IntToStr(i_);
+  case Type::Float: return FloatToStr(d_);
+  case Type::Date: return DateTimeToStr(d_);
+  case Type::String: return std::string(textView());
   default: castError(type_, "String");
   }
 }
@@ -167,7 +226,7 @@ const Variant &Variant::operator[](int i) const {
 const std::vector<Variant> &Variant::items() const {
   if (type_ != Type::Array)
     castError(type_, "Array");
-  return std::get<std::vector<Variant>>(value_);
+  return a_->items;
 }
 
 bool operator==(const Variant &a, const Variant &b) {
@@ -175,11 +234,11 @@ bool operator==(const Variant &a, const Variant &b) {
   if (a.type_ == T::Null || b.type_ == T::Null || a.type_ == T::Empty || b.type_ == T::Empty)
     return a.type_ == b.type_;
   if (a.type_ == T::String && b.type_ == T::String)
-    return std::get<std::string>(a.value_) == std::get<std::string>(b.value_);
+    return a.textView() == b.textView();
   if (a.type_ == T::Array || b.type_ == T::Array)
-    return a.type_ == b.type_ && std::get<std::vector<Variant>>(a.value_) == std::get<std::vector<Variant>>(b.value_);
+    return a.type_ == b.type_ && a.a_->items == b.a_->items;
   if (a.type_ == T::Int && b.type_ == T::Int)
-    return std::get<int64_t>(a.value_) == std::get<int64_t>(b.value_);
+    return a.i_ == b.i_;
   if (isNumberLike(a.type_) && isNumberLike(b.type_))
     return a.toDouble() == b.toDouble();
   return false; // text against number

@@ -2,22 +2,42 @@
 // A value of a dynamic type, with Null, as query values and lookup results
 // travel. Conversions of Null to a number or a text raise
 // EVariantTypeCastError; VarToStr gives "" for Null.
+//
+// 16 bytes: a type and a number, or a counted reference to an immutable text
+// or array, so that copies share their text and rows of many values stay
+// small.
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "rtl/DateTime.h"
 
 namespace nrw {
 
+namespace detail {
+// A text's characters follow its header in one allocation.
+struct TextRep {
+  std::atomic<uint32_t> refs;
+  uint32_t size;
+  const char *data() const { return reinterpret_cast<const char *>(this + 1); }
+};
+struct ArrayRep;
+} // namespace detail
+
 class Variant {
 public:
-  enum class Type { Empty, Null, Bool, Int, Float, Date, String, Array };
+  enum class Type : uint8_t { Empty, Null, Bool, Int, Float, Date, String, Array };
 
-  Variant() = default;                 // Empty (unassigned)
+  Variant() noexcept : i_(0) {} // Empty (unassigned)
+  Variant(const Variant &other) noexcept;
+  Variant(Variant &&other) noexcept : type_(other.type_), i_(other.i_) { other.type_ = Type::Empty; }
+  Variant &operator=(const Variant &other) noexcept;
+  Variant &operator=(Variant &&other) noexcept;
+  ~Variant() { Release(); }
   static Variant Null();
   Variant(bool v);
   Variant(int v);
@@ -49,12 +69,14 @@ public:
   bool toBool() const;
   TDateTime toDate() const;
   std::string toString() const;
-  // The text of a String value, read in place; nullptr for any other type.
-  const std::string *textIf() const { return std::get_if<std::string>(&value_); }
+  // The text of a String value, read in place; "" for any other type.
+  std::string_view textView() const {
+    return type_ == Type::String && s_ ? std::string_view(s_->data(), s_->size) : std::string_view();
+  }
   // The integer of an Int value, the number of a Float or Date value, read in
   // place; nullptr for any other type.
-  const int64_t *intIf() const { return std::get_if<int64_t>(&value_); }
-  const double *realIf() const { return std::get_if<double>(&value_); }
+  const int64_t *intIf() const { return type_ == Type::Int ? &i_ : nullptr; }
+  const double *realIf() const { return type_ == Type::Float || type_ == Type::Date ? &d_ : nullptr; }
 
   // Array access (0-based); ERangeError outside, EVariantTypeCastError on a
   // value that is no array.
@@ -65,9 +87,19 @@ public:
   friend bool operator==(const Variant &a, const Variant &b);
 
 private:
+  void Release() noexcept;
+  bool Counted() const { return (type_ == Type::String && s_) || type_ == Type::Array; }
+
   Type type_ = Type::Empty;
-  std::variant<std::monostate, bool, int64_t, double, std::string, std::vector<Variant>> value_;
+  union {
+    bool b_;
+    int64_t i_;
+    double d_;
+    detail::TextRep *s_; // nullptr for ""
+    detail::ArrayRep *a_;
+  };
 };
+static_assert(sizeof(Variant) == 16);
 
 inline bool VarIsNull(const Variant &v) { return v.isNull(); }
 inline bool VarIsEmpty(const Variant &v) { return v.isEmpty(); }

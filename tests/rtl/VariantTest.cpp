@@ -1,6 +1,8 @@
 // Variants as query values and lookup results: Null handling and conversions.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "rtl/Exceptions.h"
 #include "rtl/Variant.h"
 
@@ -97,6 +99,40 @@ TEST(Variant, Equality) {
   EXPECT_EQ(Variant::Null(), Variant::Null());
   EXPECT_FALSE(Variant::Null() == Variant(0));
   EXPECT_EQ(VarArrayOf({1, "a"}), VarArrayOf({1, "a"}));
+}
+
+// Texts and arrays are shared between copies: each copy must keep its value
+// after the others are assigned over, moved from or destroyed.
+TEST(Variant, CopiesKeepTheirValueWhateverHappensToTheOthers) {
+  const std::string longText(100, 'x');
+  struct Case {
+    const char *what;
+    Variant value;
+  } cases[] = {
+      {"short text", Variant("abc")},
+      {"long text", Variant(longText)},
+      {"blank text", Variant("")},
+      {"text with NUL", Variant(std::string("a\0b", 3))},
+      {"array", VarArrayOf({1, longText, Variant::Null()})},
+      {"number", Variant(2.5)},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Variant expected = c.value;
+    auto copy = std::make_unique<Variant>(c.value);
+    Variant assigned;
+    assigned = *copy;
+    const Variant &self = assigned;
+    assigned = self; // self-assignment keeps the value
+    copy.reset();
+    EXPECT_EQ(assigned, expected);
+    Variant moved = std::move(assigned);
+    EXPECT_TRUE(assigned.isEmpty()); // NOLINT(bugprone-use-after-move): moved-from is Empty
+    c.value = Variant(7);
+    EXPECT_EQ(moved, expected);
+  }
+  EXPECT_EQ(Variant(std::string("a\0b", 3)).textView().size(), 3u);
+  EXPECT_EQ(Variant(7).textView(), "");
 }
 
 } // namespace
