@@ -47,6 +47,14 @@ struct TnClientDataSet::View {
     auto it = idPos.find(id);
     return it == idPos.end() ? -1 : it->second;
   }
+  // Where a bookmarked row stands now; -1 when it is not in view.
+  int Locate(const TBookmark &b) {
+    if (!b.Valid())
+      return -1;
+    if (b.at >= 0 && static_cast<size_t>(b.at) < rows.size() && rows[static_cast<size_t>(b.at)]->id == b.id)
+      return b.at;
+    return FindId(b.id);
+  }
   std::vector<Variant> low, high;
   std::unique_ptr<FilterExpression> filter; // set while filtered
 
@@ -72,7 +80,7 @@ struct TnClientDataSet::View {
   // Key order, ties by insertion order (a stable index).
   bool Less(const Record *a, const Record *b) const {
     for (int k : keys) {
-      const int c = detail::CompareValues(a->cells[static_cast<size_t>(k)], b->cells[static_cast<size_t>(k)]);
+      const int c = detail::CompareValues(a->cells()[static_cast<size_t>(k)], b->cells()[static_cast<size_t>(k)]);
       if (c != 0)
         return c < 0;
     }
@@ -87,12 +95,12 @@ struct TnClientDataSet::View {
     return !ranged || (ComparePrefix(r, low) >= 0 && ComparePrefix(r, high) <= 0);
   }
   bool Visible(const Record *r) const {
-    return (!filter || filter->Matches(r->cells)) && InRange(r);
+    return (!filter || filter->Matches(r->cells())) && InRange(r);
   }
-  bool Passes(const std::vector<Variant> &cells) const { return !filter || filter->Matches(cells); }
+  bool Passes(std::span<const Variant> cells) const { return !filter || filter->Matches(cells); }
   // An edit from `a` to `b` leaves the row's keys (types and values) and its
   // place under the filter as they were.
-  bool KeepsPlace(const std::vector<Variant> &a, const std::vector<Variant> &b) const {
+  bool KeepsPlace(std::span<const Variant> a, std::span<const Variant> b) const {
     for (int k : keys) {
       const size_t i = static_cast<size_t>(k);
       if (a[i].type() != b[i].type() || detail::CompareValues(a[i], b[i]) != 0)
@@ -114,7 +122,7 @@ struct TnClientDataSet::View {
       if (it != base.end())
         base.erase(it);
     }
-    if (Passes(rec->cells))
+    if (Passes(rec->cells()))
       base.insert(std::upper_bound(base.begin(), base.end(), rec,
                                    [this](const Record *a, const Record *b) { return Less(a, b); }),
                   rec);
@@ -157,7 +165,7 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   const size_t k0 = static_cast<size_t>(keys.front());
   bool ints = true, reals = true;
   for (const Record *r : rows) {
-    const Variant &c = r->cells[k0];
+    const Variant &c = r->cells()[k0];
     if (c.isNull() || c.isEmpty())
       continue;
     ints = ints && c.intIf();
@@ -180,7 +188,7 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   };
   std::vector<Item> items(rows.size());
   for (size_t n = 0; n < rows.size(); ++n) {
-    const Variant &c = rows[n]->cells[k0];
+    const Variant &c = rows[n]->cells()[k0];
     Item &it = items[n];
     it.r = rows[n];
     it.null = c.isNull() || c.isEmpty();
@@ -314,7 +322,7 @@ const Variant &TnClientDataSet::CurrentValue(int index) const {
     return NullValue();
   SyncView();
   const Record *r = view_->Current();
-  return r && i < r->cells.size() ? r->cells[i] : NullValue();
+  return r && i < r->count ? r->cells()[i] : NullValue();
 }
 
 void TnClientDataSet::SetCurrentValue(int index, const Variant &value) {
@@ -382,7 +390,7 @@ void TnClientDataSet::RebuildView() const {
       all.clear();
       all.reserve(store_->records.size());
       for (const auto &r : store_->records)
-        if (v.Passes(r->cells))
+        if (v.Passes(r->cells()))
           all.push_back(r.get());
       // Query results often come in the index's order already.
       if (!v.keys.empty() && !std::is_sorted(all.begin(), all.end(), less))
@@ -585,7 +593,7 @@ void TnClientDataSet::Edit() {
     Insert();
     return;
   }
-  view_->buffer = r->cells;
+  view_->buffer.assign(r->cells().begin(), r->cells().end());
   view_->editing = r;
   view_->editVersion = store_->version;
   state_ = TDataSetState::dsEdit;
@@ -631,8 +639,10 @@ void TnClientDataSet::Post() {
       Cancel();
       throw EDatabaseError("Record not found or changed by another user");
     }
-    keepsPlace = v.KeepsPlace(rec->cells, v.buffer);
-    rec->cells = std::move(v.buffer);
+    keepsPlace = v.KeepsPlace(rec->cells(), v.buffer);
+    // Every row has a cell per field, as has the buffer.
+    std::move(v.buffer.begin(), v.buffer.begin() + static_cast<std::ptrdiff_t>(std::min(v.buffer.size(), rec->count)),
+              rec->cells().begin());
   }
   const bool wasCurrentView = v.version == store.version;
   ++store.version;
@@ -787,7 +797,7 @@ void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
   if (known && oldKeys.size() <= v.keys.size() && std::equal(oldKeys.begin(), oldKeys.end(), v.keys.begin())) {
     auto sameOld = [&oldKeys](const Record *a, const Record *b) {
       for (int k : oldKeys)
-        if (detail::CompareValues(a->cells[static_cast<size_t>(k)], b->cells[static_cast<size_t>(k)]) != 0)
+        if (detail::CompareValues(a->cells()[static_cast<size_t>(k)], b->cells()[static_cast<size_t>(k)]) != 0)
           return false;
       return true;
     };
@@ -918,21 +928,21 @@ TBookmark TnClientDataSet::GetBookmark() const {
     return TBookmark{};
   SyncView();
   const Record *r = view_->Current();
-  return TBookmark{r ? r->id : 0};
+  return r ? TBookmark{r->id, view_->pos} : TBookmark{};
 }
 
 bool TnClientDataSet::BookmarkValid(const TBookmark &bookmark) const {
   if (!bookmark.Valid() || !Active())
     return false;
   SyncView();
-  return view_->FindId(bookmark.id) >= 0;
+  return view_->Locate(bookmark) >= 0;
 }
 
 void TnClientDataSet::GotoBookmark(const TBookmark &bookmark) {
   CheckActive();
   CheckBrowse();
   SyncView();
-  const int pos = bookmark.Valid() ? view_->FindId(bookmark.id) : -1;
+  const int pos = view_->Locate(bookmark);
   if (pos >= 0) {
     view_->pos = pos;
     view_->eof = view_->bof = false;
@@ -1031,7 +1041,7 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet &source) {
   std::vector<std::vector<Variant>> rows;
   rows.reserve(source.store_->records.size());
   for (const auto &r : source.store_->records)
-    rows.push_back(r->cells);
+    rows.emplace_back(r->cells().begin(), r->cells().end());
   store_.reset(); // a copy never shares rows
   fields_.clear();
   sql_ = source.sql_;

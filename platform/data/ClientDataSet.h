@@ -16,9 +16,11 @@
 
 namespace nrw {
 
-// Identifies a row for GotoBookmark; empty when 0.
+// Identifies a row for GotoBookmark; empty when 0. `at` is where the row
+// stood when the bookmark was taken, tried first.
 struct TBookmark {
   int64_t id = 0;
+  int at = -1;
   bool Valid() const { return id != 0; }
 };
 

@@ -123,14 +123,14 @@ struct FilterExpression::Node {
   bool negate = false;
   std::vector<Variant> list;
 
-  const Variant &Operand(const std::vector<Variant> &cells, int field, const Variant &lit) const {
+  const Variant &Operand(std::span<const Variant> cells, int field, const Variant &lit) const {
     static const Variant null = Variant::Null();
     if (field < 0)
       return lit;
     return static_cast<size_t>(field) < cells.size() ? cells[static_cast<size_t>(field)] : null;
   }
 
-  bool Eval(const std::vector<Variant> &cells) const {
+  bool Eval(std::span<const Variant> cells) const {
     switch (kind) {
     case Kind::Or:
       return left->Eval(cells) || right->Eval(cells);
@@ -411,7 +411,7 @@ FilterExpression::Parse(const std::string &text, const std::function<TField *(co
   return e;
 }
 
-bool FilterExpression::Matches(const std::vector<Variant> &cells) const {
+bool FilterExpression::Matches(std::span<const Variant> cells) const {
   return !root_ || root_->Eval(cells);
 }
 

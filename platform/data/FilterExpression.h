@@ -11,6 +11,7 @@
 // "= NULL" means IS NULL. A bad text raises EDatabaseError.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
                                                  const std::function<TField *(const std::string &)> &resolve);
   ~FilterExpression();
   // True when the row (cells by field index) passes.
-  bool Matches(const std::vector<Variant> &cells) const;
+  bool Matches(std::span<const Variant> cells) const;
 
   struct Node;
 

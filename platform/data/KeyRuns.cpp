@@ -19,7 +19,7 @@ size_t Combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h 
 bool SamePrefix(const Record *a, const Record *b, const std::vector<int> &keys, size_t prefix) {
   for (size_t i = 0; i < prefix; ++i) {
     const size_t k = static_cast<size_t>(keys[i]);
-    if (CompareValues(a->cells[k], b->cells[k]) != 0)
+    if (CompareValues(a->cells()[k], b->cells()[k]) != 0)
       return false;
   }
   return true;
@@ -82,7 +82,7 @@ void KeyRuns::Build(const std::vector<Record *> &rows, const std::vector<int> &k
   for (size_t i = 0; i < rows.size(); ++i) {
     const Record *r = rows[i];
     for (size_t k = 0; k < prefix; ++k) {
-      const Class c = ClassOf(r->cells[static_cast<size_t>(keys[k])]);
+      const Class c = ClassOf(r->cells()[static_cast<size_t>(keys[k])]);
       if (c != kNull && classes_[k] != c)
         classes_[k] = classes_[k] == kNull ? c : kMixed;
     }
@@ -90,7 +90,7 @@ void KeyRuns::Build(const std::vector<Record *> &rows, const std::vector<int> &k
       continue;
     size_t h = 0;
     for (size_t k = 0; k < prefix; ++k)
-      h = Combine(h, Hash(r->cells[static_cast<size_t>(keys[k])]));
+      h = Combine(h, Hash(r->cells()[static_cast<size_t>(keys[k])]));
     starts_.emplace(h, i);
   }
   serial_ = store.serial;

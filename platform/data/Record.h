@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "data/Values.h"
@@ -11,18 +13,43 @@
 
 namespace nrw::detail {
 
+// A row's cells follow it in the same allocation: one block per row.
 struct Record {
-  std::vector<Variant> cells;
   int64_t id = 0;  // identity for bookmarks
   int64_t ord = 0; // insertion order
+  size_t count = 0;
+
+  std::span<Variant> cells() { return {reinterpret_cast<Variant *>(this + 1), count}; }
+  std::span<const Variant> cells() const { return {reinterpret_cast<const Variant *>(this + 1), count}; }
+
+  // Takes `values` whole, so that its buffer is gone once the row is made.
+  static Record *Make(std::vector<Variant> values) {
+    void *raw = ::operator new(sizeof(Record) + values.size() * sizeof(Variant));
+    auto *r = new (raw) Record;
+    Variant *cell = reinterpret_cast<Variant *>(r + 1);
+    for (Variant &v : values)
+      new (cell++) Variant(std::move(v));
+    r->count = values.size();
+    return r;
+  }
+  struct Free {
+    void operator()(Record *r) const {
+      for (Variant &v : r->cells())
+        v.~Variant();
+      r->~Record();
+      ::operator delete(r);
+    }
+  };
 };
+static_assert(sizeof(Record) % alignof(Variant) == 0);
+using RecordPtr = std::unique_ptr<Record, Record::Free>;
 
 // How a row's leading keys (`keys`: cell positions) compare with `values`,
 // over as many keys as both have.
 inline int ComparePrefix(const Record *r, const std::vector<int> &keys, const std::vector<Variant> &values) {
   const size_t n = std::min(values.size(), keys.size());
   for (size_t i = 0; i < n; ++i)
-    if (const int c = CompareValues(r->cells[static_cast<size_t>(keys[i])], values[i]))
+    if (const int c = CompareValues(r->cells()[static_cast<size_t>(keys[i])], values[i]))
       return c;
   return 0;
 }
@@ -31,15 +58,14 @@ inline int ComparePrefix(const Record *r, const std::vector<int> &keys, const st
 // before the next read. `serial` tells stores apart, as versions of two
 // stores may meet.
 struct RecordStore {
-  std::vector<std::unique_ptr<Record>> records; // in insertion order
+  std::vector<RecordPtr> records; // in insertion order
   uint64_t version = 1;
   const uint64_t serial = NextSerial();
   int64_t nextId = 1;
   int64_t nextOrd = 1;
 
-  Record *Add(std::vector<Variant> &&cells) {
-    auto r = std::make_unique<Record>();
-    r->cells = std::move(cells);
+  Record *Add(std::vector<Variant> cells) {
+    RecordPtr r(Record::Make(std::move(cells)));
     r->id = nextId++;
     r->ord = nextOrd++;
     records.push_back(std::move(r));

@@ -1,6 +1,7 @@
 #include "rtl/Variant.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -19,16 +20,6 @@ struct ArrayRep {
 
 namespace {
 
-detail::TextRep *NewText(std::string_view text) {
-  if (text.empty())
-    return nullptr;
-  if (text.size() > UINT32_MAX - sizeof(detail::TextRep))
-    throw ERangeError("Text of " + std::to_string(text.size()) + " bytes is too long for a value");
-  void *raw = ::operator new(sizeof(detail::TextRep) + text.size());
-  auto *rep = new (raw) detail::TextRep{{1}, static_cast<uint32_t>(text.size())};
-  std::memcpy(const_cast<char *>(rep->data()), text.data(), text.size());
-  return rep;
-}
 
 const char *typeName(Variant::Type t) {
   switch (t) {
@@ -56,7 +47,32 @@ bool isNumberLike(Variant::Type t) {
 
 } // namespace
 
-Variant::Variant(const Variant &other) noexcept : type_(other.type_), i_(other.i_) {
+void Variant::CopyBits(const Variant &other) noexcept {
+  type_ = other.type_;
+  inline_ = other.inline_;
+  std::memcpy(head_, other.head_, sizeof head_);
+  std::memcpy(&i_, &other.i_, sizeof i_);
+}
+
+void Variant::SetText(std::string_view text) {
+  static_assert(offsetof(Variant, head_) == kInlineAt && offsetof(Variant, i_) == kInlineAt + sizeof head_ &&
+                kInlineMax == sizeof(Variant) - kInlineAt);
+  type_ = Type::String;
+  if (text.size() <= kInlineMax) {
+    inline_ = static_cast<uint8_t>(text.size() + 1);
+    if (!text.empty())
+      std::memcpy(reinterpret_cast<char *>(this) + kInlineAt, text.data(), text.size());
+    return;
+  }
+  if (text.size() > UINT32_MAX - sizeof(detail::TextRep))
+    throw ERangeError("Text of " + std::to_string(text.size()) + " bytes is too long for a value");
+  void *raw = ::operator new(sizeof(detail::TextRep) + text.size());
+  s_ = new (raw) detail::TextRep{{1}, static_cast<uint32_t>(text.size())};
+  std::memcpy(const_cast<char *>(s_->data()), text.data(), text.size());
+}
+
+Variant::Variant(const Variant &other) noexcept {
+  CopyBits(other);
   if (Counted())
     (type_ == Type::String ? s_->refs : a_->refs).fetch_add(1, std::memory_order_relaxed);
 }
@@ -72,15 +88,14 @@ Variant &Variant::operator=(const Variant &other) noexcept {
 Variant &Variant::operator=(Variant &&other) noexcept {
   if (this != &other) {
     Release();
-    type_ = other.type_;
-    i_ = other.i_;
+    CopyBits(other);
     other.type_ = Type::Empty;
   }
   return *this;
 }
 
 void Variant::Release() noexcept {
-  if (type_ == Type::String && s_) {
+  if (type_ == Type::String && !inline_) {
     if (s_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       s_->~TextRep();
       ::operator delete(s_);
@@ -90,6 +105,7 @@ void Variant::Release() noexcept {
       delete a_;
   }
   type_ = Type::Empty;
+  inline_ = 0;
 }
 
 Variant Variant::Null() {
@@ -102,8 +118,8 @@ Variant::Variant(bool v) : type_(Type::Bool), i_(0) { b_ = v; }
 Variant::Variant(int v) : type_(Type::Int), i_(v) {}
 Variant::Variant(int64_t v) : type_(Type::Int), i_(v) {}
 Variant::Variant(double v) : type_(Type::Float), d_(v) {}
-Variant::Variant(const char *v) : type_(Type::String), s_(NewText(v ? std::string_view(v) : std::string_view())) {}
-Variant::Variant(std::string v) : type_(Type::String), s_(NewText(v)) {}
+Variant::Variant(const char *v) : i_(0) { SetText(v ? std::string_view(v) : std::string_view()); }
+Variant::Variant(std::string v) : i_(0) { SetText(v); }
 
 Variant Variant::FromDate(TDateTime d) {
   Variant v(d);

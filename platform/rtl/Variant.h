@@ -3,9 +3,9 @@
 // travel. Conversions of Null to a number or a text raise
 // EVariantTypeCastError; VarToStr gives "" for Null.
 //
-// 16 bytes: a type and a number, or a counted reference to an immutable text
-// or array, so that copies share their text and rows of many values stay
-// small.
+// 16 bytes: a type and a number, a short text in place, or a counted reference
+// to an immutable longer text or array, so that copies share their text and
+// rows of many values stay small.
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
@@ -34,7 +34,10 @@ public:
 
   Variant() noexcept : i_(0) {} // Empty (unassigned)
   Variant(const Variant &other) noexcept;
-  Variant(Variant &&other) noexcept : type_(other.type_), i_(other.i_) { other.type_ = Type::Empty; }
+  Variant(Variant &&other) noexcept {
+    CopyBits(other);
+    other.type_ = Type::Empty;
+  }
   Variant &operator=(const Variant &other) noexcept;
   Variant &operator=(Variant &&other) noexcept;
   ~Variant() { Release(); }
@@ -71,7 +74,11 @@ public:
   std::string toString() const;
   // The text of a String value, read in place; "" for any other type.
   std::string_view textView() const {
-    return type_ == Type::String && s_ ? std::string_view(s_->data(), s_->size) : std::string_view();
+    if (type_ != Type::String)
+      return std::string_view();
+    if (inline_)
+      return std::string_view(reinterpret_cast<const char *>(this) + kInlineAt, inline_ - 1u);
+    return std::string_view(s_->data(), s_->size);
   }
   // The integer of an Int value, the number of a Float or Date value, read in
   // place; nullptr for any other type.
@@ -88,14 +95,20 @@ public:
 
 private:
   void Release() noexcept;
-  bool Counted() const { return (type_ == Type::String && s_) || type_ == Type::Array; }
+  bool Counted() const { return (type_ == Type::String && !inline_) || type_ == Type::Array; }
+  void CopyBits(const Variant &other) noexcept;
+  void SetText(std::string_view text);
 
+  // An inline text's characters run from `head_` on into the union.
+  static constexpr size_t kInlineAt = 2, kInlineMax = 14;
   Type type_ = Type::Empty;
+  uint8_t inline_ = 0; // an inline text's length + 1; 0 for any other value
+  char head_[6] = {};
   union {
     bool b_;
     int64_t i_;
     double d_;
-    detail::TextRep *s_; // nullptr for ""
+    detail::TextRep *s_;
     detail::ArrayRep *a_;
   };
 };

@@ -111,6 +111,8 @@ TEST(Variant, CopiesKeepTheirValueWhateverHappensToTheOthers) {
   } cases[] = {
       {"short text", Variant("abc")},
       {"long text", Variant(longText)},
+      {"14 bytes", Variant(std::string(14, 'y'))}, // the longest kept in place
+      {"15 bytes", Variant(std::string(15, 'z'))},
       {"blank text", Variant("")},
       {"text with NUL", Variant(std::string("a\0b", 3))},
       {"array", VarArrayOf({1, longText, Variant::Null()})},
@@ -130,6 +132,7 @@ TEST(Variant, CopiesKeepTheirValueWhateverHappensToTheOthers) {
     EXPECT_TRUE(assigned.isEmpty()); // NOLINT(bugprone-use-after-move): moved-from is Empty
     c.value = Variant(7);
     EXPECT_EQ(moved, expected);
+    EXPECT_EQ(moved.textView(), expected.textView());
   }
   EXPECT_EQ(Variant(std::string("a\0b", 3)).textView().size(), 3u);
   EXPECT_EQ(Variant(7).textView(), "");

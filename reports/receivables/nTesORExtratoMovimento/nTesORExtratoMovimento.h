@@ -64,9 +64,9 @@ private:
   TnMapperContaReceber *FContaReceber = nullptr;
 
   // Residue groups: for every line appended by the current block, in the
-  // order appended, the invoice line it scales ("" for lines kept whole).
+  // order appended, the invoice line it scales (Empty for lines kept whole).
   // Lines of one invoice line across its installments share the text.
-  std::vector<std::string> FGrupoLinhas;
+  std::vector<nrw::Variant> FGrupoLinhas;
   std::string FGrupoAtual;
 
   // --- run and statements (Run.cpp) ---

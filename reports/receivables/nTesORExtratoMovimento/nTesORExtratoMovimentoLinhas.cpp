@@ -46,7 +46,7 @@ void TnTesORExtratoMovimento::AddLinha(int cliente, TDateTime data, const std::s
   FDados->ValorCredito->SetAsFloat(credito);
   FDados->Parcela->SetAsFloat(parcela);
   cdsDados->Post();
-  FGrupoLinhas.push_back(parcela != 1 ? FGrupoAtual : std::string());
+  FGrupoLinhas.push_back(parcela != 1 ? Variant(FGrupoAtual) : Variant());
 }
 
 void TnTesORExtratoMovimento::MontarLinhas() {
@@ -278,7 +278,7 @@ void TnTesORExtratoMovimento::AplicarParcelas() {
     linhas.push_back(cdsDados->GetBookmark());
     const double parcela = FDados->Parcela->AsFloat();
     std::string grupo =
-        posicao < static_cast<int>(FGrupoLinhas.size()) ? FGrupoLinhas[static_cast<size_t>(posicao)] : "";
+        posicao < static_cast<int>(FGrupoLinhas.size()) ? FGrupoLinhas[static_cast<size_t>(posicao)].toString() : "";
     if (grupo.empty()) {
       const std::string documento = FDados->NumeroDcto->AsString();
       const int traco = Pos("-", documento);
