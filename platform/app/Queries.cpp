@@ -10,6 +10,7 @@
 #include <soci/soci.h>
 
 #include "app/Conexao.h"
+#include "data/Record.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 
@@ -517,13 +518,13 @@ void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector
     conn = nDMConexao();
   conn->LogStatement(sql, values);
   std::vector<TFieldDef> columns;
-  std::vector<std::vector<Variant>> rows;
+  detail::RecordBatch rows;
+  std::vector<Variant> cells;
   RunStatement(conn, sql, values, columns, [&](std::vector<Column> &cols) {
-    std::vector<Variant> cells;
-    cells.reserve(cols.size());
-    for (Column &c : cols)
-      cells.push_back(c.Value());
-    rows.push_back(std::move(cells));
+    cells.resize(cols.size());
+    for (size_t i = 0; i < cols.size(); ++i)
+      cells[i] = cols[i].Value();
+    rows.Add(cells);
   });
   ds.LoadRows(columns, std::move(rows));
 }

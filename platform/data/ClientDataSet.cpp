@@ -251,7 +251,11 @@ void TnClientDataSet::CreateDataSet() {
   GotoFirstRow();
 }
 
-void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, std::vector<std::vector<Variant>> &&rows) {
+void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, detail::RecordBatch &&rows) {
+  for (const auto &r : rows.rows)
+    if (r->count != columns.size())
+      throw EDatabaseError("A loaded row has " + std::to_string(r->count) + " values for " +
+                           std::to_string(columns.size()) + " columns");
   Cancel();
   bool keep = store_ && fields_.size() == columns.size();
   for (size_t i = 0; keep && i < columns.size(); ++i)
@@ -271,12 +275,10 @@ void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, std::vecto
     BuildFields(columns);
     store_ = std::make_shared<detail::RecordStore>();
   }
-  store_->records.reserve(rows.size());
-  for (auto &r : rows) {
-    r.resize(columns.size(), Variant::Null());
-    store_->Add(std::move(r));
-  }
-  rows.clear();
+  store_->records.reserve(rows.rows.size());
+  for (auto &r : rows.rows)
+    store_->Adopt(std::move(r));
+  rows.rows.clear();
   view_->ranged = false;
   try {
     ResolveIndex();
@@ -1038,10 +1040,13 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet &source) {
   std::vector<TFieldDef> defs;
   for (const auto &f : source.fields_)
     defs.push_back(TFieldDef{f->name_, f->type_, f->size_, f->required_});
-  std::vector<std::vector<Variant>> rows;
-  rows.reserve(source.store_->records.size());
-  for (const auto &r : source.store_->records)
-    rows.emplace_back(r->cells().begin(), r->cells().end());
+  detail::RecordBatch rows;
+  rows.rows.reserve(source.store_->records.size());
+  std::vector<Variant> cells;
+  for (const auto &r : source.store_->records) {
+    cells.assign(r->cells().begin(), r->cells().end());
+    rows.Add(cells);
+  }
   store_.reset(); // a copy never shares rows
   fields_.clear();
   sql_ = source.sql_;

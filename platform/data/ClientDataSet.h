@@ -28,6 +28,7 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 namespace detail {
 struct RecordStore;
+struct RecordBatch;
 struct FilterExpr;
 } // namespace detail
 
@@ -113,7 +114,8 @@ public:
   // Replaces the rows with a query result. Fields whose name and type match
   // the current ones are kept (the same TField objects); index and filter
   // are kept, the range dropped; the cursor goes to the first row.
-  void LoadRows(const std::vector<TFieldDef> &columns, std::vector<std::vector<Variant>> &&rows);
+  // Every row has a cell per column.
+  void LoadRows(const std::vector<TFieldDef> &columns, detail::RecordBatch &&rows);
 
   // Mapper of class T for this data set: created and bound on first use,
   // owned by the data set.

@@ -200,6 +200,10 @@ Variant TField::Convert(const Variant &v) const {
     return Variant(v.toDouble() != 0);
   }
   if (type_ == ftString) {
+    // A text that fits is kept as it is (no copy); its bytes bound its characters.
+    if (v.type() == Variant::Type::String &&
+        (size_ <= 0 || v.textView().size() <= static_cast<size_t>(size_) || detail::Utf8Length(v.textView()) <= size_))
+      return v;
     std::string s = TextOf(v, ftDateTime);
     if (size_ > 0 && detail::Utf8Length(s) > size_)
       s = detail::Utf8Left(s, size_);

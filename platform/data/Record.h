@@ -22,8 +22,8 @@ struct Record {
   std::span<Variant> cells() { return {reinterpret_cast<Variant *>(this + 1), count}; }
   std::span<const Variant> cells() const { return {reinterpret_cast<const Variant *>(this + 1), count}; }
 
-  // Takes `values` whole, so that its buffer is gone once the row is made.
-  static Record *Make(std::vector<Variant> values) {
+  // A new row holding `values`, moved out of them.
+  static Record *Make(std::span<Variant> values) {
     void *raw = ::operator new(sizeof(Record) + values.size() * sizeof(Variant));
     auto *r = new (raw) Record;
     Variant *cell = reinterpret_cast<Variant *>(r + 1);
@@ -43,6 +43,13 @@ struct Record {
 };
 static_assert(sizeof(Record) % alignof(Variant) == 0);
 using RecordPtr = std::unique_ptr<Record, Record::Free>;
+
+// Rows made before they join a store: a query's result, read row by row
+// into one reused buffer.
+struct RecordBatch {
+  std::vector<RecordPtr> rows;
+  void Add(std::span<Variant> cells) { rows.emplace_back(Record::Make(cells)); }
+};
 
 // How a row's leading keys (`keys`: cell positions) compare with `values`,
 // over as many keys as both have.
@@ -64,8 +71,9 @@ struct RecordStore {
   int64_t nextId = 1;
   int64_t nextOrd = 1;
 
-  Record *Add(std::vector<Variant> cells) {
-    RecordPtr r(Record::Make(std::move(cells)));
+  // The buffer of `cells` is freed once the row is made.
+  Record *Add(std::vector<Variant> cells) { return Adopt(RecordPtr(Record::Make(cells))); }
+  Record *Adopt(RecordPtr r) {
     r->id = nextId++;
     r->ord = nextOrd++;
     records.push_back(std::move(r));

@@ -60,7 +60,7 @@ int CompareValuesSlow(const Variant &a, const Variant &b) {
   }
 }
 
-int Utf8Length(const std::string &s) {
+int Utf8Length(std::string_view s) {
   int n = 0;
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80)
@@ -68,18 +68,18 @@ int Utf8Length(const std::string &s) {
   return n;
 }
 
-std::string Utf8Left(const std::string &s, int count) {
+std::string Utf8Left(std::string_view s, int count) {
   if (count <= 0)
     return std::string();
   int n = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
       if (n == count)
-        return s.substr(0, i);
+        return std::string(s.substr(0, i));
       ++n;
     }
   }
-  return s;
+  return std::string(s);
 }
 
 bool ParseNumber(const std::string &text, double &out) {

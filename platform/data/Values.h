@@ -1,6 +1,7 @@
 #pragma once
 // Value helpers shared by fields, indexes and filters.
 #include <string>
+#include <string_view>
 
 #include "rtl/Variant.h"
 
@@ -29,8 +30,8 @@ inline int CompareValues(const Variant &a, const Variant &b) {
   return CompareValuesSlow(a, b);
 }
 // The first `count` characters of a UTF-8 text.
-std::string Utf8Left(const std::string &s, int count);
-int Utf8Length(const std::string &s);
+std::string Utf8Left(std::string_view s, int count);
+int Utf8Length(std::string_view s);
 // A number text with ',' or '.' as decimal point; false when it is none.
 bool ParseNumber(const std::string &s, double &out);
 

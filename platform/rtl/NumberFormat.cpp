@@ -1,19 +1,43 @@
 // Number texts: FormatFloat, FloatToStr and the money rounding that must agree
 // with them. All work on the decimal expansion of the double, so the results
 // do not depend on the process locale or on the floating-point rounding mode.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "rtl/SysUtils.h"
 
 namespace nrw {
 namespace {
 
+// Up to 18 decimal digits in place: expansions are made for every amount
+// printed or rounded, so they stay off the heap.
+struct Digits {
+  char buf[24];
+  size_t n = 0;
+  bool empty() const { return n == 0; }
+  size_t size() const { return n; }
+  char back() const { return buf[n - 1]; }
+  void pop_back() { --n; }
+  void clear() { n = 0; }
+  void resize(size_t k) { n = k; } // only ever shrinks
+  char &operator[](size_t i) { return buf[i]; }
+  char operator[](size_t i) const { return buf[i]; }
+  void push_front(char c) {
+    std::memmove(buf + 1, buf, n++);
+    buf[0] = c;
+  }
+  void push_back(char c) { buf[n++] = c; }
+  std::string_view view() const { return std::string_view(buf, n); }
+};
+
 // value = (neg ? -1 : 1) * 0.digits * 10^point; no digits means zero.
 struct Decimal {
   bool neg = false;
-  std::string digits;
+  Digits digits;
   int point = 0;
 
   bool zero() const { return digits.empty(); }
@@ -39,9 +63,11 @@ Decimal expand(double value, int significant) {
     return d;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, significant - 1);
-  std::string text(buf, res.ptr); // d.ddddde+XX
-  size_t e = text.find('e');
-  d.digits = text.substr(0, 1) + (e > 2 ? text.substr(2, e - 2) : std::string());
+  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf)); // d.ddddde+XX
+  const size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.')
+      d.digits.push_back(text[i]);
   int exponent = 0;
   const char *p = text.data() + e + 1;
   if (*p == '+')
@@ -70,7 +96,7 @@ void roundAt(Decimal &d, int decimals) {
     while (i >= 0 && d.digits[i] == '9')
       d.digits[i--] = '0';
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
+      d.digits.push_front('1');
       ++d.point;
     } else {
       ++d.digits[i];
@@ -189,18 +215,23 @@ std::string FloatToStr(double value) {
   std::string out = d.neg ? "-" : "";
   if (d.point > 15 || d.point < -4) {
     out += d.digits[0];
-    if (d.digits.size() > 1)
-      out += ',' + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+      out += ',';
+      out += d.digits.view().substr(1);
+    }
     return out + "E" + std::to_string(d.point - 1);
   }
   if (d.point <= 0) {
-    out += "0," + std::string(-d.point, '0') + d.digits;
+    out += "0," + std::string(-d.point, '0');
+    out += d.digits.view();
     return out;
   }
   for (int i = 0; i < d.point; ++i)
     out += d.at(i);
-  if (static_cast<int>(d.digits.size()) > d.point)
-    out += ',' + d.digits.substr(d.point);
+  if (static_cast<int>(d.digits.size()) > d.point) {
+    out += ',';
+    out += d.digits.view().substr(static_cast<size_t>(d.point));
+  }
   return out;
 }
 
@@ -214,9 +245,17 @@ double RoundValor(double value, int decimals) {
   roundAt(d, decimals);
   if (d.zero())
     return 0.0;
-  std::string text = (d.neg ? "-0." : "0.") + d.digits + "e" + std::to_string(d.point);
+  char text[64];
+  char *p = text;
+  if (d.neg)
+    *p++ = '-';
+  *p++ = '0';
+  *p++ = '.';
+  p = std::copy(d.digits.buf, d.digits.buf + d.digits.size(), p);
+  *p++ = 'e';
+  p = std::to_chars(p, text + sizeof text, d.point).ptr;
   double out = 0;
-  std::from_chars(text.data(), text.data() + text.size(), out);
+  std::from_chars(text, p, out);
   return out;
 }
 

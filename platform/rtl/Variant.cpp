@@ -119,7 +119,7 @@ Variant::Variant(int v) : type_(Type::Int), i_(v) {}
 Variant::Variant(int64_t v) : type_(Type::Int), i_(v) {}
 Variant::Variant(double v) : type_(Type::Float), d_(v) {}
 Variant::Variant(const char *v) : i_(0) { SetText(v ? std::string_view(v) : std::string_view()); }
-Variant::Variant(std::string v) : i_(0) { SetText(v); }
+Variant::Variant(const std::string &v) : i_(0) { SetText(v); }
 
 Variant Variant::FromDate(TDateTime d) {
   Variant v(d);

@@ -51,7 +51,7 @@ public:
   Variant(L v) : Variant(static_cast<int64_t>(v)) {}
   Variant(double v);
   Variant(const char *v);
-  Variant(std::string v);
+  Variant(const std::string &v);
   static Variant FromDate(TDateTime d);
   static Variant Array(std::vector<Variant> items);
 
