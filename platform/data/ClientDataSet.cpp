@@ -265,7 +265,7 @@ void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, detail::Re
       fields_[i]->type_ = columns[i].DataType;
       fields_[i]->size_ = columns[i].Size;
     }
-    store_->records.clear();
+    store_->Clear();
     ++store_->version;
   } else {
     fieldDefs_.Clear();
@@ -279,6 +279,7 @@ void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, detail::Re
   for (auto &r : rows.rows)
     store_->Adopt(std::move(r));
   rows.rows.clear();
+  store_->arena.Take(std::move(rows.arena));
   view_->ranged = false;
   try {
     ResolveIndex();
@@ -621,7 +622,7 @@ void TnClientDataSet::Post() {
     Record *before = v.insertBefore;
     if (before && changedMeanwhile && store.IndexOf(before) == store.records.size())
       before = nullptr;
-    rec = store.Add(std::move(v.buffer));
+    rec = store.Add(v.buffer);
     if (before) {
       // Move it before `before` in insertion order and renumber.
       auto node = std::move(store.records.back());
@@ -737,7 +738,7 @@ void TnClientDataSet::Delete() {
 void TnClientDataSet::EmptyDataSet() {
   CheckActive();
   Cancel();
-  store_->records.clear();
+  store_->Clear();
   ++store_->version;
   GotoFirstRow();
 }

@@ -2,6 +2,7 @@
 // The rows of an in-memory data set, shared by its cloned cursors.
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -13,7 +14,46 @@
 
 namespace nrw::detail {
 
-// A row's cells follow it in the same allocation: one block per row.
+// Blocks that rows are carved from, freed all together: a table's rows
+// live and die with it, so a row costs no allocation of its own. A deleted
+// row's room is given back when the table is emptied or freed.
+class RowArena {
+public:
+  RowArena() = default;
+  RowArena(RowArena &&) = default;
+  RowArena &operator=(RowArena &&) = default;
+
+  void *Allocate(size_t bytes) {
+    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+    if (bytes > left_) {
+      // Small tables stay small; large ones get few, large blocks.
+      next_block_ = std::max(bytes, std::min(next_block_ * 2, kMaxBlock));
+      blocks_.emplace_back(new std::byte[next_block_]);
+      next_ = blocks_.back().get();
+      left_ = next_block_;
+    }
+    void *p = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return p;
+  }
+  // Takes `other`'s blocks; new rows still go to this arena's own.
+  void Take(RowArena &&other) {
+    for (auto &b : other.blocks_)
+      blocks_.push_back(std::move(b));
+    other = RowArena();
+  }
+  void Clear() { *this = RowArena(); }
+
+private:
+  static constexpr size_t kAlign = alignof(std::max_align_t), kMaxBlock = size_t{1} << 20;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte *next_ = nullptr;
+  size_t left_ = 0;
+  size_t next_block_ = 128;
+};
+
+// A row: its cells follow it in the same block of an arena.
 struct Record {
   int64_t id = 0;  // identity for bookmarks
   int64_t ord = 0; // insertion order
@@ -22,9 +62,9 @@ struct Record {
   std::span<Variant> cells() { return {reinterpret_cast<Variant *>(this + 1), count}; }
   std::span<const Variant> cells() const { return {reinterpret_cast<const Variant *>(this + 1), count}; }
 
-  // A new row holding `values`, moved out of them.
-  static Record *Make(std::span<Variant> values) {
-    void *raw = ::operator new(sizeof(Record) + values.size() * sizeof(Variant));
+  // A new row in `arena` holding `values`, moved out of them.
+  static Record *Make(RowArena &arena, std::span<Variant> values) {
+    void *raw = arena.Allocate(sizeof(Record) + values.size() * sizeof(Variant));
     auto *r = new (raw) Record;
     Variant *cell = reinterpret_cast<Variant *>(r + 1);
     for (Variant &v : values)
@@ -32,12 +72,12 @@ struct Record {
     r->count = values.size();
     return r;
   }
+  // Ends a row; its room stays with the arena.
   struct Free {
     void operator()(Record *r) const {
       for (Variant &v : r->cells())
         v.~Variant();
       r->~Record();
-      ::operator delete(r);
     }
   };
 };
@@ -45,10 +85,11 @@ static_assert(sizeof(Record) % alignof(Variant) == 0);
 using RecordPtr = std::unique_ptr<Record, Record::Free>;
 
 // Rows made before they join a store: a query's result, read row by row
-// into one reused buffer.
+// into one reused buffer. The rows go before the arena they live in.
 struct RecordBatch {
+  RowArena arena;
   std::vector<RecordPtr> rows;
-  void Add(std::span<Variant> cells) { rows.emplace_back(Record::Make(cells)); }
+  void Add(std::span<Variant> cells) { rows.emplace_back(Record::Make(arena, cells)); }
 };
 
 // How a row's leading keys (`keys`: cell positions) compare with `values`,
@@ -65,19 +106,24 @@ inline int ComparePrefix(const Record *r, const std::vector<int> &keys, const st
 // before the next read. `serial` tells stores apart, as versions of two
 // stores may meet.
 struct RecordStore {
+  RowArena arena;                 // declared first: it outlives the rows
   std::vector<RecordPtr> records; // in insertion order
   uint64_t version = 1;
   const uint64_t serial = NextSerial();
   int64_t nextId = 1;
   int64_t nextOrd = 1;
 
-  // The buffer of `cells` is freed once the row is made.
-  Record *Add(std::vector<Variant> cells) { return Adopt(RecordPtr(Record::Make(cells))); }
+  Record *Add(std::span<Variant> cells) { return Adopt(RecordPtr(Record::Make(arena, cells))); }
   Record *Adopt(RecordPtr r) {
     r->id = nextId++;
     r->ord = nextOrd++;
     records.push_back(std::move(r));
     return records.back().get();
+  }
+  // Every row gone, and their room with them.
+  void Clear() {
+    records.clear();
+    arena.Clear();
   }
   size_t IndexOf(const Record *r) const {
     for (size_t i = 0; i < records.size(); ++i)

@@ -1,0 +1,59 @@
+// Rows carved from an arena: every row keeps its own cells, whatever its
+// size, while more rows are made and blocks change hands.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/Record.h"
+
+using namespace nrw;
+using namespace nrw::detail;
+
+namespace {
+
+std::vector<Variant> CellsFor(size_t row, size_t count) {
+  std::vector<Variant> cells;
+  for (size_t c = 0; c < count; ++c)
+    cells.push_back(c % 2 ? Variant(std::string(20 + row % 7, static_cast<char>('a' + c % 26)))
+                          : Variant(static_cast<int64_t>(row * 1000 + c)));
+  return cells;
+}
+
+TEST(RowArena, RowsOfEverySizeKeepTheirCellsAcrossBlocksAndBatches) {
+  // Empty rows, small rows, and rows larger than any block.
+  const size_t sizes[] = {0, 1, 3, 8, 0, 200, 5, 2};
+  const size_t huge = 70000; // one row per batch larger than any block
+  RecordStore store;
+  std::vector<Record *> made;
+  for (int round = 0; round < 3; ++round) {
+    RecordBatch batch;
+    for (size_t i = 0; i < 400; ++i) {
+      std::vector<Variant> cells =
+          CellsFor(made.size() + batch.rows.size(), i == 100 ? huge : sizes[i % std::size(sizes)]);
+      batch.Add(cells);
+    }
+    for (auto &r : batch.rows) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(r.get()) % alignof(Record), 0u);
+      made.push_back(store.Adopt(std::move(r)));
+    }
+    store.arena.Take(std::move(batch.arena)); // the batch ends here
+    for (size_t i = 0; i < 50; ++i) {         // rows added one by one as well
+      std::vector<Variant> cells = CellsFor(made.size(), sizes[i % std::size(sizes)]);
+      made.push_back(store.Add(cells));
+    }
+  }
+  for (size_t row = 0; row < made.size(); ++row) {
+    const std::vector<Variant> expected = CellsFor(row, made[row]->count);
+    ASSERT_EQ(made[row]->count, expected.size());
+    for (size_t c = 0; c < expected.size(); ++c)
+      ASSERT_EQ(made[row]->cells()[c], expected[c]) << "row " << row << " cell " << c;
+  }
+  store.Clear();
+  EXPECT_TRUE(store.records.empty());
+  std::vector<Variant> cells = CellsFor(0, 4);
+  EXPECT_EQ(store.Add(cells)->cells()[1], CellsFor(0, 4)[1]); // usable after a clear
+}
+
+} // namespace
