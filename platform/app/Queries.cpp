@@ -385,6 +385,9 @@ struct Column {
   std::string s;
   std::tm tm{};
   std::unique_ptr<soci::blob> blob;
+  // The text read last: a column sorted or grouped by it (a client's name on
+  // each of its rows) repeats it, and the rows then share one copy.
+  Variant lastText;
 
   void Bind(soci::session &session, soci::statement &st) {
     switch (type) {
@@ -434,7 +437,9 @@ struct Column {
       return Variant(std::move(bytes));
     }
     default:
-      return Variant(s);
+      if (lastText.textView() != s || lastText.type() != Variant::Type::String)
+        lastText = Variant(s);
+      return lastText;
     }
   }
 };

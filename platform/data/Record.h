@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "data/Values.h"
@@ -113,7 +114,20 @@ struct RecordStore {
   int64_t nextId = 1;
   int64_t nextOrd = 1;
 
-  Record *Add(std::span<Variant> cells) { return Adopt(RecordPtr(Record::Make(arena, cells))); }
+  // A long text equal to the one in the same column of the row added last is
+  // shared with it: rows added in a run often repeat one (a client's name on
+  // each of its lines).
+  Record *Add(std::span<Variant> cells) {
+    if (!records.empty() && records.back()->count == cells.size()) {
+      const std::span<const Variant> prev = records.back()->cells();
+      for (size_t i = 0; i < cells.size(); ++i) {
+        const std::string_view text = cells[i].textView();
+        if (text.size() > Variant::kInlineText && prev[i].textView() == text)
+          cells[i] = prev[i];
+      }
+    }
+    return Adopt(RecordPtr(Record::Make(arena, cells)));
+  }
   Record *Adopt(RecordPtr r) {
     r->id = nextId++;
     r->ord = nextOrd++;

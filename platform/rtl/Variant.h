@@ -55,6 +55,10 @@ public:
   static Variant FromDate(TDateTime d);
   static Variant Array(std::vector<Variant> items);
 
+  // Texts up to this many bytes are kept inside the value; longer ones are
+  // shared by copies.
+  static constexpr size_t kInlineText = 14;
+
   Type type() const { return type_; }
   bool isNull() const { return type_ == Type::Null; }
   bool isEmpty() const { return type_ == Type::Empty; }
@@ -100,7 +104,7 @@ private:
   void SetText(std::string_view text);
 
   // An inline text's characters run from `head_` on into the union.
-  static constexpr size_t kInlineAt = 2, kInlineMax = 14;
+  static constexpr size_t kInlineAt = 2, kInlineMax = kInlineText;
   Type type_ = Type::Empty;
   uint8_t inline_ = 0; // an inline text's length + 1; 0 for any other value
   char head_[6] = {};
