@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark: what each report run costs beside the SQL it executes, at two
 # sizes of the demo office. Builds Release, makes the databases on first use
-# (build-release/bench-data/, made again when the generator is newer), runs
+# (build-release/bench-data/, made again when db/ is newer), runs
 # every case in a process of its own and prints the table and the growth.
 #
 #   scripts/bench.sh [--scales "10 100"] [--runs 5] [--case NAME]...
@@ -32,7 +32,9 @@ data="$build/bench-data"
 mkdir -p "$data"
 for s in $scales; do
   db="$data/scale$s.fdb"
-  if [ ! -f "$db" ] || [ "$build/db/nrw-demo-db" -nt "$db" ]; then
+  # Made again when the schema or the generator changed (not when the
+  # generator was only relinked).
+  if [ ! -f "$db" ] || [ -n "$(find db -type f -newer "$db" -print -quit)" ]; then
     echo "making the scale $s office ($db)..." >&2
     rm -f "$db"
     "$build/db/nrw-demo-db" --out "$db" --scale "$s" >&2
@@ -74,7 +76,7 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
       for (i = 1; i <= n; i++) {
         key = scaleOrder[j] SUBSEP order[i]
         if (!(key in rows)) continue
-        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %10.1f %7.1f %9.1f %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], repMem[key] / 1024, sqlMem[key] / 1024, ((fetched[key] > 0 && repMem[key] >= 0) ? repMem[key] / fetched[key] : 0), rss[key] / 1024
+        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %10.1f %7.1f %9.1f %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], repMem[key] / 1024, sqlMem[key] / 1024, ((fetched[key] > 0 && repMem[key] >= 0 && sqlMem[key] >= 0) ? (repMem[key] - sqlMem[key]) / fetched[key] : 0), rss[key] / 1024
       }
     if (m < 2) exit
     printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, last / first

@@ -47,7 +47,8 @@ public:
   void Clear() { *this = RowArena(); }
 
 private:
-  static constexpr size_t kAlign = alignof(std::max_align_t), kMaxBlock = size_t{1} << 20;
+  // Rows need no more than their numbers' alignment.
+  static constexpr size_t kAlign = alignof(int64_t), kMaxBlock = size_t{1} << 20;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte *next_ = nullptr;
   size_t left_ = 0;
@@ -82,7 +83,8 @@ struct Record {
     }
   };
 };
-static_assert(sizeof(Record) % alignof(Variant) == 0);
+static_assert(sizeof(Record) % alignof(Variant) == 0 && alignof(Record) <= alignof(int64_t) &&
+              alignof(Variant) <= alignof(int64_t));
 using RecordPtr = std::unique_ptr<Record, Record::Free>;
 
 // Rows made before they join a store: a query's result, read row by row
