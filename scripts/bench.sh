@@ -76,7 +76,11 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
       for (i = 1; i <= n; i++) {
         key = scaleOrder[j] SUBSEP order[i]
         if (!(key in rows)) continue
-        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %10.1f %7.1f %9.1f %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], repMem[key] / 1024, sqlMem[key] / 1024, ((fetched[key] > 0 && repMem[key] >= 0 && sqlMem[key] >= 0) ? (repMem[key] - sqlMem[key]) / fetched[key] : 0), rss[key] / 1024
+        known = repMem[key] >= 0 && sqlMem[key] >= 0
+        rm = known ? sprintf("%.1f", repMem[key] / 1024) : "n/a"
+        sm = known ? sprintf("%.1f", sqlMem[key] / 1024) : "n/a"
+        xf = (known && fetched[key] > 0) ? sprintf("%.1f", (repMem[key] - sqlMem[key]) / fetched[key]) : "n/a"
+        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %10s %7s %9s %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], rm, sm, xf, rss[key] / 1024
       }
     if (m < 2) exit
     printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, last / first
