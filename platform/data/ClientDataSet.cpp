@@ -252,10 +252,6 @@ void TnClientDataSet::CreateDataSet() {
 }
 
 void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, detail::RecordBatch &&rows) {
-  for (const auto &r : rows.rows)
-    if (r->count != columns.size())
-      throw EDatabaseError("A loaded row has " + std::to_string(r->count) + " values for " +
-                           std::to_string(columns.size()) + " columns");
   Cancel();
   bool keep = store_ && fields_.size() == columns.size();
   for (size_t i = 0; keep && i < columns.size(); ++i)
@@ -798,19 +794,13 @@ void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
   if (!Active())
     return;
   if (known && oldKeys.size() <= v.keys.size() && std::equal(oldKeys.begin(), oldKeys.end(), v.keys.begin())) {
-    auto sameOld = [&oldKeys](const Record *a, const Record *b) {
-      for (int k : oldKeys)
-        if (detail::CompareValues(a->cells()[static_cast<size_t>(k)], b->cells()[static_cast<size_t>(k)]) != 0)
-          return false;
-      return true;
-    };
     // Ties go by insertion order, so the order is total and sort gives what
     // a stable sort of all rows gives.
     auto less = [&v](const Record *a, const Record *b) { return v.Less(a, b); };
     if (v.keys.size() > oldKeys.size())
       for (auto run = order.begin(); run != order.end();) {
         auto end = run + 1;
-        while (end != order.end() && sameOld(*run, *end))
+        while (end != order.end() && detail::SamePrefix(*run, *end, oldKeys, oldKeys.size()))
           ++end;
         if (end - run > 1 && !std::is_sorted(run, end, less))
           std::sort(run, end, less);

@@ -1,6 +1,7 @@
 #include "data/Field.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "data/ClientDataSet.h"
 #include "data/Values.h"
@@ -200,14 +201,13 @@ Variant TField::Convert(const Variant &v) const {
     return Variant(v.toDouble() != 0);
   }
   if (type_ == ftString) {
-    // A text that fits is kept as it is (no copy); its bytes bound its characters.
-    if (v.type() == Variant::Type::String &&
-        (size_ <= 0 || v.textView().size() <= static_cast<size_t>(size_) || detail::Utf8Length(v.textView()) <= size_))
-      return v;
-    std::string s = TextOf(v, ftDateTime);
-    if (size_ > 0 && detail::Utf8Length(s) > size_)
-      s = detail::Utf8Left(s, size_);
-    return Variant(std::move(s));
+    // A text that fits is kept as it is, not copied; its bytes bound its characters.
+    const bool text = v.type() == Variant::Type::String;
+    const std::string other = text ? std::string() : TextOf(v, ftDateTime);
+    const std::string_view s = text ? v.textView() : std::string_view(other);
+    if (size_ > 0 && s.size() > static_cast<size_t>(size_) && detail::Utf8Length(s) > size_)
+      return Variant(detail::Utf8Left(s, size_));
+    return text ? v : Variant(other);
   }
   if (type_ == ftBlob)
     return Variant(TextOf(v, ftDateTime));

@@ -15,15 +15,6 @@ constexpr int kBuildAfter = 32;
 constexpr size_t kMinRows = 64;
 
 size_t Combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
-
-bool SamePrefix(const Record *a, const Record *b, const std::vector<int> &keys, size_t prefix) {
-  for (size_t i = 0; i < prefix; ++i) {
-    const size_t k = static_cast<size_t>(keys[i]);
-    if (CompareValues(a->cells()[k], b->cells()[k]) != 0)
-      return false;
-  }
-  return true;
-}
 } // namespace
 
 KeyRuns::Class KeyRuns::ClassOf(const Variant &v) {

@@ -105,6 +105,16 @@ inline int ComparePrefix(const Record *r, const std::vector<int> &keys, const st
   return 0;
 }
 
+// Whether two rows hold equal values in their first `prefix` keys.
+inline bool SamePrefix(const Record *a, const Record *b, const std::vector<int> &keys, size_t prefix) {
+  for (size_t i = 0; i < prefix; ++i) {
+    const size_t k = static_cast<size_t>(keys[i]);
+    if (CompareValues(a->cells()[k], b->cells()[k]) != 0)
+      return false;
+  }
+  return true;
+}
+
 // Every change bumps `version`, so the other cursors rebuild their views
 // before the next read. `serial` tells stores apart, as versions of two
 // stores may meet.

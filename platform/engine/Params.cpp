@@ -1,6 +1,5 @@
 #include "engine/Params.h"
 
-
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"

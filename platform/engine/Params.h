@@ -2,9 +2,9 @@
 // The report's parameter set: dialog parameters and report variables, text
 // values addressed by name (any case, at most 128 characters).
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/DateTime.h"

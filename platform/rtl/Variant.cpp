@@ -20,7 +20,6 @@ struct ArrayRep {
 
 namespace {
 
-
 const char *typeName(Variant::Type t) {
   switch (t) {
   case Variant::Type::Empty: return "Empty";
@@ -56,9 +55,9 @@ void Variant::CopyBits(const Variant &other) noexcept {
 
 void Variant::SetText(std::string_view text) {
   static_assert(offsetof(Variant, head_) == kInlineAt && offsetof(Variant, i_) == kInlineAt + sizeof head_ &&
-                kInlineMax == sizeof(Variant) - kInlineAt);
+                kInlineText == sizeof(Variant) - kInlineAt);
   type_ = Type::String;
-  if (text.size() <= kInlineMax) {
+  if (text.size() <= kInlineText) {
     inline_ = static_cast<uint8_t>(text.size() + 1);
     if (!text.empty())
       std::memcpy(reinterpret_cast<char *>(this) + kInlineAt, text.data(), text.size());

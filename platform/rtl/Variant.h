@@ -104,7 +104,7 @@ private:
   void SetText(std::string_view text);
 
   // An inline text's characters run from `head_` on into the union.
-  static constexpr size_t kInlineAt = 2, kInlineMax = kInlineText;
+  static constexpr size_t kInlineAt = 2;
   Type type_ = Type::Empty;
   uint8_t inline_ = 0; // an inline text's length + 1; 0 for any other value
   char head_[6] = {};
