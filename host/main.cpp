@@ -21,6 +21,7 @@
 #include "Render.h"
 #include "ReportSession.h"
 #include "app/Conexao.h"
+#include "data/Inclusion.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -142,6 +143,15 @@ void checkParams(const Options &o, const std::optional<TnrwDefinition> &def) {
       throw BadInput("--param " + name + ": '" + value + "' is not a date (dd/mm/yyyy)");
     if (it->kind == "integer" && !TryStrToInt(value, n))
       throw BadInput("--param " + name + ": '" + value + "' is not an integer");
+    if (it->kind == "flag" && value != "0" && value != "1")
+      throw BadInput("--param " + name + ": '" + value + "' is not 0 or 1");
+    if (it->kind == "list") {
+      try {
+        ParseInclusion(value);
+      } catch (const Exception &e) {
+        throw BadInput("--param " + name + ": " + e.what());
+      }
+    }
     if (!it->options.empty()) {
       bool found = false;
       std::string allowed;

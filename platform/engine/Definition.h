@@ -18,8 +18,17 @@
 //
 // In text lines "{name}" is the value of a label (its caption, blank when
 // hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are
-// the physical page and the page number; "{name:N}" fills or cuts the value to
-// N characters and "{name:>N}" aligns it right in them.
+// the physical page and the page number; "{#printDate}" is the print date
+// (dd/mm/yyyy). "{name:N}" fills a value to N characters and cuts a longer
+// one; "{name:>N}" aligns it right in N characters and never cuts it (an
+// amount wider than its column makes the line longer instead).
+//
+// Every page header (section 1) names the report, what the run selected (its
+// period or base date) and the print date beside the page number.
+//
+// Parameter kinds: "text" (default), "edit", "lookup", "options" (one of the
+// options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1) and
+// "list" (an inclusion list of codes and ranges such as "1;3;10-20").
 #include <string>
 #include <vector>
 

@@ -14,10 +14,12 @@ thread_local TnrwReport *currentReport = nullptr;
 // A handler that prints from inside OnAfterSection may recurse; a runaway loop ends here.
 constexpr int kMaxDepth = 64;
 
+// Fills `text` to `width`; a longer text is cut, except a right-aligned one
+// (an amount), which keeps every character and makes its line longer.
 std::string pad(const std::string &text, const std::string &align, int width) {
   int len = Length(text);
   if (width <= 0 || len >= width)
-    return width > 0 ? Copy(text, 1, width) : text;
+    return width > 0 && align != "right" ? Copy(text, 1, width) : text;
   int gap = width - len;
   if (align == "right")
     return std::string(gap, ' ') + text;
@@ -27,7 +29,8 @@ std::string pad(const std::string &text, const std::string &align, int width) {
 }
 } // namespace
 
-TnrwReport::TnrwReport() : ownRecord_(std::make_shared<TnrwRunRecord>()), record_(ownRecord_.get()) {}
+TnrwReport::TnrwReport()
+    : printDate_(Date()), ownRecord_(std::make_shared<TnrwRunRecord>()), record_(ownRecord_.get()) {}
 
 TnrwReport::TnrwReport(TnrwDefinition definition) : TnrwReport() { SetDefinition(std::move(definition)); }
 
@@ -452,6 +455,9 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
         value = &page;
       } else if (name == "#pageNo") {
         page = IntToStr(pageNo_);
+        value = &page;
+      } else if (name == "#printDate") {
+        page = DateToStr(printDate_);
         value = &page;
       } else if (auto *lbl = LabelByName(name)) {
         if (lbl->Visible())

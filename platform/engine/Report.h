@@ -61,6 +61,11 @@ public:
   std::string ReportName() const { return definition_.name; }
   void SetReportName(const std::string &name) { definition_.name = name; }
 
+  // The print date the page headers show ("{#printDate}"): today when the
+  // report object is made; tests fix it.
+  TDateTime PrintDate() const { return printDate_; }
+  void SetPrintDate(TDateTime date) { printDate_ = date; }
+
   // --- parameters and variables ---
   TnpqPowerParam *GetParams() { return &params_; }
   const TnpqPowerParam *GetParams() const { return &params_; }
@@ -153,6 +158,7 @@ public:
 private:
   TnrwDefinition definition_;
   TnpqPowerParam params_;
+  TDateTime printDate_;
   TnClientDataSet *repDataSet_ = nullptr;
   std::vector<std::unique_ptr<TnpqObject>> objects_;
   TnPageSetup pageSetup_;

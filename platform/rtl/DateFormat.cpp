@@ -149,14 +149,18 @@ const std::string &ShortMonthName(int month) {
   return kShortMonths[month - 1];
 }
 
-std::string DateToStr(TDateTime d) { return shortDate(decode(d)); }
+std::string DateToStr(TDateTime d) { return d == 0 ? std::string() : shortDate(decode(d)); }
 
 std::string DateTimeToStr(TDateTime d) {
+  if (d == 0)
+    return {};
   Parts p = decode(d);
   return hasTime(p) ? shortDate(p) + " " + longTime(p) : shortDate(p);
 }
 
 std::string FormatDateTime(const std::string &format, TDateTime d) {
+  if (d == 0)
+    return {};
   Parts p = decode(d);
   std::string out;
   char lastToken = 0; // "m" right after "h" is minutes

@@ -29,6 +29,8 @@ TDateTime EndOfTheMonth(TDateTime d);            // last day 23:59:59.999
 TDateTime StartOfTheYear(TDateTime d);
 TDateTime EndOfTheYear(TDateTime d);             // 31/12 23:59:59.999
 
+// Date 0 (30/12/1899, what a NULL or blank date column reads as) is no date:
+// the three texts below are empty for it, so a report never prints it.
 std::string DateToStr(TDateTime d);      // "dd/mm/yyyy"
 std::string DateTimeToStr(TDateTime d);  // date, plus " hh:nn:ss" when the time is not 0
 // Specifiers are case-insensitive: d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy

@@ -17,12 +17,21 @@ TEST(DateTime, DayZeroIs30December1899) {
   EXPECT_EQ(D(1900, 1, 1), 2);
   EXPECT_EQ(D(2024, 3, 5), 45356);
   EXPECT_EQ(D(1899, 12, 29), -1);
-  EXPECT_EQ(DateToStr(0), "30/12/1899");
   int y, m, d;
   DecodeDate(0, y, m, d);
   EXPECT_EQ(y, 1899);
   EXPECT_EQ(m, 12);
   EXPECT_EQ(d, 30);
+}
+
+// Date 0 is what a NULL or blank date reads as: it prints as nothing.
+TEST(DateTime, DateZeroPrintsBlank) {
+  EXPECT_EQ(DateToStr(0), "");
+  EXPECT_EQ(DateTimeToStr(0), "");
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", 0), "");
+  EXPECT_EQ(FormatDateTime("mm/yyyy", 0), "");
+  EXPECT_EQ(DateToStr(1), "31/12/1899");
+  EXPECT_EQ(DateToStr(-1), "29/12/1899");
 }
 
 TEST(DateTime, EncodeDecodeRoundTrip) {
