@@ -5,7 +5,6 @@
 
 #include "app/Queries.h"
 #include "data/SqlLiterals.h"
-#include "data/TextHelpers.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 #include "suite/ConfiguradorCamposNFSe.h"
@@ -122,18 +121,12 @@ void TnTesORImpressaoNotaFiscal::ExecutarProvedorRecebimentoParcial(int codigoCl
   FProvedor->Executar();
 }
 
-// The description of `codigo` in a value list of lines "description=code":
-// the first line whose code (all after its first "=") equals it exactly.
+// The description of `codigo` in a field's value list; none for a blank code.
 std::string TnTesORImpressaoNotaFiscal::DescricaoDefinicao(const std::string &codigo,
                                                            const TnFieldDefinicao *definicao) {
   if (Trim(codigo).empty() || !definicao)
     return "";
-  for (std::string linha : StrToStrArray(definicao->NomesValores(), "\r\n")) {
-    const std::string descricao = PegarProximoToken(linha, "=");
-    if (linha == codigo)
-      return descricao;
-  }
-  return "";
+  return definicao->DescricaoDe(codigo);
 }
 
 // Once per office, on the invoice the provider's data set stands on (none
