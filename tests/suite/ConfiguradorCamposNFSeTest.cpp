@@ -66,7 +66,7 @@ TEST(ConfiguradorCamposNFSe, AFieldMissingOrWithoutDefinitionIsAnError) {
 // A line is cut at its first "=": the rest, however it reads, is the code.
 TEST(FieldDefinicao, DescriptionOfACode) {
   TnFieldDefinicao d;
-  d.SetNomesValores("Um=1\r\nDois=2\r\nIgual=a=b\r\nOutro um=1\r\n Espaço = 3\r\nSem código\r\n=4");
+  d.SetNomesValores("Um=1\r\nDois=2\r\nIgual=a=b\r\nOutro um=1\r\n Espaço = 3\r\nSem código\r\n=4\r\nBrancos=  ");
   const struct {
     const char *codigo, *descricao;
   } casos[] = {
@@ -77,6 +77,8 @@ TEST(FieldDefinicao, DescriptionOfACode) {
       {"3", ""},
       {"4", ""},           // an empty description
       {"9", ""},           // no line
+      {"", ""},            // a blank code has no description, whatever the lines
+      {"  ", ""},
   };
   for (const auto &c : casos)
     EXPECT_EQ(d.DescricaoDe(c.codigo), c.descricao) << c.codigo;

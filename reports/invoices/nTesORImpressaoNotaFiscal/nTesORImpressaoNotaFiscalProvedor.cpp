@@ -124,9 +124,7 @@ void TnTesORImpressaoNotaFiscal::ExecutarProvedorRecebimentoParcial(int codigoCl
 // The description of `codigo` in a field's value list; none for a blank code.
 std::string TnTesORImpressaoNotaFiscal::DescricaoDefinicao(const std::string &codigo,
                                                            const TnFieldDefinicao *definicao) {
-  if (Trim(codigo).empty() || !definicao)
-    return "";
-  return definicao->DescricaoDe(codigo);
+  return definicao ? definicao->DescricaoDe(codigo) : "";
 }
 
 // Once per office, on the invoice the provider's data set stands on (none
