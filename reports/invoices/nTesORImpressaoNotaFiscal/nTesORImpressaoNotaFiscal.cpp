@@ -31,6 +31,21 @@ int TnTesORImpressaoNotaFiscal::CodigoEscritAtual() const {
   return RepDataSet()->Fields(ixCodigoEscrit)->AsInteger();
 }
 
+namespace {
+// Commits the run's transaction; a commit that fails leaves none open.
+void Confirmar(TnDMConexao &conexao) {
+  try {
+    conexao.Commit(1);
+  } catch (...) {
+    try {
+      conexao.Rollback(1);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+} // namespace
+
 // The transaction is opened only when there is an office, and committed on
 // every way out after everything the run made is freed.
 void TnTesORImpressaoNotaFiscal::ImprimirInterno() {
@@ -39,34 +54,22 @@ void TnTesORImpressaoNotaFiscal::ImprimirInterno() {
   if (!escritorios || escritorios->IsEmpty())
     return;
   escritorios->First();
-  TnDMConexao *conexao = nDMConexao();
-  conexao->CommitAll(1);
-  conexao->StartTransaction(1, false, false);
+  TnDMConexao &conexao = *nDMConexao();
+  conexao.CommitAll(1);
+  conexao.StartTransaction(1, false, false);
   try {
     ImprimirTudo();
   } catch (...) {
     Liberar();
-    // The marks made so far are kept; the run's own error is what the host sees.
     try {
-      conexao->Commit(1);
+      Confirmar(conexao); // the marks made so far are kept
     } catch (...) {
-      try {
-        conexao->Rollback(1);
-      } catch (...) {
-      }
+      // the run's own error is what the host sees
     }
     throw;
   }
   Liberar();
-  try {
-    conexao->Commit(1);
-  } catch (...) {
-    try {
-      conexao->Rollback(1);
-    } catch (...) {
-    }
-    throw;
-  }
+  Confirmar(conexao);
 }
 
 void TnTesORImpressaoNotaFiscal::Liberar() {
