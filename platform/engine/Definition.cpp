@@ -40,6 +40,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
     if (!j.is_object())
       throw Exception("not a JSON object");
     d.name = get<std::string>(j, "name", "");
+    d.title = get<std::string>(j, "title", "");
     if (auto p = j.find("page"); p != j.end()) {
       d.pageLines = get<int>(*p, "lines", d.pageLines);
       d.pageColumns = get<int>(*p, "columns", d.pageColumns);

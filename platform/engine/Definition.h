@@ -4,6 +4,7 @@
 //
 // {
 //   "name": "nTesRRExtrato",
+//   "title": "Extrato de Movimento",
 //   "page": {"lines": 60, "columns": 80},
 //   "labelSection": 8,
 //   "sections": [{"number": 8, "height": 1,
@@ -18,7 +19,8 @@
 //
 // In text lines "{name}" is the value of a label (its caption, blank when
 // hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are
-// the physical page and the page number; "{#printDate}" is the print date
+// the physical page and the page number; "{#title}" is the definition's title,
+// "{#printDate}" the print date
 // (dd/mm/yyyy). "{name:N}" fills a value to N characters and cuts a longer
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
@@ -74,6 +76,7 @@ struct TnrwQueryDef {
 
 struct TnrwDefinition {
   std::string name;
+  std::string title; // what the report is, as a person names it
   int pageLines = 66;
   int pageColumns = 80;
   int labelSection = 8;

@@ -4,6 +4,7 @@
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -278,6 +279,7 @@ void TnrwReport::EndPass() {
 
 bool TnrwReport::CSLShowProgress(int position, int total) {
   bool stop = progress_ ? progress_(position, total) : false;
+  stop = stop || StopSignal() != 0;
   auto e = makeEvent(TnrwRunEvent::Kind::Progress);
   e.position = position;
   e.total = total;
@@ -456,6 +458,8 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
       } else if (name == "#pageNo") {
         page = IntToStr(pageNo_);
         value = &page;
+      } else if (name == "#title") {
+        value = &definition_.title;
       } else if (name == "#printDate") {
         page = DateToStr(printDate_);
         value = &page;

@@ -40,13 +40,11 @@ std::string ReadText(const std::string &path) {
   return text;
 }
 
-// Runs the generator, its leak report configured like the tests' own.
+// Runs the generator (its sanitizer build carries its leak suppressions).
 ToolRun Generate(const std::string &arguments) {
   const std::string errors = (fs::temp_directory_path() /
                               ("nrw-demodb-err-" + std::to_string(getpid()))).string();
-  const std::string command = "LSAN_OPTIONS=suppressions=" NRW_SOURCE_DIR
-                              "/cmake/lsan.supp:use_tls=0:print_suppressions=0 '" +
-                              kTool + "' " + arguments + " 2>'" + errors + "'";
+  const std::string command = "'" + kTool + "' " + arguments + " 2>'" + errors + "'";
   ToolRun run{-1, "", ""};
   FILE *pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
