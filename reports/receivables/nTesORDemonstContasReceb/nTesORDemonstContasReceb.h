@@ -85,8 +85,13 @@ private:
   // --- the two layouts (nTesORDemonstContasRecebImpressao.cpp) ---
   void ImprimirMensal();
   void ImprimirTrimestral();
+  // Per row of cdsDados: the office caption, section 8, the layout's values,
+  // section 9, progress, the clients entering and leaving when asked; each
+  // office after the first on a new page numbered from 1.
+  void ImprimirResumos(void (TnTesORDemonstContasReceb::*valores)(), bool clientes);
+  void ValoresMensal();
+  void ValoresTrimestral();
   void ImprimirLegendaEscritorio();
-  void MudarDePagina();
   void ImprimirClientesEntraSai();
   void AbrirClientesEntraSai(int codigoEscrit);
   double Valor(int ix) const;

@@ -44,11 +44,56 @@ void TnTesORDemonstContasReceb::ImprimirLegendaEscritorio() {
   RepParam("C1", FormatFloat("0000", escrit.AsInteger()) + " " + VarToStr(FNome));
 }
 
-void TnTesORDemonstContasReceb::MudarDePagina() {
-  if (cdsDados->Eof())
-    return;
-  Report->SetCSLIsPageEnd(true);
-  Report->SetPageNo(0);
+void TnTesORDemonstContasReceb::ImprimirResumos(void (TnTesORDemonstContasReceb::*valores)(), bool clientes) {
+  TnClientDataSet &d = *cdsDados;
+  const int total = d.RecordCount();
+  int impressos = 0;
+  for (d.First(); !d.Eof();) {
+    if (FQuebraEscrit)
+      ImprimirLegendaEscritorio();
+    RepPrintSection(8);
+    (this->*valores)();
+    RepPrintSection(9);
+    Report->CSLShowProgress(1 + ++impressos, total); // a summary is not cancelled
+    if (clientes)
+      ImprimirClientesEntraSai();
+    d.Next();
+    if (!d.Eof()) {
+      Report->SetCSLIsPageEnd(true);
+      Report->SetPageNo(0);
+    }
+  }
+}
+
+void TnTesORDemonstContasReceb::ValoresMensal() {
+  const double pendente = Valor(ixSaldoPendente);
+  const double aPrazo = Valor(ixFatAPrazo);
+  const double saldo = pendente + aPrazo - Valor(ixRecebimentos) - Valor(ixDesconto);
+  SetValor("V1", pendente);
+  SetValor("V2", aPrazo);
+  SetValor("V3", pendente + aPrazo);
+  SetValor("V4", Valor(ixRecebimentos));
+  SetValor("V5", Valor(ixDesconto));
+  SetValor("V6", Valor(ixMulta) + Valor(ixJuro));
+  SetValor("V7", saldo < 0 ? 0 : saldo);
+}
+
+void TnTesORDemonstContasReceb::ValoresTrimestral() {
+  const double pendente = Valor(ixSaldoPendente);
+  const double faturamento = Valor(ixFaturamento);
+  SetValor("V1", pendente);
+  SetValor("V2", faturamento);
+  SetValor("V3", Valor(ixFatAVista));
+  SetValor("V4", Valor(ixFatAPrazo));
+  SetValor("V5", pendente + faturamento);
+  SetValor("V6", Valor(ixRecebimentos));
+  SetValor("V7", Valor(ixMulta));
+  SetValor("V8", Valor(ixJuro));
+  SetValor("V9", Valor(ixDesconto));
+  SetValor("V10", Valor(ixTarifa));
+  SetValor("V11", Valor(ixCredito));
+  // Negative when more came in than was due: kept as it is.
+  SetValor("V12", pendente + faturamento - Valor(ixRecebimentos) - Valor(ixDesconto));
 }
 
 void TnTesORDemonstContasReceb::ImprimirMensal() {
@@ -61,29 +106,7 @@ void TnTesORDemonstContasReceb::ImprimirMensal() {
   RepParam("D5", FormatDateTime("mm/yyyy", FDataIniProxMes));
   RepParam("D6", FormatDateTime("dd/mm/yyyy", FDataFimProxMes));
   RepParam("C1", "Financeiro");
-
-  TnClientDataSet &d = *cdsDados;
-  const int total = d.RecordCount();
-  int impressos = 0;
-  for (d.First(); !d.Eof();) {
-    if (FQuebraEscrit)
-      ImprimirLegendaEscritorio();
-    RepPrintSection(8);
-    const double pendente = Valor(ixSaldoPendente);
-    const double aPrazo = Valor(ixFatAPrazo);
-    const double saldo = pendente + aPrazo - Valor(ixRecebimentos) - Valor(ixDesconto);
-    SetValor("V1", pendente);
-    SetValor("V2", aPrazo);
-    SetValor("V3", pendente + aPrazo);
-    SetValor("V4", Valor(ixRecebimentos));
-    SetValor("V5", Valor(ixDesconto));
-    SetValor("V6", Valor(ixMulta) + Valor(ixJuro));
-    SetValor("V7", saldo < 0 ? 0 : saldo);
-    RepPrintSection(9);
-    Report->CSLShowProgress(1 + ++impressos, total); // a summary is not cancelled
-    d.Next();
-    MudarDePagina();
-  }
+  ImprimirResumos(&TnTesORDemonstContasReceb::ValoresMensal, false);
 }
 
 void TnTesORDemonstContasReceb::ImprimirTrimestral() {
@@ -94,34 +117,7 @@ void TnTesORDemonstContasReceb::ImprimirTrimestral() {
   RepParam("D3", FormatDateTime("mm/yyyy", FDataBase));
   RepParam("D4", FormatDateTime("mm/yyyy", FDataBase));
   RepParam("C1", "Financeiro");
-
-  TnClientDataSet &d = *cdsDados;
-  const int total = d.RecordCount();
-  int impressos = 0;
-  for (d.First(); !d.Eof();) {
-    if (FQuebraEscrit)
-      ImprimirLegendaEscritorio();
-    RepPrintSection(8);
-    const double pendente = Valor(ixSaldoPendente);
-    const double faturamento = Valor(ixFaturamento);
-    SetValor("V1", pendente);
-    SetValor("V2", faturamento);
-    SetValor("V3", Valor(ixFatAVista));
-    SetValor("V4", Valor(ixFatAPrazo));
-    SetValor("V5", pendente + faturamento);
-    SetValor("V6", Valor(ixRecebimentos));
-    SetValor("V7", Valor(ixMulta));
-    SetValor("V8", Valor(ixJuro));
-    SetValor("V9", Valor(ixDesconto));
-    SetValor("V10", Valor(ixTarifa));
-    SetValor("V11", Valor(ixCredito));
-    SetValor("V12", pendente + faturamento - Valor(ixRecebimentos) - Valor(ixDesconto));
-    RepPrintSection(9);
-    Report->CSLShowProgress(1 + ++impressos, total);
-    ImprimirClientesEntraSai();
-    d.Next();
-    MudarDePagina();
-  }
+  ImprimirResumos(&TnTesORDemonstContasReceb::ValoresTrimestral, true);
   DestruirSQL(curClientesEntraSai);
 }
 
