@@ -399,8 +399,8 @@ TEST_F(DemonstContasRecebTest, DefinitionReadsAsASummary) {
     Params params;
     Lista trechos, ausentes;
   } casos[] = {
-      {Com(kMensal, {{"pQuebraEscrit", "2"}}),
-       {"Demonstrativo de Contas a Receber - Mensal\n",
+      {Com(kMensal, {{"pQuebraEscrit", "2"}, {"pCodigoEscrit", "1-2"}, {"pClientesBaixados", "1"}}),
+       {"Demonstrativo de Contas a Receber - Mensal\n", "\nEscritórios: 1-2\nInclui os contratos baixados\n---",
         "Data base: 15/06/2025                                 Emissão: 01/09/2025   Página:    1\n",
         "\n0001 Escritório Centro\n",
         "\n  Saldo pendente até 30/06/2025                                             1.234.567,80\n",
@@ -408,14 +408,14 @@ TEST_F(DemonstContasRecebTest, DefinitionReadsAsASummary) {
         "\n  (-) Recebimentos em 07/2025 (até 31/07/2025)                                    200,00\n",
         "\n  (=) Saldo a receber                                                       1.234.417,80\n"},
        {"Trimestral", "Clientes que"}},
-      {kTrimestral,
+      {Com(kTrimestral, {{"pCodigoEscrit", ""}, {"pClientesBaixados", "0"}}),
        {"Demonstrativo de Contas a Receber - Trimestral\n", "\nFinanceiro\n",
         "\n  Saldo pendente no fim de 06/2025                                          1.234.567,80\n",
         "\n  (-) Recebimentos em 08/2025, da data base ao fim do mês                           0,00\n",
         "\n  (=) Saldo                                                                 1.234.567,80\n",
         "\nClientes que entraram e saíram em 07/2025\n", "\n  Entrada  000040 Delta Ltda\n",
         "\n  Saída    000050 Épsilon SA\n"},
-       {"Mensal", "Saldo a receber"}},
+       {"Mensal", "Saldo a receber", "Escritórios:", "Inclui"}},
   };
   for (const Caso &c : casos) {
     const std::string texto = host::RenderText(run(c.params), kNome);
