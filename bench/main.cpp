@@ -41,7 +41,7 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> params;
 };
 
-// A full year, every office and client.
+// A full year, every office and client (the summary: the months around one base date).
 const std::vector<Case> &Cases() {
   static const std::vector<Case> cases = {
       {"statement-1", "nTesORExtratoMovimento",
@@ -58,6 +58,10 @@ const std::vector<Case> &Cases() {
       {"receivables-totals", "nTesORContaReceber",
        {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
         {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+      {"summary-monthly", "nTesORDemonstContasReceb",
+       {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "1"}, {"pQuebraEscrit", "2"}}},
+      {"summary-quarter", "nTesORDemonstContasReceb",
+       {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "0"}, {"pQuebraEscrit", "1"}}},
   };
   return cases;
 }

@@ -25,6 +25,11 @@
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
 //
+// A line may carry a condition on a parameter's text, "when": "pModelo=1" or
+// "when": "pModelo<>1": it is laid out only while the condition holds, so one
+// section serves the layouts a parameter chooses. The section's height stays
+// as declared (give it room for its longest variant).
+//
 // Every page header (section 1) names the report, what the run selected (its
 // period or base date) and the print date beside the page number.
 //
@@ -40,6 +45,10 @@ struct TnrwLineDef {
   std::string text;
   std::string align = "left"; // left, right, center
   int width = 0;              // 0 = as long as the text
+  // "when": laid out only while parameter `whenName`'s text is (whenEqual) or
+  // is not `whenValue`; no condition when whenName is empty.
+  std::string whenName, whenValue;
+  bool whenEqual = true;
 };
 
 struct TnrwSectionDef {

@@ -425,6 +425,8 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
   static const std::string left = "left", right = "right";
   std::string name, page;
   for (const auto &line : def->lines) {
+    if (!line.whenName.empty() && (params_.GetValues(line.whenName) == line.whenValue) != line.whenEqual)
+      continue;
     std::string text;
     const std::string &t = line.text;
     for (size_t i = 0; i < t.size();) {
