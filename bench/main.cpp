@@ -58,6 +58,9 @@ const std::vector<Case> &Cases() {
       {"receivables-totals", "nTesORContaReceber",
        {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
         {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+      {"letter", "nTesORCartaInadimplente",
+       {{"pDataFinal", "31/12/2025"}, {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"},
+        {"pDataEmissao", "31/01/2026"}}},
   };
   return cases;
 }
