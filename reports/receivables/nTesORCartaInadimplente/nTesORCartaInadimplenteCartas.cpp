@@ -27,7 +27,8 @@ void TnTesORCartaInadimplente::ImprimirCartas() {
     inicioCarta = false;
 
     TField *contaTitulo = cr.Fields(ixCRCodigoCaixaConta);
-    const int conta = !contaTitulo->IsNull() ? contaTitulo->AsInteger() : curServicoContrato.Conta(escrit, cliente);
+    const int conta =
+        !contaTitulo->IsNull() ? contaTitulo->AsInteger() : curServicoContrato.Conta(escrit, cliente);
     const TDateTime vcto = cr.Fields(ixCRDataVctoCR)->AsDateTime();
     const double aberto = cr.Fields(ixCRValorCR)->AsFloat();
     const double juroTitulo = FCalculoInadimp->CalcularJuro(vcto, aberto, conta);
@@ -71,12 +72,13 @@ void TnTesORCartaInadimplente::FecharCarta(double valor, double juro, double mul
 std::string TnTesORCartaInadimplente::LinhaLocalData(int codigoEscrit) {
   const Variant escritorio = VarArrayOf({codigoEscrit});
   if (!curEscritorio)
-    curEscritorio = ExecutarSQL("select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit",
-                                escritorio, false, true, -1, "", nullptr, true);
+    curEscritorio =
+        ExecutarSQL("select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit",
+                    escritorio, false, true, -1, "", nullptr, true);
   else
     RefreshSQL(curEscritorio.get(), escritorio, true);
-  const std::string data = FormatDateTime("d \"de\" mmmm \"de\" yyyy",
-                                          StrToDate(Report->GetParams()->GetValues("pDataEmissao")));
+  const std::string data =
+      FormatDateTime("d \"de\" mmmm \"de\" yyyy", StrToDate(Report->GetParams()->GetValues("pDataEmissao")));
   if (curEscritorio->IsEmpty() || curEscritorio->Fields(0)->IsNull())
     return data;
 

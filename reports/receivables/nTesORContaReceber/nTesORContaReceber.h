@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"

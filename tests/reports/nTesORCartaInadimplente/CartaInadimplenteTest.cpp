@@ -33,7 +33,8 @@ const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 class CartaInadimplenteTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{1, "SP", "Ribeirão Preto"}, {2, "SP", "Campinas"}});
+    db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC",
+              {{1, "SP", "Ribeirão Preto"}, {2, "SP", "Campinas"}});
     db.insert("ESTAB", "CODIGOEMPRESA, CODIGOESTAB, CODIGOMUNIC, SIGLAESTADO",
               {{100, 1, 1, "SP"}, {200, 1, 2, "SP"}, {400, 1, 99, "SP"}});
     db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB",
@@ -43,14 +44,16 @@ protected:
     db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
               {{1, "Banco A", 3.0, 2.0}, {2, "Banco B", 6.0, 10.0}});
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA",
-              {{1, 10, 2}, {2, 10, 1}, {1, 20, 1}, {2, 20, 1}, {3, 20, 1}, {1, 30, nullptr}, {3, 30, nullptr}, {4, 40, 1}});
+              {{1, 10, 2}, {2, 10, 1}, {1, 20, 1}, {2, 20, 1}, {3, 20, 1}, {1, 30, nullptr}, {3, 30, nullptr},
+               {4, 40, 1}});
   }
   void TearDown() override { nDMConexao()->Close(); }
 
   // office, document, client, due date, value, status, account (nullptr: none)
   void titulos(std::initializer_list<DbRow> rows) {
     db.insert("CONTARECEBER",
-              "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCAIXACONTA", rows);
+              "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCAIXACONTA",
+              rows);
   }
   // office, document, sequence, date, received, discount
   void recebidas(std::initializer_list<DbRow> rows) {
@@ -94,8 +97,8 @@ Lista Linhas(const TnrwRunRecord &r) {
       continue;
     switch (e.section) {
     case 9:
-      out.push_back("9 " + V(e, "pRazaoSocial") + "|" + V(e, "D1") + "|" + V(e, "D2") + "|" + V(e, "D3") + "|" +
-                    V(e, "D4") + "|" + V(e, "D5") + "|" + V(e, "pNfse"));
+      out.push_back("9 " + V(e, "pRazaoSocial") + "|" + V(e, "D1") + "|" + V(e, "D2") + "|" + V(e, "D3") +
+                    "|" + V(e, "D4") + "|" + V(e, "D5") + "|" + V(e, "pNfse"));
       break;
     case 10:
       out.push_back("10 " + V(e, "TD3") + "|" + V(e, "TD4") + "|" + V(e, "TD5") + "|" + V(e, "TD3D4"));
@@ -218,7 +221,8 @@ TEST_F(CartaInadimplenteTest, TotalsRoundAtEveryAdditionAndTheBaseDateSection) {
            {1, "R2", 20, "2026-01-30", 4.0, 1, 1},
            {1, "R3", 20, "2026-01-30", 4.0, 1, 1}});
   recebidas({{1, "R3", 1, "2026-01-31", 0.5, 0.0}});
-  const Lista titulosImpressos = {"9 Beta SA|R1|30/01/2026|4,00|0,00|0,08|", "9 Beta SA|R2|30/01/2026|4,00|0,00|0,08|",
+  const Lista titulosImpressos = {"9 Beta SA|R1|30/01/2026|4,00|0,00|0,08|",
+                                  "9 Beta SA|R2|30/01/2026|4,00|0,00|0,08|",
                                   "9 Beta SA|R3|30/01/2026|3,50|0,00|0,07|"};
   Lista comBase = titulosImpressos;
   comBase.insert(comBase.end(), {"10 11,50|0,00|0,23|11,73", "11", "12 Ribeirão Preto, 5 de abril de 2025",
@@ -275,7 +279,8 @@ TEST_F(CartaInadimplenteTest, SelectionOfTitles) {
            {2, "S3", 10, "2026-01-10", 10.0, 1, 1},
            {1, "S4", 20, "2026-01-10", 10.0, 1, 1},
            {3, "S5", 10, "2026-01-10", 10.0, 1, 1}});
-  db.exec("update SERVICOCONTRATO set DATABAIXACLIENTE = '2025-06-30' where CODIGOESCRIT = 2 and CODIGOCLIENTE = 10");
+  db.exec("update SERVICOCONTRATO set DATABAIXACLIENTE = '2025-06-30' "
+          "where CODIGOESCRIT = 2 and CODIGOCLIENTE = 10");
   struct Caso {
     Params params;
     Lista cartas;
@@ -289,15 +294,15 @@ TEST_F(CartaInadimplenteTest, SelectionOfTitles) {
       {{{"pCodigoEscrit", "1"}, {"pCodigoCliente", "10;30"}}, {"Alfa Ltda: S1 S2"}},
       {{{"pDataFinal", ""}}, {}},
   };
+  // Each case starts from blank selections.
+  const Params limpos = Com(kBase, {{"pDataInicial", ""}, {"pClientesBaixados", ""}, {"pCodigoEscrit", ""},
+                                    {"pCodigoCliente", ""}});
   for (const Caso &c : casos) {
     std::string nome;
     for (const auto &[k, v] : c.params)
       nome += k + "=" + v + " ";
     SCOPED_TRACE(nome);
-    EXPECT_EQ(Cartas(run(Com(Com(kBase, {{"pDataInicial", ""}, {"pClientesBaixados", ""}, {"pCodigoEscrit", ""},
-                                        {"pCodigoCliente", ""}}),
-                             c.params))),
-              c.cartas);
+    EXPECT_EQ(Cartas(run(Com(limpos, c.params))), c.cartas);
   }
   EXPECT_THROW(run(Com(kBase, {{"pCodigoCliente", "10; drop table CLIENTE"}})), EConvertError);
 }
@@ -337,8 +342,9 @@ TEST_F(CartaInadimplenteTest, DialogKeepsTheInterestOptionsInAgreement) {
   TnrwReport &rep = s.Report();
   auto ed = [&](const char *name) { return rep.EdFindFieldControl(name); };
   auto estado = [&](const char *name) {
-    return std::string(ed(name)->Enabled() ? "on" : "off") + (ed(name)->Required() ? " required" : "") + " '" +
-           ed(name)->GetAsString() + "'";
+    const TnFraControle *e = ed(name);
+    return std::string(e->Enabled() ? "on" : "off") + (e->Required() ? " required" : "") + " '" +
+           e->GetAsString() + "'";
   };
 
   struct Passo {
