@@ -62,6 +62,9 @@ const std::vector<Case> &Cases() {
        {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "1"}, {"pQuebraEscrit", "2"}}},
       {"summary-quarter", "nTesORDemonstContasReceb",
        {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "0"}, {"pQuebraEscrit", "1"}}},
+      {"letter", "nTesORCartaInadimplente",
+       {{"pDataFinal", "31/12/2025"}, {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"},
+        {"pDataEmissao", "31/01/2026"}}},
   };
   return cases;
 }
