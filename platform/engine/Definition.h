@@ -23,6 +23,9 @@
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
 //
+// The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
+// replaced by the list's condition before it runs (engine/QueryMarkers.h).
+//
 // Every page header (section 1) names the report, what the run selected (its
 // period or base date) and the print date beside the page number.
 //
