@@ -58,6 +58,10 @@ const std::vector<Case> &Cases() {
       {"receivables-totals", "nTesORContaReceber",
        {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
         {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+      {"followup-receivables", "nTesORAcompanhamentoClientes",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}}},
+      {"followup-receipts", "nTesORAcompanhamentoClientes",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
   };
   return cases;
 }
