@@ -25,10 +25,6 @@ TnTesORAcompanhamentoClientes::TnTesORAcompanhamentoClientes(TnrwReport *_ARep) 
 
 TnTesORAcompanhamentoClientes::~TnTesORAcompanhamentoClientes() = default;
 
-void TnTesORAcompanhamentoClientes::SetValues(const std::string &name, const std::string &value) {
-  Report->GetParams()->SetValues(name, value);
-}
-
 void TnTesORAcompanhamentoClientes::ImprimirInterno() {
   try {
     ImprimirTudo();
@@ -68,15 +64,15 @@ void TnTesORAcompanhamentoClientes::ImprimirTudo() {
   FCodigoEscrit = Trim(params->GetValues("pCodigoEscrit"));
   CarregarPeriodo();
 
-  SetValues("pTitulo", FInformacao == 1 ? "Conta Receber" : "Recebimentos");
+  RepParam("pTitulo", FInformacao == 1 ? "Conta Receber" : "Recebimentos");
   CriarMatriz();
-  SetValues("pCodDescr", "Financeiro");
+  RepParam("pCodDescr", "Financeiro");
 
   int feitos = 0;
   while (!escritorios->Eof()) {
     const int codigo = codigoEscrit->AsInteger();
     if (FQuebra == tqEscritorio)
-      SetValues("pCodDescr", FormatFloat("0000", codigo) + " " + nomeEscrit->AsString());
+      RepParam("pCodDescr", FormatFloat("0000", codigo) + " " + nomeEscrit->AsString());
     if (FImprime) {
       if (FInformacao == 1)
         MontarMatrizContaReceber(codigo);
@@ -108,14 +104,14 @@ void TnTesORAcompanhamentoClientes::CarregarPeriodo() {
     Report->MsgMensagem(tmAviso, "O período passa de 12 meses: o relatório considera de " +
                                      DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal) + ".");
   }
-  SetValues("pPeriodo", DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal));
+  RepParam("pPeriodo", DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal));
 
   for (int i = 1; i <= 21; ++i)
-    SetValues("R" + IntToStr(i), "");
+    RepParam("R" + IntToStr(i), "");
   FPosicoesMes.fill(0);
   for (int i = 1; i <= FQtdMeses; ++i) {
     const TDateTime mes = IncMonth(FDataInicial, i - 1);
-    SetValues("R" + IntToStr(i), FormatDateTime("mm/yyyy", mes));
+    RepParam("R" + IntToStr(i), FormatDateTime("mm/yyyy", mes));
     FPosicoesMes[static_cast<size_t>(MonthOf(mes))] = i;
   }
 }
@@ -170,6 +166,20 @@ bool TnTesORAcompanhamentoClientes::AbrirOuReexecutar(TDataSetPtr &ds, const std
   return !ds->Eof();
 }
 
+bool TnTesORAcompanhamentoClientes::AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, bool flag1,
+                                             const char *data, const char *valor, TColunasMes &ix) {
+  const bool primeira = !ds;
+  if (!AbrirOuReexecutar(ds, sql, codigoEscrit, flag1, 10))
+    return false;
+  if (primeira) {
+    ix.CodigoCliente = IndiceDe(*ds, "CodigoCliente");
+    ix.RazaoSocial = IndiceDe(*ds, "RazaoSocialCliente");
+    ix.Data = IndiceDe(*ds, data);
+    ix.Valor = IndiceDe(*ds, valor);
+  }
+  return true;
+}
+
 double TnTesORAcompanhamentoClientes::TotalPeriodo(const std::string &sql, int codigoEscrit) {
   AbrirOuReexecutar(cdsTotalPeriodo, sql, codigoEscrit, true, -1);
   return cdsTotalPeriodo->Eof() ? 0 : cdsTotalPeriodo->Fields(0)->AsFloat();
@@ -184,23 +194,14 @@ void TnTesORAcompanhamentoClientes::MontarMatrizContaReceber(int codigoEscrit) {
       ":pDataFinal " +
       CondicaoEscritorio("CODIGOESCRIT") + CondicoesFaturamento("") +
       " group by cr.CodigoCliente, DataEmissaoCR, cr.CODIGOESCRIT, c.RazaoSocialCliente  order by 1, 2";
-  const bool primeira = !curContaReceber;
-  if (!AbrirOuReexecutar(curContaReceber, sql, codigoEscrit, false, 10))
+  if (!AbrirMes(curContaReceber, sql, codigoEscrit, false, "DataEmissaoCR", "ValorCr", ixCR))
     return;
-  if (primeira) {
-    const TnClientDataSet &q = *curContaReceber;
-    ixCRCodigoCliente = IndiceDe(q, "CodigoCliente");
-    ixCRCodigoEscr = IndiceDe(q, "CODIGOESCRIT");
-    ixCRData = IndiceDe(q, "DataEmissaoCR");
-    ixCRValor = IndiceDe(q, "ValorCr");
-    ixCRRazaoSocial = IndiceDe(q, "RazaoSocialCliente");
-  }
   const double total = TotalPeriodo("select sum(ValorCR) from ContaReceber where DataEmissaoCR between "
                                     ":pDataInicial and :pDataFinal " +
                                         CondicaoEscritorio("CODIGOESCRIT") + CondicoesFaturamento("") +
                                         " order by 1",
                                     codigoEscrit);
-  MontarListagem(*curContaReceber, ixCRCodigoCliente, ixCRRazaoSocial, ixCRData, ixCRValor, total);
+  MontarListagem(*curContaReceber, ixCR, total);
 }
 
 void TnTesORAcompanhamentoClientes::MontarMatrizRecebimentos(int codigoEscrit) {
@@ -214,40 +215,31 @@ void TnTesORAcompanhamentoClientes::MontarMatrizRecebimentos(int codigoEscrit) {
       "sum(cb.ValorRctoCR) ValorRctoCR, c.RazaoSocialCliente " +
       juncao + "inner join Cliente c on cr.CodigoCliente = c.CodigoCliente " + condicoes +
       "group by cr.CodigoCliente, DataRctoCR, c.RazaoSocialCliente order by 1, 2";
-  const bool primeira = !curContaRecebida;
-  if (!AbrirOuReexecutar(curContaRecebida, sql, codigoEscrit, FQuebra == tqEscritorio, 10))
+  if (!AbrirMes(curContaRecebida, sql, codigoEscrit, FQuebra == tqEscritorio, "DataRctoCR", "ValorRctoCR", ixCRB))
     return;
-  if (primeira) {
-    const TnClientDataSet &q = *curContaRecebida;
-    ixCRBRazaoSocial = IndiceDe(q, "RazaoSocialCliente");
-    ixCRBCodigoCliente = IndiceDe(q, "CodigoCliente");
-    ixCRBData = IndiceDe(q, "DataRctoCR");
-    ixCRBValor = IndiceDe(q, "ValorRctoCR");
-  }
   const double total =
       TotalPeriodo("select sum(cb.ValorRctoCR) ValorRctoCR " + juncao + condicoes + " order by 1", codigoEscrit);
-  MontarListagem(*curContaRecebida, ixCRBCodigoCliente, ixCRBRazaoSocial, ixCRBData, ixCRBValor, total);
+  MontarListagem(*curContaRecebida, ixCRB, total);
 }
 
 // One matrix row per client of the month query (ordered by client, then
 // month); nothing is rounded. A period total of 0 gives every share 0.
-void TnTesORAcompanhamentoClientes::MontarListagem(TnClientDataSet &mes, int ixCliente, int ixNome, int ixData,
-                                                   int ixValor, double total) {
+void TnTesORAcompanhamentoClientes::MontarListagem(TnClientDataSet &mes, const TColunasMes &ix, double total) {
   TCelulas cliente{}, listagem{};
   double totalCliente = 0;
   TnClientDataSet &m = *cdsAcompanhamento;
   for (mes.First(); !mes.Eof();) {
-    const int codigo = mes.Fields(ixCliente)->AsInteger();
-    const std::string nome = mes.Fields(ixNome)->AsString();
-    const int p = FPosicoesMes[static_cast<size_t>(MonthOf(mes.Fields(ixData)->AsDateTime()))];
+    const int codigo = mes.Fields(ix.CodigoCliente)->AsInteger();
+    const std::string nome = mes.Fields(ix.RazaoSocial)->AsString();
+    const int p = FPosicoesMes[static_cast<size_t>(MonthOf(mes.Fields(ix.Data)->AsDateTime()))];
     if (p > 0) {
-      const double valor = mes.Fields(ixValor)->AsFloat();
+      const double valor = mes.Fields(ix.Valor)->AsFloat();
       cliente[static_cast<size_t>(p)] += valor;
       listagem[static_cast<size_t>(p)] += valor;
       totalCliente += valor;
     }
     mes.Next();
-    if (!mes.Eof() && mes.Fields(ixCliente)->AsInteger() == codigo)
+    if (!mes.Eof() && mes.Fields(ix.CodigoCliente)->AsInteger() == codigo)
       continue;
     m.Append();
     m.Fields(ixACodigoCliente)->SetAsInteger(codigo);

@@ -48,18 +48,23 @@ private:
   Variant Valores(int codigoEscrit) const;
   void MontarMatrizContaReceber(int codigoEscrit);
   void MontarMatrizRecebimentos(int codigoEscrit);
+  // Column positions of a month query, looked up when it first opens.
+  struct TColunasMes {
+    int CodigoCliente = -1, RazaoSocial = -1, Data = -1, Valor = -1;
+  };
   // Opens a query on first use, re-runs it afterwards; false when it has no row.
   bool AbrirOuReexecutar(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, bool flag1, int numero);
+  bool AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, bool flag1, const char *data,
+                const char *valor, TColunasMes &ix);
   double TotalPeriodo(const std::string &sql, int codigoEscrit);
   // Steps shared by both listings once the month query has rows.
-  void MontarListagem(TnClientDataSet &mes, int ixCliente, int ixNome, int ixData, int ixValor, double total);
+  void MontarListagem(TnClientDataSet &mes, const TColunasMes &ix, double total);
 
   // Client lines and totals
   void ImprimirClientes();
   void ImprimirTotais(const TCelulas &celulas, double total);
   std::string FormatarCelulaMes(double valor);
   void DefinirSeisCelulas(const double *celulas);
-  void SetValues(const std::string &name, const std::string &value);
 
   TDataSetPtr curContaReceber;
   TDataSetPtr curContaRecebida;
@@ -80,8 +85,8 @@ private:
   int ixACodigoCliente = 0, ixARazaoSocialCliente = 0, ixATotal = 0, ixAPercentual = 0;
   // ixAPrimeiroMes .. ixADecimoSegundoMes: the month columns, by position 1 to 12.
   std::array<int, kMaxMeses + 1> ixAMes{};
-  int ixCRCodigoCliente = -1, ixCRCodigoEscr = -1, ixCRData = -1, ixCRValor = -1, ixCRRazaoSocial = -1;
-  int ixCRBRazaoSocial = -1, ixCRBCodigoCliente = -1, ixCRBData = -1, ixCRBValor = -1;
+  TColunasMes ixCR;  // receivables: CodigoCliente, RazaoSocialCliente, DataEmissaoCR, ValorCr
+  TColunasMes ixCRB; // receipts: CodigoCliente, RazaoSocialCliente, DataRctoCR, ValorRctoCR
   bool FImprime = true;
 };
 

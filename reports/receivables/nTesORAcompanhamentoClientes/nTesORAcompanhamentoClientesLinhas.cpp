@@ -23,7 +23,7 @@ std::string TnTesORAcompanhamentoClientes::FormatarCelulaMes(double valor) {
 
 void TnTesORAcompanhamentoClientes::DefinirSeisCelulas(const double *celulas) {
   for (int i = 0; i < 6; ++i)
-    SetValues(kCelulas[i], FormatarCelulaMes(celulas[i]));
+    RepParam(kCelulas[i], FormatarCelulaMes(celulas[i]));
 }
 
 // Ranks count down in printing order: by share, the largest prints last with rank 1.
@@ -41,17 +41,17 @@ void TnTesORAcompanhamentoClientes::ImprimirClientes() {
     for (int i = 0; i < kMaxMeses; ++i)
       celulas[i] = m.Fields(ixAMes[static_cast<size_t>(i + 1)])->AsFloat();
     FCtrlMes = 1;
-    SetValues("pRazaoSocial", m.Fields(ixARazaoSocialCliente)->AsString());
+    RepParam("pRazaoSocial", m.Fields(ixARazaoSocialCliente)->AsString());
     DefinirSeisCelulas(celulas);
-    SetValues("R19", "");
-    SetValues("R20", "");
-    SetValues("R21", "");
+    RepParam("R19", "");
+    RepParam("R20", "");
+    RepParam("R21", "");
     RepPrintSection(8);
-    SetValues("pRazaoSocial", "");
+    RepParam("pRazaoSocial", "");
     DefinirSeisCelulas(celulas + 6);
-    SetValues("R19", FormatFloat(FMascara, m.Fields(ixATotal)->AsFloat()));
-    SetValues("R20", FormatFloat(kShare, m.Fields(ixAPercentual)->AsFloat()));
-    SetValues("R21", IntToStr(posicao));
+    RepParam("R19", FormatFloat(FMascara, m.Fields(ixATotal)->AsFloat()));
+    RepParam("R20", FormatFloat(kShare, m.Fields(ixAPercentual)->AsFloat()));
+    RepParam("R21", IntToStr(posicao));
     RepPrintSection(8);
   }
   FCtrlMes = 1;
@@ -67,17 +67,17 @@ void TnTesORAcompanhamentoClientes::ImprimirTotais(const TCelulas &celulas, doub
     geral += celulas[static_cast<size_t>(i)];
   RepPrintSection(9);
   FCtrlMes = 1;
-  SetValues("pRazaoSocial", "Total Geral:");
+  RepParam("pRazaoSocial", "Total Geral:");
   DefinirSeisCelulas(celulas.data() + 1);
-  SetValues("R19", "");
-  SetValues("R20", "");
-  SetValues("R21", "");
+  RepParam("R19", "");
+  RepParam("R20", "");
+  RepParam("R21", "");
   RepPrintSection(8);
-  SetValues("pRazaoSocial", "");
+  RepParam("pRazaoSocial", "");
   DefinirSeisCelulas(celulas.data() + 7);
-  SetValues("R19", FormatFloat(FMascara, geral));
-  SetValues("R20", FormatFloat(kShare, total != 0 ? geral * 100 / total : 0));
-  SetValues("R21", "");
+  RepParam("R19", FormatFloat(FMascara, geral));
+  RepParam("R20", FormatFloat(kShare, total != 0 ? geral * 100 / total : 0));
+  RepParam("R21", "");
   RepPrintSection(8);
   FCtrlMes = 1;
 }
