@@ -65,6 +65,10 @@ const std::vector<Case> &Cases() {
       {"letter", "nTesORCartaInadimplente",
        {{"pDataFinal", "31/12/2025"}, {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"},
         {"pDataEmissao", "31/01/2026"}}},
+      {"followup-receivables", "nTesORAcompanhamentoClientes",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}}},
+      {"followup-receipts", "nTesORAcompanhamentoClientes",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
   };
   return cases;
 }

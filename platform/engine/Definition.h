@@ -30,6 +30,9 @@
 // section serves the layouts a parameter chooses. The section's height stays
 // as declared (give it room for its longest variant).
 //
+// The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
+// replaced by the list's condition before it runs (engine/QueryMarkers.h).
+//
 // Every page header (section 1) names the report, what the run selected (its
 // period or base date) and the print date beside the page number.
 //
