@@ -58,6 +58,8 @@ const std::vector<Case> &Cases() {
       {"receivables-totals", "nTesORContaReceber",
        {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
         {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+      {"declaration", "nTesORQuitacaoDebito",
+       {{"pAno", "01/01/2025"}, {"pOrdenar", "2"}, {"pDebitoAbertoQuestionado", "1"}}},
   };
   return cases;
 }
