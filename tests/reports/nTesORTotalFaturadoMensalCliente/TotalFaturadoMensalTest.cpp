@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ReportSession.h"
-#include "TestDatabase.h"
+#include "InvoiceFixture.h"
 #include "app/Conexao.h"
-#include "engine/Definition.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
@@ -20,61 +18,21 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
-const char *const kNome = "nTesORTotalFaturadoMensalCliente";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
-
-// Offices 1 and 2, clients 10 and 20; services 1 (billing), 2 (reimbursement)
-// and 3 (discount, a deduction).
-class TotalFaturadoTest : public ::testing::Test {
+class TotalFaturadoTest : public test::InvoiceFixture {
 protected:
-  void SetUp() override {
-    db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME, INSCFEDERAL",
-              {{1, "Escritório Centro", "11222333000181"},
-               {2, "Escritório Norte", "44555666000199"},
-               {10, "Alfa Ltda", nullptr},
-               {20, "Beta SA", nullptr}});
-    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
-              {{1, "Honorários", 1}, {2, "Reembolso", 2}, {3, "Desconto", -1}});
-  }
-  void TearDown() override { nDMConexao()->Close(); }
-
-  // One invoice with one item: office, number, client, issue date, service, value.
+  TotalFaturadoTest() : InvoiceFixture("nTesORTotalFaturadoMensalCliente") {}
+  // An invoice of one item, valid or cancelled.
   void nota(int escrit, int numero, int cliente, const char *data, int servico, double valor,
             const char *cancelada = "0") {
-    db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, CANCELADANS",
-              {{escrit, "A", numero, cliente, data, cancelada}});
-    db.insert("SERVICONOTAITEM", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM",
-              {{escrit, "A", numero, servico, valor}});
+    InvoiceFixture::nota(escrit, numero, cliente, data, servico, valor, 1, cancelada);
   }
-
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
-  }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
 
-std::string V(const TnrwRunEvent &e, const std::string &name) { return TnrwRunRecord::ValueOf(e, name); }
+using test::Com;
+using test::V;
 
 // The cells of a line or total: R1 to R12 joined by "|", then "=" R13.
 std::string Celulas(const TnrwRunEvent &e) {
@@ -102,14 +60,8 @@ Lista Linhas(const TnrwRunRecord &r) {
   return out;
 }
 
-const Params kTrimestre = {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/03/2025"},
-                           {"pModeloImprimir", "0"}, {"pQuebra", "1"}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
+const test::Params kTrimestre = {
+    {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/03/2025"}, {"pModeloImprimir", "0"}, {"pQuebra", "1"}};
 
 // The places of a section's objects as recorded: name -> left.
 std::map<std::string, int> Lefts(const TnrwRunRecord &r, int section) {
