@@ -58,6 +58,10 @@ const std::vector<Case> &Cases() {
       {"receivables-totals", "nTesORContaReceber",
        {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
         {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+      {"billing-month-office", "nTesORTotalFaturadoMensalCliente",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModeloImprimir", "0"}, {"pQuebra", "0"}}},
+      {"services-columns", "nTesORServicoNotaItemColunas",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pModelo", "1"}, {"pListar", "1"}}},
   };
   return cases;
 }
