@@ -3,7 +3,7 @@
 #include "nTesORServicoNotaItemColunas.h"
 
 #include "app/Queries.h"
-#include "calc/DateUtils.h"
+#include "calc/MonthsBetween.h"
 #include "data/Inclusion.h"
 #include "data/SqlLiterals.h"
 #include "data/TextHelpers.h"

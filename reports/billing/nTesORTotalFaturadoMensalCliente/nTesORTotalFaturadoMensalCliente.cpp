@@ -2,7 +2,7 @@
 #include "nTesORTotalFaturadoMensalCliente.h"
 
 #include "app/Queries.h"
-#include "calc/DateUtils.h"
+#include "calc/MonthsBetween.h"
 #include "data/Inclusion.h"
 #include "data/SqlLiterals.h"
 #include "engine/Modules.h"
