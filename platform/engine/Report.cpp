@@ -1,5 +1,7 @@
 #include "engine/Report.h"
 
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
@@ -173,7 +175,7 @@ void TnrwReport::printOne(int section, bool label) {
       e.zebra = (zebraCount_[i]++ % 2) == 1;
     }
   e.defined = definition_.Section(section) != nullptr;
-  e.lines = LayoutSection(section);
+  e.lines = LayoutSection(section, &e.row);
   record_->Add(std::move(e));
   y_ += definition_.SectionHeight(section);
   if (onAfterSection_) {
@@ -414,7 +416,40 @@ std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args
   return out;
 }
 
-std::vector<std::string> TnrwReport::LayoutSection(int section) const {
+// "COLUMN" or "COLUMN|MASK" of the definition query's current row.
+std::string TnrwReport::RowText(const std::string &spec) const {
+  if (!repDataSet_ || !repDataSet_->Active() || repDataSet_->IsEmpty())
+    return std::string();
+  const size_t bar = spec.find('|');
+  const std::string column = spec.substr(0, bar);
+  TField *field = nullptr;
+  for (auto &[name, index] : rowColumns_)
+    if (name == column) {
+      if (index < repDataSet_->FieldCount() && SameText(repDataSet_->Fields(index)->FieldName(), column))
+        field = repDataSet_->Fields(index);
+      else {
+        field = repDataSet_->FieldByName(column);
+        index = field->Index();
+      }
+      break;
+    }
+  if (!field) {
+    field = repDataSet_->FieldByName(column);
+    rowColumns_.emplace_back(column, field->Index());
+  }
+  if (bar == std::string::npos || field->IsNull())
+    return field->AsString();
+  const std::string mask = spec.substr(bar + 1);
+  const TFieldType type = field->DataType();
+  if (type == ftDate || type == ftDateTime)
+    return FormatDateTime(mask, field->AsDateTime());
+  if (type == ftString || type == ftBlob)
+    return field->AsString();
+  return FormatFloat(mask, field->AsFloat());
+}
+
+std::vector<std::string> TnrwReport::LayoutSection(int section,
+                                                   std::vector<std::pair<std::string, std::string>> *row) const {
   std::vector<std::string> out;
   const auto *def = definition_.Section(section);
   if (!def)
@@ -439,7 +474,15 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
       // "{name:N}" fills or cuts the value to N characters, "{name:>N}" aligns it right.
       const std::string *fieldAlign = &left;
       int fieldWidth = 0;
-      if (size_t colon = name.find(':'); colon != std::string::npos) {
+      const bool column = !name.empty() && name[0] == '@';
+      // A column's mask may hold a colon ("hh:nn"): its width is the last colon's, when a number follows.
+      size_t colon = column ? name.rfind(':') : name.find(':');
+      if (column && colon != std::string::npos) {
+        const size_t digits = colon + 1 + (colon + 1 < name.size() && name[colon + 1] == '>');
+        if (digits == name.size() || name.find_first_not_of("0123456789", digits) != std::string::npos)
+          colon = std::string::npos;
+      }
+      if (colon != std::string::npos) {
         std::string spec = name.substr(colon + 1);
         name.resize(colon);
         if (!spec.empty() && spec[0] == '>') {
@@ -459,6 +502,11 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
       } else if (name == "#printDate") {
         page = DateToStr(printDate_);
         value = &page;
+      } else if (column) {
+        page = RowText(name.substr(1));
+        value = &page;
+        if (row)
+          row->emplace_back(name.substr(1, name.find('|') - 1), page);
       } else if (auto *lbl = LabelByName(name)) {
         if (lbl->Visible())
           value = &lbl->Caption();

@@ -152,8 +152,10 @@ public:
   // --- the record ---
   TnrwRunRecord &Record() { return *record_; }
   const TnrwRunRecord &Record() const { return *record_; }
-  // Text lines of a section as laid out with the current values.
-  std::vector<std::string> LayoutSection(int section) const;
+  // Text lines of a section as laid out with the current values; `row`, when
+  // given, receives the definition query's columns the lines showed.
+  std::vector<std::string> LayoutSection(int section,
+                                         std::vector<std::pair<std::string, std::string>> *row = nullptr) const;
 
 private:
   TnrwDefinition definition_;
@@ -184,6 +186,10 @@ private:
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
   TnrwValues lastValues_; // the latest section's snapshot, whose unchanged pairs the next one shares
+  // Positions of the "{@COLUMN}" columns in RepDataSet, by name as written;
+  // checked against the field's name before use, so another data set re-finds them.
+  mutable std::vector<std::pair<std::string, int>> rowColumns_;
+  std::string RowText(const std::string &spec) const;
 
   int pageLines() const { return pageSetup_.Lines; }
   void resetPages();
