@@ -3,6 +3,7 @@
 //   report-host list [--plugins DIR]
 //   report-host run NAME [--db FILE] [--param NAME=VALUE]... [--definition FILE]
 //                        [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]
+//                        [--dataset NAME=SELECT...]...
 //
 // Exit status: 0 done, 1 the report raised (what it printed is still written),
 // 2 bad command line, plug-in or definition (nothing ran).
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "HandedDataSets.h"
 #include "Render.h"
 #include "ReportSession.h"
 #include "app/Conexao.h"
@@ -43,7 +45,8 @@ UsageError BadInput(const std::string &m) { return UsageError(m, false); }
 const char *const kUsage =
     "usage: report-host list [--plugins DIR]\n"
     "       report-host run NAME [--db FILE] [--param NAME=VALUE]... [--definition FILE]\n"
-    "                            [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]\n";
+    "                            [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]\n"
+    "                            [--dataset NAME=SELECT...]...\n";
 
 std::string defaultPluginDir() {
   std::error_code ec;
@@ -57,6 +60,7 @@ struct Options {
   std::string command, name, db, definition, out, pluginDir;
   std::string format = "text";
   std::vector<std::pair<std::string, std::string>> params;
+  std::vector<host::DataSetArg> datasets; // rows handed over by reference
   int passes = 1;
 };
 
@@ -105,6 +109,12 @@ Options parse(int argc, char **argv) {
       if (eq == std::string::npos)
         throw UsageError("--param '" + v + "': expected NAME=VALUE");
       o.params.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--dataset") {
+      try {
+        o.datasets.push_back(host::ParseDataSetArg(value(a)));
+      } catch (const std::invalid_argument &e) {
+        throw UsageError(e.what());
+      }
     } else
       throw UsageError("unexpected argument '" + a + "'");
   }
@@ -122,7 +132,10 @@ bool validName(const std::string &n) {
 
 // Checks the command line's parameters against the definition before anything runs.
 void checkParams(const Options &o, const std::optional<TnrwDefinition> &def) {
-  for (const auto &[name, value] : o.params) {
+  auto all = o.params;
+  for (const auto &d : o.datasets)
+    all.emplace_back(d.param, ""); // a data set's parameter: its name only
+  for (const auto &[name, value] : all) {
     if (!validName(name))
       throw BadInput("--param: invalid parameter name '" + name + "'");
     if (!def || def->parameters.empty())
@@ -208,6 +221,19 @@ int run(const Options &o) {
   checkParams(o, def);
   if (def && !def->query.sql.empty() && o.db.empty())
     throw BadInput("the report's definition has a query: --db FILE is needed");
+  if (!o.datasets.empty() && o.db.empty())
+    throw BadInput("--dataset needs --db FILE");
+  // The rows are made before anything runs and kept for the whole run.
+  host::HandedDataSets handed;
+  if (!o.datasets.empty()) {
+    try {
+      nDMConexao()->Open(o.db);
+      handed.Open(o.datasets);
+    } catch (const std::exception &e) {
+      nDMConexao()->Close();
+      throw BadInput(e.what());
+    }
+  }
 
   std::unique_ptr<host::ReportSession> session;
   try {
@@ -230,11 +256,12 @@ int run(const Options &o) {
 
   int status = 0;
   try {
-    if (!o.db.empty())
+    if (!o.db.empty() && !nDMConexao()->Connected())
       nDMConexao()->Open(o.db);
     session->OpenDialog();
     for (const auto &[name, value] : o.params)
       session->SetParam(name, value);
+    handed.Hand(*session);
     session->OpenQuery();
     if (o.passes > 1)
       session->RunPasses(o.passes);

@@ -5,6 +5,7 @@
 //                       CSLShowProgress before each; a stop answer ends the run
 //                       with a warning message
 //   pModo "dados"    -> prints section 8 for each row of RepDataSet (pLinha = its first column)
+//   pModo "referencia" -> the same for the rows whose reference pDados holds
 //   pVivos           <- instances alive (constructor +1, destructor -1)
 //   pCampoAntes      <- the instance field as the run found it (always empty on a fresh instance)
 //   pPassadaPaginas  <- PageCount as the run began (pages of the previous pass)
@@ -16,6 +17,7 @@
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
+#include "rtl/Reference.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
@@ -52,6 +54,16 @@ public:
         throw Exception("sem RepDataSet");
       for (RepDataSet()->First(); !RepDataSet()->Eof(); RepDataSet()->Next()) {
         RepParam("pLinha", RepDataSet()->Fields(0)->AsString());
+        RepPrintSection(8);
+      }
+      return;
+    }
+    if (RepParam("pModo") == "referencia") {
+      TnClientDataSet *ds = ReferencedObject<TnClientDataSet>("pDados", RepParam("pDados"));
+      if (!ds)
+        return;
+      for (ds->First(); !ds->Eof(); ds->Next()) {
+        RepParam("pLinha", ds->Fields(0)->AsString());
         RepPrintSection(8);
       }
       return;
