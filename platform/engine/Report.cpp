@@ -416,36 +416,42 @@ std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args
   return out;
 }
 
-// "COLUMN" or "COLUMN|MASK" of the definition query's current row.
-std::string TnrwReport::RowText(const std::string &spec) const {
-  if (!repDataSet_ || !repDataSet_->Active() || repDataSet_->IsEmpty())
-    return std::string();
-  const size_t bar = spec.find('|');
-  const std::string column = spec.substr(0, bar);
-  TField *field = nullptr;
-  for (auto &[name, index] : rowColumns_)
-    if (name == column) {
-      if (index < repDataSet_->FieldCount() && SameText(repDataSet_->Fields(index)->FieldName(), column))
-        field = repDataSet_->Fields(index);
-      else {
-        field = repDataSet_->FieldByName(column);
-        index = field->Index();
-      }
+std::string TnrwReport::RowText(const std::string &token, const std::string *&column) const {
+  TnRowColumn *c = nullptr;
+  for (TnRowColumn &known : rowColumns_)
+    if (known.token == token) {
+      c = &known;
       break;
     }
-  if (!field) {
-    field = repDataSet_->FieldByName(column);
-    rowColumns_.emplace_back(column, field->Index());
+  if (!c) {
+    TnRowColumn added;
+    added.token = token;
+    const size_t bar = token.find('|');
+    added.column = token.substr(1, bar == std::string::npos ? std::string::npos : bar - 1);
+    added.masked = bar != std::string::npos;
+    if (added.masked)
+      added.mask = token.substr(bar + 1);
+    rowColumns_.push_back(std::move(added));
+    c = &rowColumns_.back();
   }
-  if (bar == std::string::npos || field->IsNull())
+  column = &c->column;
+  if (!repDataSet_ || !repDataSet_->Active() || repDataSet_->IsEmpty())
+    return std::string();
+  if (c->dataSet != repDataSet_ || c->index >= repDataSet_->FieldCount() ||
+      repDataSet_->Fields(c->index) != c->field) {
+    c->field = repDataSet_->FieldByName(c->column);
+    c->index = c->field->Index();
+    c->dataSet = repDataSet_;
+  }
+  const TField *field = c->field;
+  if (!c->masked || field->IsNull())
     return field->AsString();
-  const std::string mask = spec.substr(bar + 1);
   const TFieldType type = field->DataType();
   if (type == ftDate || type == ftDateTime)
-    return FormatDateTime(mask, field->AsDateTime());
+    return FormatDateTime(c->mask, field->AsDateTime());
   if (type == ftString || type == ftBlob)
     return field->AsString();
-  return FormatFloat(mask, field->AsFloat());
+  return FormatFloat(c->mask, field->AsFloat());
 }
 
 std::vector<std::string> TnrwReport::LayoutSection(int section,
@@ -503,10 +509,11 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
         page = DateToStr(printDate_);
         value = &page;
       } else if (column) {
-        page = RowText(name.substr(1));
+        const std::string *columnName = nullptr;
+        page = RowText(name, columnName);
         value = &page;
         if (row)
-          row->emplace_back(name.substr(1, name.find('|') - 1), page);
+          row->emplace_back(*columnName, page);
       } else if (auto *lbl = LabelByName(name)) {
         if (lbl->Visible())
           value = &lbl->Caption();

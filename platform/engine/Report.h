@@ -26,6 +26,7 @@
 namespace nrw {
 
 class TnClientDataSet;
+class TField;
 class TnFraControle;
 class TnrwDialog;
 class TnDMReport;
@@ -186,10 +187,18 @@ private:
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
   TnrwValues lastValues_; // the latest section's snapshot, whose unchanged pairs the next one shares
-  // Positions of the "{@COLUMN}" columns in RepDataSet, by name as written;
-  // checked against the field's name before use, so another data set re-finds them.
-  mutable std::vector<std::pair<std::string, int>> rowColumns_;
-  std::string RowText(const std::string &spec) const;
+  // A "{@COLUMN|MASK}" token, parsed once, and its field in the data set it was found in
+  // (found again when RepDataSet or its fields change).
+  struct TnRowColumn {
+    std::string token, column, mask;
+    bool masked = false;
+    const TnClientDataSet *dataSet = nullptr;
+    const TField *field = nullptr;
+    int index = -1;
+  };
+  mutable std::vector<TnRowColumn> rowColumns_;
+  // The text of "@COLUMN" or "@COLUMN|MASK" on the current row; `column` receives its column.
+  std::string RowText(const std::string &token, const std::string *&column) const;
 
   int pageLines() const { return pageSetup_.Lines; }
   void resetPages();
