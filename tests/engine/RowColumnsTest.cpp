@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "../data/DataSetFixture.h"
 #include "data/ClientDataSet.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
@@ -17,26 +18,10 @@ TnrwDefinition withRow(const std::string &line) {
                          R"("}]}]})");
 }
 
-// CODIGO, NOSSONUMERO (text), VCTO (date), VALOR (number); the second row's
-// number, due date and value are null.
+// CODIGO, NOME, DATA (date), VALOR; the second row's name, date and value are null.
 std::unique_ptr<TnClientDataSet> rows() {
-  auto ds = std::make_unique<TnClientDataSet>();
-  ds->FieldDefs().Add("CODIGO", ftInteger);
-  ds->FieldDefs().Add("NOSSONUMERO", ftString, 20);
-  ds->FieldDefs().Add("VCTO", ftDateTime);
-  ds->FieldDefs().Add("VALOR", ftFloat);
-  ds->CreateDataSet();
-  const std::vector<std::vector<Variant>> values = {
-      {Variant(7), Variant("0001234"), Variant::FromDate(EncodeDate(2025, 3, 5)), Variant(1234.5)},
-      {Variant(8), Variant::Null(), Variant::Null(), Variant::Null()}};
-  for (const auto &r : values) {
-    ds->Append();
-    for (size_t i = 0; i < r.size(); ++i)
-      ds->Fields(static_cast<int>(i))->SetValue(r[i]);
-    ds->Post();
-  }
-  ds->First();
-  return ds;
+  return fixture::Table({{Variant(7), Variant("0001234"), fixture::D(2025, 3, 5), Variant(1234.5)},
+                         {Variant(8), Variant::Null(), Variant::Null(), Variant::Null()}});
 }
 
 } // namespace
@@ -46,12 +31,12 @@ TEST(RowColumns, ShowTheCurrentRowAndAreRecorded) {
     const char *line;
     const char *first, *second; // the line on row 1 and row 2
   } cases[] = {
-      {"{@CODIGO}-{@nossonumero}", "7-0001234", "8-"},
-      {"[{@NOSSONUMERO:10}][{@CODIGO:>4}]", "[0001234   ][   7]", "[          ][   8]"},
-      {"{@VCTO} {@VCTO|mm/yyyy}", "05/03/2025 03/2025", " "},
+      {"{@CODIGO}-{@nome}", "7-0001234", "8-"},
+      {"[{@NOME:10}][{@CODIGO:>4}]", "[0001234   ][   7]", "[          ][   8]"},
+      {"{@DATA} {@DATA|mm/yyyy}", "05/03/2025 03/2025", " "},
       {"{@VALOR} {@VALOR|#,##0.00:>10}", "1234,5   1.234,50", "           "},
-      {"{@VCTO|hh:nn}", "00:00", ""},
-      {"{@VCTO|hh:nn:8}|", "00:00   |", "        |"},
+      {"{@DATA|hh:nn}", "00:00", ""},
+      {"{@DATA|hh:nn:8}|", "00:00   |", "        |"},
   };
   for (const auto &c : cases) {
     auto ds = rows();
