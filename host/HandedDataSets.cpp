@@ -7,6 +7,7 @@
 #include "app/Conexao.h"
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
+#include "engine/Definition.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
 #include "rtl/StrUtils.h"
@@ -92,7 +93,23 @@ DataSetArg ParseDataSetArg(const std::string &text) {
 HandedDataSets::HandedDataSets() = default;
 HandedDataSets::~HandedDataSets() = default;
 
-void HandedDataSets::Open(const std::vector<DataSetArg> &args) {
+std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
+                             const std::string &db) {
+  for (const DataSetArg &arg : args) {
+    if (db.empty())
+      return "--db FILE is missing: --dataset reads the database";
+    if (!def || def->parameters.empty())
+      continue;
+    bool known = false;
+    for (const TnrwParamDef &p : def->parameters)
+      known = known || SameText(p.name, arg.param);
+    if (!known)
+      return "--dataset: the report has no parameter '" + arg.param + "'";
+  }
+  return "";
+}
+
+std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
   TnDMConexao *con = nDMConexao();
   for (const DataSetArg &arg : args) {
     con->StartTransactionRO(1);
@@ -100,12 +117,13 @@ void HandedDataSets::Open(const std::vector<DataSetArg> &args) {
       sets_.push_back(ExecutarSQL(arg.sql, Variant(), false, false, 0));
     } catch (const std::exception &e) {
       con->Rollback(1);
-      throw Exception("--dataset " + arg.param + ": " + e.what());
+      return "--dataset " + arg.param + ": " + e.what();
     }
     con->Rollback(1);
     sets_.back()->First();
     args_.push_back(arg);
   }
+  return "";
 }
 
 void HandedDataSets::Hand(ReportSession &session) const {

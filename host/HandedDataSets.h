@@ -9,11 +9,13 @@
 // are kept in memory, owned here, for the whole run; the parameter receives
 // their reference (rtl/Reference.h).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace nrw {
 class TnClientDataSet;
+struct TnrwDefinition;
 }
 
 namespace nrw::host {
@@ -29,6 +31,10 @@ struct DataSetArg {
 DataSetArg ParseDataSetArg(const std::string &text);
 // "" when `sql` is one query, else why it is not.
 std::string SingleQueryFault(const std::string &sql);
+// Before anything runs: "" when every parameter is the report's (when its
+// definition names parameters) and a database is given, else why not.
+std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
+                             const std::string &db);
 
 class HandedDataSets {
 public:
@@ -38,8 +44,8 @@ public:
   HandedDataSets &operator=(const HandedDataSets &) = delete;
 
   // Runs each query on the open connection (nDMConexao) and keeps its rows;
-  // a database error raises Exception naming the parameter.
-  void Open(const std::vector<DataSetArg> &args);
+  // "" when all ran, else the database's error naming the parameter.
+  std::string Open(const std::vector<DataSetArg> &args);
   // Sets each parameter to its rows' reference, as a user's edit.
   void Hand(ReportSession &session) const;
   TnClientDataSet *Rows(size_t i) const { return sets_.at(i).get(); }

@@ -4,6 +4,7 @@
 //
 // {
 //   "name": "nTesRRExtrato",
+//   "title": "Extrato de Movimento",
 //   "page": {"lines": 60, "columns": 80},
 //   "labelSection": 8,
 //   "sections": [{"number": 8, "height": 1,
@@ -18,7 +19,8 @@
 //
 // In text lines "{name}" is the value of a label (its caption, blank when
 // hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are
-// the physical page and the page number; "{#printDate}" is the print date
+// the physical page and the page number; "{#title}" is the definition's title,
+// "{#printDate}" the print date
 // (dd/mm/yyyy). "{name:N}" fills a value to N characters and cuts a longer
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
@@ -32,6 +34,14 @@
 // raises the data access's "Field 'X' not found". The section's record keeps
 // each column it showed (TnrwRunEvent::row: the name as written, the text as
 // shown before the width).
+//
+// A line may carry a condition on a parameter's text, "when": "pModelo=1" or
+// "when": "pModelo<>1": it is laid out only while the condition holds, so one
+// section serves the layouts a parameter chooses. The section's height stays
+// as declared (give it room for its longest variant).
+//
+// The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
+// replaced by the list's condition before it runs (engine/QueryMarkers.h).
 //
 // Every page header (section 1) names the report, what the run selected (its
 // period or base date) and the print date beside the page number.
@@ -48,6 +58,10 @@ struct TnrwLineDef {
   std::string text;
   std::string align = "left"; // left, right, center
   int width = 0;              // 0 = as long as the text
+  // "when": laid out only while parameter `whenName`'s text is (whenEqual) or
+  // is not `whenValue`; no condition when whenName is empty.
+  std::string whenName, whenValue;
+  bool whenEqual = true;
 };
 
 struct TnrwSectionDef {
@@ -84,6 +98,7 @@ struct TnrwQueryDef {
 
 struct TnrwDefinition {
   std::string name;
+  std::string title; // what the report is, as a person names it
   int pageLines = 66;
   int pageColumns = 80;
   int labelSection = 8;

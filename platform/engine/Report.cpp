@@ -6,6 +6,7 @@
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -280,6 +281,7 @@ void TnrwReport::EndPass() {
 
 bool TnrwReport::CSLShowProgress(int position, int total) {
   bool stop = progress_ ? progress_(position, total) : false;
+  stop = stop || StopSignal() != 0;
   auto e = makeEvent(TnrwRunEvent::Kind::Progress);
   e.position = position;
   e.total = total;
@@ -464,6 +466,8 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
   static const std::string left = "left", right = "right";
   std::string name, page;
   for (const auto &line : def->lines) {
+    if (!line.whenName.empty() && (params_.GetValues(line.whenName) == line.whenValue) != line.whenEqual)
+      continue;
     std::string text;
     const std::string &t = line.text;
     for (size_t i = 0; i < t.size();) {
@@ -505,6 +509,8 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
       } else if (name == "#pageNo") {
         page = IntToStr(pageNo_);
         value = &page;
+      } else if (name == "#title") {
+        value = &definition_.title;
       } else if (name == "#printDate") {
         page = DateToStr(printDate_);
         value = &page;

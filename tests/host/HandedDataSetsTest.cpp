@@ -103,7 +103,7 @@ TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
       {withDb, "select 1 from rdb$database", "expected PARAM=SELECT"},
       {withDb, "pNaoExiste=select 1 from rdb$database", "has no parameter 'pNaoExiste'"},
       {withDb, "pDados=select NAOEXISTE from CLIENTE", "--dataset pDados: "},
-      {"--param pModo=referencia", "pDados=select 1 from rdb$database", "--dataset needs --db FILE"},
+      {"--param pModo=referencia", "pDados=select 1 from rdb$database", "--db FILE is missing: --dataset reads the database"},
   };
   for (const auto &c : cases) {
     auto r = host(c.args, c.dataset);
