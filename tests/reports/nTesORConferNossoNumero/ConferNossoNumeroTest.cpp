@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ReportSession.h"
-#include "TestDatabase.h"
-#include "app/Conexao.h"
+#include "ReportFixture.h"
 #include "data/ClientDataSet.h"
-#include "engine/Definition.h"
-#include "engine/Report.h"
 #include "rtl/Exceptions.h"
 
 using namespace nrw;
@@ -20,20 +16,15 @@ namespace {
 
 using K = TnrwRunEvent::Kind;
 const char *const kNome = "nTesORConferNossoNumero";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 
-class ConferNossoNumero : public ::testing::Test {
+class ConferNossoNumero : public test::ReportFixture {
 protected:
+  ConferNossoNumero() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}, {2, "Escritório Norte"}});
     db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA", {{3, "Itaú - 0456-7"}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
   }
-  void TearDown() override {
-    session.reset();
-    nDMConexao()->Close();
-  }
-
   // office, document, our-number (nullptr: none)
   void titulos(std::initializer_list<DbRow> rows) {
     std::vector<DbRow> full;
@@ -48,19 +39,24 @@ protected:
 
   // The run through the host's session, the definition's query included.
   TnrwRunRecord &run(bool parar = false) {
+    if (parar)
+      sessao().Report().SetProgressHandler([](int, int) { return true; });
+    sessao().OpenQuery();
+    sessao().Run();
+    return session->Report().Record();
+  }
+
+  // A run with the definition changed by `mudar`.
+  template <class F> TnrwRunRecord &runCom(F mudar) {
+    TnrwDefinition def = LoadDefinition(host::DefinitionPath(test::PluginsDir(), kNome));
+    mudar(def);
     db.close();
     nDMConexao()->Open(db.path());
-    session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                    LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    if (parar)
-      session->Report().SetProgressHandler([](int, int) { return true; });
+    session = std::make_unique<host::ReportSession>(host::PluginPath(test::PluginsDir(), kNome), def);
     session->OpenQuery();
     session->Run();
     return session->Report().Record();
   }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
 
 // The record as short lines: "<page>/<pageNo> <our-number> <document>",
@@ -114,14 +110,9 @@ TEST_F(ConferNossoNumero, OneOfficeRunsWithoutBreaks) {
 // order, as a caller's own query might give them, break at each change).
 TEST_F(ConferNossoNumero, EachChangeOfOfficeStartsAPageNumberedFromOne) {
   titulos({{1, "C1", 1}, {2, "B1", 1}, {1, "A1", 2}});
-  db.close();
-  nDMConexao()->Open(db.path());
-  TnrwDefinition def = LoadDefinition(host::DefinitionPath(kPlugins, kNome));
-  def.query.sql = def.query.sql.substr(0, def.query.sql.find("order by")) + "order by cr.NUMERODCTOCR desc";
-  session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome), def);
-  session->OpenQuery();
-  session->Run();
-  auto &r = session->Report().Record();
+  auto &r = runCom([](TnrwDefinition &def) {
+    def.query.sql = def.query.sql.substr(0, def.query.sql.find("order by")) + "order by cr.NUMERODCTOCR desc";
+  });
   EXPECT_EQ(Eventos(r), (std::vector<std::string>{"1/1 1 C1", "page number 1", "page end (pending)", "2/1 1 B1",
                                                   "page number 1", "page end (pending)", "3/1 2 A1"}));
   std::vector<std::string> offices;
@@ -143,12 +134,9 @@ TEST_F(ConferNossoNumero, AStopIsIgnored) {
 
 TEST_F(ConferNossoNumero, AQueryWithoutTheOfficeColumnFails) {
   titulos({{1, "A1", 1}});
-  db.close();
-  nDMConexao()->Open(db.path());
-  TnrwDefinition def = LoadDefinition(host::DefinitionPath(kPlugins, kNome));
-  def.query.sql = "select NUMERODCTOCR from CONTARECEBER";
-  def.sections.clear();
-  session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome), def);
-  session->OpenQuery();
-  EXPECT_THROW(session->Run(), EDatabaseError);
+  EXPECT_THROW(runCom([](TnrwDefinition &def) {
+                 def.query.sql = "select NUMERODCTOCR from CONTARECEBER";
+                 def.sections.clear();
+               }),
+               EDatabaseError);
 }

@@ -9,21 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "ReportSession.h"
-#include "TestDatabase.h"
-#include "app/Conexao.h"
+#include "ReportFixture.h"
 #include "data/ClientDataSet.h"
-#include "engine/Definition.h"
-#include "engine/Report.h"
 #include "rtl/Rtl.h"
 
 namespace remessa {
 
 using namespace nrw;
-using Params = std::map<std::string, std::string>;
+using test::Params;
 
 const char *const kNome = "nTesORRemessa";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 
 // One title as the provider answers it.
 struct Titulo {
@@ -72,34 +67,12 @@ inline std::unique_ptr<TnClientDataSet> Titulos(const std::vector<Titulo> &titul
 
 inline TDateTime D(int d, int m, int y = 2025) { return EncodeDate(y, m, d); }
 
-class RemessaTest : public ::testing::Test {
+class RemessaTest : public test::ReportFixture {
 protected:
+  RemessaTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO",
               {{3, "Itaú - 0456-7", 341}, {5, "Bradesco - 2233-1", 237}});
-  }
-  void TearDown() override {
-    session.reset();
-    nDMConexao()->Close();
-  }
-
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
   }
 
   // A run in mode "P" over `ds`.
@@ -111,12 +84,9 @@ protected:
   }
 
   std::string valor(const char *nome) { return sessao().Report().GetParams()->GetValues(nome); }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
 
-inline std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
+using test::V;
 
 // Each printed section: "8 <client>|<document>|<our-number>|<issue>|<due>|<value>|<office>" or "9 <count>|<total>".
 inline std::vector<std::string> Linhas(const TnrwRunRecord &r) {
