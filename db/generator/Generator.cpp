@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "Collection.h"
 #include "Support.h"
 #include "Tables.h"
 #include "app/TableWriter.h"
@@ -232,12 +233,20 @@ private:
     for (const Tax &t : kTaxes)
       out_.put("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO",
                {t.code, t.variation, t.description});
-    for (const Account &a : kAccounts)
+    for (const Account &a : kAccounts) {
       // Bank accounts collect 1% a month of interest and a 2% fine; cash none.
+      const CollectionAccount *c = CollectionOf(a.code);
       out_.put("CAIXACONTA",
-               "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
+               "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA, "
+               "NUMEROAGENCIA, DIGITOAGENCIA, NUMEROCONTA, DIGITOCONTA, CODIGOCEDENTE, POSTOBENEFICIARIO, "
+               "CARTEIRA",
                {a.code, a.description, a.bank ? DbValue(a.bank) : DbValue(),
-                a.bank ? DbValue(1.0) : DbValue(), a.bank ? DbValue(2.0) : DbValue()});
+                a.bank ? DbValue(1.0) : DbValue(), a.bank ? DbValue(2.0) : DbValue(),
+                c ? DbValue(c->agency) : DbValue(), c ? c->agencyDigit : nullptr,
+                c ? DbValue(c->number) : DbValue(), c ? c->digit : nullptr,
+                c ? c->beneficiary : nullptr, c ? c->post : nullptr, c ? c->portfolio : nullptr});
+    }
+    banks();
     for (const PayableAccount &a : kPayableAccounts)
       out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {a.code, a.description});
     for (size_t i = 0; i < kAccountants.size(); ++i)
@@ -249,6 +258,12 @@ private:
                {code, kSuppliers[i], 2, Cnpj(rnd_.range(10000000, 99999999), 1), nullptr, nullptr});
       address(code, rnd_.pick(kTowns), true);
     }
+  }
+
+  // The banks, from constants.
+  void banks() {
+    for (const Bank &b : kBanks)
+      out_.put("BANCO", "CODIGOBANCO, NOMEBANCO", {b.code, b.name});
   }
 
   // An ENDERECO row and its PESSOAENDERECO link.
@@ -372,12 +387,13 @@ private:
       if (!c.person && rnd_.chance(0.1))
         estab(c.company, 2, name + " - Filial", 2, inscr.substr(0, 8) + "0002" + inscr.substr(12),
               rnd_.pick(kTowns), nullptr, nullptr);
-      out_.put("CLIENTE", cols::Cliente,
-               {c.code, c.company, c.code, name, fantasy.substr(0, 60), c.person ? 1 : 2, inscr,
-                c.withholds ? 1 : 0, rnd_.pick(kStreetTypes).word, rnd_.pick(kStreetNames),
-                std::to_string(rnd_.range(1, 4999)), rnd_.pick(kComplements),
-                rnd_.pick(kNeighbourhoods), cep(town), town.code, town.uf, town.ddd, phone(),
-                Iso(started), c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()});
+      // Written once its contracts are known (activitySince); drawn here, in
+      // the same order as always.
+      DbRow cliente{c.code, c.company, c.code, name, fantasy.substr(0, 60), c.person ? 1 : 2, inscr,
+                    c.withholds ? 1 : 0, rnd_.pick(kStreetTypes).word, rnd_.pick(kStreetNames),
+                    std::to_string(rnd_.range(1, 4999)), rnd_.pick(kComplements),
+                    rnd_.pick(kNeighbourhoods), cep(town), town.code, town.uf, town.ddd, phone(),
+                    Iso(started), c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()};
       if (rnd_.chance(0.15)) {
         const Town &billing = rnd_.pick(kTowns);
         out_.put("CLIENTECOBRANCA", cols::ClienteCobranca,
@@ -390,7 +406,20 @@ private:
       const int office = i % kOfficeCount + 1;
       contract(clients_.size() - 1, office);
       if (rnd_.chance(0.08)) contract(clients_.size() - 1, office % kOfficeCount + 1);
+      cliente[kClienteInicio] = Iso(activitySince(clients_.size() - 1, started));
+      out_.put("CLIENTE", cols::Cliente, cliente);
     }
+  }
+
+  // The client's start of activity: the month its first contract starts when
+  // that is after the first month of the data (a new client), else the date
+  // drawn before the data begin. Draws nothing.
+  static constexpr size_t kClienteInicio = 18; // DATAINICIOATIVCLIENTE in cols::Cliente
+  int activitySince(size_t clientIndex, int started) const {
+    int first = -1;
+    for (auto k = contracts_.rbegin(); k != contracts_.rend() && k->client == clientIndex; ++k)
+      if (first < 0 || k->start < first) first = k->start;
+    return first > DayNumber(options_.firstYear, 1, 1) ? first : started;
   }
 
   void contract(size_t clientIndex, int office) {

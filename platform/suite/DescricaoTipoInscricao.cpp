@@ -2,8 +2,8 @@
 
 namespace nrw {
 
-std::string DescricaoTipoInscricao(int tipoInscricao) {
-  switch (tipoInscricao) {
+std::string DescricaoTipoInscricao(int tipo) {
+  switch (tipo) {
   case 1: return "CPF";
   case 2: return "CNPJ";
   case 3: return "CNO";

@@ -8,6 +8,7 @@
 
 #include "Render.h"
 #include "ReportSession.h"
+#include "ReportFixture.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -19,16 +20,19 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using test::Com;
+using test::Params;
+using test::V;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORContaReceber";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
+const std::string kPlugins = test::PluginsDir();
 
 // Two offices, two clients, three cash accounts. Client 10 has a contract in
 // each office with a different account.
-class ContaReceberTest : public ::testing::Test {
+class ContaReceberTest : public test::ReportFixture {
 protected:
+  ContaReceberTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME",
               {{1, "Escritório Centro"}, {2, "Escritório Norte"}, {10, "Alfa"}, {20, "Beta"}});
@@ -39,7 +43,6 @@ protected:
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA",
               {{1, 10, 2}, {1, 20, 1}, {2, 10, 1}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
 
   // office, document, client, due date, value, status, account (nullptr: none)
   void titulos(std::initializer_list<DbRow> rows) {
@@ -54,28 +57,6 @@ protected:
               rows);
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(
-          host::PluginPath(kPlugins, kNome),
-          LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
-  }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 
 private:
   static std::vector<DbRow> withIssueDate(std::initializer_list<DbRow> rows) {
@@ -87,8 +68,6 @@ private:
     return out;
   }
 };
-
-std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // The record as short lines: titles, group lines, totals, observations,
 // headings and page events.
@@ -137,13 +116,6 @@ using Lista = std::vector<std::string>;
 
 const Params kBase = {{"pDataFiltrar", "1"}, {"pDataFinal", "31/01/2026"}, {"pQuebra", "1"},
                       {"pCalcularJuros", "0"}, {"pApenasTotal", "0"}, {"pImprimirColuna", "4"}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
-
 // The documents of the title lines, in print order.
 Lista Documentos(const TnrwRunRecord &r) {
   Lista docs;
@@ -285,6 +257,23 @@ TEST_F(ContaReceberTest, GroupTotalsRoundAtEveryAddition) {
                               "S13 Total do Período:|12,00|0,00|0,24|12,24"}));
 }
 
+// 1,14 two days late: interest 0,00228 and fine 0,0228 print as 0,00 and
+// 0,02, so the line's total is 1,16 (their unrounded sum would print 1,17).
+TEST_F(ContaReceberTest, ALineAddsUpAsPrinted) {
+  titulos({{1, "E1", 20, "2026-01-29", 1.14, 1, 1}});
+  auto &r = run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}}));
+  EXPECT_EQ(Linhas(r), (Lista{"T 20|E1|29/01/2026|1,14|0,00|0,02|1,16", "S14 Total do Cliente:|1,14|0,00|0,02|1,16",
+                              "S14 Total do Período:|1,14|0,00|0,02|1,16"}));
+}
+
+// A title without a due date prints no date (never 30/12/1899) and no interest.
+TEST_F(ContaReceberTest, ATitleWithoutDueDatePrintsItBlank) {
+  titulos({{1, "N1", 20, nullptr, 50.0, 1, 1}});
+  auto &r = run(Com(kBase, {{"pDataFiltrar", "0"}, {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}}));
+  EXPECT_EQ(Linhas(r), (Lista{"T 20|N1||50,00|0,00|0,00|50,00", "S14 Total do Cliente:|50,00|0,00|0,00|50,00",
+                              "S14 Total do Período:|50,00|0,00|0,00|50,00"}));
+}
+
 TEST_F(ContaReceberTest, OverdueCountThresholdPerOffice) {
   // Client 10: two open titles due in January in office 1 (and one older),
   // three in office 2, whose contract is discharged. Client 20: three in
@@ -402,17 +391,12 @@ TEST_F(ContaReceberTest, DefinitionReadsAsADelinquencyReport) {
                             {"pDataInicial", "01/01/2026"}}));
   const std::string texto = host::RenderText(r, kNome);
   for (const char *trecho :
-       {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026", "Financeiro", "Data: Vencimento",
-        "\nCliente Razão Social                  Telefone        "
-        "Vencto     Emissão    Documento    NFS-e        "
-        "      Devido       Juro      Multa        Total Cobrador\n",
-        "\n     20 Beta SA                       (21) 33334444   "
-        "10/01/2026 01/12/2025 R1                        "
-        "    1.000,00      30,00      20,00     1.050,00 Banco A\n",
-        "\n                                                          Total do Cliente:                           "
-        "    1.000,00      30,00      20,00     1.050,00\n",
-        "\n                                                          Total do Período:                           "
-        "    1.000,00      30,00      20,00     1.050,00\n"})
+       {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026", "Impresso em 10/02/2026",
+        "Financeiro", "Data: Vencimento", "Data base: 09/02/2026",
+        "\nCliente Razão Social                  Telefone        Vencto     Emissão    Documento    NFS-e                Devido           Juro          Multa          Total Cobrador\n",
+        "\n     20 Beta SA                       (21) 33334444   10/01/2026 01/12/2025 R1                              1.000,00          30,00          20,00       1.050,00 Banco A\n",
+        "\n                                                          Total do Cliente:                                     1.000,00          30,00          20,00       1.050,00\n",
+        "\n                                                          Total do Período:                                     1.000,00          30,00          20,00       1.050,00\n"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
