@@ -1,48 +1,33 @@
 #pragma once
 // Small offices whose invoices the invoice printer prints through its
 // plug-in, read back as compact lines per printed section:
-//   "8 A 000001 1"   header: series, number, copy
-//   "10"             footer
-//   "11"             blank body line;  "11-" the spacer, its objects hidden
-//   "|"              a page end
-// and the printed marks, read through a connection of their own, so that
+//   "8 000001 1"   header: number, copy
+//   "10"           footer
+//   "11"           blank body line;  "11-" the spacer, its objects hidden
+//   "|"            a page end the report asked for (not the layout's)
+// and the printed marks, read through the fixture's own connection, so that
 // only committed marks show.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "ReportSession.h"
-#include "TestDatabase.h"
-#include "app/Conexao.h"
-#include "engine/Definition.h"
-#include "engine/Report.h"
+#include "ReportFixture.h"
 
 namespace impressao {
 
 using nrw::TnrwRunEvent;
-using Params = std::map<std::string, std::string>;
+using nrw::test::Params;
+using nrw::test::V;
 using Lines = std::vector<std::string>;
 
-inline const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 inline const char *const kNome = "nTesORImpressaoNotaFiscal";
 
-inline std::string V(const TnrwRunEvent &e, const char *name) { return nrw::TnrwRunRecord::ValueOf(e, name); }
-
-class Impressao : public ::testing::Test {
+class Impressao : public nrw::test::ReportFixture {
 protected:
-  nrw::test::TestDatabase db;
-  std::unique_ptr<nrw::host::ReportSession> session;
-  // Changes to the definition before the session is made.
-  std::function<void(nrw::TnrwDefinition &)> definicao;
+  Impressao() : ReportFixture(kNome) {}
 
-  void TearDown() override {
-    session.reset();
-    nrw::nDMConexao()->Close();
-  }
+  // Changes to the definition before the session is made.
+  std::function<void(nrw::TnrwDefinition &)> ajustarDefinicao;
 
   void CriarEscritorios(const std::vector<int> &codigos) {
     for (int c : codigos)
@@ -56,29 +41,20 @@ protected:
 
   nrw::host::ReportSession &Sessao() {
     if (!session) {
-      db.commit();
-      nrw::nDMConexao()->Open(db.path());
-      nrw::TnrwDefinition def = nrw::LoadDefinition(nrw::host::DefinitionPath(kPlugins, kNome));
-      if (definicao)
-        definicao(def);
-      session = std::make_unique<nrw::host::ReportSession>(nrw::host::PluginPath(kPlugins, kNome), def);
-      session->Report().SetPrintDate(nrw::EncodeDate(2025, 3, 10));
+      nrw::TnrwDefinition def = definicao();
+      if (ajustarDefinicao)
+        ajustarDefinicao(def);
+      sessao(def);
     }
     return *session;
   }
 
-  // One run through Imprimir; pNota "0" unless given, so the lines are not
-  // broken by page ends.
+  // One run through Imprimir; pNota "0" unless given, so that the lines are
+  // not broken by page ends.
   const nrw::TnrwRunRecord &Run(Params params) {
-    nrw::host::ReportSession &s = Sessao();
-    if (!params.count("pNota"))
-      params["pNota"] = "0";
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.OpenQuery();
-    s.Run();
-    return s.Report().Record();
+    Sessao();
+    params.emplace("pNota", "0");
+    return run(params);
   }
 
   // "office/series/number=mark" of every invoice, committed ones only.
@@ -97,7 +73,7 @@ inline Lines Linhas(const nrw::TnrwRunRecord &r) {
       out.push_back("|");
       continue;
     }
-    if (e.kind != TnrwRunEvent::Kind::Section || e.section == 1) // overflow page ends are the layout's
+    if (e.kind != TnrwRunEvent::Kind::Section || e.section == 1)
       continue;
     if (e.section == 8) {
       out.push_back("8 " + V(e, "pNumeroNota") + " " + V(e, "pNumeroVia"));

@@ -121,7 +121,7 @@ TEST_F(Escritorios, PrintModelFromTheDefinitionsName) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
     session.reset();
-    definicao = [&c](TnrwDefinition &d) { d.name = c.nome; };
+    ajustarDefinicao = [&c](TnrwDefinition &d) { d.name = c.nome; };
     Sessao().Report().GetParams()->SetValues("pDescrServicoEscrit", "item anterior");
     const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "B"}});
     const auto sections = r.Sections();
@@ -131,21 +131,16 @@ TEST_F(Escritorios, PrintModelFromTheDefinitionsName) {
   }
 }
 
-TEST(ImpressaoVazia, NoOfficeOpensNoTransactionAndWritesNothing) {
-  test::TestDatabase db;
-  db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, DATAEMISSAONS, IMPRESSANS", {{1, "A", 1, "2025-03-03", 0}});
-  db.close();
-  nDMConexao()->Open(db.path());
-  host::ReportSession s(host::PluginPath(kPlugins, kNome), LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-  s.Report().GetParams()->SetValues("pDataEmissao", "03/03/2025");
-  s.OpenQuery();
+TEST_F(Impressao, NoOfficeOpensNoTransactionAndWritesNothing) {
+  Notas({{1, "A", 1, 10, "2025-03-03", 0, "0"}});
+  Sessao();
   // Work of the caller's, pending on the connection: the run neither commits it nor opens its own.
   nDMConexao()->StartTransaction(1);
-  s.Run();
+  const auto &r = Run({{"pDataEmissao", "03/03/2025"}});
   EXPECT_TRUE(nDMConexao()->InTransaction());
-  EXPECT_TRUE(s.Report().Record().Sections().empty());
+  EXPECT_TRUE(r.Sections().empty());
   nDMConexao()->Rollback(1);
-  nDMConexao()->Close();
+  EXPECT_EQ(Marcas(), "1/A/1=0");
 }
 
 // Invoices 1 to 6 of one office, their accounts in the three columns the

@@ -102,7 +102,7 @@ TEST_F(ComProvedor, TheDialogsValuesAsTheyAre) {
 }
 
 TEST_F(ComProvedor, ADefinitionWithoutTheClientListSelectsEveryClient) {
-  definicao = [](TnrwDefinition &d) {
+  ajustarDefinicao = [](TnrwDefinition &d) {
     std::erase_if(d.parameters, [](const TnrwParamDef &p) { return p.name == "pCodigoClienteTela"; });
   };
   Run({});
