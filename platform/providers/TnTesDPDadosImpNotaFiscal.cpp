@@ -179,11 +179,6 @@ void Carregar(TnClientDataSet *ds, const Comando &c) {
   RefreshSQL(ds, Variant::Array(c.valores));
 }
 
-void Registrar() {
-  RegisterModule(kNome, [] { return std::make_unique<TnTesDPDadosImpNotaFiscal>(); });
-}
-const bool kRegistrado = (Registrar(), true);
-
 } // namespace
 
 const std::vector<std::string> &TnTesDPDadosImpNotaFiscal::Componentes() {
@@ -227,7 +222,6 @@ const std::vector<std::string> &TnTesDPDadosImpNotaFiscal::CamposCodificados() {
 }
 
 TnTesDPDadosImpNotaFiscal::TnTesDPDadosImpNotaFiscal() {
-  (void)kRegistrado;
   for (const std::string &p : Parametros())
     Params()->Add(p);
   TnClientDataSet *sets[6];
@@ -418,5 +412,7 @@ void TnTesDPDadosImpNotaFiscal::ExecutarRecebimentoParcial() {
   c.valores = {StrToInt(Param("pCodigoEscrit")), Param("pSerieNSParcial"), StrToInt(Param("pNumeroNSParcial"))};
   Carregar(recParcial_, c);
 }
+
+NRW_REGISTER_MODULE(TnTesDPDadosImpNotaFiscal)
 
 } // namespace nrw

@@ -100,7 +100,7 @@ ImpNotaFiscalDouble::ImpNotaFiscalDouble() {
 }
 
 ImpNotaFiscalDouble::~ImpNotaFiscalDouble() {
-  RegisterModule(kNome, [] { return std::make_unique<TnTesDPDadosImpNotaFiscal>(); });
+  RegisterModuleClass<TnTesDPDadosImpNotaFiscal>(kNome);
 }
 
 } // namespace nrw::test
