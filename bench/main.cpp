@@ -58,6 +58,9 @@ const std::vector<Case> &Cases() {
       {"receivables-totals", "nTesORContaReceber",
        {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
         {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+      {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
+      {"receipts-services", "nTesORContaRecebida",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},
   };
   return cases;
 }

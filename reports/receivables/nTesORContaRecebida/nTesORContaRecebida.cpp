@@ -107,7 +107,8 @@ std::string TnTesORContaRecebida::FiltroServico() {
 }
 
 std::string TnTesORContaRecebida::SqlContasRecebidas() {
-  return "select CRA.CODIGOESCRIT ,CRR.CODIGOCLIENTE ,CRA.DATARCTOCR ,CRA.VALORRCTOCR ,CRA.DESCONTORCTOCR ,PF.NOME "
+  return "select CRA.CODIGOESCRIT ,CRR.CODIGOCLIENTE ,CRA.DATARCTOCR ,CRA.VALORRCTOCR ,CRA.DESCONTORCTOCR "
+         ",PF.NOME "
          ",CRA.VALORTARIFA ,CRR.DATAVCTOCR ,CRR.VALORCR ,C.RAZAOSOCIALCLIENTE ,CRA.MULTARCTOCR + CRA.JURORCTOCR "
          "MultaJuro ,VALORDEVOLVER ,CRA.NUMERODCTOCR ,CRA.SEQCR ,CRR.STATUSCR ,LTRIM(RTRIM(CRR.SERIENS)) SERIENS "
          ",CRR.NUMERONS ,SNC.NFSENUMERO ,cast(" +
@@ -132,7 +133,8 @@ std::string TnTesORContaRecebida::SqlNotasAVista() {
   // Only valid invoices: a cancelled one received nothing.
   return "select distinct SN.CODIGOESCRIT ,SN.CODIGOCLIENTE ,SN.DATAEMISSAONS DATARCTOCR ,SN.VALORLIQUIDO "
          "VALORRCTOCR ,SN.VALORBONIF DESCONTORCTOCR ,PF.NOME ,cast(0 as Numeric(14,2)) as VALORTARIFA "
-         ",SN.DATAEMISSAONS DATAVCTOCR ,SN.VALORLIQUIDO VALORCR ,C.RAZAOSOCIALCLIENTE ,cast(0 as Numeric(14,2)) as "
+         ",SN.DATAEMISSAONS DATAVCTOCR ,SN.VALORLIQUIDO VALORCR ,C.RAZAOSOCIALCLIENTE ,cast(0 as Numeric(14,2)) "
+         "as "
          "MULTAJURO ,cast(0 as Numeric(14,2)) as VALORDEVOLVER ,SN.SERIENS || SN.NUMERONS as NUMERODCTOCR ,cast(1 "
          "as SMALLINT) as SEQCR ,cast(3 as SMALLINT) as STATUSCR ,LTRIM(RTRIM(SN.SERIENS)) SERIENS ,SN.NUMERONS "
          ",SNC.NFSENUMERO ,SN.VISTAPRAZO ,cast (SN.valorirrf + SN.valorcsll + SN.valorpis + SN.valorcofins + "
@@ -165,8 +167,8 @@ std::string TnTesORContaRecebida::OrdemRelatorio() {
 
 TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirRecebimentos() {
   const std::string sql = Format(SqlPrincipal(), {OrdemRelatorio()});
-  const Variant datas = VarArrayOf({Variant::FromDate(StrToDate(RepParam("pDataIni"))),
-                                    Variant::FromDate(StrToDate(RepParam("pDataFim")))});
+  const Variant datas = VarArrayOf(
+      {Variant::FromDate(StrToDate(RepParam("pDataIni"))), Variant::FromDate(StrToDate(RepParam("pDataFim")))});
   return ExecutarSQL(sql, datas, true, false, -1, "", nullptr, true);
 }
 
@@ -229,8 +231,8 @@ double TnTesORContaRecebida::ImpostoRetidoDocumento() {
 double TnTesORContaRecebida::SomaRecebidoAnterior(int escritorio, int seq, const std::string &documento,
                                                   TDateTime data) {
   // Five values for four names: the repeated date is bound once.
-  const Variant valores = VarArrayOf({Variant(escritorio), Variant(documento), Variant::FromDate(data),
-                                      Variant(seq), Variant::FromDate(data)});
+  const Variant valores = VarArrayOf(
+      {Variant(escritorio), Variant(documento), Variant::FromDate(data), Variant(seq), Variant::FromDate(data)});
   if (!FCdsDiminuiRecebidas) {
     FCdsDiminuiRecebidas = ExecutarSQL(kRecebidoAnterior, valores, true, true, 10, "", nullptr, true);
   } else {
@@ -245,9 +247,8 @@ std::string TnTesORContaRecebida::DescricaoCaixaConta() {
   const std::string contas = RepParam("pCodigoCaixaConta");
   if (Trim(contas).empty())
     return "";
-  const Variant descricao =
-      nDMSQLDataSet()->PegarValorCampo("CaixaConta", "DescrCaixaConta",
-                                       "CodigoCaixaConta = " + ValorParaSQL(Variant(StrToIntDef(contas, 0))));
+  const Variant descricao = nDMSQLDataSet()->PegarValorCampo(
+      "CaixaConta", "DescrCaixaConta", "CodigoCaixaConta = " + ValorParaSQL(Variant(StrToIntDef(contas, 0))));
   return "- " + VarToStr(descricao);
 }
 
