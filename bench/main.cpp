@@ -41,7 +41,7 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> params;
 };
 
-// A full year, every office and client.
+// A full year, every office and client (the summary: the months around one base date).
 const std::vector<Case> &Cases() {
   static const std::vector<Case> cases = {
       {"statement-1", "nTesORExtratoMovimento",
@@ -58,6 +58,23 @@ const std::vector<Case> &Cases() {
       {"receivables-totals", "nTesORContaReceber",
        {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
         {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
+      {"summary-monthly", "nTesORDemonstContasReceb",
+       {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "1"}, {"pQuebraEscrit", "2"}}},
+      {"summary-quarter", "nTesORDemonstContasReceb",
+       {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "0"}, {"pQuebraEscrit", "1"}}},
+      {"letter", "nTesORCartaInadimplente",
+       {{"pDataFinal", "31/12/2025"}, {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"},
+        {"pDataEmissao", "31/01/2026"}}},
+      {"followup-receivables", "nTesORAcompanhamentoClientes",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}}},
+      {"followup-receipts", "nTesORAcompanhamentoClientes",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
+      {"declaration", "nTesORQuitacaoDebito",
+       {{"pAno", "01/01/2025"}, {"pOrdenar", "2"}, {"pDebitoAbertoQuestionado", "1"}}},
+      {"billing-month-office", "nTesORTotalFaturadoMensalCliente",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModeloImprimir", "0"}, {"pQuebra", "0"}}},
+      {"services-columns", "nTesORServicoNotaItemColunas",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pModelo", "1"}, {"pListar", "1"}}},
       {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
       {"receipts-services", "nTesORContaRecebida",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},

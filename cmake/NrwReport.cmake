@@ -40,6 +40,6 @@ function(nrw_add_test_dir dir)
     NRW_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins"
     NRW_SOURCE_DIR="${NRW_SOURCE_ROOT}"
     NRW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${NRW_SOURCE_ROOT}/cmake/lsan.supp:use_tls=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  nrw_executable(${_target})
+  gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60)
 endfunction()

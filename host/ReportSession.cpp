@@ -5,6 +5,7 @@
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
+#include "engine/QueryMarkers.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -66,6 +67,8 @@ void ReportSession::OpenQuery() {
   const auto &query = report_->Definition().query;
   if (query.sql.empty())
     return;
+  // Inclusion lists become conditions first: a bad list runs nothing.
+  const std::string sql = ExpandInclusionMarkers(query.sql, *report_->GetParams());
   std::vector<Variant> values;
   for (const auto &name : query.params) {
     auto *item = report_->GetParams()->ParamUnCheck(name);
@@ -81,7 +84,7 @@ void ReportSession::OpenQuery() {
       values.push_back(Variant(text));
   }
   report_->SetRepDataSet(nullptr);
-  dataSet_ = ExecutarSQL(query.sql, values.empty() ? Variant() : Variant::Array(values), false, false, 0);
+  dataSet_ = ExecutarSQL(sql, values.empty() ? Variant() : Variant::Array(values), false, false, 0);
   if (!query.indexFieldNames.empty())
     dataSet_->SetIndexFieldNames(query.indexFieldNames);
   dataSet_->First();

@@ -1,30 +1,38 @@
-// report-host: lists the report plug-ins and runs one of them.
+// report-host: lists the report plug-ins, describes one, runs one.
 //
 //   report-host list [--plugins DIR]
-//   report-host run NAME [--db FILE] [--param NAME=VALUE]... [--definition FILE]
+//   report-host describe NAME [--plugins DIR] [--definition FILE] [--db FILE]
+//   report-host run NAME --db FILE [--param NAME=VALUE]... [--definition FILE]
 //                        [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]
+//   report-host --help
 //
-// Exit status: 0 done, 1 the report raised (what it printed is still written),
-// 2 bad command line, plug-in or definition (nothing ran).
+// Exit status: 0 done, 1 the report raised or its output could not be
+// written (a report's error still writes what it printed), 2 bad command
+// line, plug-in, definition or parameter (nothing ran), 130 / 143 stopped by
+// SIGINT / SIGTERM (nothing written).
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Output.h"
 #include "Render.h"
 #include "ReportSession.h"
+#include "Signals.h"
 #include "app/Conexao.h"
 #include "data/Inclusion.h"
+#include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -42,8 +50,31 @@ UsageError BadInput(const std::string &m) { return UsageError(m, false); }
 
 const char *const kUsage =
     "usage: report-host list [--plugins DIR]\n"
-    "       report-host run NAME [--db FILE] [--param NAME=VALUE]... [--definition FILE]\n"
-    "                            [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]\n";
+    "       report-host describe NAME [--plugins DIR] [--definition FILE] [--db FILE]\n"
+    "       report-host run NAME --db FILE [--param NAME=VALUE]... [--definition FILE]\n"
+    "                            [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]\n"
+    "       report-host --help\n";
+
+const char *const kHelp =
+    "\n"
+    "  list       the report plug-ins, their versions and titles\n"
+    "  describe   a report's parameters: name, kind, caption, options, default, required\n"
+    "  run        runs a report on a database and prints its pages\n"
+    "\n"
+    "  --db FILE         the office's database: a file, or a server's host:/path/file.fdb\n"
+    "                    (host/port:/path); a server takes ISC_USER and ISC_PASSWORD\n"
+    "  --param N=V       a parameter as the report's dialog takes it (dates dd/mm/yyyy)\n"
+    "  --format          text (pages, the default), json (the run's record), none\n"
+    "  --out FILE        writes the output to FILE instead of standard output\n"
+    "  --definition F    another report definition than the plug-in's own\n"
+    "  --passes N        runs the report N times on one instance (page totals)\n"
+    "\n"
+    "example:\n"
+    "  report-host run nTesORContaReceber --db demo/demo.fdb \\\n"
+    "      --param pDataFinal=31/12/2025 --param pCalcularJuros=1 --param pDataBase=31/01/2026\n"
+    "\n"
+    "exit status: 0 done, 1 the report failed, 2 bad command line or parameter (nothing ran),\n"
+    "130/143 interrupted (nothing written)\n";
 
 std::string defaultPluginDir() {
   std::error_code ec;
@@ -66,10 +97,14 @@ Options parse(int argc, char **argv) {
   if (argc < 2)
     throw UsageError("missing command");
   o.command = argv[1];
+  if (o.command == "--help" || o.command == "-h" || o.command == "help") {
+    o.command = "--help";
+    return o;
+  }
   int i = 2;
-  if (o.command == "run") {
+  if (o.command == "run" || o.command == "describe") {
     if (argc < 3 || std::string(argv[2]).rfind("--", 0) == 0)
-      throw UsageError("run: missing report name");
+      throw UsageError(o.command + ": missing report name");
     o.name = argv[2];
     i = 3;
   } else if (o.command != "list")
@@ -81,6 +116,10 @@ Options parse(int argc, char **argv) {
   };
   for (; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      o.command = "--help";
+      return o;
+    }
     if (a == "--plugins")
       o.pluginDir = value(a);
     else if (o.command == "list")
@@ -89,6 +128,8 @@ Options parse(int argc, char **argv) {
       o.db = value(a);
     else if (a == "--definition")
       o.definition = value(a);
+    else if (o.command == "describe")
+      throw UsageError("describe: unexpected argument '" + a + "'");
     else if (a == "--out")
       o.out = value(a);
     else if (a == "--format") {
@@ -116,13 +157,19 @@ bool validName(const std::string &n) {
     return false;
   if (!(std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_'))
     return false;
-  return std::all_of(n.begin(), n.end(),
-                     [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  return std::all_of(n.begin(), n.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
-// Checks the command line's parameters against the definition before anything runs.
-void checkParams(const Options &o, const std::optional<TnrwDefinition> &def) {
-  for (const auto &[name, value] : o.params) {
+// The value an option stands for ("caption=value"; a bare option is its own value).
+std::string optionValue(const std::string &option) {
+  auto eq = option.find('=');
+  return eq == std::string::npos ? option : option.substr(eq + 1);
+}
+
+// Checks the command line's parameters against the definition before anything
+// runs; integer and date values are trimmed as the dialog's editors do.
+void checkParams(Options &o, const std::optional<TnrwDefinition> &def) {
+  for (auto &[name, value] : o.params) {
     if (!validName(name))
       throw BadInput("--param: invalid parameter name '" + name + "'");
     if (!def || def->parameters.empty())
@@ -135,6 +182,8 @@ void checkParams(const Options &o, const std::optional<TnrwDefinition> &def) {
         known += (known.empty() ? "" : ", ") + p.name;
       throw BadInput("--param: the report has no parameter '" + name + "' (known: " + known + ")");
     }
+    if (it->kind == "date" || it->kind == "integer")
+      value = Trim(value);
     if (value.empty())
       continue;
     TDateTime d;
@@ -147,7 +196,7 @@ void checkParams(const Options &o, const std::optional<TnrwDefinition> &def) {
       throw BadInput("--param " + name + ": '" + value + "' is not 0 or 1");
     if (it->kind == "list") {
       try {
-        ParseInclusion(value);
+        InclusionTerms(value);
       } catch (const Exception &e) {
         throw BadInput("--param " + name + ": " + e.what());
       }
@@ -156,8 +205,7 @@ void checkParams(const Options &o, const std::optional<TnrwDefinition> &def) {
       bool found = false;
       std::string allowed;
       for (const auto &opt : it->options) {
-        auto eq = opt.find('=');
-        std::string v = eq == std::string::npos ? opt : opt.substr(eq + 1);
+        std::string v = optionValue(opt);
         allowed += (allowed.empty() ? "" : ", ") + v;
         found = found || v == value;
       }
@@ -166,6 +214,49 @@ void checkParams(const Options &o, const std::optional<TnrwDefinition> &def) {
     }
   }
 }
+
+// The plug-in's definition: --definition, else the one beside the plug-in (optional).
+std::optional<TnrwDefinition> loadDefinition(const Options &o) {
+  std::string path = o.definition.empty() ? host::DefinitionPath(o.pluginDir, o.name) : o.definition;
+  if (o.definition.empty() && !fs::exists(path))
+    return std::nullopt;
+  try {
+    return LoadDefinition(path);
+  } catch (const Exception &e) {
+    throw BadInput(e.what());
+  }
+}
+
+std::string pluginOf(const Options &o) {
+  std::string plugin = host::PluginPath(o.pluginDir, o.name);
+  if (!fs::exists(plugin))
+    throw BadInput("no plug-in '" + o.name + "' in " + o.pluginDir + " (report-host list shows them)");
+  return plugin;
+}
+
+std::unique_ptr<host::ReportSession> openSession(const std::string &plugin, std::optional<TnrwDefinition> def) {
+  try {
+    return std::make_unique<host::ReportSession>(plugin, std::move(def));
+  } catch (const Exception &e) {
+    throw BadInput(e.what());
+  }
+}
+
+// Closes the database when the command ends, however it ends; the client
+// library may be gone by the time static objects are destroyed.
+struct Connection {
+  explicit Connection(const std::string &db) : open(!db.empty()) {
+    if (open)
+      nDMConexao()->Open(db);
+  }
+  ~Connection() {
+    if (open)
+      nDMConexao()->Close();
+  }
+  Connection(const Connection &) = delete;
+  Connection &operator=(const Connection &) = delete;
+  bool open;
+};
 
 int list(const Options &o) {
   std::vector<fs::path> files;
@@ -183,7 +274,12 @@ int list(const Options &o) {
     try {
       host::PluginLibrary lib(f.string());
       auto *cls = lib.ClassDll();
-      std::cout << f.stem().string() << "\t" << (cls ? cls->Versao() : std::string("(sem classe)")) << "\n";
+      std::string title;
+      std::string defPath = host::DefinitionPath(o.pluginDir, f.stem().string());
+      if (fs::exists(defPath))
+        title = LoadDefinition(defPath).title;
+      std::cout << f.stem().string() << "\t" << (cls ? cls->Versao() : std::string("(sem classe)"))
+                << (title.empty() ? "" : "\t" + title) << "\n";
     } catch (const std::exception &e) {
       std::cerr << "report-host: " << e.what() << "\n";
       status = 2;
@@ -192,29 +288,82 @@ int list(const Options &o) {
   return status;
 }
 
-int run(const Options &o) {
-  std::string plugin = host::PluginPath(o.pluginDir, o.name);
-  if (!fs::exists(plugin))
-    throw BadInput("no plug-in '" + o.name + "' in " + o.pluginDir);
-  std::optional<TnrwDefinition> def;
-  std::string defPath = o.definition.empty() ? host::DefinitionPath(o.pluginDir, o.name) : o.definition;
-  if (!o.definition.empty() || fs::exists(defPath)) {
-    try {
-      def = LoadDefinition(defPath);
-    } catch (const Exception &e) {
-      throw BadInput(e.what());
+// The parameters as the report's dialog shows them, after its own rules ran
+// on the defaults.
+int describe(const Options &o) {
+  std::string plugin = pluginOf(o);
+  std::optional<TnrwDefinition> def = loadDefinition(o);
+  auto session = openSession(plugin, def);
+  std::string note;
+  Connection connection(o.db);
+  try {
+    session->OpenDialog();
+  } catch (const std::exception &e) {
+    note = std::string("(the dialog's own rules could not run: ") + e.what() + ")";
+  }
+  TnrwReport &report = session->Report();
+  std::cout << o.name << "\t" << session->Versao() << "\n";
+  if (def && !def->title.empty())
+    std::cout << def->title << "\n";
+  if (!def || def->parameters.empty()) {
+    std::cout << "no parameters in the report's definition\n";
+    return 0;
+  }
+  std::cout << "\nparameters:\n";
+  for (const auto &p : def->parameters) {
+    const TnFraControle *editor = report.EdFindFieldControl(p.name);
+    std::string line = "  " + p.name + "  " + p.kind;
+    if (!p.caption.empty())
+      line += "  \"" + p.caption + "\"";
+    if (!p.defaultValue.empty())
+      line += "  default " + p.defaultValue;
+    if (editor && editor->Required())
+      line += "  required";
+    if (editor && !editor->Enabled())
+      line += "  (off)";
+    std::cout << line << "\n";
+    for (const auto &opt : p.options) {
+      auto eq = opt.find('=');
+      std::cout << "      " << optionValue(opt) << " = " << (eq == std::string::npos ? opt : opt.substr(0, eq)) << "\n";
     }
   }
+  if (!note.empty())
+    std::cout << note << "\n";
+  return 0;
+}
+
+// A parameter the report's dialog made required, on and still blank.
+void checkRequired(TnrwReport &report) {
+  TnrwDialog *dialog = report.Dialog();
+  if (!dialog)
+    return;
+  for (int i = 0; i < dialog->Count(); ++i) {
+    TnFraControle *editor = dialog->Editor(i);
+    if (editor->Required() && editor->Enabled() && Trim(editor->GetText()).empty()) {
+      const std::string &caption = editor->Param()->Caption();
+      throw BadInput("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
+                     " is required with these parameters");
+    }
+  }
+}
+
+int stopped() {
+  const int sig = StopSignal();
+  std::cerr << "\nreport-host: interrupted by " << (sig == SIGTERM ? "SIGTERM" : "SIGINT")
+            << "; nothing written\n";
+  return 128 + sig;
+}
+
+int run(Options &o) {
+  std::string plugin = pluginOf(o);
+  std::optional<TnrwDefinition> def = loadDefinition(o);
   checkParams(o, def);
   if (def && !def->query.sql.empty() && o.db.empty())
-    throw BadInput("the report's definition has a query: --db FILE is needed");
+    throw BadInput("--db FILE is missing: the report's definition reads the database");
+  if (std::string why = host::CheckOutputTarget(o.out, o.db); !why.empty())
+    throw BadInput(why);
 
-  std::unique_ptr<host::ReportSession> session;
-  try {
-    session = std::make_unique<host::ReportSession>(plugin, def);
-  } catch (const Exception &e) {
-    throw BadInput(e.what());
-  }
+  auto session = openSession(plugin, def);
   host::InstallPluginModuleResolver(o.pluginDir);
   auto &report = session->Report();
   // Nothing is rendered: the run's events are counted, not kept.
@@ -229,63 +378,78 @@ int run(const Options &o) {
     });
 
   int status = 0;
-  try {
-    if (!o.db.empty())
-      nDMConexao()->Open(o.db);
-    session->OpenDialog();
-    for (const auto &[name, value] : o.params)
-      session->SetParam(name, value);
-    session->OpenQuery();
-    if (o.passes > 1)
-      session->RunPasses(o.passes);
-    else
-      session->Run();
-  } catch (const EnParam &e) {
-    std::cerr << (terminal ? "\n" : "") << "report-host: " << e.ParamName() << ": " << e.what() << "\n";
-    status = 1;
-  } catch (const std::exception &e) {
-    std::cerr << (terminal ? "\n" : "") << "report-host: " << e.what() << "\n";
-    status = 1;
+  {
+    Connection connection(o.db);
+    try {
+      session->OpenDialog();
+      for (const auto &[name, value] : o.params)
+        session->SetParam(name, value);
+      checkRequired(report);
+      session->OpenQuery();
+      if (o.passes > 1)
+        session->RunPasses(o.passes);
+      else
+        session->Run();
+    } catch (const UsageError &) {
+      throw;
+    } catch (const ENotConnected &) {
+      if (!o.db.empty())
+        throw;
+      throw BadInput("--db FILE is missing: " + o.name + " reads the database");
+    } catch (const EnParam &e) {
+      std::cerr << (terminal ? "\n" : "") << "report-host: " << e.ParamName() << ": " << e.what() << "\n";
+      status = 1;
+    } catch (const std::exception &e) {
+      if (StopSignal() == 0) {
+        std::cerr << (terminal ? "\n" : "") << "report-host: " << e.what() << "\n";
+        status = 1;
+      }
+    }
+    if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
+      std::fprintf(stderr, "\n");
   }
-  if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
-    std::fprintf(stderr, "\n");
+  if (StopSignal() != 0)
+    return stopped();
+  if (status == 0 && report.Record().Count(TnrwRunEvent::Kind::Section) == 0)
+    std::cerr << "report-host: nothing to print for these parameters\n";
 
   std::string output;
   if (o.format == "json")
     output = report.Record().ToJson(report.ReportName(), session->Versao()) + "\n";
   else if (o.format == "text")
     output = host::RenderText(report.Record(), report.ReportName());
-  // The connection ends here, not at process exit, when the client library may be gone.
   session.reset();
-  if (!o.db.empty()) {
-    try {
-      nDMConexao()->Close();
-    } catch (const std::exception &e) {
-      std::cerr << "report-host: closing the database: " << e.what() << "\n";
-    }
+  std::string why = o.out.empty() ? host::WriteStdout(output) : host::WriteFileAtomically(o.out, output);
+  if (!why.empty()) {
+    std::cerr << "report-host: " << why << "\n";
+    return 1;
   }
-  if (!o.out.empty()) {
-    std::ofstream out(o.out, std::ios::binary);
-    out << output;
-    if (!out) {
-      std::cerr << "report-host: cannot write " << o.out << "\n";
-      return status ? status : 2;
-    }
-  } else
-    std::cout << output << std::flush;
   return status;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+  host::InstallStopHandlers();
   try {
     Options o = parse(argc, argv);
-    return o.command == "list" ? list(o) : run(o);
+    if (o.command == "--help") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    }
+    if (o.command == "list")
+      return list(o);
+    if (o.command == "describe")
+      return describe(o);
+    return run(o);
   } catch (const UsageError &e) {
     std::cerr << "report-host: " << e.what() << "\n" << (e.showUsage ? kUsage : "");
+    if (e.showUsage)
+      std::cerr << "(report-host --help tells more)\n";
     return 2;
   } catch (const std::exception &e) {
+    if (StopSignal() != 0)
+      return stopped();
     std::cerr << "report-host: " << e.what() << "\n";
     return 1;
   }

@@ -372,12 +372,13 @@ private:
       if (!c.person && rnd_.chance(0.1))
         estab(c.company, 2, name + " - Filial", 2, inscr.substr(0, 8) + "0002" + inscr.substr(12),
               rnd_.pick(kTowns), nullptr, nullptr);
-      out_.put("CLIENTE", cols::Cliente,
-               {c.code, c.company, c.code, name, fantasy.substr(0, 60), c.person ? 1 : 2, inscr,
-                c.withholds ? 1 : 0, rnd_.pick(kStreetTypes).word, rnd_.pick(kStreetNames),
-                std::to_string(rnd_.range(1, 4999)), rnd_.pick(kComplements),
-                rnd_.pick(kNeighbourhoods), cep(town), town.code, town.uf, town.ddd, phone(),
-                Iso(started), c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()});
+      // Written once its contracts are known (activitySince); drawn here, in
+      // the same order as always.
+      DbRow cliente{c.code, c.company, c.code, name, fantasy.substr(0, 60), c.person ? 1 : 2, inscr,
+                    c.withholds ? 1 : 0, rnd_.pick(kStreetTypes).word, rnd_.pick(kStreetNames),
+                    std::to_string(rnd_.range(1, 4999)), rnd_.pick(kComplements),
+                    rnd_.pick(kNeighbourhoods), cep(town), town.code, town.uf, town.ddd, phone(),
+                    Iso(started), c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()};
       if (rnd_.chance(0.15)) {
         const Town &billing = rnd_.pick(kTowns);
         out_.put("CLIENTECOBRANCA", cols::ClienteCobranca,
@@ -390,7 +391,20 @@ private:
       const int office = i % kOfficeCount + 1;
       contract(clients_.size() - 1, office);
       if (rnd_.chance(0.08)) contract(clients_.size() - 1, office % kOfficeCount + 1);
+      cliente[kClienteInicio] = Iso(activitySince(clients_.size() - 1, started));
+      out_.put("CLIENTE", cols::Cliente, cliente);
     }
+  }
+
+  // The client's start of activity: the month its first contract starts when
+  // that is after the first month of the data (a new client), else the date
+  // drawn before the data begin. Draws nothing.
+  static constexpr size_t kClienteInicio = 18; // DATAINICIOATIVCLIENTE in cols::Cliente
+  int activitySince(size_t clientIndex, int started) const {
+    int first = -1;
+    for (auto k = contracts_.rbegin(); k != contracts_.rend() && k->client == clientIndex; ++k)
+      if (first < 0 || k->start < first) first = k->start;
+    return first > DayNumber(options_.firstYear, 1, 1) ? first : started;
   }
 
   void contract(size_t clientIndex, int office) {

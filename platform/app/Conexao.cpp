@@ -9,6 +9,7 @@
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw {
@@ -45,21 +46,41 @@ void TnDMConexao::Open(const std::string &connectionText) {
 void TnDMConexao::Close() {
   if (!session_)
     return;
-  try {
-    session_->commit();
-  } catch (const soci::soci_error &) {
-    // a failed commit at close leaves nothing to keep
-  }
-  session_.reset();
+  std::unique_ptr<soci::session> session = std::move(session_);
   inTransaction_ = false;
   readOnly_ = false;
+  bool ended = true;
+  try {
+    session->commit();
+  } catch (const soci::soci_error &) {
+    // a failed commit at close leaves nothing to keep
+    try {
+      session->rollback();
+    } catch (const soci::soci_error &) {
+      ended = false;
+    }
+  }
+  // The session's destructor detaches, and a failure there ends the process:
+  // destroy only a session that still reaches its database.
+  try {
+    ended = ended && session->is_connected();
+  } catch (const soci::soci_error &) {
+    ended = false;
+  }
+  if (!ended) {
+    // A lost connection (a server gone, an engine shut down) cannot be
+    // detached; its handles are left rather than ending the process.
+    static_cast<void>(session.release());
+    return;
+  }
+  session.reset();
 }
 
 bool TnDMConexao::Connected() const { return session_ != nullptr; }
 
 soci::session &TnDMConexao::Session() {
   if (!session_)
-    throw EDatabaseError("Not connected to a database");
+    throw ENotConnected("Not connected to a database");
   return *session_;
 }
 
@@ -150,6 +171,7 @@ std::string FirstWord(const std::string &sql) {
 
 void TnDMConexao::BeforeStatement(const std::string &sql) {
   Session();
+  CheckStop();
   if (InReadOnlyTransaction()) {
     const std::string w = FirstWord(sql);
     if (w != "SELECT" && w != "WITH")

@@ -5,13 +5,19 @@
 #include <ibase.h>
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <unistd.h>
+
+#ifndef NRW_FIREBIRD_ROOT
+#define NRW_FIREBIRD_ROOT ""
+#endif
 
 #ifndef NRW_SCHEMA_FILE
 #define NRW_SCHEMA_FILE "db/schema.sql"
@@ -78,28 +84,125 @@ std::string SetTermArgument(const std::string &statement) {
 void PrepareEmbeddedEngine() {
   static std::once_flag once;
   std::call_once(once, [] {
-    if (std::getenv("FIREBIRD_LOCK")) return;
-    if (UsableFolder("/tmp/firebird")) return;
-    fs::path own = fs::path("/tmp") / ("firebird-" + std::to_string(getuid()));
-    std::error_code ec;
-    fs::create_directories(own, ec);
-    setenv("FIREBIRD_LOCK", own.c_str(), 0);
+    if (!std::getenv("FIREBIRD_LOCK") && !UsableFolder("/tmp/firebird")) {
+      fs::path own = fs::path("/tmp") / ("firebird-" + std::to_string(getuid()));
+      std::error_code ec;
+      fs::create_directories(own, ec);
+      setenv("FIREBIRD_LOCK", own.c_str(), 0);
+    }
+    if (std::getenv("FIREBIRD"))
+      return; // a root of the user's own: its settings hold
+    const std::string root = SharedEngineRoot();
+    if (!root.empty())
+      setenv("FIREBIRD", root.c_str(), 0);
   });
+}
+
+std::string InstalledEngineRoot() {
+  for (const char *candidate : {NRW_FIREBIRD_ROOT, "/usr/lib/x86_64-linux-gnu/firebird/3.0",
+                                "/usr/lib/aarch64-linux-gnu/firebird/3.0", "/usr/lib/firebird/3.0",
+                                "/opt/firebird"}) {
+    std::error_code ec;
+    if (*candidate && fs::exists(fs::path(candidate) / "plugins" / "libEngine12.so", ec))
+      return candidate;
+  }
+  return "";
+}
+
+namespace {
+
+// Makes the shared root in a folder of its own and renames it into place, so
+// that processes starting together never see half a folder. True when `own`
+// is ready afterwards (made here or by another process meanwhile).
+bool MakeSharedRoot(const std::string &installed, const fs::path &own, const std::string &marker,
+                    const std::function<bool()> &ready) {
+  const fs::path tmp = own.string() + ".tmp" + std::to_string(getpid());
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+  fs::create_directories(tmp, ec);
+  if (ec)
+    return false;
+  for (const auto &entry : fs::directory_iterator(installed, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "firebird.conf")
+      fs::create_symlink(entry.path(), tmp / name, ec);
+  }
+  {
+    std::ifstream in(fs::path(installed) / "firebird.conf");
+    std::ofstream out(tmp / "firebird.conf");
+    out << marker << "\n";
+    // Classic mode shrinks the page cache and the sort memory of each
+    // process to a fraction of what one process had before; keep those.
+    static const char *const kOwn[] = {"ServerMode", "DefaultDbCachePages", "TempCacheLimit"};
+    for (std::string line; std::getline(in, line);) {
+      const std::string t = Trimmed(line);
+      if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char *k) { return t.rfind(k, 0) == 0; }))
+        out << line << "\n";
+    }
+    out << "ServerMode = Classic\nDefaultDbCachePages = 2048\nTempCacheLimit = 64M\n";
+  }
+  fs::rename(tmp, own, ec);
+  std::error_code ignored;
+  fs::remove_all(tmp, ignored);
+  return ready();
+}
+
+} // namespace
+
+std::string SharedEngineRoot() {
+  const std::string installed = InstalledEngineRoot();
+  if (installed.empty())
+    return "";
+  const fs::path own = fs::path("/tmp") / ("nrw-firebird-" + std::to_string(getuid()));
+  const std::string marker = "# nrw: embedded engine in Classic mode (2048 pages, 64M sort) over " + installed;
+  const std::function<bool()> ready = [&] {
+    std::ifstream conf(own / "firebird.conf");
+    std::string first;
+    return std::getline(conf, first) && first == marker;
+  };
+  if (ready() || MakeSharedRoot(installed, own, marker, ready))
+    return own.string();
+  // A stale folder of ours (another installed root) is in the way: replace it once.
+  std::error_code ec;
+  fs::remove_all(own, ec);
+  return MakeSharedRoot(installed, own, marker, ready) ? own.string() : "";
+}
+
+bool IsServerConnection(const std::string &connection) {
+  // host[/port] before the first colon; "C:..." is a drive letter, no server.
+  const size_t colon = connection.find(':');
+  if (colon == std::string::npos || colon < 2)
+    return false;
+  const std::string server = connection.substr(0, colon);
+  const size_t slash = server.find('/');
+  const std::string host = server.substr(0, slash);
+  auto hostChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'; };
+  if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar))
+    return false;
+  if (slash == std::string::npos)
+    return true;
+  const std::string port = server.substr(slash + 1);
+  return !port.empty() && std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 std::string FirebirdConnectString(const std::string &path) {
   PrepareEmbeddedEngine();
+  // A server takes the user and password from ISC_USER and ISC_PASSWORD,
+  // which the client library reads itself when the text names no user.
+  if (IsServerConnection(path))
+    return "service=" + path + " charset=UTF8";
   return "service=" + path + " user=SYSDBA charset=UTF8";
 }
 
 void CreateDatabaseFile(const std::string &path) {
   PrepareEmbeddedEngine();
   std::error_code ec;
-  if (fs::exists(path, ec))
+  if (!IsServerConnection(path) && fs::exists(path, ec))
     throw EDatabaseError("Database file already exists: " + path);
 
   std::string dpb(1, static_cast<char>(isc_dpb_version1));
-  AddDpbText(dpb, isc_dpb_user_name, "SYSDBA");
+  if (!IsServerConnection(path))
+    AddDpbText(dpb, isc_dpb_user_name, "SYSDBA");
   AddDpbInt(dpb, isc_dpb_sql_dialect, 3);
   AddDpbText(dpb, isc_dpb_set_db_charset, "UTF8");
   AddDpbInt(dpb, isc_dpb_page_size, 8192);

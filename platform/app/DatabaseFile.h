@@ -12,12 +12,30 @@ namespace nrw {
 
 // Makes the embedded engine usable by this process: when FIREBIRD_LOCK is not
 // set and the engine's default lock folder (/tmp/firebird) cannot be used by
-// this user, points it at a folder of its own under /tmp. Must run before the
-// first attachment of the process; every function here calls it. Idempotent.
+// this user, points it at a folder of its own under /tmp. Unless FIREBIRD
+// names a root already, points FIREBIRD at SharedEngineRoot(), so that every
+// process of ours runs the engine in its Classic mode and several of them
+// (and any other tool started the same way) open one database file at once.
+// Must run before the client library starts; every function here calls it.
+// Idempotent.
 void PrepareEmbeddedEngine();
 
+// The installed engine's root folder (plugins, messages, firebird.conf), ""
+// when none is found.
+std::string InstalledEngineRoot();
+
+// /tmp/nrw-firebird-<uid>: links to the installed root's files, and its
+// firebird.conf with "ServerMode = Classic" (made once, atomically). "" when
+// it cannot be made; the engine then runs as installed (one process per file).
+std::string SharedEngineRoot();
+
+// True for a server's connection text: "host:/path/file.fdb" or
+// "host/port:/path/file.fdb" (a colon after a first part without "/").
+bool IsServerConnection(const std::string &connection);
+
 // The SOCI connection text for a database file: "service=<path> user=SYSDBA
-// charset=UTF8". Calls PrepareEmbeddedEngine, so a session opened with this
+// charset=UTF8"; for a server no user: the client library takes ISC_USER and
+// ISC_PASSWORD from the environment. Calls PrepareEmbeddedEngine, so a session opened with this
 // text finds a usable lock folder. The embedded engine opens a file in one
 // process at a time: close every session before another process opens it.
 std::string FirebirdConnectString(const std::string &path);

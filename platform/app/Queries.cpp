@@ -12,11 +12,19 @@
 #include "app/Conexao.h"
 #include "data/Record.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw {
 
 // ---- SQL text ----
+
+std::string SqlForMessage(const std::string &sql) {
+  constexpr int kShown = 200;
+  if (Length(sql) <= kShown)
+    return sql;
+  return Copy(sql, 1, kShown) + "...";
+}
 
 namespace {
 
@@ -504,13 +512,19 @@ void RunStatement(TnDMConexao *conn, const std::string &sql, const std::vector<V
     b.Bind(st, values);
     st.define_and_bind();
     bool got = st.execute(true);
-    while (got) {
+    for (unsigned rows = 1; got; ++rows) {
       onRow(cols);
+      if (rows % 1024 == 0 && StopSignal() != 0)
+        break;
       got = st.fetch();
     }
   } catch (const soci::soci_error &e) {
     conn->AfterStatement(false);
-    throw EDatabaseError(std::string(e.what()) + "\nSQL: " + sql);
+    throw EDatabaseError(e.get_error_message() + "\nSQL: " + SqlForMessage(sql));
+  }
+  if (StopSignal() != 0) {
+    conn->AfterStatement(false);
+    CheckStop();
   }
   conn->AfterStatement(true);
 }
@@ -583,7 +597,7 @@ long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<
     affected = st.get_affected_rows();
   } catch (const soci::soci_error &e) {
     AfterStatement(false);
-    throw EDatabaseError(std::string(e.what()) + "\nSQL: " + prep.sql);
+    throw EDatabaseError(e.get_error_message() + "\nSQL: " + SqlForMessage(prep.sql));
   }
   AfterStatement(true);
   return affected;

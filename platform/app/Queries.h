@@ -44,6 +44,9 @@ struct PreparedSql {
 };
 PreparedSql PrepareSql(const std::string &sql);
 std::string RewriteEscapes(const std::string &sql);
+// A statement as an error message quotes it: its first 200 characters, then
+// "..." when it is longer (lists of codes make statements of many kilobytes).
+std::string SqlForMessage(const std::string &sql);
 // The values of a Variant argument: array items, one value, or none.
 std::vector<Variant> ValuesOf(const Variant &values);
 

@@ -1,13 +1,22 @@
 #include "data/Inclusion.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw {
 namespace {
 
+// The item as a message quotes it: at most its first 80 characters.
+std::string quoted(const std::string &item) {
+  constexpr int kShown = 80;
+  return "\"" + (Length(item) <= kShown ? item : Copy(item, 1, kShown) + "...") + "\"";
+}
+
 [[noreturn]] void badItem(const std::string &item, const std::string &why = "") {
-  throw EConvertError("Lista de inclusão inválida: \"" + item + "\"" + (why.empty() ? "" : " (" + why + ")"));
+  throw EConvertError("Lista de inclusão inválida: " + quoted(item) + (why.empty() ? "" : " (" + why + ")"));
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -88,9 +97,33 @@ std::vector<TnIntervaloInclusao> ParseInclusion(const std::string &text) {
   return items;
 }
 
+std::vector<TnIntervaloInclusao> MergeInclusion(std::vector<TnIntervaloInclusao> items) {
+  std::sort(items.begin(), items.end(),
+            [](const TnIntervaloInclusao &a, const TnIntervaloInclusao &b) { return a.low < b.low; });
+  std::vector<TnIntervaloInclusao> merged;
+  for (const TnIntervaloInclusao &r : items) {
+    // Overlapping or adjacent (high + 1 == low, without overflowing at the top).
+    if (!merged.empty() && (merged.back().high == INT64_MAX || r.low <= merged.back().high + 1)) {
+      merged.back().high = std::max(merged.back().high, r.high);
+      continue;
+    }
+    merged.push_back(r);
+  }
+  return merged;
+}
+
+std::vector<TnIntervaloInclusao> InclusionTerms(const std::string &text) {
+  std::vector<TnIntervaloInclusao> terms = MergeInclusion(ParseInclusion(text));
+  if (terms.size() > static_cast<size_t>(kMaxInclusionTerms))
+    throw EConvertError("Lista de inclusão longa demais: " + std::to_string(terms.size()) +
+                        " códigos ou faixas separados (no máximo " + std::to_string(kMaxInclusionTerms) +
+                        "); use faixas como 1000-2000");
+  return terms;
+}
+
 std::string FilterInterval(const std::string &column, const std::string &text, TnTiposInclusao, int, bool flag,
                            int, int) {
-  std::vector<TnIntervaloInclusao> items = ParseInclusion(text);
+  std::vector<TnIntervaloInclusao> items = InclusionTerms(text);
   if (items.empty())
     return "";
   if (Trim(column).empty())

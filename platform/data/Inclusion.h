@@ -10,8 +10,13 @@
 //
 // The condition is "(COL = 1 or COL = 3 or (COL >= 10 and COL <= 20))" with
 // the column text repeated exactly as given; it is valid SQL and a valid
-// data-set filter. The inclusion kinds, the reserved argument, the mode and
-// the extra number do not change it.
+// data-set filter. Codes and ranges that touch or overlap are merged first
+// ("1;2;3;5-9;8" gives 1-3 and 5-9) and the terms come in ascending order. A
+// list that still has more than kMaxInclusionTerms terms is refused: the
+// database engine's parser overflows its stack on a condition of some twenty
+// thousand terms, and a few thousand already cost seconds per statement. The
+// inclusion kinds, the reserved argument, the mode and the extra number do not
+// change the condition. Messages quote at most 80 characters of an item.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -41,8 +46,14 @@ struct TnIntervaloInclusao {
   int64_t low, high; // equal for a single code
 };
 
+constexpr int kMaxInclusionTerms = 2000;
+
 // The items of an inclusion text in their order; none for a blank text.
 std::vector<TnIntervaloInclusao> ParseInclusion(const std::string &text);
+// The same ranges ascending, those that touch or overlap merged into one.
+std::vector<TnIntervaloInclusao> MergeInclusion(std::vector<TnIntervaloInclusao> items);
+// ParseInclusion then MergeInclusion; EConvertError beyond kMaxInclusionTerms.
+std::vector<TnIntervaloInclusao> InclusionTerms(const std::string &text);
 
 // "" for a blank text; with `flag` the condition is preceded by " and ".
 std::string FilterInterval(const std::string &column, const std::string &text, TnTiposInclusao kinds,

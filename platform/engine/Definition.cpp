@@ -31,6 +31,19 @@ template <class T> T get(const json &j, const char *key, T def) {
   return it->get<T>();
 }
 
+// "pName=value" or "pName<>value"; blank for none.
+void ParseLineCondition(const std::string &when, TnrwLineDef &line) {
+  if (when.empty())
+    return;
+  const size_t differs = when.find("<>");
+  const size_t at = differs != std::string::npos ? differs : when.find('=');
+  if (at == std::string::npos || at == 0)
+    throw Exception("line condition '" + when + "': expected NAME=VALUE or NAME<>VALUE");
+  line.whenName = when.substr(0, at);
+  line.whenValue = when.substr(at + (differs != std::string::npos ? 2 : 1));
+  line.whenEqual = differs == std::string::npos;
+}
+
 } // namespace
 
 TnrwDefinition ParseDefinition(const std::string &text, const std::string &origin) {
@@ -40,6 +53,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
     if (!j.is_object())
       throw Exception("not a JSON object");
     d.name = get<std::string>(j, "name", "");
+    d.title = get<std::string>(j, "title", "");
     if (auto p = j.find("page"); p != j.end()) {
       d.pageLines = get<int>(*p, "lines", d.pageLines);
       d.pageColumns = get<int>(*p, "columns", d.pageColumns);
@@ -61,6 +75,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           ld.text = get<std::string>(l, "text", "");
           ld.align = get<std::string>(l, "align", "left");
           ld.width = get<int>(l, "width", 0);
+          ParseLineCondition(get<std::string>(l, "when", ""), ld);
         }
         sd.lines.push_back(std::move(ld));
       }
@@ -74,6 +89,9 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       od.name = o.at("name").get<std::string>();
       od.section = get<int>(o, "section", 0);
       od.caption = get<std::string>(o, "caption", "");
+      od.variable = get<std::string>(o, "variable", "");
+      if (!od.variable.empty() && od.kind != "label")
+        throw Exception("object " + od.name + ": only a label shows a variable");
       od.visible = get<bool>(o, "visible", true);
       od.left = get<int>(o, "left", 0);
       od.width = get<int>(o, "width", 0);

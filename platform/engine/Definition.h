@@ -4,24 +4,40 @@
 //
 // {
 //   "name": "nTesRRExtrato",
+//   "title": "Extrato de Movimento",
 //   "page": {"lines": 60, "columns": 80},
 //   "labelSection": 8,
 //   "sections": [{"number": 8, "height": 1,
 //                 "lines": [{"text": "{pData} {pHistorico}", "align": "left", "width": 0}]}],
 //   "objects": [{"kind": "label", "name": "EtiCol1", "section": 2, "caption": "Data",
-//                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false}],
+//                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false},
+//               {"kind": "label", "name": "C1", "section": 10, "variable": "C1", "left": 164}],
 //   "variables": [{"name": "cadvTitulo", "text": "Extrato de {0}"}],
 //   "query": {"sql": "select ... where X = :pCodigo", "params": ["pCodigo"], "indexFieldNames": ""},
 //   "parameters": [{"name": "pDataInicial", "caption": "Data Inicial", "default": "",
 //                   "kind": "date", "group": "", "dictionary": "", "options": ["Código=1"]}]
 // }
 //
-// In text lines "{name}" is the value of a label (its caption, blank when
+// A label with a "variable" shows that report variable's value instead of its
+// caption (only labels take one). Every label and shape of a printed section
+// goes into the run's record with its visibility, left, width and height, and
+// a label with the text it shows.
+//
+// In text lines "{name}" is the value of a label (its text, blank when
 // hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are
-// the physical page and the page number; "{#printDate}" is the print date
+// the physical page and the page number; "{#title}" is the definition's title,
+// "{#printDate}" the print date
 // (dd/mm/yyyy). "{name:N}" fills a value to N characters and cuts a longer
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
+//
+// A line may carry a condition on a parameter's text, "when": "pModelo=1" or
+// "when": "pModelo<>1": it is laid out only while the condition holds, so one
+// section serves the layouts a parameter chooses. The section's height stays
+// as declared (give it room for its longest variant).
+//
+// The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
+// replaced by the list's condition before it runs (engine/QueryMarkers.h).
 //
 // Every page header (section 1) names the report, what the run selected (its
 // period or base date) and the print date beside the page number.
@@ -38,6 +54,10 @@ struct TnrwLineDef {
   std::string text;
   std::string align = "left"; // left, right, center
   int width = 0;              // 0 = as long as the text
+  // "when": laid out only while parameter `whenName`'s text is (whenEqual) or
+  // is not `whenValue`; no condition when whenName is empty.
+  std::string whenName, whenValue;
+  bool whenEqual = true;
 };
 
 struct TnrwSectionDef {
@@ -51,6 +71,7 @@ struct TnrwObjectDef {
   std::string name;
   int section = 0;
   std::string caption;
+  std::string variable; // labels: the report variable shown instead of the caption
   bool visible = true;
   int left = 0, width = 0, height = 0;
   bool bold = false;
@@ -74,6 +95,7 @@ struct TnrwQueryDef {
 
 struct TnrwDefinition {
   std::string name;
+  std::string title; // what the report is, as a person names it
   int pageLines = 66;
   int pageColumns = 80;
   int labelSection = 8;

@@ -4,6 +4,7 @@
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -76,6 +77,7 @@ void TnrwReport::buildObjects() {
     else {
       auto label = std::make_unique<TnpqLabel>(o.name, o.section);
       label->SetCaption(o.caption);
+      label->SetVariable(o.variable);
       label->Font()->SetBold(o.bold);
       obj = std::move(label);
     }
@@ -120,6 +122,29 @@ void TnrwReport::endPage(const char *kind) {
   pageOpen_ = false;
 }
 
+void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out) const {
+  static const char *const kinds[] = {"label", "shape", "image", "chart"};
+  for (const auto &obj : objects_) {
+    if (obj->Section() != section)
+      continue;
+    TnrwObjectState s;
+    s.name = obj->Name();
+    s.kind = kinds[static_cast<int>(obj->ObjectKind())];
+    s.visible = obj->Visible();
+    s.left = obj->Left();
+    s.width = obj->Width();
+    s.height = obj->Height();
+    if (obj->ObjectKind() == TnpqObject::Kind::Label) {
+      const auto &lbl = static_cast<const TnpqLabel &>(*obj);
+      s.caption = LabelText(lbl);
+      s.variable = lbl.Variable();
+      s.bold = lbl.Font()->Bold();
+    } else if (obj->ObjectKind() == TnpqObject::Kind::Image)
+      s.imageSize = static_cast<int>(static_cast<const TnpqImage &>(*obj).Image().size());
+    out.push_back(std::move(s));
+  }
+}
+
 TnrwValues TnrwReport::snapshotValues() {
   TnrwValues::Items items;
   const TnrwValues::Items &last = lastValues_.shared();
@@ -152,20 +177,8 @@ void TnrwReport::printOne(int section, bool label) {
   e.section = section;
   e.label = label;
   e.values = snapshotValues();
-  for (const auto &obj : objects_) {
-    if (obj->Section() != section)
-      continue;
-    TnrwObjectState s;
-    s.name = obj->Name();
-    s.visible = obj->Visible();
-    s.left = obj->Left();
-    if (auto *lbl = dynamic_cast<TnpqLabel *>(obj.get())) {
-      s.caption = lbl->Caption();
-      s.bold = lbl->Font()->Bold();
-    } else if (auto *img = dynamic_cast<TnpqImage *>(obj.get()))
-      s.imageSize = static_cast<int>(img->Image().size());
-    e.objects.push_back(std::move(s));
-  }
+  if (record_->KeepsEvents())
+    recordObjects(section, e.objects);
   for (size_t i = 0; i < zebra_.size(); ++i)
     if (zebra_[i] == section) {
       if (zebraCount_.size() < zebra_.size())
@@ -278,6 +291,7 @@ void TnrwReport::EndPass() {
 
 bool TnrwReport::CSLShowProgress(int position, int total) {
   bool stop = progress_ ? progress_(position, total) : false;
+  stop = stop || StopSignal() != 0;
   auto e = makeEvent(TnrwRunEvent::Kind::Progress);
   e.position = position;
   e.total = total;
@@ -320,6 +334,15 @@ TnpqObject *TnrwReport::ObjectByName(const std::string &name) const {
       return obj.get();
   return nullptr;
 }
+
+const std::string &TnrwReport::LabelText(const TnpqLabel &label) const {
+  if (label.Variable().empty())
+    return label.Caption();
+  static const std::string none;
+  const TnpqParamItem *item = params_.ParamUnCheck(label.Variable());
+  return item ? item->Value() : none;
+}
+
 TnpqLabel *TnrwReport::LabelByName(const std::string &name) const {
   return dynamic_cast<TnpqLabel *>(ObjectByName(name));
 }
@@ -423,6 +446,8 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
   static const std::string left = "left", right = "right";
   std::string name, page;
   for (const auto &line : def->lines) {
+    if (!line.whenName.empty() && (params_.GetValues(line.whenName) == line.whenValue) != line.whenEqual)
+      continue;
     std::string text;
     const std::string &t = line.text;
     for (size_t i = 0; i < t.size();) {
@@ -456,12 +481,14 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
       } else if (name == "#pageNo") {
         page = IntToStr(pageNo_);
         value = &page;
+      } else if (name == "#title") {
+        value = &definition_.title;
       } else if (name == "#printDate") {
         page = DateToStr(printDate_);
         value = &page;
       } else if (auto *lbl = LabelByName(name)) {
         if (lbl->Visible())
-          value = &lbl->Caption();
+          value = &LabelText(*lbl);
       } else if (const TnpqParamItem *item = params_.ParamUnCheck(name)) {
         value = &item->Value();
       }

@@ -121,6 +121,8 @@ public:
   TnpqImage *ImageByName(const std::string &name) const;
   TnpqGrafico *GraficoByName(const std::string &name) const;
   TnpqObject *ObjectByName(const std::string &name) const;
+  // The text a label shows: its variable's value when it has one, else its caption.
+  const std::string &LabelText(const TnpqLabel &label) const;
   int GetObjectCount() const { return static_cast<int>(objects_.size()); }
   TnpqObject *GetObjects(int i) const; // 0-based; ERangeError outside
   // Sets Visible, Enabled, Left, Top, Width, Height or Caption (any other name is kept
@@ -192,6 +194,7 @@ private:
   void printOne(int section, bool label);
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
+  void recordObjects(int section, std::vector<TnrwObjectState> &out) const;
   void buildObjects();
   friend class TnrwRepVars;
 };

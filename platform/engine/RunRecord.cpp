@@ -1,6 +1,7 @@
 #include "engine/RunRecord.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace nrw {
 
@@ -57,7 +58,13 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
       if (!e.objects.empty()) {
         ordered_json objs = ordered_json::array();
         for (const auto &o : e.objects) {
-          ordered_json oj{{"name", o.name}, {"visible", o.visible}, {"caption", o.caption}};
+          ordered_json oj{{"name", o.name}, {"kind", o.kind},     {"visible", o.visible},
+                          {"left", o.left}, {"width", o.width}, {"height", o.height}};
+          if (std::string_view(o.kind) == "label") {
+            oj["caption"] = o.caption;
+            if (!o.variable.empty())
+              oj["variable"] = o.variable;
+          }
           if (o.imageSize >= 0)
             oj["imageSize"] = o.imageSize;
           objs.push_back(std::move(oj));

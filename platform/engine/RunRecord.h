@@ -13,12 +13,16 @@
 
 namespace nrw {
 
+// An object of a printed section as it stood then: its place and, for a
+// label, the text it showed (its caption, or its variable's value).
 struct TnrwObjectState {
   std::string name;
+  const char *kind = "label"; // label, shape, image, chart
   bool visible = true;
-  std::string caption; // labels only
+  std::string caption; // labels only: the text shown
+  std::string variable; // labels only: the report variable shown, "" for a caption
   bool bold = false;
-  int left = 0;
+  int left = 0, width = 0, height = 0;
   int imageSize = -1; // images only: bytes of the picture shown
 };
 
@@ -122,6 +126,7 @@ public:
       events.push_back(std::move(e));
   }
   void KeepEvents(bool keep) { keep_ = keep; }
+  bool KeepsEvents() const { return keep_; }
   // Events of a kind added through Add, kept or not.
   size_t Count(TnrwRunEvent::Kind kind) const { return counts_[static_cast<size_t>(kind)]; }
   void Clear() {

@@ -7,5 +7,7 @@ EVariantError::~EVariantError() = default;
 EVariantTypeCastError::~EVariantTypeCastError() = default;
 EInvalidCast::~EInvalidCast() = default;
 EDatabaseError::~EDatabaseError() = default;
+ENotConnected::~ENotConnected() = default;
 ERangeError::~ERangeError() = default;
+EAbort::~EAbort() = default;
 } // namespace nrw

@@ -26,7 +26,11 @@ NRW_EXCEPTION(EVariantError, Exception)
 NRW_EXCEPTION(EVariantTypeCastError, EVariantError)
 NRW_EXCEPTION(EInvalidCast, Exception)
 NRW_EXCEPTION(EDatabaseError, Exception)
+// A statement asked of a connection that was never opened.
+NRW_EXCEPTION(ENotConnected, EDatabaseError)
 NRW_EXCEPTION(ERangeError, Exception)
+// The run was stopped from outside (a signal); it ends without a result.
+NRW_EXCEPTION(EAbort, Exception)
 
 #undef NRW_EXCEPTION
 

@@ -22,7 +22,7 @@ TEST(FilterInterval, ConditionsFromValidTexts) {
       {";;5", "(C = 5)"},
       {"12,15", "(C = 12 or C = 15)"},
       {"0", "(C = 0)"},
-      {"-2;-1;1", "(C = -2 or C = -1 or C = 1)"},
+      {"-2;-1;1", "((C >= -2 and C <= -1) or C = 1)"},
       {"-2-5", "((C >= -2 and C <= 5))"},
       {"-5--2", "((C >= -5 and C <= -2))"},
       {"-2..-1", "((C >= -2 and C <= -1))"},
@@ -35,9 +35,63 @@ TEST(FilterInterval, ConditionsFromValidTexts) {
     EXPECT_EQ(FilterInterval("C", c.text, tiCodigo, 0, false, 2), c.expected) << c.text;
 }
 
+// Codes that touch or overlap become one range, in ascending order, so a
+// list written code by code costs the database what its ranges cost.
+TEST(FilterInterval, NeighboursAreMerged) {
+  const struct {
+    const char *text;
+    const char *expected;
+  } cases[] = {
+      {"1;2;3", "((C >= 1 and C <= 3))"},
+      {"5;1;3;2", "((C >= 1 and C <= 3) or C = 5)"},
+      {"1-5;3-9;20", "((C >= 1 and C <= 9) or C = 20)"},
+      {"10-20;1-30", "((C >= 1 and C <= 30))"},
+      {"4;4;4", "(C = 4)"},
+      {"1-3;4-6", "((C >= 1 and C <= 6))"},
+      {"1-3;5-6", "((C >= 1 and C <= 3) or (C >= 5 and C <= 6))"},
+      {"9223372036854775806;9223372036854775807;1", "(C = 1 or (C >= 9223372036854775806 and C <= 9223372036854775807))"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FilterInterval("C", c.text, tiCodigo, 0, false, 2), c.expected) << c.text;
+
+  std::string oneByOne;
+  for (int code = 1000; code <= 22000; ++code)
+    oneByOne += std::to_string(code) + ";";
+  EXPECT_EQ(FilterInterval("C", oneByOne, tiCodigo, 0, false, 2), "((C >= 1000 and C <= 22000))");
+}
+
+TEST(FilterInterval, TooManySeparateTermsAreRefused) {
+  auto odd = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += std::to_string(2 * i + 1) + ";";
+    return text;
+  };
+  EXPECT_EQ(InclusionTerms(odd(kMaxInclusionTerms)).size(), static_cast<size_t>(kMaxInclusionTerms));
+  try {
+    FilterInterval("C", odd(kMaxInclusionTerms + 1), tiCodigo, 0, true, 3);
+    ADD_FAILURE() << "a list over the bound was accepted";
+  } catch (const EConvertError &e) {
+    EXPECT_NE(std::string(e.what()).find("longa demais"), std::string::npos) << e.what();
+  }
+  // The items as written may be many more, as long as they merge.
+  EXPECT_EQ(InclusionTerms(odd(kMaxInclusionTerms) + "2-" + std::to_string(2 * kMaxInclusionTerms)).size(), 1u);
+}
+
+TEST(FilterInterval, MessagesQuoteAtMost80Characters) {
+  const std::string item = std::string(300, 'x');
+  try {
+    FilterInterval("C", "1;" + item, tiCodigo, 0, true, 3);
+    ADD_FAILURE();
+  } catch (const EConvertError &e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + std::string(80, 'x') + "...\""), std::string::npos) << e.what();
+    EXPECT_LT(std::string(e.what()).size(), 140u);
+  }
+}
+
 TEST(FilterInterval, FlagAndColumnText) {
-  EXPECT_EQ(FilterInterval("cr.CodigoEscrit", "1;2", tiCodigo, 0, true, 0),
-            " and (cr.CodigoEscrit = 1 or cr.CodigoEscrit = 2)");
+  EXPECT_EQ(FilterInterval("cr.CodigoEscrit", "1;3", tiCodigo, 0, true, 0),
+            " and (cr.CodigoEscrit = 1 or cr.CodigoEscrit = 3)");
   // Mode, kinds and the extra number do not change the condition.
   EXPECT_EQ(FilterInterval("RE.NUMERORECIBO", "12,15", tiCodigo, 0, true, 0, -1),
             FilterInterval("RE.NUMERORECIBO", "12,15", {tiCodigo, tiDescricao}, 0, true, 3));

@@ -40,13 +40,11 @@ std::string ReadText(const std::string &path) {
   return text;
 }
 
-// Runs the generator, its leak report configured like the tests' own.
+// Runs the generator (its sanitizer build carries its leak suppressions).
 ToolRun Generate(const std::string &arguments) {
   const std::string errors = (fs::temp_directory_path() /
                               ("nrw-demodb-err-" + std::to_string(getpid()))).string();
-  const std::string command = "LSAN_OPTIONS=suppressions=" NRW_SOURCE_DIR
-                              "/cmake/lsan.supp:use_tls=0:print_suppressions=0 '" +
-                              kTool + "' " + arguments + " 2>'" + errors + "'";
+  const std::string command = "'" + kTool + "' " + arguments + " 2>'" + errors + "'";
   ToolRun run{-1, "", ""};
   FILE *pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -200,6 +198,13 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from ZOLACERTOCX cx where cx.ORIGEMCAIXA = 1 and not exists (select 1 from "
        "CONTARECEBER cr where cr.CODIGOESCRIT = cx.CODIGOESCRIT and cr.NUMERODCTOCR = "
        "cx.CODIGORECEBERCAB)"},
+      {"no client is billed before it started",
+       "select count(*) from SERVICONOTA sn join CLIENTE c on c.CODIGOCLIENTE = sn.CODIGOCLIENTE where "
+       "sn.DATAEMISSAONS < c.DATAINICIOATIVCLIENTE"},
+      {"a client starting within the data starts in the month of its first invoice",
+       "select count(*) from CLIENTE c where c.DATAINICIOATIVCLIENTE > '2024-01-01' and "
+       "c.DATAINICIOATIVCLIENTE is distinct from (select min(dateadd(1 - extract(day from sn.DATAEMISSAONS) day "
+       "to sn.DATAEMISSAONS)) from SERVICONOTA sn where sn.CODIGOCLIENTE = c.CODIGOCLIENTE)"},
       {"a receipt's money went into its receivable's account",
        "select count(*) from CONTARECEBIDA cb join CONTARECEBER cr on cr.CODIGOESCRIT = cb.CODIGOESCRIT and "
        "cr.NUMERODCTOCR = cb.NUMERODCTOCR where cb.CODIGOCAIXACONTA is distinct from cr.CODIGOCAIXACONTA"},
@@ -224,6 +229,8 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"individual clients", "select count(*) from CLIENTE where TIPOINSCR = 1"},
       {"company clients", "select count(*) from CLIENTE where TIPOINSCR = 2"},
       {"discharged clients", "select count(*) from CLIENTE where DATABAIXACLIENTE is not null"},
+      {"clients who started within the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE > '2024-01-01'"},
+      {"clients who started before the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE < '2024-01-01'"},
       {"billing addresses", "select count(*) from CLIENTECOBRANCA"},
       {"term invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 2"},
       {"cash invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 1"},

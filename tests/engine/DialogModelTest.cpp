@@ -156,6 +156,8 @@ TEST(DialogModel, DefinitionErrorsNameTheFileAndTheFault) {
       {R"({"page": {"lines": 0}})", "page lines must be positive"},
       {R"({"sections": [{"height": 2}]})", "number"},
       {R"({"objects": [{"kind": "botao", "name": "x"}]})", "object kind 'botao' unknown"},
+      {R"({"objects": [{"kind": "shape", "name": "Linha", "variable": "R1"}]})",
+       "object Linha: only a label shows a variable"},
       {R"({"sections": [{"number": 8, "height": "alto"}]})", "defs.json"},
   };
   for (const auto &c : cases) {

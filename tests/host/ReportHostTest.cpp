@@ -8,44 +8,22 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "HostRun.h"
 #include "TestDatabase.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-Result host(const std::string &args) {
-  std::string base = std::string(NRW_BINARY_DIR) + "/host_test_" + std::to_string(::getpid());
-  std::string cmd = std::string(NRW_BINARY_DIR) + "/host/report-host " + args + " >" + base + ".out 2>" +
-                    base + ".err </dev/null";
-  int raw = std::system(cmd.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = slurp(base + ".out");
-  r.err = slurp(base + ".err");
-  std::remove((base + ".out").c_str());
-  std::remove((base + ".err").c_str());
-  return r;
-}
-
-const std::string kPlugins = std::string(" --plugins ") + NRW_TEST_PLUGIN_DIR;
+using Result = nrw::test::HostResult;
+Result host(const std::string &args) { return nrw::test::RunHost(args); }
+using nrw::test::Slurp;
+const std::string &kPlugins = nrw::test::TestPlugins();
 
 } // namespace
 
 TEST(ReportHost, ListsPluginsWithTheirVersion) {
   auto r = host("list" + kPlugins);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("nrwTestReport\t[versao: 9.8.7.6]\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nrwTestReport\t[versao: 9.8.7.6]\tRelatório de teste\n"), std::string::npos) << r.out;
 }
 
 TEST(ReportHost, RunWritesTheRecordAsJson) {
@@ -101,7 +79,7 @@ TEST(ReportHost, ARaisingReportExitsOneAndKeepsWhatItPrinted) {
   auto r = host("run nrwTestReport" + kPlugins + " --param pModo=raise --format json --out " + outFile);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "report-host: falhou de propósito\n");
-  auto doc = nlohmann::json::parse(slurp(outFile));
+  auto doc = nlohmann::json::parse(Slurp(outFile));
   std::remove(outFile.c_str());
   int sections = 0;
   for (const auto &e : doc["events"])
@@ -162,5 +140,5 @@ TEST(ReportHost, RepDataSetComesFromTheDefinitionsQuery) {
       lines.push_back(e["values"]["pLinha"]);
   EXPECT_EQ(lines, (std::vector<std::string>{"A-1", "A-2"}));
   EXPECT_EQ(noDb.status, 2);
-  EXPECT_NE(noDb.err.find("--db FILE is needed"), std::string::npos) << noDb.err;
+  EXPECT_NE(noDb.err.find("--db FILE is missing"), std::string::npos) << noDb.err;
 }

@@ -1,7 +1,10 @@
 // Column types through ExecutarSQL, and parameter values through binding.
 #include "QueryFixture.h"
 
+#include <chrono>
+
 #include "app/Queries.h"
+#include "data/Inclusion.h"
 #include "rtl/Rtl.h"
 
 using namespace nrw;
@@ -193,4 +196,28 @@ TEST_F(QueryTest, ABadStatementIsADatabaseErrorNamingIt) {
   }
   // The connection stays usable.
   EXPECT_EQ(Query("select count(*) from CLIENTE")->Fields(0)->AsInteger(), 0);
+}
+
+// The longest list the parser accepts still prepares quickly and safely.
+TEST_F(QueryTest, TheLargestAcceptedListRunsQuickly) {
+  std::string codes;
+  for (int i = 0; i < kMaxInclusionTerms; ++i)
+    codes += std::to_string(2 * i + 1) + ";";
+  const auto start = std::chrono::steady_clock::now();
+  auto ds = Query("select count(*) from CLIENTE where 1 = 1" + FilterInterval("CODIGOCLIENTE", codes, tiCodigo, 0, true, 0));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(ds->Fields(0)->AsInteger(), 0);
+  EXPECT_LT(ms, 700);
+}
+
+TEST_F(QueryTest, AnErrorQuotesAtMost200CharactersOfTheStatement) {
+  std::string sql = "select NOSUCHCOLUMN from CLIENTE where CODIGOCLIENTE in (" + std::string(2000, '1') + ")";
+  try {
+    Query(sql);
+    FAIL() << "no error";
+  } catch (const EDatabaseError &e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("SQL: " + sql.substr(0, 200) + "...") , std::string::npos) << m;
+    EXPECT_LT(m.size(), 800u) << m.substr(0, 3000);
+  }
 }

@@ -8,6 +8,7 @@
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
 #include "rtl/Rtl.h"
+#include "suite/AbatimentoRecebidas.h"
 
 using namespace nrw;
 
@@ -133,8 +134,7 @@ void TnTesORContaReceber::Liberar() {
   DestruirSQL(cdsCaixaConta);
   Report->SetOnAfterSection(TnOnAfterSection());
   DestruirSQL(curServicoNota);
-  DestruirSQL(curServicoContrato);
-  FContaContrato.clear();
+  FContaContrato.Liberar();
 }
 
 void TnTesORContaReceber::AbrirClientes() {
@@ -252,28 +252,8 @@ void TnTesORContaReceber::AbrirPeriodosNota() {
 }
 
 void TnTesORContaReceber::AbaterRecebidas() {
-  TnClientDataSet &cr = *cdsContaReceber;
-  TnClientDataSet &rr = *cdsContaRecebida;
-  cr.SetIndexFieldNames("CodigoEscrit;CodigoCliente;NumeroDctoCR");
-  try {
-    for (rr.First(); !rr.Eof(); rr.Next()) {
-      if (!cr.FindKey({rr.Fields(ixRRCodigoEscrit)->AsInteger(), rr.Fields(ixRRCodigoCliente)->AsInteger(),
-                       rr.Fields(ixRRNumeroDctoCR)->AsString()}))
-        continue;
-      TField *valor = cr.Fields(ixCRValorCR);
-      const double recebido = rr.Fields(ixRRValorCR)->AsFloat();
-      cr.Edit();
-      valor->SetAsFloat(valor->AsFloat() >= recebido ? valor->AsFloat() - recebido : 0);
-      cr.Post();
-    }
-    cr.SetFiltered(false);
-    cr.SetFilter("ValorCR <> 0");
-    cr.SetFiltered(true);
-  } catch (...) {
-    cr.SetIndexFieldNames("");
-    throw;
-  }
-  cr.SetIndexFieldNames("");
+  nrw::AbaterRecebidas(*cdsContaReceber, ixCRValorCR, *cdsContaRecebida,
+                       {ixRRCodigoEscrit, ixRRCodigoCliente, ixRRNumeroDctoCR, ixRRValorCR});
 }
 
 std::string TnTesORContaReceber::MontarTitulo() {

@@ -8,15 +8,14 @@
 //   nTesORContaReceberImpressao.cpp both printing modes and their totals
 //   nTesORContaReceberDialogo.cpp   the parameter dialog
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
 #include "rtl/DateTime.h"
 #include "suite/CalculoInadimplencia.h"
+#include "suite/ContaContrato.h"
 
 namespace nrw {
 
@@ -61,7 +60,6 @@ private:
 
   // Interest and fine of the current title; `conta` is the cash account used.
   void CalcularJuroMulta(double &juro, double &multa, int &conta);
-  int ContaDoContrato(int codigoEscrit, int codigoCliente);
 
   // Printing
   void ImprimirApenasTotal();
@@ -95,8 +93,7 @@ private:
   std::unique_ptr<TnClientDataSet> curServicoNota;
   // Contract account of (office, client): a title without an account of its
   // own is charged with the rates of its own office's contract.
-  std::unique_ptr<TnClientDataSet> curServicoContrato;
-  std::map<std::pair<int, int>, int> FContaContrato;
+  TnContaContrato FContaContrato;
   TDateTime FDataBase = 0;
   TDateTime FDataInicial = 0;
   TDateTime FDataFinal = 0;

@@ -192,7 +192,9 @@ void TnTesORContaReceber::ImprimirDetalhado() {
     SetValues("pMulta", FormatFloat(FMascara, multa));
     SetValues("pNumeroDctoCR", TituloTexto(ixCRNumeroDctoCR));
     SetValues("pNfse", TituloTexto(ixSNCNfseNumero));
-    RepParam("pJuroMulta", FormatFloat(FMascara, valor + juro + multa));
+    // The line's total is the sum of the three amounts as they print.
+    RepParam("pJuroMulta",
+             FormatFloat(FMascara, RoundValor(valor, 2) + RoundValor(juro, 2) + RoundValor(multa, 2)));
     switch (FImprimirColuna) {
     case 1:
       RepParam("pDescCobrador", "Cobrador");

@@ -1,27 +1,7 @@
 // Interest and fine of the current title, by the calculator of the run.
 #include "nTesORContaReceber.h"
 
-#include "app/Queries.h"
-
 namespace nrw {
-
-// The account of the client's contract in the given office; 0 when the
-// contract has none. Kept per office and client for the run.
-int TnTesORContaReceber::ContaDoContrato(int codigoEscrit, int codigoCliente) {
-  const auto chave = std::make_pair(codigoEscrit, codigoCliente);
-  auto it = FContaContrato.find(chave);
-  if (it != FContaContrato.end())
-    return it->second;
-  const Variant valores = VarArrayOf({codigoCliente, codigoEscrit});
-  if (!curServicoContrato)
-    curServicoContrato = ExecutarSQL(" select CodigoCaixaConta from ServicoContrato where CodigoCliente = "
-                                     ":pCodigoCliente and CodigoEscrit = :pCodigoEscrit ",
-                                     valores, false, true, 10, "", nullptr, true);
-  else
-    RefreshSQL(curServicoContrato.get(), valores, true);
-  const int conta = curServicoContrato->IsEmpty() ? 0 : curServicoContrato->Fields(0)->AsInteger();
-  return FContaContrato.emplace(chave, conta).first->second;
-}
 
 void TnTesORContaReceber::CalcularJuroMulta(double &juro, double &multa, int &conta) {
   TnClientDataSet &cr = *cdsContaReceber;
@@ -34,7 +14,7 @@ void TnTesORContaReceber::CalcularJuroMulta(double &juro, double &multa, int &co
   TField *contaTitulo = cr.Fields(ixCRCodigoCaixaConta);
   conta = !contaTitulo->IsNull()
               ? contaTitulo->AsInteger()
-              : ContaDoContrato(TituloInt(ixCRCodigoEscrit), cr.Fields(ixCRCodigoCliente)->AsInteger());
+              : FContaContrato.Conta(TituloInt(ixCRCodigoEscrit), cr.Fields(ixCRCodigoCliente)->AsInteger());
 
   const TDateTime vcto = cr.Fields(ixCRDataVctoCR)->AsDateTime();
   const double valor = cr.Fields(ixCRValorCR)->AsFloat();

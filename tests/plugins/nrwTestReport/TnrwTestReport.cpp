@@ -5,12 +5,19 @@
 //                       CSLShowProgress before each; a stop answer ends the run
 //                       with a warning message
 //   pModo "dados"    -> prints section 8 for each row of RepDataSet (pLinha = its first column)
+//   pModo "aguardar" -> creates the file pMarca, then asks CSLShowProgress every
+//                       10 ms until it answers stop (at most 30 s)
+//   pModo "nada"     -> prints nothing
 //   pVivos           <- instances alive (constructor +1, destructor -1)
 //   pCampoAntes      <- the instance field as the run found it (always empty on a fresh instance)
 //   pPassadaPaginas  <- PageCount as the run began (pages of the previous pass)
 //   pHooks           <- the dialog hooks called, in order
 //   pCabecalhos      <- page headers seen by the handler installed in DepoisConfigurar
 #include "nrwBaseDllReg.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "data/ClientDataSet.h"
 #include "engine/Dialog.h"
@@ -47,6 +54,14 @@ public:
       Report->MsgMensagem(tmAviso, "Fim");
       return;
     }
+    if (RepParam("pModo") == "aguardar") {
+      std::ofstream(RepParam("pMarca")) << "rodando";
+      for (int i = 0; i < 3000 && !Report->CSLShowProgress(i, 3000); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
+    if (RepParam("pModo") == "nada")
+      return;
     if (RepParam("pModo") == "dados") {
       if (!RepDataSet())
         throw Exception("sem RepDataSet");

@@ -61,6 +61,7 @@ protected:
       session = std::make_unique<host::ReportSession>(
           host::PluginPath(kPlugins, kNome),
           LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
+      session->Report().SetPrintDate(EncodeDate(2026, 2, 10));
     }
     return *session;
   }
@@ -285,6 +286,23 @@ TEST_F(ContaReceberTest, GroupTotalsRoundAtEveryAddition) {
                               "S13 Total do Período:|12,00|0,00|0,24|12,24"}));
 }
 
+// 1,14 two days late: interest 0,00228 and fine 0,0228 print as 0,00 and
+// 0,02, so the line's total is 1,16 (their unrounded sum would print 1,17).
+TEST_F(ContaReceberTest, ALineAddsUpAsPrinted) {
+  titulos({{1, "E1", 20, "2026-01-29", 1.14, 1, 1}});
+  auto &r = run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}}));
+  EXPECT_EQ(Linhas(r), (Lista{"T 20|E1|29/01/2026|1,14|0,00|0,02|1,16", "S14 Total do Cliente:|1,14|0,00|0,02|1,16",
+                              "S14 Total do Período:|1,14|0,00|0,02|1,16"}));
+}
+
+// A title without a due date prints no date (never 30/12/1899) and no interest.
+TEST_F(ContaReceberTest, ATitleWithoutDueDatePrintsItBlank) {
+  titulos({{1, "N1", 20, nullptr, 50.0, 1, 1}});
+  auto &r = run(Com(kBase, {{"pDataFiltrar", "0"}, {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}}));
+  EXPECT_EQ(Linhas(r), (Lista{"T 20|N1||50,00|0,00|0,00|50,00", "S14 Total do Cliente:|50,00|0,00|0,00|50,00",
+                              "S14 Total do Período:|50,00|0,00|0,00|50,00"}));
+}
+
 TEST_F(ContaReceberTest, OverdueCountThresholdPerOffice) {
   // Client 10: two open titles due in January in office 1 (and one older),
   // three in office 2, whose contract is discharged. Client 20: three in
@@ -402,17 +420,12 @@ TEST_F(ContaReceberTest, DefinitionReadsAsADelinquencyReport) {
                             {"pDataInicial", "01/01/2026"}}));
   const std::string texto = host::RenderText(r, kNome);
   for (const char *trecho :
-       {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026", "Financeiro", "Data: Vencimento",
-        "\nCliente Razão Social                  Telefone        "
-        "Vencto     Emissão    Documento    NFS-e        "
-        "      Devido       Juro      Multa        Total Cobrador\n",
-        "\n     20 Beta SA                       (21) 33334444   "
-        "10/01/2026 01/12/2025 R1                        "
-        "    1.000,00      30,00      20,00     1.050,00 Banco A\n",
-        "\n                                                          Total do Cliente:                           "
-        "    1.000,00      30,00      20,00     1.050,00\n",
-        "\n                                                          Total do Período:                           "
-        "    1.000,00      30,00      20,00     1.050,00\n"})
+       {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026", "Impresso em 10/02/2026",
+        "Financeiro", "Data: Vencimento", "Data base: 09/02/2026",
+        "\nCliente Razão Social                  Telefone        Vencto     Emissão    Documento    NFS-e                Devido           Juro          Multa          Total Cobrador\n",
+        "\n     20 Beta SA                       (21) 33334444   10/01/2026 01/12/2025 R1                              1.000,00          30,00          20,00       1.050,00 Banco A\n",
+        "\n                                                          Total do Cliente:                                     1.000,00          30,00          20,00       1.050,00\n",
+        "\n                                                          Total do Período:                                     1.000,00          30,00          20,00       1.050,00\n"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// Ctrl-C and SIGTERM stop a report run the way the progress display's stop
+// does (rtl/Stop.h) instead of ending the process mid-statement.
+namespace nrw::host {
+
+// Blocks SIGINT and SIGTERM in this thread, and so in every thread started
+// after it (the database client starts several, and its own handlers would
+// shut the engine down under a running statement), and takes them on a thread
+// of its own that records the stop. Call it first thing in main.
+void InstallStopHandlers();
+
+} // namespace nrw::host

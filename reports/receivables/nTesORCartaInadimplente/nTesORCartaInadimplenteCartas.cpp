@@ -1,0 +1,97 @@
+// The letters: one per client, a line per open title, the client's totals and
+// the closing sections; and the place-and-date line of each letter's office.
+//
+// The letter totals round every addition to 2 decimals; a title's interest
+// and fine are printed and added as the calculator answers them.
+#include "nTesORCartaInadimplente.h"
+
+#include "app/Queries.h"
+#include "engine/Report.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+void TnTesORCartaInadimplente::ImprimirCartas() {
+  AbaterRecebidas();
+  TnClientDataSet &cr = *cdsContaReceber;
+  cr.First();
+
+  double valor = 0, juro = 0, multa = 0;
+  bool inicioCarta = true;
+  while (!cr.Eof()) {
+    const int cliente = cr.Fields(ixCRCodigoCliente)->AsInteger();
+    const int escrit = cr.Fields(ixCRCodigoEscrit)->AsInteger();
+    // Built only for a letter that prints: a run without titles needs no date.
+    if (inicioCarta)
+      SetValues("pMunicipio", LinhaLocalData(escrit));
+    inicioCarta = false;
+
+    TField *contaTitulo = cr.Fields(ixCRCodigoCaixaConta);
+    const int conta =
+        !contaTitulo->IsNull() ? contaTitulo->AsInteger() : curServicoContrato.Conta(escrit, cliente);
+    const TDateTime vcto = cr.Fields(ixCRDataVctoCR)->AsDateTime();
+    const double aberto = cr.Fields(ixCRValorCR)->AsFloat();
+    const double juroTitulo = FCalculoInadimp->CalcularJuro(vcto, aberto, conta);
+    const double multaTitulo = FCalculoInadimp->CalcularMulta(aberto, conta);
+
+    SetValues("pRazaoSocial", cr.Fields(ixCRazaoSocial)->AsString());
+    valor = RoundValor(valor + aberto, 2);
+    juro = RoundValor(juro + juroTitulo, 2);
+    multa = RoundValor(multa + multaTitulo, 2);
+    SetValues("D1", cr.Fields(ixCRNumeroDctoCR)->AsString());
+    SetValues("D2", FormatDateTime("dd/mm/yyyy", vcto));
+    SetValues("D3", FormatFloat(FMascara, aberto));
+    SetValues("D4", FormatFloat(FMascara, juroTitulo));
+    SetValues("D5", FormatFloat(FMascara, multaTitulo));
+    SetValues("pNfse", Trim(cr.Fields(ixCRNfseNumero)->AsString()));
+    RepPrintSection(9);
+    cr.Next();
+
+    if (cr.Eof() || cr.Fields(ixCRCodigoCliente)->AsInteger() != cliente) {
+      FecharCarta(valor, juro, multa);
+      valor = juro = multa = 0;
+      inicioCarta = true;
+    }
+  }
+}
+
+void TnTesORCartaInadimplente::FecharCarta(double valor, double juro, double multa) {
+  SetValues("TD3", FormatFloat(FMascara, valor));
+  SetValues("TD4", FormatFloat(FMascara, juro));
+  SetValues("TD5", FormatFloat(FMascara, multa));
+  SetValues("TD3D4", FormatFloat(FMascara, valor + juro + multa));
+  RepPrintSection(10);
+  if (FDataBase != 0)
+    RepPrintSection(11);
+  RepPrintSection(12);
+  Report->SetCSLIsPageEnd(true);
+}
+
+// "Town, 5 de abril de 2025" for the office's establishment; the date alone
+// when the office has no company; ", " and the date when the town is unknown.
+std::string TnTesORCartaInadimplente::LinhaLocalData(int codigoEscrit) {
+  const Variant escritorio = VarArrayOf({codigoEscrit});
+  if (!curEscritorio)
+    curEscritorio =
+        ExecutarSQL("select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit",
+                    escritorio, false, true, -1, "", nullptr, true);
+  else
+    RefreshSQL(curEscritorio.get(), escritorio, true);
+  const std::string data =
+      FormatDateTime("d \"de\" mmmm \"de\" yyyy", StrToDate(Report->GetParams()->GetValues("pDataEmissao")));
+  if (curEscritorio->IsEmpty() || curEscritorio->Fields(0)->IsNull())
+    return data;
+
+  const Variant estab = VarArrayOf({curEscritorio->Fields(0)->Value(), curEscritorio->Fields(1)->Value()});
+  if (!curEstab)
+    curEstab = ExecutarSQL("select m.NomeMunic from Municipio m, ESTAB es where es.CodigoEmpresa = "
+                           ":pCodigoEmpresa and es.CodigoEstab = :pCodigoEstab and es.SiglaEstado = "
+                           "m.SiglaEstado and es.CodigoMunic = m.CodigoMunic",
+                           estab, false, true, -1, "", nullptr, true);
+  else
+    RefreshSQL(curEstab.get(), estab, true);
+  const std::string municipio = curEstab->IsEmpty() ? "" : curEstab->Fields(0)->AsString();
+  return municipio + ", " + data;
+}
+
+} // namespace nrw

@@ -1,0 +1,18 @@
+// The parameter dialog: the interest options, as in the receivables report.
+#include "nTesORCartaInadimplente.h"
+
+#include "engine/Params.h"
+#include "suite/DialogoJuros.h"
+
+namespace nrw {
+
+void TnTesORCartaInadimplente::DoParamChange(TObject *, TnpqParamItem *_AParam) {
+  if (_AParam)
+    AjustarDialogoJuros(Report, _AParam->Name());
+}
+
+void TnTesORCartaInadimplente::DoParamEnter(TObject *, TnpqParamItem *) {}
+
+void TnTesORCartaInadimplente::DoParamExit(TObject *, TnpqParamItem *) {}
+
+} // namespace nrw

@@ -1,0 +1,197 @@
+// report-host under a user's mistakes, signals and a shared database file:
+// what it refuses before running, what it never destroys, how it stops.
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+#include "HostRun.h"
+#include "TestDatabase.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+using nrw::test::HostResult;
+using nrw::test::RunHost;
+using nrw::test::Slurp;
+
+namespace {
+
+const std::string &kTest = nrw::test::TestPlugins();
+const std::string &kReal = nrw::test::RealPlugins();
+
+std::string OddCodes(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += std::to_string(2 * i + 1) + ";";
+  return text;
+}
+
+// A started report-host (the process itself: the shell execs it).
+struct Started {
+  pid_t pid = -1;
+  std::string out, err;
+  int Wait() {
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+  }
+};
+
+Started Start(const std::string &args, const std::string &tag) {
+  Started s;
+  const std::string base = std::string(NRW_BINARY_DIR) + "/host_spawn_" + std::to_string(getpid()) + "_" + tag;
+  s.out = base + ".out";
+  s.err = base + ".err";
+  const std::string cmd = "exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err + " </dev/null";
+  const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+  posix_spawn(&s.pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+  return s;
+}
+
+bool WaitForFile(const std::string &path, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (fs::exists(path))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+class HostSafety : public ::testing::Test {
+protected:
+  void SetUp() override {
+    db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
+    db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
+    db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA", {{1, "Banco A"}});
+    db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA", {{1, 10, 1}});
+    db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, DATAEMISSAOCR, VALORCR, STATUSCR",
+              {{1, "R1", 10, "2025-03-10", "2025-03-01", 150.0, 1}});
+    db.exec("update CONTARECEBER set CODIGOCAIXACONTA = 1");
+    db.close();
+    dir = fs::path(db.path()).parent_path().string();
+  }
+  std::string Receivables() const {
+    return "run nTesORContaReceber" + kReal + " --db " + db.path() +
+           " --param pDataFinal=31/12/2025 --param pDataFiltrar=1";
+  }
+  nrw::test::TestDatabase db;
+  std::string dir;
+};
+
+TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
+  const std::string link = dir + "/ligacao.fdb";
+  fs::create_symlink(db.path(), link);
+  const std::string before = Slurp(db.path());
+  struct Case {
+    std::string args, error;
+  } cases[] = {
+      {Receivables() + " --out " + db.path(), "is the database file itself"},
+      {Receivables() + " --out " + link, "is the database file itself"},
+      {Receivables() + " --out " + dir + "/../" + fs::path(dir).filename().string() + "/" +
+           fs::path(db.path()).filename().string(),
+       "is the database file itself"},
+      {Receivables() + " --out " + dir + "/nao/existe.txt", "does not exist"},
+      {Receivables() + " --out " + dir, "is a folder"},
+      {"run nTesORContaReceber" + kReal + " --param pDataFinal=31/12/2025", "--db FILE is missing"},
+      {"run nrwTestReport" + kTest + " --param pA=1", "--param pB (B) is required"},
+      {"run nrwTestReport" + kTest + " --param pSim=2", "'2' is not 0 or 1"},
+      {"run nrwTestReport" + kTest + " --param 'pCodigos=" + OddCodes(2001) + "'", "pCodigos: Lista de inclusão longa demais"},
+      {"run nrwTestReport" + kTest + " --param 'pCodigos=1;" + std::string(200, 'x') + "'",
+       "pCodigos: Lista de inclusão inválida: \"" + std::string(80, 'x') + "...\""},
+      {"run nrwTestReport" + kTest + " --param 'pLinhas= dez '", "'dez' is not an integer"},
+  };
+  for (const auto &c : cases) {
+    HostResult r = RunHost(c.args);
+    EXPECT_EQ(r.status, 2) << c.args.substr(0, 300) << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args.substr(0, 300) << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+  EXPECT_EQ(Slurp(db.path()), before) << "the database file is untouched";
+}
+
+TEST_F(HostSafety, TheOutputReplacesAnOlderFileOnlyWhole) {
+  const std::string out = dir + "/saida.txt";
+  std::ofstream(out) << "versão anterior";
+  chmod(out.c_str(), 0640);
+  // A refused run leaves the older file as it was.
+  EXPECT_EQ(RunHost(Receivables() + " --param pSim=1 --out " + out).status, 2);
+  EXPECT_EQ(Slurp(out), "versão anterior");
+  // A run replaces it whole, keeping its permissions, and leaves no temporary file.
+  HostResult r = RunHost(Receivables() + " --out " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(Slurp(out).find("R1"), std::string::npos);
+  struct stat st = {};
+  stat(out.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  for (const auto &entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().rfind(".saida.txt", 0), std::string::npos) << entry.path();
+}
+
+TEST_F(HostSafety, AFullDeviceIsAnError) {
+  HostResult r = RunHost(Receivables(), "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write the output"), std::string::npos) << r.err;
+}
+
+TEST_F(HostSafety, HelpDescribeAndAnEmptyRun) {
+  for (const char *flag : {"--help", "-h", "help"}) {
+    HostResult h = RunHost(flag);
+    EXPECT_EQ(h.status, 0) << flag << h.err;
+    EXPECT_NE(h.out.find("usage: report-host"), std::string::npos) << flag;
+    EXPECT_NE(h.out.find("example:"), std::string::npos) << flag;
+  }
+  HostResult d = RunHost("describe nrwTestReport" + kTest);
+  EXPECT_EQ(d.status, 0) << d.err;
+  for (const char *part : {"Relatório de teste", "  pA  text  \"A\"  default 0\n      0 = Não\n      1 = Sim\n",
+                           "  pB  text  \"B\"  (off)\n", "  pCodigos  list  \"Códigos\"\n"})
+    EXPECT_NE(d.out.find(part), std::string::npos) << part << "\n" << d.out;
+
+  HostResult e = RunHost("run nrwTestReport" + kTest + " --param pModo=nada");
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.err, "report-host: nothing to print for these parameters\n");
+}
+
+// A signal stops a run that holds the database open: the run ends as a stop,
+// the connection closes, nothing is written, and no sanitizer has a word.
+TEST_F(HostSafety, SignalsStopARunCleanly) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    const std::string marca = dir + "/rodando" + std::to_string(sig);
+    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() + " --param pModo=aguardar --param pMarca=" +
+                          marca,
+                      std::to_string(sig));
+    ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20)));
+    kill(s.pid, sig);
+    EXPECT_EQ(s.Wait(), 128 + sig);
+    EXPECT_EQ(Slurp(s.out), "");
+    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM") +
+                                "; nothing written\n");
+    std::remove(s.out.c_str());
+    std::remove(s.err.c_str());
+  }
+}
+
+TEST_F(HostSafety, EightRunsShareOneDatabaseFile) {
+  const std::string expected = RunHost(Receivables()).out;
+  ASSERT_NE(expected.find("R1"), std::string::npos);
+  std::vector<Started> runs;
+  for (int i = 0; i < 8; ++i)
+    runs.push_back(Start(Receivables(), "par" + std::to_string(i)));
+  for (auto &s : runs) {
+    EXPECT_EQ(s.Wait(), 0) << Slurp(s.err);
+    EXPECT_EQ(Slurp(s.out), expected);
+    std::remove(s.out.c_str());
+    std::remove(s.err.c_str());
+  }
+}
+
+} // namespace
