@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
-#include "TestDatabase.h"
+#include "ReportFixture.h"
 #include "app/Conexao.h"
-#include "engine/Definition.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
@@ -21,12 +19,11 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using test::Params;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORContaRecebida";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 
 // A receipt's amounts besides the value received: Rcto().Desconto(5).Tarifa(2).
 struct Rcto {
@@ -63,8 +60,9 @@ struct NF {
 // March 2025, offices 1 to 3, clients 10 to 40 (by name: Alfa, Arco, Beta,
 // Delta), accounts 1 and 2; services 1 (fees) and 2 (payroll). Lines of one
 // date have clients of their own: ties come in the database's order.
-class ContaRecebidaTest : public ::testing::Test {
+class ContaRecebidaTest : public test::ReportFixture {
 protected:
+  ContaRecebidaTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME",
               {{1, "Escritório Centro"}, {2, "Escritório Norte"}, {3, "Escritório Sul"}});
@@ -74,7 +72,6 @@ protected:
     db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
               {{1, "Honorários", 1}, {2, "Folha", 1}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
 
   // A receivable; with a series and number it belongs to that invoice.
   void Receber(int escrit, const std::string &doc, int cliente, const std::string &vcto, double valor,
@@ -118,38 +115,24 @@ protected:
     db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{escrit, codigo, doc, seq}});
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    return *session;
-  }
-
   // Parameters not given: March 2025, everything together, by client code.
-  void definir(const Params &params) {
+  static Params ComPadroes(const Params &params) {
     Params todos{{"pDataIni", "01/03/2025"}, {"pDataFim", "31/03/2025"},   {"pQuebra", "1"},
                  {"pOdenar", "1"},           {"pCodigoEscrit", ""},        {"pCodigoCliente", ""},
                  {"pCodigoCaixaConta", ""},  {"pCodigoServicoEscrit", ""}, {"pFormaPagamento", ""}};
     for (const auto &[k, v] : params)
       todos[k] = v;
-    for (const auto &[k, v] : todos)
+    return todos;
+  }
+  // The parameters set and the record cleared, for a run made otherwise.
+  void definir(const Params &params) {
+    for (const auto &[k, v] : ComPadroes(params))
       sessao().Report().GetParams()->SetValues(k, v);
     sessao().Report().Record().Clear();
   }
-
-  TnrwRunRecord &run(const Params &params = {}) {
-    definir(params);
-    sessao().Run();
-    return sessao().Report().Record();
-  }
+  TnrwRunRecord &run(const Params &params = {}) { return ReportFixture::run(ComPadroes(params)); }
 
   std::string valor(const char *nome) { return sessao().Report().GetParams()->GetValues(nome); }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
 
 std::string V(const TnrwRunEvent &e, const std::string &name) { return TnrwRunRecord::ValueOf(e, name); }
