@@ -253,6 +253,14 @@ TEST_F(ContaRecebidaTest, LineAmountsPartialMarkAndTariffOnlyReceipts) {
                    "T Total Geral|350,00|280,00|60,00|3,00|20,00|6,00|3,00|0,00|283,00"}));
 }
 
+// A fine recorded without interest (NULL) still shows.
+TEST_F(ContaRecebidaTest, AFineWithoutInterestStillShows) {
+  Receber(1, "F1", 10, "2025-03-05", 100.0);
+  db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR",
+            {{1, "F1", 1, "2025-03-10", 100.0, 2.0}});
+  EXPECT_EQ(Linhas(run()).front(), "L 10/03/2025|10|Alfa Ltda|F1||05/03/2025|100,00|100,00|0,00|2,00|0,00|0,00|0,00|0,00|");
+}
+
 // The instance the host keeps runs twice: the second run starts with no
 // document counted and prints what the first printed.
 TEST_F(ContaRecebidaTest, TwoRunsOnOneInstanceCountDocumentsAfresh) {
