@@ -195,12 +195,12 @@ void TnTesORServicoNotaImposto::QuebraCliente() {
       NovaPagina();
     else
       RepPrintSection(fim ? 17 : 16);
-    if (fim)
-      break;
-    // A new client of the same office.
-    CabecalhoCliente();
+    if (!fim)
+      CabecalhoCliente(); // a new client of the same office
     if (!CabeSecao16())
       NovaPagina();
+    if (fim)
+      break;
   }
   if (!soCliente)
     ImprimirTotal(FTotGeral, "Total Geral:");
