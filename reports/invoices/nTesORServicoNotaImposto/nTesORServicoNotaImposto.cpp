@@ -162,7 +162,15 @@ void TnTesORServicoNotaImposto::Liberar() {
 void TnTesORServicoNotaImposto::Avancar() {
   FEscritAnterior = Int(ixCODIGOESCRIT);
   FClienteAnterior = Int(ixCODIGOCLIENTE);
-  FLinhaAnterior = LinhaAtual();
+  // A code names one office or client: the names are read again only when it changes.
+  if (FCount == 0 || FLinhaAnterior.CodigoEscrit != FEscritAnterior) {
+    FLinhaAnterior.CodigoEscrit = FEscritAnterior;
+    FLinhaAnterior.NomeEscrit = Texto(ixNOMEESCRIT);
+  }
+  if (FCount == 0 || FLinhaAnterior.CodigoCliente != FClienteAnterior) {
+    FLinhaAnterior.CodigoCliente = FClienteAnterior;
+    FLinhaAnterior.RazaoSocial = Texto(ixRAZAOSOCIALCLIENTE);
+  }
   cdsPrincipal->Next();
   ++FCount;
   // The run has no way to stop: the answer is not used.

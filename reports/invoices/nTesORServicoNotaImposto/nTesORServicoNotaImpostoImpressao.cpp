@@ -86,11 +86,10 @@ void TnTesORServicoNotaImposto::ValoresLinha() {
   }
   RepParam("pNumeroNF", Texto(ixNUMERONS));
   // A cash invoice has no receivable: it falls due when issued.
-  std::string vencimento = Texto(ixDATAVCTOCR);
-  if (Trim(vencimento).empty())
-    vencimento = Texto(ixDATAEMISSAONS);
-  RepParam("pVencimento", vencimento);
-  RepParam("pEmissao", Texto(ixDATAEMISSAONS));
+  const std::string emissao = Texto(ixDATAEMISSAONS);
+  const std::string vencimento = Texto(ixDATAVCTOCR);
+  RepParam("pVencimento", Trim(vencimento).empty() ? emissao : vencimento);
+  RepParam("pEmissao", emissao);
   const int colunas[] = {ixVALORINSS, ixVALORISS,    ixVALORISSRETIDO, ixVALORIRRF,
                          ixVALORPIS,  ixVALORCOFINS, ixVALORCSLL,      ixVALORLIQUIDO};
   for (size_t i = 0; i < std::size(kVariaveis); ++i)
