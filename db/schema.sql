@@ -225,7 +225,23 @@ CREATE TABLE CAIXACONTA (
   -- Collection rates in percent: simple interest per month and the fine.
   PERCJUROMESCAIXACONTA  NUMERIC(9,4),
   PERCMULTACAIXACONTA    NUMERIC(9,4),
+  -- Collection at the bank: agency, bank account, the office's beneficiary
+  -- code (and branch post) at that bank and its portfolio.
+  NUMEROAGENCIA          INTEGER,
+  DIGITOAGENCIA          VARCHAR(2),
+  NUMEROCONTA            INTEGER,
+  DIGITOCONTA            VARCHAR(2),
+  CODIGOCEDENTE          VARCHAR(20),
+  POSTOBENEFICIARIO      VARCHAR(10),
+  CARTEIRA               VARCHAR(5),
   CONSTRAINT PK_CAIXACONTA PRIMARY KEY (CODIGOCAIXACONTA)
+);
+
+-- Banks by their national code (CAIXACONTA.CODIGOBANCO).
+CREATE TABLE BANCO (
+  CODIGOBANCO            INTEGER NOT NULL,
+  NOMEBANCO              VARCHAR(60),
+  CONSTRAINT PK_BANCO PRIMARY KEY (CODIGOBANCO)
 );
 
 CREATE TABLE SERVICOCONTRATO (

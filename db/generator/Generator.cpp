@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "Collection.h"
 #include "Support.h"
 #include "Tables.h"
 #include "app/TableWriter.h"
@@ -232,12 +233,20 @@ private:
     for (const Tax &t : kTaxes)
       out_.put("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO",
                {t.code, t.variation, t.description});
-    for (const Account &a : kAccounts)
+    for (const Account &a : kAccounts) {
       // Bank accounts collect 1% a month of interest and a 2% fine; cash none.
+      const CollectionAccount *c = CollectionOf(a.code);
       out_.put("CAIXACONTA",
-               "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
+               "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA, "
+               "NUMEROAGENCIA, DIGITOAGENCIA, NUMEROCONTA, DIGITOCONTA, CODIGOCEDENTE, POSTOBENEFICIARIO, "
+               "CARTEIRA",
                {a.code, a.description, a.bank ? DbValue(a.bank) : DbValue(),
-                a.bank ? DbValue(1.0) : DbValue(), a.bank ? DbValue(2.0) : DbValue()});
+                a.bank ? DbValue(1.0) : DbValue(), a.bank ? DbValue(2.0) : DbValue(),
+                c ? DbValue(c->agency) : DbValue(), c ? c->agencyDigit : nullptr,
+                c ? DbValue(c->number) : DbValue(), c ? c->digit : nullptr,
+                c ? c->beneficiary : nullptr, c ? c->post : nullptr, c ? c->portfolio : nullptr});
+    }
+    banks();
     for (const PayableAccount &a : kPayableAccounts)
       out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {a.code, a.description});
     for (size_t i = 0; i < kAccountants.size(); ++i)
@@ -249,6 +258,12 @@ private:
                {code, kSuppliers[i], 2, Cnpj(rnd_.range(10000000, 99999999), 1), nullptr, nullptr});
       address(code, rnd_.pick(kTowns), true);
     }
+  }
+
+  // The banks, from constants.
+  void banks() {
+    for (const Bank &b : kBanks)
+      out_.put("BANCO", "CODIGOBANCO, NOMEBANCO", {b.code, b.name});
   }
 
   // An ENDERECO row and its PESSOAENDERECO link.

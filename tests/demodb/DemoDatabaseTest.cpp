@@ -205,6 +205,10 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from CLIENTE c where c.DATAINICIOATIVCLIENTE > '2024-01-01' and "
        "c.DATAINICIOATIVCLIENTE is distinct from (select min(dateadd(1 - extract(day from sn.DATAEMISSAONS) day "
        "to sn.DATAEMISSAONS)) from SERVICONOTA sn where sn.CODIGOCLIENTE = c.CODIGOCLIENTE)"},
+      {"every bank account has its bank and its agency, account and portfolio",
+       "select count(*) from CAIXACONTA cc where cc.CODIGOBANCO is not null and (cc.NUMEROAGENCIA is null "
+       "or cc.NUMEROCONTA is null or cc.CARTEIRA is null or not exists (select 1 from BANCO b where "
+       "b.CODIGOBANCO = cc.CODIGOBANCO))"},
       {"paid tax obligations have payments",
        "select count(*) from IMPOSTOCONTROLE ic where ic.STATUSIMPOSTO = 2 and not exists (select 1 "
        "from IMPOSTOBAIXA ib where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO)"},
@@ -261,6 +265,8 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"excluded tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 3"},
       {"tax payments", "select count(*) from IMPOSTOBAIXA"},
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
+      {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
+      {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
   };
   for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
