@@ -175,6 +175,13 @@ const Params kBase = {{"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025
                       {"pQuebraPagina", "2"},         {"pDatalhaNFAcum", "0"},       {"pCodigoEscrit", ""},
                       {"pCodigoCliente", ""}};
 
+Lista Juntar(std::initializer_list<Lista> partes) {
+  Lista out;
+  for (const Lista &p : partes)
+    out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
 Params Com(Params p, const Params &mais) {
   for (const auto &[k, v] : mais)
     p[k] = v;
@@ -186,27 +193,30 @@ const char *const kCab10Cliente = "10 Cliente|||";
 
 // Each office on a page of its own, invoices by number, the office totals and
 // the grand total after section 17; no page-number restart. A break outside
-// 1 to 3 (or blank) is the office break.
+// 1 to 3 (or blank) is the office break. With pages of nine lines the page is
+// full after office 1's last invoice: its total goes on a new page whose
+// heading names office 1, and office 2 still starts on a page of its own.
 TEST_F(ServicoNotaImpostoTest, OfficeBreak) {
   notasPadrao();
-  const Lista esperado = {"8 0001 Escritório Centro",
-                          kCab10Escrit,
-                          "15 1|0010 Beta Comércio|4,00|75,00",
-                          "15 2|0020 Alfa Serviços|4,00|175,00",
-                          "15 3|0010 Beta Comércio|4,00|275,00",
-                          "13",
-                          "14 Total do Escritório:||3,00|525,00",
-                          "--- immediate",
-                          "8 0002 Escritório Norte",
-                          kCab10Escrit,
-                          "15 1|0010 Beta Comércio|4,00|375,00",
-                          "13",
-                          "14 Total do Escritório:||1,00|375,00",
-                          "17",
-                          "14 Total Geral:||4,00|900,00"};
-  for (const char *quebra : {"1", " 1 ", "", "x", "0", "4", "-2"}) {
-    SCOPED_TRACE(std::string("pQuebra=") + quebra);
-    EXPECT_EQ(Linhas(run(Com(kBase, {{"pQuebra", quebra}}))), esperado);
+  const Lista cabecalho1 = {"8 0001 Escritório Centro", kCab10Escrit};
+  const Lista notas1 = {"15 1|0010 Beta Comércio|4,00|75,00", "15 2|0020 Alfa Serviços|4,00|175,00",
+                        "15 3|0010 Beta Comércio|4,00|275,00"};
+  const Lista total1 = {"13", "14 Total do Escritório:||3,00|525,00"};
+  const Lista escritorio2 = {"--- immediate", "8 0002 Escritório Norte",           kCab10Escrit,
+                             "15 1|0010 Beta Comércio|4,00|375,00", "13", "14 Total do Escritório:||1,00|375,00"};
+  const Lista geral = {"17", "14 Total Geral:||4,00|900,00"};
+  const Lista inteiro = Juntar({cabecalho1, notas1, total1, escritorio2, geral});
+  const Lista curto = Juntar({cabecalho1, notas1, {"--- immediate"}, cabecalho1, total1, escritorio2,
+                              {"--- overflow"}, geral});
+  struct Caso {
+    const char *quebra;
+    int linhas;
+    const Lista &esperado;
+  } casos[] = {{"1", 0, inteiro}, {" 1 ", 0, inteiro}, {"", 0, inteiro}, {"x", 0, inteiro},
+               {"0", 0, inteiro}, {"4", 0, inteiro},   {"-2", 0, inteiro}, {"1", 9, curto}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string("pQuebra=") + c.quebra + " lines " + std::to_string(c.linhas));
+    EXPECT_EQ(Linhas(run(Com(kBase, {{"pQuebra", c.quebra}}), c.linhas)), c.esperado);
   }
 }
 
@@ -215,59 +225,23 @@ TEST_F(ServicoNotaImpostoTest, OfficeBreak) {
 // page mode 1 puts every client on a page of its own with client totals only.
 TEST_F(ServicoNotaImpostoTest, ClientBreaksInBothPageModes) {
   notasPadrao();
-  const Lista seguidos = {"8 0001 Escritório Centro",
-                          "9",
-                          kCab10Cliente,
-                          "11 0010  Beta Comércio",
-                          "12 02/2025|A|1|100,00|4,00|75,00",
-                          "12 02/2025|A|3|300,00|4,00|275,00",
-                          "13",
-                          "14 Total Cliente:|400,00|2,00|350,00",
-                          "16",
-                          "11 0020 Alfa Serviços",
-                          "12 02/2025|A|2|200,00|4,00|175,00",
-                          "13",
-                          "14 Total Cliente:|200,00|1,00|175,00",
-                          "17",
-                          "14 Total do Escritório:|600,00|3,00|525,00",
-                          "--- immediate",
-                          "8 0002 Escritório Norte",
-                          "9",
-                          kCab10Cliente,
-                          "11 0010  Beta Comércio",
-                          "12 02/2025|A|1|400,00|4,00|375,00",
-                          "13",
-                          "14 Total Cliente:|400,00|1,00|375,00",
-                          "17",
-                          "14 Total do Escritório:|400,00|1,00|375,00",
-                          "17",
-                          "14 Total Geral:|1.000,00|4,00|900,00"};
+  auto cabecalho = [](const char *escritorio, const char *cliente) {
+    return Lista{std::string("8 ") + escritorio, "9", kCab10Cliente, std::string("11 ") + cliente};
+  };
+  const Lista cliente10 = {"12 02/2025|A|1|100,00|4,00|75,00", "12 02/2025|A|3|300,00|4,00|275,00", "13",
+                           "14 Total Cliente:|400,00|2,00|350,00"};
+  const Lista cliente20 = {"12 02/2025|A|2|200,00|4,00|175,00", "13", "14 Total Cliente:|200,00|1,00|175,00"};
+  const Lista escritorio2 = {"12 02/2025|A|1|400,00|4,00|375,00", "13", "14 Total Cliente:|400,00|1,00|375,00"};
+  const Lista seguidos =
+      Juntar({cabecalho("0001 Escritório Centro", "0010  Beta Comércio"), cliente10, {"16", "11 0020 Alfa Serviços"},
+              cliente20, {"17", "14 Total do Escritório:|600,00|3,00|525,00", "--- immediate"},
+              cabecalho("0002 Escritório Norte", "0010  Beta Comércio"), escritorio2,
+              {"17", "14 Total do Escritório:|400,00|1,00|375,00", "17", "14 Total Geral:|1.000,00|4,00|900,00"}});
   // By name: Alfa Serviços comes first in office 1.
-  const Lista porPagina = {"8 0001 Escritório Centro",
-                           "9",
-                           kCab10Cliente,
-                           "11 0020  Alfa Serviços",
-                           "12 02/2025|A|2|200,00|4,00|175,00",
-                           "13",
-                           "14 Total Cliente:|200,00|1,00|175,00",
-                           "--- immediate",
-                           "8 0001 Escritório Centro",
-                           "9",
-                           kCab10Cliente,
-                           "11 0010  Beta Comércio",
-                           "12 02/2025|A|1|100,00|4,00|75,00",
-                           "12 02/2025|A|3|300,00|4,00|275,00",
-                           "13",
-                           "14 Total Cliente:|400,00|2,00|350,00",
-                           "--- immediate",
-                           "8 0002 Escritório Norte",
-                           "9",
-                           kCab10Cliente,
-                           "11 0010  Beta Comércio",
-                           "12 02/2025|A|1|400,00|4,00|375,00",
-                           "13",
-                           "14 Total Cliente:|400,00|1,00|375,00",
-                           "17"};
+  const Lista porPagina =
+      Juntar({cabecalho("0001 Escritório Centro", "0020  Alfa Serviços"), cliente20, {"--- immediate"},
+              cabecalho("0001 Escritório Centro", "0010  Beta Comércio"), cliente10, {"--- immediate"},
+              cabecalho("0002 Escritório Norte", "0010  Beta Comércio"), escritorio2, {"17"}});
   struct Caso {
     const char *quebra, *pagina;
     const Lista &esperado;
@@ -307,21 +281,20 @@ TEST_F(ServicoNotaImpostoTest, ClientBreakFitTests) {
   nota(1, "A", 2, 20, "2025-03-04", 200);
   const Lista cabecalho10 = {"--- immediate", "8 0001 Escritório Centro", "9", kCab10Cliente, "11 0010  Beta Comércio"};
   const Lista cabecalho20 = {"--- immediate", "8 0001 Escritório Centro", "9", kCab10Cliente, "11 0020  Alfa Serviços"};
-  Lista esperado = {"8 0001 Escritório Centro", "9", kCab10Cliente, "11 0010  Beta Comércio",
-                    "12 02/2025|A|1|100,00|4,00|75,00", "12 02/2025|A|3|300,00|4,00|275,00"};
-  auto mais = [&esperado](const Lista &l) { esperado.insert(esperado.end(), l.begin(), l.end()); };
-  mais(cabecalho10); // before a line
-  mais({"12 02/2025|A|4|400,00|4,00|375,00", "13"});
-  mais(cabecalho10); // before a total
-  mais({"14 Total Cliente:|800,00|3,00|725,00", "16"});
-  mais(cabecalho20); // before a client heading
-  mais({"12 02/2025|A|2|200,00|4,00|175,00", "13"});
-  mais(cabecalho20);
-  mais({"14 Total Cliente:|200,00|1,00|175,00", "17"});
-  mais(cabecalho20);
-  mais({"14 Total do Escritório:|1.000,00|4,00|900,00", "17"});
-  mais(cabecalho20);
-  mais({"14 Total Geral:|1.000,00|4,00|900,00"});
+  const Lista esperado = Juntar({{"8 0001 Escritório Centro", "9", kCab10Cliente, "11 0010  Beta Comércio",
+                                  "12 02/2025|A|1|100,00|4,00|75,00", "12 02/2025|A|3|300,00|4,00|275,00"},
+                                 cabecalho10, // before a line
+                                 {"12 02/2025|A|4|400,00|4,00|375,00", "13"},
+                                 cabecalho10, // before a total
+                                 {"14 Total Cliente:|800,00|3,00|725,00", "16"},
+                                 cabecalho20, // before a client heading
+                                 {"12 02/2025|A|2|200,00|4,00|175,00", "13"},
+                                 cabecalho20,
+                                 {"14 Total Cliente:|200,00|1,00|175,00", "17"},
+                                 cabecalho20,
+                                 {"14 Total do Escritório:|1.000,00|4,00|900,00", "17"},
+                                 cabecalho20,
+                                 {"14 Total Geral:|1.000,00|4,00|900,00"}});
   EXPECT_EQ(Linhas(run(Com(kBase, {{"pQuebra", "2"}}), 10)), esperado);
 }
 
@@ -339,33 +312,6 @@ TEST_F(ServicoNotaImpostoTest, ClientBreakPageFullAfterATotal) {
   EXPECT_EQ(Lista(total10 + 1, total10 + 8),
             (Lista{"--- immediate", "8 0001 Escritório Centro", "9", kCab10Cliente, "11 0020  Alfa Serviços",
                    "11 0020 Alfa Serviços", "12 02/2025|A|2|200,00|4,00|175,00"}));
-}
-
-// Office break with pages of nine lines: the page is full after the last
-// invoice of office 1, so the office's total goes on a new page whose
-// heading names office 1; office 2 then starts on a page of its own.
-TEST_F(ServicoNotaImpostoTest, OfficeBreakFitTest) {
-  notasPadrao();
-  const Lista esperado = {"8 0001 Escritório Centro",
-                          kCab10Escrit,
-                          "15 1|0010 Beta Comércio|4,00|75,00",
-                          "15 2|0020 Alfa Serviços|4,00|175,00",
-                          "15 3|0010 Beta Comércio|4,00|275,00",
-                          "--- immediate",
-                          "8 0001 Escritório Centro",
-                          kCab10Escrit,
-                          "13",
-                          "14 Total do Escritório:||3,00|525,00",
-                          "--- immediate",
-                          "8 0002 Escritório Norte",
-                          kCab10Escrit,
-                          "15 1|0010 Beta Comércio|4,00|375,00",
-                          "13",
-                          "14 Total do Escritório:||1,00|375,00",
-                          "--- overflow",
-                          "17",
-                          "14 Total Geral:||4,00|900,00"};
-  EXPECT_EQ(Linhas(run(kBase, 9)), esperado);
 }
 
 // The due date is the earliest due date of the invoice's receivables; an
