@@ -36,7 +36,9 @@ bool TnTesORServicoNotaImposto::MudouQuebra() const {
 }
 
 void TnTesORServicoNotaImposto::SetValor(const std::string &nome, double valor) {
-  RepParam(nome, FormatFloat(kMascara, valor));
+  // Most taxes of most invoices are nil: their text needs no formatting.
+  static const std::string zero = FormatFloat(kMascara, 0);
+  RepParam(nome, valor == 0 ? zero : FormatFloat(kMascara, valor));
 }
 
 void TnTesORServicoNotaImposto::NovaPagina(const TnCabecalho &linha) {
