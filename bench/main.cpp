@@ -78,6 +78,9 @@ const std::vector<Case> &Cases() {
       {"remittance", "nTesORRemessa",
        {{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "01/01/2025"}, {"pOrdem", "3"}, {"pCarteira", "109"}}},
       {"our-numbers", "nTesORConferNossoNumero", {}},
+      {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
+      {"receipts-services", "nTesORContaRecebida",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},
       {"invoice-taxes", "nTesORServicoNotaImposto",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}, {"pDatalhaNFAcum", "1"}}},
   };
