@@ -141,7 +141,7 @@ void TnTesORServicoNotaImposto::QuebraEscritorio() {
     SomarTotais(FTotGeral);
     ImprimirLinha();
     Avancar();
-    // Within an office the row printed and the next share the heading.
+    // The office of the row just printed: the next row's, or the one whose total follows.
     if (!CabeSecao16())
       NovaPagina(FLinhaAnterior);
     const bool fim = cdsPrincipal->Eof();
