@@ -159,6 +159,7 @@ void TnrwReport::printOne(int section, bool label) {
     TnrwObjectState s;
     s.name = obj->Name();
     s.visible = obj->Visible();
+    s.enabled = obj->Enabled();
     s.left = obj->Left();
     if (auto *lbl = dynamic_cast<TnpqLabel *>(obj.get())) {
       s.caption = lbl->Caption();

@@ -57,7 +57,7 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
       if (!e.objects.empty()) {
         ordered_json objs = ordered_json::array();
         for (const auto &o : e.objects) {
-          ordered_json oj{{"name", o.name}, {"visible", o.visible}, {"caption", o.caption}};
+          ordered_json oj{{"name", o.name}, {"visible", o.visible}, {"enabled", o.enabled}, {"caption", o.caption}};
           if (o.imageSize >= 0)
             oj["imageSize"] = o.imageSize;
           objs.push_back(std::move(oj));

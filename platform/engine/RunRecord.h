@@ -16,6 +16,7 @@ namespace nrw {
 struct TnrwObjectState {
   std::string name;
   bool visible = true;
+  bool enabled = true;
   std::string caption; // labels only
   bool bold = false;
   int left = 0;
