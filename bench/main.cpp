@@ -71,6 +71,7 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
       {"declaration", "nTesORQuitacaoDebito",
        {{"pAno", "01/01/2025"}, {"pOrdenar", "2"}, {"pDebitoAbertoQuestionado", "1"}}},
+      {"income-statement", "nTesORInformeRendimento", {{"pAnoBase", "01/01/2025"}}},
   };
   return cases;
 }

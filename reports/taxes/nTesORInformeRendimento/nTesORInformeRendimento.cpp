@@ -17,15 +17,10 @@ const char *const kSemOpcoes =
 
 // A term invoice's receivable carries its share of the invoice: its value over
 // the invoice's receivables together, or an equal part when they sum to 0.
-const char *const kParcelas = "(select CodigoEscrit, SerieNS, NumeroNS, sum(coalesce(ValorCR, 0)) TotalCR, "
-                              "count(*) QtdeCR from ContaReceber group by CodigoEscrit, SerieNS, NumeroNS) pc ";
-const char *const kJuncaoParcelas =
-    "and pc.CodigoEscrit = cr.CodigoEscrit and pc.SerieNS = cr.SerieNS and pc.NumeroNS = cr.NumeroNS ";
-
-std::string Parte(const std::string &coluna) {
-  return coluna + " * case when pc.TotalCR <> 0 then cast(coalesce(cr.ValorCR, 0) as double precision) / "
-                  "pc.TotalCR else 1e0 / pc.QtdeCR end ";
-}
+const char *const kParte =
+    "(select case when sum(coalesce(pc.ValorCR, 0)) <> 0 then cast(coalesce(cr.ValorCR, 0) as double precision) "
+    "/ sum(coalesce(pc.ValorCR, 0)) else 1e0 / count(*) end from ContaReceber pc where pc.CodigoEscrit = "
+    "cr.CodigoEscrit and pc.SerieNS = cr.SerieNS and pc.NumeroNS = cr.NumeroNS) Parte ";
 
 } // namespace
 
@@ -83,44 +78,32 @@ std::string TnTesORInformeRendimento::CondicaoCliente(const std::string &prefixo
 // Option 1 dates by issue. Any other dates a term invoice by its receivables'
 // due dates, each with its share, and a cash invoice by issue; equal rows are
 // all kept. A cancelled invoice counts in neither.
-std::string TnTesORInformeRendimento::SqlIRRF() const {
+std::string TnTesORInformeRendimento::SqlNotas(int opcao, std::initializer_list<const char *> colunas) const {
   std::string sql;
-  if (FVencimentoIRRF == 1)
-    sql = "select CodigoEscrit, CodigoCliente, DataEmissaoNS Data, BaseIRRF, ValorIRRF from ServicoNota "
-          "where DataEmissaoNS between :pDataInicial and :pDataFinal " +
-          FCodigoEscrit + FCodigoCliente + " and CanceladaNS = '0' ";
-  else
-    sql = "select sn.CodigoEscrit, sn.CodigoCliente, cr.DataVctoCR Data, " + Parte("sn.BaseIRRF") + "BaseIRRF, " +
-          Parte("sn.ValorIRRF") + "ValorIRRF from ServicoNota sn, ContaReceber cr, " + kParcelas +
-          "where sn.CodigoEscrit = cr.CodigoEscrit and sn.SerieNS = cr.SerieNS and sn.NumeroNS = cr.NumeroNS " +
-          kJuncaoParcelas + CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
-          " and cr.DataVctoCR between :pDataInicial and :pDataFinal " + "and sn.VistaPrazo = 2 " +
-          "and sn.CanceladaNS = '0' " + "union all " + "select sn.CodigoEscrit, " + "sn.CodigoCliente, " +
-          "sn.DataEmissaoNS Data, " + "sn.BaseIRRF, " + "sn.ValorIRRF " + "from ServicoNota sn " +
-          "where sn.VistaPrazo = 1 " + CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
-          " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal" + " and sn.CanceladaNS = '0'";
-  return sql + " " + "order by 1, 2 ";
-}
-
-std::string TnTesORInformeRendimento::SqlPISCOFINSCSLL() const {
-  std::string sql;
-  if (FVencimentoPISCOFINSCSLL == 1)
-    sql = "select CodigoEscrit, CodigoCliente, DataEmissaoNS Data, BasePIS, ValorPIS, BaseCOFINS, ValorCOFINS, "
-          "BaseCSLL, ValorCSLL from ServicoNota where DataEmissaoNS between :pDataInicial and :pDataFinal " +
-          FCodigoEscrit + FCodigoCliente + " and CanceladaNS = '0' ";
-  else
-    sql = "select sn.CodigoEscrit, sn.CodigoCliente, cr.DataVctoCR Data, " + Parte("sn.BasePIS") + "BasePIS, " +
-          Parte("sn.ValorPIS") + "ValorPIS, " + Parte("sn.BaseCOFINS") + "BaseCOFINS, " +
-          Parte("sn.ValorCOFINS") + "ValorCOFINS, " + Parte("sn.BaseCSLL") + "BaseCSLL, " +
-          Parte("sn.ValorCSLL") + "ValorCSLL from ServicoNota sn, ContaReceber cr, " + kParcelas +
-          "where sn.CodigoEscrit = cr.CodigoEscrit and sn.SerieNS = cr.SerieNS and sn.NumeroNS = cr.NumeroNS " +
-          kJuncaoParcelas + CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
-          " and cr.DataVctoCR between :pDataInicial and :pDataFinal " + "and sn.VistaPrazo = 2 " +
-          "and sn.CanceladaNS = '0' " + "union all " + "select sn.CodigoEscrit, " + "sn.CodigoCliente, " +
-          "sn.DataEmissaoNS Data, " + "BasePIS, " + "ValorPIS, " + "BaseCOFINS, " + "ValorCOFINS, " +
-          "BaseCSLL, " + "ValorCSLL " + "from ServicoNota sn " + "where sn.VistaPrazo = 1 " +
-          CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
-          " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal" + " and sn.CanceladaNS = '0'";
+  if (opcao == 1) {
+    sql = "select CodigoEscrit, CodigoCliente, DataEmissaoNS Data";
+    for (const char *c : colunas)
+      sql += std::string(", ") + c;
+    sql += " from ServicoNota where DataEmissaoNS between :pDataInicial and :pDataFinal " + FCodigoEscrit +
+           FCodigoCliente + " and CanceladaNS = '0' ";
+  } else {
+    sql = "select p.CodigoEscrit, p.CodigoCliente, p.Data";
+    for (const char *c : colunas)
+      sql += std::string(", p.") + c + " * p.Parte " + c;
+    sql += " from (select sn.CodigoEscrit, sn.CodigoCliente, cr.DataVctoCR Data, ";
+    for (const char *c : colunas)
+      sql += std::string("sn.") + c + ", ";
+    sql += std::string(kParte) +
+           "from ServicoNota sn, ContaReceber cr where sn.CodigoEscrit = cr.CodigoEscrit and sn.SerieNS = "
+           "cr.SerieNS and sn.NumeroNS = cr.NumeroNS " +
+           CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
+           " and cr.DataVctoCR between :pDataInicial and :pDataFinal and sn.VistaPrazo = 2 "
+           "and sn.CanceladaNS = '0') p union all select sn.CodigoEscrit, sn.CodigoCliente, sn.DataEmissaoNS Data";
+    for (const char *c : colunas)
+      sql += std::string(", sn.") + c;
+    sql += " from ServicoNota sn where sn.VistaPrazo = 1 " + CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
+           " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal and sn.CanceladaNS = '0'";
+  }
   return sql + " " + "order by 1, 2 ";
 }
 
@@ -179,8 +162,9 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   ixEmpNomeCont = curEmpresa->FieldByName("NomeCont");
 
   const Variant periodo = VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)});
-  curIRRF = ExecutarSQL(SqlIRRF(), periodo, true, false, -1);
-  curPISCOFINSCSLL = ExecutarSQL(SqlPISCOFINSCSLL(), periodo, true, false, -1);
+  curIRRF = ExecutarSQL(SqlNotas(FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"}), periodo, true, false, -1);
+  curPISCOFINSCSLL = ExecutarSQL(SqlNotas(FVencimentoPISCOFINSCSLL, {"BasePIS", "ValorPIS", "BaseCOFINS",
+                                                                  "ValorCOFINS", "BaseCSLL", "ValorCSLL"}), periodo, true, false, -1);
   return true;
 }
 

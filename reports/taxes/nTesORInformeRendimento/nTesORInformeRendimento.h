@@ -9,6 +9,7 @@
 //   nTesORInformeRendimentoAcumulador.cpp  the month table the invoices fill
 //   nTesORInformeRendimentoImpressao.cpp   the statements
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,9 @@ private:
   bool CarregarConsultas();
   std::string CondicaoEscritorio(const std::string &prefixo) const;
   std::string CondicaoCliente(const std::string &prefixo) const;
-  std::string SqlIRRF() const;
-  std::string SqlPISCOFINSCSLL() const;
+  // The invoice rows of one tax: office, client, the date that places them
+  // in a month, then the columns given.
+  std::string SqlNotas(int opcao, std::initializer_list<const char *> colunas) const;
   void Liberar();
 
   // The month table

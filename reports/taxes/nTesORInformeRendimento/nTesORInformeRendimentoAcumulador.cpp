@@ -76,6 +76,10 @@ void TnTesORInformeRendimento::DadosCliente(int cliente, std::string &nome, std:
 }
 
 void TnTesORInformeRendimento::LocalizarAcumulador(int escritorio, int cliente, int imposto) {
+  // The invoices come by office and client: mostly the row is the current one.
+  if (!cdsInforme->IsEmpty() && ixInfImposto->AsInteger() == imposto && ixInfCliente->AsInteger() == cliente &&
+      ixInfEscrit->AsInteger() == escritorio)
+    return;
   if (cdsInforme->FindKey({Variant(escritorio), Variant(cliente), Variant(imposto)}))
     return;
   std::string nome, inscricao;
