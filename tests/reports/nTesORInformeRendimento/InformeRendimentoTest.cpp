@@ -573,6 +573,16 @@ TEST_F(InformeRendimentoTest, ProgressPerStatementAndAStopIsIgnored) {
   EXPECT_EQ(Informes(r), (Lista{"Norte/Gama/IRRF", "Norte/Gama/PCC", "Norte/Beta/IRRF", "Norte/Beta/PCC"}));
 }
 
+// A database error reaches the host; the run's objects go with it and the
+// next run starts afresh.
+TEST_F(InformeRendimentoTest, ADatabaseErrorPassesToTheHost) {
+  notasIRRF({{1, 1, 10, "2025-03-10", 1, 1000.0, 15.0}, {4, 1, 10, "2025-03-10", 1, 1000.0, 15.0}});
+  db.exec("drop table SOCIO");
+  EXPECT_THROW(run(kAno), Exception);
+  EXPECT_EQ(Informes(sessao().Report().Record()), (Lista{"Centro/Gama/IRRF"})) << "what printed before stays";
+  EXPECT_EQ(Informes(run(Com(kAno, {{"pCodigoEscrit", "1"}}))), (Lista{"Centro/Gama/IRRF"}));
+}
+
 TEST_F(InformeRendimentoTest, VersionText) { EXPECT_EQ(sessao().Versao(), "[versao: 1.0.0.0]"); }
 
 } // namespace
