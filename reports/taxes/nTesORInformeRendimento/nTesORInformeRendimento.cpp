@@ -12,8 +12,7 @@ namespace nrw {
 
 namespace {
 
-const char *const kSemOpcoes =
-    "Seu sistema não está configurado corretamente! Acesse Configurações\\Opções Gerais!";
+const char *const kSemOpcoes = "Seu sistema não está configurado corretamente! Acesse Configurações\\Opções Gerais!";
 
 // A term invoice's receivable carries its share of the invoice: its value over
 // the invoice's receivables together, or an equal part when they sum to 0.
@@ -21,6 +20,13 @@ const char *const kParte =
     "(select case when sum(coalesce(pc.ValorCR, 0)) <> 0 then cast(coalesce(cr.ValorCR, 0) as double precision) "
     "/ sum(coalesce(pc.ValorCR, 0)) else 1e0 / count(*) end from ContaReceber pc where pc.CodigoEscrit = "
     "cr.CodigoEscrit and pc.SerieNS = cr.SerieNS and pc.NumeroNS = cr.NumeroNS) Parte ";
+
+// A list's condition with the column qualified, then a line break.
+std::string ComPrefixo(const std::string &condicao, const char *coluna, const std::string &prefixo) {
+  if (Trim(condicao).empty())
+    return "\r\n";
+  return StringReplace(condicao, coluna, prefixo + coluna, rfReplaceAll | rfIgnoreCase) + "\r\n";
+}
 
 } // namespace
 
@@ -62,17 +68,11 @@ void TnTesORInformeRendimento::LerParametros() {
 }
 
 std::string TnTesORInformeRendimento::CondicaoEscritorio(const std::string &prefixo) const {
-  if (Trim(FCodigoEscrit).empty())
-    return "\r\n";
-  return StringReplace(FCodigoEscrit, "CodigoEscrit", prefixo + "CodigoEscrit", rfReplaceAll | rfIgnoreCase) +
-         "\r\n";
+  return ComPrefixo(FCodigoEscrit, "CodigoEscrit", prefixo);
 }
 
 std::string TnTesORInformeRendimento::CondicaoCliente(const std::string &prefixo) const {
-  if (Trim(FCodigoCliente).empty())
-    return "\r\n";
-  return StringReplace(FCodigoCliente, "CodigoCliente", prefixo + "CodigoCliente", rfReplaceAll | rfIgnoreCase) +
-         "\r\n";
+  return ComPrefixo(FCodigoCliente, "CodigoCliente", prefixo);
 }
 
 // Option 1 dates by issue. Any other dates a term invoice by its receivables'
@@ -116,8 +116,8 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   if (!Trim(RepParam("pCodigoCliente")).empty())
     FCodigoCliente = FilterInterval("CodigoCliente", RepParam("pCodigoCliente"), tiCodigo, 0, true, 1);
 
-  curOpcao = ExecutarSQL("select CHAVE, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL from OPCAOSISTEMA ", Variant(),
-                         true, false, -1);
+  curOpcao = ExecutarSQL("select CHAVE, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL from OPCAOSISTEMA ", Variant(), true,
+                         false, -1);
   if (curOpcao->IsEmpty()) {
     Report->MsgMensagem(tmAviso, kSemOpcoes);
     return false;
@@ -163,8 +163,9 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
 
   const Variant periodo = VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)});
   curIRRF = ExecutarSQL(SqlNotas(FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"}), periodo, true, false, -1);
-  curPISCOFINSCSLL = ExecutarSQL(SqlNotas(FVencimentoPISCOFINSCSLL, {"BasePIS", "ValorPIS", "BaseCOFINS",
-                                                                  "ValorCOFINS", "BaseCSLL", "ValorCSLL"}), periodo, true, false, -1);
+  curPISCOFINSCSLL = ExecutarSQL(
+      SqlNotas(FVencimentoPISCOFINSCSLL, {"BasePIS", "ValorPIS", "BaseCOFINS", "ValorCOFINS", "BaseCSLL", "ValorCSLL"}),
+      periodo, true, false, -1);
   return true;
 }
 

@@ -49,8 +49,8 @@ void TnTesORInformeRendimento::CriarAcumulador() {
   cdsInforme = std::move(ds);
 }
 
-void TnTesORInformeRendimento::AdicionarAcumulador(int escritorio, int cliente, int imposto,
-                                                   const std::string &nome, const std::string &inscricao) {
+void TnTesORInformeRendimento::AdicionarAcumulador(int escritorio, int cliente, int imposto, const std::string &nome,
+                                                   const std::string &inscricao) {
   cdsInforme->Append();
   ixInfEscrit->SetAsInteger(escritorio);
   ixInfCliente->SetAsInteger(cliente);
@@ -115,10 +115,9 @@ void TnTesORInformeRendimento::AcumularIRRF() {
 void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
   TnClientDataSet &ds = *curPISCOFINSCSLL;
   TField *escrit = ds.FieldByName("CodigoEscrit"), *cliente = ds.FieldByName("CodigoCliente"),
-         *data = ds.FieldByName("Data"), *basePIS = ds.FieldByName("BasePIS"),
-         *valorPIS = ds.FieldByName("ValorPIS"), *baseCOFINS = ds.FieldByName("BaseCOFINS"),
-         *valorCOFINS = ds.FieldByName("ValorCOFINS"), *baseCSLL = ds.FieldByName("BaseCSLL"),
-         *valorCSLL = ds.FieldByName("ValorCSLL");
+         *data = ds.FieldByName("Data"), *basePIS = ds.FieldByName("BasePIS"), *valorPIS = ds.FieldByName("ValorPIS"),
+         *baseCOFINS = ds.FieldByName("BaseCOFINS"), *valorCOFINS = ds.FieldByName("ValorCOFINS"),
+         *baseCSLL = ds.FieldByName("BaseCSLL"), *valorCSLL = ds.FieldByName("ValorCSLL");
   for (ds.First(); !ds.Eof(); ds.Next()) {
     const int escritorio = escrit->AsInteger();
     int combinado = 0, pis = 0, cofins = 0, csll = 0;

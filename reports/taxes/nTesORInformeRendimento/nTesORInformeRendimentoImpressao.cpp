@@ -5,9 +5,9 @@
 #include "nTesORInformeRendimento.h"
 
 #include "app/Queries.h"
+#include "data/TextHelpers.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
-#include "data/TextHelpers.h"
 
 namespace nrw {
 
@@ -15,9 +15,7 @@ namespace {
 
 constexpr int kIRRF = 1708;
 
-bool EhPISCOFINSCSLL(int imposto) {
-  return imposto == 5952 || imposto == 5960 || imposto == 5979 || imposto == 5987;
-}
+bool EhPISCOFINSCSLL(int imposto) { return imposto == 5952 || imposto == 5960 || imposto == 5979 || imposto == 5987; }
 
 const char *const kSocio = "select S.TipoInscr, S.InscrFederal from CfgEmpresaCad CEG join Socio S on "
                            "CEG.CodigoEmpresa = S.CodigoEmpresa and CEG.SOCIORESPCNPJ = S.CodigoSocio  where "
@@ -122,9 +120,7 @@ double TnTesORInformeRendimento::SomaValores() const {
 }
 
 // 1: only a statement with withheld values; 2: all; anything else: none.
-bool TnTesORInformeRendimento::DeveImprimir() const {
-  return (FGerar == 1 && SomaValores() > 0) || FGerar == 2;
-}
+bool TnTesORInformeRendimento::DeveImprimir() const { return (FGerar == 1 && SomaValores() > 0) || FGerar == 2; }
 
 // A month whose base is 0 prints no line, whatever its value.
 void TnTesORInformeRendimento::ImprimirMeses(int secao) {

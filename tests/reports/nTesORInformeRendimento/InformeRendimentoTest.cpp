@@ -84,7 +84,8 @@ protected:
 
   // office, number, client, issue, cash (1) or term (2), IRRF base, IRRF value
   void notasIRRF(std::initializer_list<DbRow> rows) {
-    db.insert("SERVICONOTA", "CODIGOESCRIT, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, BASEIRRF, VALORIRRF, SERIENS",
+    db.insert("SERVICONOTA",
+              "CODIGOESCRIT, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, BASEIRRF, VALORIRRF, SERIENS",
               withSeries(rows));
   }
   // office, number, client, issue, cash or term, then base and value of PIS, COFINS and CSLL
@@ -169,7 +170,9 @@ Lista Informes(const TnrwRunRecord &r) {
   for (size_t i = 0; i + 1 < s.size(); ++i)
     if (s[i]->section == 8)
       out.push_back(V(*s[i], "pNomeEmpresa") + "/" + V(*s[i], "pNomeOutEmp") + "/" +
-                    (s[i + 1]->section == 9 ? "IRRF" : s[i + 1]->section == 13 ? "PCC" : "?"));
+                    (s[i + 1]->section == 9    ? "IRRF"
+                     : s[i + 1]->section == 13 ? "PCC"
+                                               : "?"));
   return out;
 }
 
@@ -243,15 +246,14 @@ TEST_F(InformeRendimentoTest, TheOptionDatesByIssueOrByReceivableWithItsShare) {
           "BASECSLL = 2000, VALORCSLL = 20 where NUMERONS = 2");
 
   auto &porEmissao = run(kAno);
-  EXPECT_EQ(Meses(porEmissao), (Lista{"1708 Fev 2.000,00 30,00", "1708 Mai 900,00 13,50",
-                                      "1708 Set 100,00 1,50", "1708 Nov 1.000,00 15,00",
-                                      "1708 Dez 1.000,00 15,00", "5952 Fev 2.000,00 93,00"}));
+  EXPECT_EQ(Meses(porEmissao),
+            (Lista{"1708 Fev 2.000,00 30,00", "1708 Mai 900,00 13,50", "1708 Set 100,00 1,50",
+                   "1708 Nov 1.000,00 15,00", "1708 Dez 1.000,00 15,00", "5952 Fev 2.000,00 93,00"}));
   opcoes(0, 2);
   auto &porVencimento = run(kAno);
-  EXPECT_EQ(Meses(porVencimento),
-            (Lista{"1708 Mar 600,00 9,00", "1708 Abr 1.400,00 21,00", "1708 Jun 300,00 4,50",
-                   "1708 Jul 300,00 4,50", "1708 Ago 300,00 4,50", "1708 Set 100,00 1,50",
-                   "1708 Dez 500,00 7,50", "5952 Mar 600,00 27,90", "5952 Abr 1.400,00 65,10"}));
+  EXPECT_EQ(Meses(porVencimento), (Lista{"1708 Mar 600,00 9,00", "1708 Abr 1.400,00 21,00", "1708 Jun 300,00 4,50",
+                                         "1708 Jul 300,00 4,50", "1708 Ago 300,00 4,50", "1708 Set 100,00 1,50",
+                                         "1708 Dez 500,00 7,50", "5952 Mar 600,00 27,90", "5952 Abr 1.400,00 65,10"}));
 }
 
 // Each option alone: the IRRF by issue, the PIS/COFINS/CSLL by receivable.
@@ -287,13 +289,13 @@ TEST_F(InformeRendimentoTest, CancelledInvoicesCountUnderNoOption) {
 
 // The combined code takes the largest of the three bases and the three values together.
 TEST_F(InformeRendimentoTest, CombinedCodeTakesTheLargestBaseAndTheSummedValue) {
-  notasPCC({{1, 1, 10, "2025-01-10", 1, 100.0, 0.65, 300.0, 3.0, 200.0, 1.0},  // COFINS largest
-            {1, 2, 10, "2025-02-10", 1, 100.0, 1.0, 100.0, 2.0, 500.0, 3.0},   // CSLL largest
-            {1, 3, 10, "2025-03-10", 1, 400.0, 1.0, 200.0, 2.0, 100.0, 3.0},   // PIS largest
-            {1, 4, 10, "2025-04-10", 1, 250.0, 1.0, 250.0, 2.0, 100.0, 3.0},   // PIS and COFINS tie
-            {1, 5, 10, "2025-05-10", 1, 300.0, 1.0, 300.0, 2.0, 300.0, 3.0},   // all three tie
-            {1, 6, 10, "2025-06-10", 1, 200.0, 1.0, 100.0, 2.0, 200.0, 3.0},   // PIS and CSLL tie
-            {1, 7, 10, "2025-06-20", 1, 50.0, 0.5, 50.0, 0.5, 50.0, 0.5}}); // adds to June
+  notasPCC({{1, 1, 10, "2025-01-10", 1, 100.0, 0.65, 300.0, 3.0, 200.0, 1.0}, // COFINS largest
+            {1, 2, 10, "2025-02-10", 1, 100.0, 1.0, 100.0, 2.0, 500.0, 3.0},  // CSLL largest
+            {1, 3, 10, "2025-03-10", 1, 400.0, 1.0, 200.0, 2.0, 100.0, 3.0},  // PIS largest
+            {1, 4, 10, "2025-04-10", 1, 250.0, 1.0, 250.0, 2.0, 100.0, 3.0},  // PIS and COFINS tie
+            {1, 5, 10, "2025-05-10", 1, 300.0, 1.0, 300.0, 2.0, 300.0, 3.0},  // all three tie
+            {1, 6, 10, "2025-06-10", 1, 200.0, 1.0, 100.0, 2.0, 200.0, 3.0},  // PIS and CSLL tie
+            {1, 7, 10, "2025-06-20", 1, 50.0, 0.5, 50.0, 0.5, 50.0, 0.5}});   // adds to June
   auto &r = run(kAno);
   EXPECT_EQ(Meses(r), (Lista{"5952 Jan 300,00 4,65", "5952 Fev 500,00 6,00", "5952 Mar 400,00 6,00",
                              "5952 Abr 250,00 6,00", "5952 Mai 300,00 6,00", "5952 Jun 250,00 7,50"}));
@@ -310,8 +312,8 @@ TEST_F(InformeRendimentoTest, SeparateCodesMakeOneStatementInPisCofinsCsllOrder)
   EXPECT_EQ(Meses(r), (Lista{"1708 Mar 1.000,00 15,00", "1708 Jul 2.000,00 30,00", "5979 Mar 1.000,00 6,50",
                              "5979 Jul 2.000,00 13,00", "5960 Mar 1.000,00 30,00", "5960 Jul 2.000,00 60,00",
                              "5987 Mar 1.000,00 0,00", "5987 Jul 2.000,00 0,00"}));
-  EXPECT_EQ(Roteiro(r), (Lista{"8", "9", "10", "10", "11", "12", "fim de página (immediate)", "8", "13", "14",
-                               "14", "14", "14", "14", "14", "11", "12"}));
+  EXPECT_EQ(Roteiro(r), (Lista{"8", "9", "10", "10", "11", "12", "fim de página (immediate)", "8", "13", "14", "14",
+                               "14", "14", "14", "14", "11", "12"}));
   EXPECT_EQ(Informes(r), (Lista{"Norte/Gama/IRRF", "Norte/Gama/PCC"}));
 }
 
@@ -340,7 +342,8 @@ TEST_F(InformeRendimentoTest, AnIrrfCodeOtherThan1708AccumulatesRowsThatNeverPri
 
 // A month whose base is 0 prints no line, yet its value makes the statement print.
 TEST_F(InformeRendimentoTest, AMonthWithBaseZeroHidesItsValue) {
-  notasIRRF({{1, 1, 10, "2025-03-10", 1, 0.0, 5.0}, {1, 2, 20, "2025-03-10", 1, 0.0, 5.0},
+  notasIRRF({{1, 1, 10, "2025-03-10", 1, 0.0, 5.0},
+             {1, 2, 20, "2025-03-10", 1, 0.0, 5.0},
              {1, 3, 20, "2025-04-10", 1, 100.0, 1.5}});
   auto &r = run(kAno);
   EXPECT_EQ(Informes(r), (Lista{"Centro/Gama/IRRF", "Centro/Alfa/IRRF"}));
@@ -358,10 +361,10 @@ TEST_F(InformeRendimentoTest, GenerateChoosesTheStatementsAndEachEndsItsPage) {
          {1, 2, 20, "2025-03-10", 1, 500.0, 0.0, 0.0, 0.0, 0.0}});
   const std::map<std::string, Lista> casos = {
       {"1", {"8", "9", "10", "11", "12", "fim de página (immediate)"}},
-      {"2",
-       {"8", "9", "10", "11", "12", "fim de página (immediate)", "8", "13", "14", "11", "12",
-        "fim de página (immediate)", "8", "9", "10", "11", "12", "fim de página (immediate)", "8", "13", "14", "11",
-        "12"}},
+      {"2", {"8", "9",  "10", "11", "12", "fim de página (immediate)",
+             "8", "13", "14", "11", "12", "fim de página (immediate)",
+             "8", "9",  "10", "11", "12", "fim de página (immediate)",
+             "8", "13", "14", "11", "12"}},
       {"9", {}},
   };
   for (const auto &[gerar, roteiro] : casos) {
@@ -370,8 +373,8 @@ TEST_F(InformeRendimentoTest, GenerateChoosesTheStatementsAndEachEndsItsPage) {
     EXPECT_EQ(r.Count(K::PageNoReset), 0u);
     EXPECT_EQ(r.Count(K::Progress), 4u) << gerar;
   }
-  EXPECT_EQ(Meses(run(Com(kAno, {{"pGerar", "2"}}))),
-            (Lista{"1708 Mar 1.000,00 15,00", "5952 Mar 1.000,00 0,00", "1708 Mar 500,00 0,00", "5952 Mar 500,00 0,00"}));
+  EXPECT_EQ(Meses(run(Com(kAno, {{"pGerar", "2"}}))), (Lista{"1708 Mar 1.000,00 15,00", "5952 Mar 1.000,00 0,00",
+                                                             "1708 Mar 500,00 0,00", "5952 Mar 500,00 0,00"}));
 }
 
 // Titles, images, the no-signature note and the law number by kind.
@@ -381,10 +384,10 @@ TEST_F(InformeRendimentoTest, TitlesImagesAndFootByKind) {
     const char *dispensar;
     Lista rodapes;
   };
-  for (const Caso &c : {Caso{"0", {"|119/2000", "|459/2004"}},
-                        Caso{"1",
-                             {"Dispensada a Assinatura - IN/SRF 119/2000|119/2000",
-                              "Dispensada a Assinatura - IN/SRF 459/2004|459/2004"}}}) {
+  for (const Caso &c :
+       {Caso{"0", {"|119/2000", "|459/2004"}}, Caso{"1",
+                                                    {"Dispensada a Assinatura - IN/SRF 119/2000|119/2000",
+                                                     "Dispensada a Assinatura - IN/SRF 459/2004|459/2004"}}}) {
     auto &r = run(Com(kAno, {{"pDispensarAss", c.dispensar}}));
     Lista rodapes;
     for (const TnrwRunEvent *e : r.Sections())
@@ -431,12 +434,12 @@ TEST_F(InformeRendimentoTest, HeadShowsClientCompanyAndThePartnerOfAType3Registr
   Lista cabecalhos;
   for (const TnrwRunEvent *e : r.Sections())
     if (e->section == 8)
-      cabecalhos.push_back(V(*e, "pNomeOutEmp") + "|" + V(*e, "pInscrFedOutEmp") + "|" + V(*e, "pNomeEmpresa") +
-                           "|" + V(*e, "pInscrFed") + "|" + V(*e, "R19"));
-  EXPECT_EQ(cabecalhos, (Lista{"Gama|10000000000110|Centro|11111111000111|Ana Souza",
-                               "Gama|10000000000110|Leste|44444444444|Bruno Lima",
-                               "Alfa|20000000000120|Leste|44444444444|Bruno Lima",
-                               "Gama|10000000000110|Vale||Ana Souza"}));
+      cabecalhos.push_back(V(*e, "pNomeOutEmp") + "|" + V(*e, "pInscrFedOutEmp") + "|" + V(*e, "pNomeEmpresa") + "|" +
+                           V(*e, "pInscrFed") + "|" + V(*e, "R19"));
+  EXPECT_EQ(
+      cabecalhos,
+      (Lista{"Gama|10000000000110|Centro|11111111000111|Ana Souza", "Gama|10000000000110|Leste|44444444444|Bruno Lima",
+             "Alfa|20000000000120|Leste|44444444444|Bruno Lima", "Gama|10000000000110|Vale||Ana Souza"}));
   Lista socios;
   for (const StatementLogEntry &s : log)
     if (s.sql.find("Socio S") != std::string::npos)
@@ -537,8 +540,7 @@ TEST_F(InformeRendimentoTest, InclusionListsSelectOfficesAndClientsUnderBothOpti
   for (int opcao : {1, 0}) {
     opcoes(opcao, opcao);
     for (const Caso &c : casos) {
-      auto &r = run(Com(kAno, {{"pCodigoEscrit", c.escritorios}, {"pCodigoCliente", c.clientes},
-                               {"pOrdenar", "4"}}));
+      auto &r = run(Com(kAno, {{"pCodigoEscrit", c.escritorios}, {"pCodigoCliente", c.clientes}, {"pOrdenar", "4"}}));
       EXPECT_EQ(Informes(r), c.informes) << opcao << " " << c.escritorios << " " << c.clientes;
     }
   }
