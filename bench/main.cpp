@@ -71,6 +71,16 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
       {"declaration", "nTesORQuitacaoDebito",
        {{"pAno", "01/01/2025"}, {"pOrdenar", "2"}, {"pDebitoAbertoQuestionado", "1"}}},
+      {"billing-month-office", "nTesORTotalFaturadoMensalCliente",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModeloImprimir", "0"}, {"pQuebra", "0"}}},
+      {"services-columns", "nTesORServicoNotaItemColunas",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pModelo", "1"}, {"pListar", "1"}}},
+      {"remittance", "nTesORRemessa",
+       {{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "01/01/2025"}, {"pOrdem", "3"}, {"pCarteira", "109"}}},
+      {"our-numbers", "nTesORConferNossoNumero", {}},
+      {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
+      {"receipts-services", "nTesORContaRecebida",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},
       {"income-statement", "nTesORInformeRendimento", {{"pAnoBase", "01/01/2025"}}},
   };
   return cases;
