@@ -10,25 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "ReportSession.h"
-#include "TestDatabase.h"
+#include "ReportFixture.h"
 #include "app/Conexao.h"
-#include "engine/Definition.h"
 #include "engine/Report.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 
 using namespace nrw;
+using nrw::test::Com;
+using nrw::test::V;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using Params = test::Params;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
-
-const char *const kNome = "nTesORInformeRendimento";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 
 const char *const kNomeLongo = "Ótica São João da Boa Vista Comércio de Óculos e Lentes Ltda"; // 60 characters
 const char *const kSemEmpresa = "A Empresa não está configurada corretamente no escritório!";
@@ -42,8 +39,9 @@ const char *const kSemEmpresa = "A Empresa não está configurada corretamente n
 //   6 "Oeste"   no settings at all
 //   7 "Vale"    IRRF 1708, combined 5952; registration type 3, its partner has no row
 // Clients 10 "Gama", 20 "Alfa", 40 "Beta" and 30 with a 60-character name.
-class InformeRendimentoTest : public ::testing::Test {
+class InformeRendimentoTest : public test::ReportFixture {
 protected:
+  InformeRendimentoTest() : ReportFixture("nTesORInformeRendimento") {}
   void SetUp() override {
     db.insert("OPCAOSISTEMA", "CHAVE, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL", {{1, 1, 1}});
     db.insert("CFGESCRITORIO",
@@ -77,11 +75,6 @@ protected:
                {30, kNomeLongo, "30000000000130"},
                {40, "Beta", "40000000000140"}});
   }
-  void TearDown() override {
-    nDMConexao()->SetStatementLog(nullptr);
-    nDMConexao()->Close();
-  }
-
   // office, number, client, issue, cash (1) or term (2), IRRF base, IRRF value
   void notasIRRF(std::initializer_list<DbRow> rows) {
     db.insert("SERVICONOTA",
@@ -118,29 +111,6 @@ protected:
             ", VENCIMENTOPISCOFINSCSLL = " + std::to_string(pcc));
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-      session->Report().SetPrintDate(EncodeDate(2026, 2, 10));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
-  }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
-
 private:
   static std::vector<DbRow> withSeries(std::initializer_list<DbRow> rows) {
     std::vector<DbRow> out;
@@ -151,8 +121,6 @@ private:
     return out;
   }
 };
-
-std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // Month lines as "code month base value".
 Lista Meses(const TnrwRunRecord &r) {
@@ -196,12 +164,6 @@ Lista Mensagens(const TnrwRunRecord &r) {
 }
 
 const Params kAno = {{"pAnoBase", "01/01/2025"}, {"pGerar", "1"}, {"pOrdenar", "1"}, {"pDispensarAss", "0"}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
 
 TEST_F(InformeRendimentoTest, OnlyTheYearOfTheBaseDateCountsAndABlankOrBadDateIs1899) {
   notasIRRF({{1, 1, 10, "2022-12-31", 1, 100.0, 1.5},
