@@ -262,7 +262,7 @@ TEST(PageModel, RecordKeepsWhetherAnObjectIsEnabled) {
   EXPECT_FALSE(s[2]->objects[0].enabled);
   EXPECT_TRUE(s[2]->objects[0].visible) << "disabling is not hiding";
   const std::string json = r.Record().ToJson("teste", "v");
-  EXPECT_NE(json.find(R"("enabled": true)"), std::string::npos);
+  EXPECT_EQ(json.find(R"("enabled")"), json.rfind(R"("enabled")")) << "only the disabled one says so";
   EXPECT_NE(json.find(R"("enabled": false)"), std::string::npos);
 }
 
