@@ -86,6 +86,7 @@ const std::vector<Case> &Cases() {
        {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"}}},
       {"invoice-taxes", "nTesORServicoNotaImposto",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}, {"pDatalhaNFAcum", "1"}}},
+      {"income-statement", "nTesORInformeRendimento", {{"pAnoBase", "01/01/2025"}}},
   };
   return cases;
 }
