@@ -31,6 +31,16 @@
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
 //
+// "{@COLUMN}" is that column of the definition query's current row (the
+// report's RepDataSet, wherever the report moved it): dates dd/mm/yyyy,
+// numbers as the data access writes them, blank for a null, for an empty
+// data set or when the report has none. "{@COLUMN|MASK}" formats a number
+// with FormatFloat's mask ("{@VALORCR|#,##0.00:>14}") or a date with
+// FormatDateTime's ("{@DATAVCTOCR|mm/yyyy}"). A column the query lacks
+// raises the data access's "Field 'X' not found". The section's record keeps
+// each column it showed (TnrwRunEvent::row: the name as written, the text as
+// shown before the width).
+//
 // A line may carry a condition on a parameter's text, "when": "pModelo=1" or
 // "when": "pModelo<>1": it is laid out only while the condition holds, so one
 // section serves the layouts a parameter chooses. The section's height stays

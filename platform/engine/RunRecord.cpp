@@ -36,6 +36,13 @@ std::string TnrwRunRecord::ValueOf(const TnrwRunEvent &e, const std::string &nam
   return "";
 }
 
+std::string TnrwRunRecord::RowValueOf(const TnrwRunEvent &e, const std::string &column) {
+  for (const auto &[k, v] : e.row)
+    if (k == column)
+      return v;
+  return "";
+}
+
 std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &version) const {
   ordered_json doc;
   doc["report"] = report;
@@ -75,6 +82,12 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
         j["zebra"] = true;
       if (!e.lines.empty())
         j["lines"] = e.lines;
+      if (!e.row.empty()) {
+        ordered_json row = ordered_json::object();
+        for (const auto &[k, v] : e.row)
+          row[k] = v;
+        j["row"] = row;
+      }
       break;
     }
     case K::PageEnd:

@@ -111,6 +111,8 @@ struct TnrwRunEvent {
   int msgKind = 0;
   std::string text;
   std::vector<std::string> lines; // the section's text lines as laid out
+  // The definition query's columns the section's lines showed ("{@COLUMN}"), in line order.
+  std::vector<std::pair<std::string, std::string>> row;
 };
 
 class TnrwRunRecord {
@@ -141,6 +143,8 @@ public:
   std::vector<std::pair<int, std::string>> Messages() const; // kind, text
   // The value a parameter had when that event was recorded ("" when empty).
   static std::string ValueOf(const TnrwRunEvent &e, const std::string &name);
+  // The text a "{@COLUMN}" showed in that section ("" when it showed none).
+  static std::string RowValueOf(const TnrwRunEvent &e, const std::string &column);
 
   // {"report":..., "version":..., "pages":N, "events":[...]}
   std::string ToJson(const std::string &report, const std::string &version) const;

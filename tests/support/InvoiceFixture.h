@@ -9,36 +9,13 @@
 //   };
 //   nota(1, 10, 20, "2025-01-10", 1, 100.0);
 //   auto &record = run({{"pDataIni", "01/01/2025"}});
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-
-#include "ReportSession.h"
-#include "TestDatabase.h"
-#include "app/Conexao.h"
-#include "engine/Definition.h"
-#include "engine/Report.h"
+#include "ReportFixture.h"
 
 namespace nrw::test {
 
-using Params = std::map<std::string, std::string>;
-
-// The value a parameter had when the event was recorded.
-inline std::string V(const TnrwRunEvent &e, const std::string &name) { return TnrwRunRecord::ValueOf(e, name); }
-
-// `p` with the values of `mais` added or replaced.
-inline Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
-
-class InvoiceFixture : public ::testing::Test {
+class InvoiceFixture : public ReportFixture {
 protected:
-  explicit InvoiceFixture(std::string report) : report_(std::move(report)) {}
+  explicit InvoiceFixture(std::string report) : ReportFixture(std::move(report)) {}
 
   // Offices 1 and 2, clients 10 and 20; services 1 (billing), 2
   // (reimbursement) and 3 (discount, a deduction).
@@ -51,11 +28,6 @@ protected:
     db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
               {{1, "Honorários", 1}, {2, "Reembolso", 2}, {3, "Desconto", -1}});
   }
-  void TearDown() override {
-    session.reset();
-    nDMConexao()->Close();
-  }
-
   // One invoice (series "A") with one item: office, number, client, issue
   // date, service, value, quantity, cancellation state.
   void nota(int escrit, int numero, int cliente, const char *data, int servico, double valor,
@@ -66,40 +38,6 @@ protected:
               "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM, QTDADESERVNOTAITEM",
               {{escrit, "A", numero, servico, valor, quantidade}});
   }
-
-  // The report's definition as installed beside its plug-in.
-  TnrwDefinition definicao() const {
-    return LoadDefinition(host::DefinitionPath(plugins(), report_));
-  }
-
-  // The host's session on the database (made on first use, with `definition`
-  // or the installed one); the fixture's own connection is closed first.
-  host::ReportSession &sessao(std::optional<TnrwDefinition> definition = std::nullopt) {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(plugins(), report_),
-                                                      definition ? std::move(definition) : definicao());
-    }
-    return *session;
-  }
-
-  // Sets the parameters and runs the report once; the record of that run.
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
-  }
-
-  TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
-
-private:
-  static std::string plugins() { return std::string(NRW_BINARY_DIR) + "/plugins"; }
-  std::string report_;
 };
 
 } // namespace nrw::test

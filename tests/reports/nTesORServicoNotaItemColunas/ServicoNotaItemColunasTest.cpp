@@ -24,7 +24,7 @@ using test::V;
 
 class ColunasTest : public test::InvoiceFixture {
 protected:
-  ColunasTest() : InvoiceFixture("nTesORServicoNotaItemColunas") {}
+  ColunasTest() : InvoiceFixture("nTesORServicoNotaItemColunas") { openQuery = false; }
 
   // The report's own one-row query fills RepDataSet, as the host does.
   TnrwRunRecord &rodar(const test::Params &params) {
