@@ -87,6 +87,10 @@ const std::vector<Case> &Cases() {
       {"invoice-taxes", "nTesORServicoNotaImposto",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}, {"pDatalhaNFAcum", "1"}}},
       {"income-statement", "nTesORInformeRendimento", {{"pAnoBase", "01/01/2025"}}},
+      {"services-received", "nTesORServicoRecebido",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "0"}, {"pQuebraPag", "1"}}},
+      {"services-received-client", "nTesORServicoRecebido",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "1"}, {"pQuebraPag", "0"}}},
   };
   return cases;
 }
