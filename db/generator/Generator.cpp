@@ -486,9 +486,10 @@ private:
 
   // Fixed services beside the contracts' own, chosen by the contract's place
   // in the list (no draws): a consulting retainer in dollars, a tax-return
-  // service in the yearly index with six decimals and a punctuality discount
-  // (a deduction without an adjustment interval), the last two mostly starting
-  // during the last year. They are listed, not billed.
+  // service in the yearly index with six decimals, a contractual bonus in
+  // minimum wages and a punctuality discount (deductions, the latter without
+  // an adjustment interval), the last three mostly starting during the last
+  // year. They are listed, not billed.
   void fixedServicesInCurrencies() {
     for (size_t i = 0; i < contracts_.size(); ++i) {
       const Contract &k = contracts_[i];
@@ -499,7 +500,7 @@ private:
         const int day = DayNumber(options_.lastYear, month, 1);
         return day >= k.start && (k.end < 0 || day <= k.end) ? day : k.start;
       };
-      if (i % 6 == 1)
+      if (i % 5 == 1)
         out_.put("SERVICOFIXO", cols::Fixo,
                  {k.office, client, kServiceHours, 1, 120.0 + static_cast<double>(i % 5) * 35.5, nullptr,
                   Iso(k.start), finalValid, nullptr, 12});
@@ -509,6 +510,10 @@ private:
                   static_cast<double>(800000000 + static_cast<long>(i) * 7123457) / 1e6, nullptr,
                   Iso(i % 16 == 3 ? k.start : startIn(static_cast<int>(i / 8 % 12) + 1)), finalValid,
                   nullptr, 12});
+      if (i % 7 == 2)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceBonus, 2, 0.25 + static_cast<double>(i % 3) * 0.05, nullptr,
+                  Iso(startIn(static_cast<int>(i % 12) + 1)), finalValid, nullptr, 12});
       if (i % 10 == 7)
         out_.put("SERVICOFIXO", cols::Fixo,
                  {k.office, client, kServiceDiscount, 0, 25.0 + static_cast<double>(i % 4) * 12.5, nullptr,
