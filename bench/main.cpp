@@ -81,6 +81,9 @@ const std::vector<Case> &Cases() {
       {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
       {"receipts-services", "nTesORContaRecebida",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},
+      {"fixed-services", "nTesORServicoFixoRelacao",
+       {{"pQuebra", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pDataCotacao", "15/03/2025"}}},
+      {"contracts", "nTesORContrato", {{"pListarSF", "1"}, {"pDataBase", "01/01/2024"}}},
   };
   return cases;
 }
