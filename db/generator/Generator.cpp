@@ -956,7 +956,9 @@ private:
 } // namespace
 
 RowCounts Generate(soci::session &session, const Options &options) {
-  return Generator(session, options).run();
+  RowCounts counts = Generator(session, options).run();
+  FillInvoicePrintData(session);
+  return counts;
 }
 
 void RefreshIndexStatistics(soci::session &session) {

@@ -283,10 +283,17 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
       {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
       {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
+      {"client e-mails", "select count(*) from CLIENTE where EMAILCLIENTE is not null"},
+      {"clients without e-mail", "select count(*) from CLIENTE where EMAILCLIENTE is null"},
+      {"service units", "select count(*) from SERVICOESCRIT where UNIDSERVICOESCRIT is not null"},
+      {"offices' NFS-e settings", "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is not null"},
+      {"NFS-e verification codes", "select count(*) from SERVICONOTACOMPLEM where NFSECODIGOVERIF is not null and SITUACAOTRIBIPMCOMPLEM is not null"},
+      {"NFS-e with ISS withheld", "select count(*) from SERVICONOTACOMPLEM where SITUACAOTRIBIPMCOMPLEM = 'R'"},
   };
   for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where CODIGOIMPOSTOPISCOFINSCSLL is null"), 1);
+  EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is null"), 1);
 }
 
 TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {
