@@ -91,6 +91,9 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "0"}, {"pQuebraPag", "1"}}},
       {"services-received-client", "nTesORServicoRecebido",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "1"}, {"pQuebraPag", "0"}}},
+      {"fixed-services", "nTesORServicoFixoRelacao",
+       {{"pQuebra", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pDataCotacao", "15/03/2025"}}},
+      {"contracts", "nTesORContrato", {{"pListarSF", "1"}, {"pDataBase", "01/01/2024"}}},
   };
   return cases;
 }

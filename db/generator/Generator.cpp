@@ -175,6 +175,7 @@ public:
     withholdingStatements();
     obligations();
     payables();
+    fixedServicesInCurrencies();
     out_.commit();
     return out_.counts;
   }
@@ -481,6 +482,43 @@ private:
       if (ends) k.bookkeeping = -k.bookkeeping; // negative: billed until `stop` only
     }
     contracts_.push_back(k);
+  }
+
+  // Fixed services beside the contracts' own, chosen by the contract's place
+  // in the list (no draws): a consulting retainer in dollars, a tax-return
+  // service in the yearly index with six decimals, a contractual bonus in
+  // minimum wages and a punctuality discount (deductions, the latter without
+  // an adjustment interval), the last three mostly starting during the last
+  // year. They are listed, not billed.
+  void fixedServicesInCurrencies() {
+    for (size_t i = 0; i < contracts_.size(); ++i) {
+      const Contract &k = contracts_[i];
+      const int client = clients_[k.client].code;
+      const DbValue finalValid = k.end >= 0 ? DbValue(Iso(k.end)) : DbValue();
+      // A month of the last year when the contract runs then, else its own start.
+      auto startIn = [&](int month) {
+        const int day = DayNumber(options_.lastYear, month, 1);
+        return day >= k.start && (k.end < 0 || day <= k.end) ? day : k.start;
+      };
+      if (i % 5 == 1)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceHours, 1, 120.0 + static_cast<double>(i % 5) * 35.5, nullptr,
+                  Iso(k.start), finalValid, nullptr, 12});
+      if (i % 8 == 3)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceIrpf, 3,
+                  static_cast<double>(800000000 + static_cast<long>(i) * 7123457) / 1e6, nullptr,
+                  Iso(i % 16 == 3 ? k.start : startIn(static_cast<int>(i / 8 % 12) + 1)), finalValid,
+                  nullptr, 12});
+      if (i % 7 == 2)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceBonus, 2, 0.25 + static_cast<double>(i % 3) * 0.05, nullptr,
+                  Iso(startIn(static_cast<int>(i % 12) + 1)), finalValid, nullptr, 12});
+      if (i % 10 == 7)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceDiscount, 0, 25.0 + static_cast<double>(i % 4) * 12.5, nullptr,
+                  Iso(startIn(static_cast<int>(i % 6) + 1)), finalValid, nullptr, nullptr});
+    }
   }
 
   struct Item {

@@ -181,6 +181,7 @@ TEST(Schema, CoreTypes) {
       {"SERVICONOTA", "NUMERONS", 8, 0},        {"SERVICONOTA", "VISTAPRAZO", 7, 0},
       {"SERVICOESCRIT", "TIPOSERVICO", 7, 0},   {"EMPRESA", "LOGOTIPOEMPRESA", 261, 0},
       {"SERVICOFIXO", "COMPETINICIALVALID", 12, 0}, {"CONTARECEBIDA", "JURORCTOCR", 16, -2},
+      {"SERVICOFIXO", "VALORSERVICOFIXO", 16, -6},  {"SERVICOFIXO", "VALORANTERIORSERVICO", 16, -6},
   };
   for (const TypeCase &c : cases) {
     int type = 0, scale = 0;

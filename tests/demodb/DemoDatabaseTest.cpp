@@ -264,6 +264,14 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"fixed services without end", "select count(*) from SERVICOFIXO where COMPETFINALVALID is null"},
       {"fixed services that ended", "select count(*) from SERVICOFIXO where COMPETFINALVALID is not null"},
       {"fixed services in another currency", "select count(*) from SERVICOFIXO where CODIGOMOEDA <> 0"},
+      {"fixed services in each currency of every office",
+       "select count(*) from (select CODIGOESCRIT, CODIGOMOEDA from SERVICOFIXO where CODIGOMOEDA in (1, 2, 3) "
+       "group by 1, 2 having count(*) > 0) having count(*) = 9"},
+      {"fixed services with six decimals",
+       "select count(*) from SERVICOFIXO where VALORSERVICOFIXO <> cast(VALORSERVICOFIXO as numeric(18, 2))"},
+      {"fixed deductions", "select count(*) from SERVICOFIXO sf join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+                           "sf.CODIGOSERVICOESCRIT where se.TIPOSERVICO < 0"},
+      {"fixed services starting during the data", "select count(*) from SERVICOFIXO where COMPETINICIALVALID > '2025-01-01'"},
       {"variable services", "select count(*) from SERVICOVARIAVEL"},
       {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
       {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
