@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 namespace nrw {
 
@@ -20,6 +21,14 @@ const TnrwSectionDef *TnrwDefinition::Section(int number) const {
 int TnrwDefinition::SectionHeight(int number) const {
   const auto *s = Section(number);
   return s ? s->height : 1;
+}
+
+const std::string &TnrwQueryDef::DisplayFormat(const std::string &column) const {
+  static const std::string none;
+  for (const auto &[name, mask] : displayFormats)
+    if (SameText(name, column))
+      return mask;
+  return none;
 }
 
 namespace {
@@ -102,6 +111,9 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       d.query.sql = get<std::string>(*q, "sql", "");
       d.query.params = get<std::vector<std::string>>(*q, "params", {});
       d.query.indexFieldNames = get<std::string>(*q, "indexFieldNames", "");
+      const json formats = q->value("displayFormats", json::object());
+      for (const auto &[column, mask] : formats.items())
+        d.query.displayFormats.emplace_back(column, mask.get<std::string>());
     }
     for (const auto &p : j.value("parameters", json::array())) {
       TnrwParamDef pd;

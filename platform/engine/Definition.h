@@ -12,7 +12,8 @@
 //   "objects": [{"kind": "label", "name": "EtiCol1", "section": 2, "caption": "Data",
 //                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false}],
 //   "variables": [{"name": "cadvTitulo", "text": "Extrato de {0}"}],
-//   "query": {"sql": "select ... where X = :pCodigo", "params": ["pCodigo"], "indexFieldNames": ""},
+//   "query": {"sql": "select ... where X = :pCodigo", "params": ["pCodigo"], "indexFieldNames": "",
+//             "displayFormats": {"VALORBRUTO": "##,###,##0.00", "DATAEMISSAONS": "dd/mm/yyyy"}},
 //   "parameters": [{"name": "pDataInicial", "caption": "Data Inicial", "default": "",
 //                   "kind": "date", "group": "", "dictionary": "", "options": ["Código=1"]}]
 // }
@@ -30,6 +31,13 @@
 // section serves the layouts a parameter chooses. The section's height stays
 // as declared (give it room for its longest variant).
 //
+// A name that is neither a label nor a parameter is a column of the data set
+// of the definition's own query (RepDataSet), read from its current row: a
+// number through FormatFloat and a date through FormatDateTime with the
+// column's display format (any case) when the query gives one, otherwise as
+// the field's text; NULL or an unknown name give blank. Past the last row a
+// data set stays on its last row.
+//
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
 //
@@ -40,6 +48,7 @@
 // options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1) and
 // "list" (an inclusion list of codes and ranges such as "1;3;10-20").
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nrw {
@@ -84,6 +93,9 @@ struct TnrwQueryDef {
   std::string sql;
   std::vector<std::string> params; // parameter names bound in order
   std::string indexFieldNames;
+  std::vector<std::pair<std::string, std::string>> displayFormats; // column, mask
+  // The display format of a column (any case); "" when none.
+  const std::string &DisplayFormat(const std::string &column) const;
 };
 
 struct TnrwDefinition {

@@ -1,5 +1,6 @@
 #include "engine/Report.h"
 
+#include "data/ClientDataSet.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
@@ -27,6 +28,26 @@ std::string pad(const std::string &text, const std::string &align, int width) {
   if (align == "center")
     return std::string(gap / 2, ' ') + text + std::string(gap - gap / 2, ' ');
   return text + std::string(gap, ' ');
+}
+// A column of the definition's query on its current row, in its display format.
+std::string FieldText(const TField &field, const std::string &mask) {
+  if (field.IsNull())
+    return std::string();
+  if (mask.empty())
+    return field.AsString();
+  switch (field.DataType()) {
+  case ftDate:
+  case ftDateTime:
+    return FormatDateTime(mask, field.AsDateTime());
+  case ftSmallint:
+  case ftInteger:
+  case ftLargeint:
+  case ftFloat:
+  case ftBCD:
+    return FormatFloat(mask, field.AsFloat());
+  default:
+    return field.AsString();
+  }
 }
 } // namespace
 
@@ -470,6 +491,9 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
           value = &lbl->Caption();
       } else if (const TnpqParamItem *item = params_.ParamUnCheck(name)) {
         value = &item->Value();
+      } else if (const TField *field = repDataSet_ ? repDataSet_->FindField(name) : nullptr) {
+        page = FieldText(*field, definition_.query.DisplayFormat(name));
+        value = &page;
       }
       if (fieldWidth > 0)
         text += pad(*value, *fieldAlign, fieldWidth);
