@@ -71,6 +71,10 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
       {"declaration", "nTesORQuitacaoDebito",
        {{"pAno", "01/01/2025"}, {"pOrdenar", "2"}, {"pDebitoAbertoQuestionado", "1"}}},
+      {"invoice-list-2", "nTesORServicoNota",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
+      {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
   };
   return cases;
 }
