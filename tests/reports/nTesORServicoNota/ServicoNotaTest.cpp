@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NotasServico.h"
 #include "ReportSession.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
@@ -26,17 +27,6 @@ using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORServicoNota";
 const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
-
-struct Nota {
-  int escrit = 1;
-  const char *serie = "A";
-  int numero = 0;
-  int cliente = 10;
-  const char *emissao = "2025-03-05";
-  int vistaPrazo = 2;
-  double bruto = 0, liquido = 0, irrf = 0, csll = 0, pis = 0, cofins = 0, inss = 0, iss = 0;
-  const char *cancelada = "0";
-};
 
 // Two offices, two clients, services of every type; 100 and 990 sort around
 // the tax rows when compared as text.
@@ -59,16 +49,7 @@ protected:
     nDMConexao()->Close();
   }
 
-  void notas(std::initializer_list<Nota> ns) {
-    std::vector<DbRow> rows;
-    for (const Nota &n : ns)
-      rows.push_back({n.escrit, n.serie, n.numero, n.cliente, n.emissao, n.vistaPrazo, n.cancelada, n.bruto,
-                      n.liquido, n.irrf, n.csll, n.pis, n.cofins, n.inss, n.iss, "02/2025"});
-    db.insert("SERVICONOTA",
-              "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, VALORBRUTO, "
-              "VALORLIQUIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORINSS, VALORISSRETIDO, PERIODONOTA",
-              rows);
-  }
+  void notas(std::initializer_list<test::Nota> ns) { test::InserirNotas(db, ns); }
   // office, series, number, service, quantity, unit, total, observation
   void itens(std::initializer_list<DbRow> rows) {
     db.insert("SERVICONOTAITEM",
