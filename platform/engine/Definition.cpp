@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "rtl/Exceptions.h"
-#include "rtl/StrUtils.h"
 
 namespace nrw {
 
@@ -21,14 +20,6 @@ const TnrwSectionDef *TnrwDefinition::Section(int number) const {
 int TnrwDefinition::SectionHeight(int number) const {
   const auto *s = Section(number);
   return s ? s->height : 1;
-}
-
-const std::string &TnrwQueryDef::DisplayFormat(const std::string &column) const {
-  static const std::string none;
-  for (const auto &[name, mask] : displayFormats)
-    if (SameText(name, column))
-      return mask;
-  return none;
 }
 
 namespace {
@@ -98,6 +89,9 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       od.name = o.at("name").get<std::string>();
       od.section = get<int>(o, "section", 0);
       od.caption = get<std::string>(o, "caption", "");
+      od.variable = get<std::string>(o, "variable", "");
+      if (!od.variable.empty() && od.kind != "label")
+        throw Exception("object " + od.name + ": only a label shows a variable");
       od.visible = get<bool>(o, "visible", true);
       od.left = get<int>(o, "left", 0);
       od.width = get<int>(o, "width", 0);
@@ -111,9 +105,6 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       d.query.sql = get<std::string>(*q, "sql", "");
       d.query.params = get<std::vector<std::string>>(*q, "params", {});
       d.query.indexFieldNames = get<std::string>(*q, "indexFieldNames", "");
-      const json formats = q->value("displayFormats", json::object());
-      for (const auto &[column, mask] : formats.items())
-        d.query.displayFormats.emplace_back(column, mask.get<std::string>());
     }
     for (const auto &p : j.value("parameters", json::array())) {
       TnrwParamDef pd;

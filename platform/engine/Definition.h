@@ -10,15 +10,20 @@
 //   "sections": [{"number": 8, "height": 1,
 //                 "lines": [{"text": "{pData} {pHistorico}", "align": "left", "width": 0}]}],
 //   "objects": [{"kind": "label", "name": "EtiCol1", "section": 2, "caption": "Data",
-//                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false}],
+//                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false},
+//               {"kind": "label", "name": "C1", "section": 10, "variable": "C1", "left": 164}],
 //   "variables": [{"name": "cadvTitulo", "text": "Extrato de {0}"}],
-//   "query": {"sql": "select ... where X = :pCodigo", "params": ["pCodigo"], "indexFieldNames": "",
-//             "displayFormats": {"VALORBRUTO": "##,###,##0.00", "DATAEMISSAONS": "dd/mm/yyyy"}},
+//   "query": {"sql": "select ... where X = :pCodigo", "params": ["pCodigo"], "indexFieldNames": ""},
 //   "parameters": [{"name": "pDataInicial", "caption": "Data Inicial", "default": "",
 //                   "kind": "date", "group": "", "dictionary": "", "options": ["Código=1"]}]
 // }
 //
-// In text lines "{name}" is the value of a label (its caption, blank when
+// A label with a "variable" shows that report variable's value instead of its
+// caption (only labels take one). Every label and shape of a printed section
+// goes into the run's record with its visibility, left, width and height, and
+// a label with the text it shows.
+//
+// In text lines "{name}" is the value of a label (its text, blank when
 // hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are
 // the physical page and the page number; "{#title}" is the definition's title,
 // "{#printDate}" the print date
@@ -26,17 +31,20 @@
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
 //
+// "{@COLUMN}" is that column of the definition query's current row (the
+// report's RepDataSet, wherever the report moved it): dates dd/mm/yyyy,
+// numbers as the data access writes them, blank for a null, for an empty
+// data set or when the report has none. "{@COLUMN|MASK}" formats a number
+// with FormatFloat's mask ("{@VALORCR|#,##0.00:>14}") or a date with
+// FormatDateTime's ("{@DATAVCTOCR|mm/yyyy}"). A column the query lacks
+// raises the data access's "Field 'X' not found". The section's record keeps
+// each column it showed (TnrwRunEvent::row: the name as written, the text as
+// shown before the width).
+//
 // A line may carry a condition on a parameter's text, "when": "pModelo=1" or
 // "when": "pModelo<>1": it is laid out only while the condition holds, so one
 // section serves the layouts a parameter chooses. The section's height stays
 // as declared (give it room for its longest variant).
-//
-// A name that is neither a label nor a parameter is a column of the data set
-// of the definition's own query (RepDataSet), read from its current row: a
-// number through FormatFloat and a date through FormatDateTime with the
-// column's display format (any case) when the query gives one, otherwise as
-// the field's text; NULL or an unknown name give blank. Past the last row a
-// data set stays on its last row.
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
@@ -48,7 +56,6 @@
 // options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1) and
 // "list" (an inclusion list of codes and ranges such as "1;3;10-20").
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace nrw {
@@ -74,6 +81,7 @@ struct TnrwObjectDef {
   std::string name;
   int section = 0;
   std::string caption;
+  std::string variable; // labels: the report variable shown instead of the caption
   bool visible = true;
   int left = 0, width = 0, height = 0;
   bool bold = false;
@@ -93,9 +101,6 @@ struct TnrwQueryDef {
   std::string sql;
   std::vector<std::string> params; // parameter names bound in order
   std::string indexFieldNames;
-  std::vector<std::pair<std::string, std::string>> displayFormats; // column, mask
-  // The display format of a column (any case); "" when none.
-  const std::string &DisplayFormat(const std::string &column) const;
 };
 
 struct TnrwDefinition {
