@@ -170,7 +170,7 @@ Lista Filtrar(const Lista &linhas, const std::string &tipos) {
 TEST_F(IntegradasTest, AdjustmentsAfterTheOfficesRules) {
   notas({{.numero = 1, .bruto = 120.0}, {.numero = 2, .bruto = 110.0}, {.numero = 3, .bruto = 80.0},
          {.numero = 4, .bruto = 50.0},  {.numero = 5, .bruto = 100.0}, {.numero = 6, .bruto = 100.0},
-         {.numero = 7, .bruto = 50.0},  {.escrit = 2, .numero = 8, .bruto = 100.0}});
+         {.numero = 7, .bruto = 50.0},  {.numero = 9, .bruto = 5.0},   {.escrit = 2, .numero = 8, .bruto = 100.0}});
   itens({// reimbursement deducted
          {1, "A", 1, 1, 1, 60.0}, {1, "A", 1, 2, 1, 40.0}, {1, "A", 1, 7, 1, 20.0},
          // discounts 30 on 20 and 50: the first goes, the second becomes 40, the third stays
@@ -199,6 +199,8 @@ TEST_F(IntegradasTest, AdjustmentsAfterTheOfficesRules) {
                    "N 5|", "I 1|Honorários|1|100,00|100,00", "I Tota|Valor do Total da Nota|||115,00",
                    "N 6|", "I 1|Honorários|2|45,00|90,00", "I Tota|Valor do Total da Nota|||100,00",
                    "N 7|", "I 1|Honorários|0|50,00|50,00", "I Tota|Valor do Total da Nota|||50,00",
+                   // an invoice without items has no item line
+                   "N 9|", "I Tota|Valor do Total da Nota|||5,00",
                    "N 8|", "I 1|Honorários|1|85,00|85,00", "I Tota|Valor do Total da Nota|||100,00"}));
 }
 
