@@ -94,6 +94,10 @@ const std::vector<Case> &Cases() {
       {"fixed-services", "nTesORServicoFixoRelacao",
        {{"pQuebra", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pDataCotacao", "15/03/2025"}}},
       {"contracts", "nTesORContrato", {{"pListarSF", "1"}, {"pDataBase", "01/01/2024"}}},
+      {"invoice-list-2", "nTesORServicoNota",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
+      {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
   };
   return cases;
 }

@@ -298,11 +298,14 @@ private:
       estab(o.code, 1, o.name, 2, cnpj, town, o.email, o.site);
       out_.put("PESSOAFINANCEIRO", cols::Pessoa, {o.code, o.name, 2, cnpj, o.code, 1});
       out_.put("ESCRITORIO", cols::Escritorio, {o.code, o.code, 1});
-      // The third office has no combined PIS/COFINS/CSLL code.
+      // The third office has no combined PIS/COFINS/CSLL code, and is the
+      // one that hands its invoices to the fiscal module under a standard
+      // description instead of their items.
       out_.put("CFGESCRITORIO", cols::CfgEscritorio,
                {o.code, 5960, 5987, 2631, 1708, 5979, o.code == 3 ? DbValue() : DbValue(5952),
-                o.code == 2 ? 0 : 1, "Serviços contábeis prestados no período", o.code == 1 ? 1 : 0,
-                1});
+                o.code == 2 ? 0 : 1,
+                o.code == 3 ? DbValue("Serviços contábeis prestados no período") : DbValue(),
+                o.code == 1 ? 1 : 0, 1});
       address(o.code, town, true);
       address(o.code, town, false);
       for (int p = 1; p <= 2; ++p) {

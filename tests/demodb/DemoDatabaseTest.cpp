@@ -294,6 +294,8 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where CODIGOIMPOSTOPISCOFINSCSLL is null"), 1);
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is null"), 1);
+  // One office hands its invoices to the fiscal module under a standard description.
+  EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where DESCRPADRAOSERVICOS is not null"), 1);
 }
 
 TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {
