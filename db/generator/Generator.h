@@ -26,6 +26,9 @@ RowCounts Generate(soci::session &session, const Options &options);
 // (InvoicePrintData.cpp); Generate calls it last.
 void FillInvoicePrintData(soci::session &session);
 
+// The demo bank return file's text (ReturnFile.cpp), from the rows written.
+std::string ReturnFileText(soci::session &session, const Options &options);
+
 // Recomputes the selectivity of every index of the schema. The engine computes
 // it when an index is built, and the schema's indexes were built on empty
 // tables: without this the optimizer plans every join as if they were.
