@@ -15,7 +15,7 @@ namespace {
 // The stored service types in the order of their codes 1 to 4.
 constexpr int kTiposGravados[] = {1, 2, -1, -2};
 // What a block without a type selects: no item.
-const char *const kNenhumItem = "TIPOSERVICO is null and TIPOSERVICO is not null";
+const char *const kNenhumItem = "1 = 0";
 } // namespace
 
 // The series goes in as a quoted literal, so a quote in it stays text.
