@@ -789,9 +789,9 @@ private:
 
   // The note of an obligation, from what is already known of it (draws nothing).
   static DbValue obligationNote(int tax, int status, size_t payments) {
-    if (status == 3) return "Dispensada: sem movimento no período";
+    if (status == 3) return "Dispensada (sem movimento)";
     if (payments > 1) return "Pagamento em duas parcelas";
-    if (tax == 1708 || tax == 5952) return "Retenções sobre notas de serviço";
+    if (tax == 1708 || tax == 5952) return "Retenções sobre notas fiscais";
     return DbValue();
   }
 

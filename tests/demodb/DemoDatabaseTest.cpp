@@ -260,6 +260,10 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"open tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 1"},
       {"excluded tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 3"},
       {"tax payments", "select count(*) from IMPOSTOBAIXA"},
+      {"tax obligation notes", "select count(*) from IMPOSTOCONTROLE where OBSERVIMPOSTOCONTROLE is not null"},
+      {"tax obligations paid in two parts",
+       "select count(*) from IMPOSTOCONTROLE ic where (select count(*) from IMPOSTOBAIXA ib "
+       "where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO) = 2"},
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
   };
   for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
