@@ -71,6 +71,19 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
       {"declaration", "nTesORQuitacaoDebito",
        {{"pAno", "01/01/2025"}, {"pOrdenar", "2"}, {"pDebitoAbertoQuestionado", "1"}}},
+      {"billing-month-office", "nTesORTotalFaturadoMensalCliente",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModeloImprimir", "0"}, {"pQuebra", "0"}}},
+      {"services-columns", "nTesORServicoNotaItemColunas",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pModelo", "1"}, {"pListar", "1"}}},
+      {"remittance", "nTesORRemessa",
+       {{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "01/01/2025"}, {"pOrdem", "3"}, {"pCarteira", "109"}}},
+      {"our-numbers", "nTesORConferNossoNumero", {}},
+      {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
+      {"receipts-services", "nTesORContaRecebida",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},
+      // Every invoice issued in 2025, each copy marked printed.
+      {"invoices-print", "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"}}},
       {"tax-receipts", "nTesORReciboImpostos",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pListarEventos", "1"}}},
       {"tax-balance", "nTesORBalancVerifimp", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
@@ -160,10 +173,18 @@ bool IsQuery(const std::string &sql) {
 
 bool gStatements = false; // --statements: each query's time and rows on standard error
 
-// The run's queries again, fetched completely and kept nowhere.
+// A statement the replay runs as a command: one that is no query and binds
+// no values (the invoice printer's marks carry theirs as literals).
+bool IsCommand(const StatementLogEntry &e) { return !IsQuery(e.sql) && e.values.empty(); }
+
+// The run's queries again, fetched completely and kept nowhere, and its
+// commands, inside one transaction as the run ran them.
 FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
   FetchTotals all;
+  const bool writes = std::any_of(log.begin(), log.end(), IsCommand);
   const auto t0 = Clock::now();
+  if (writes)
+    nDMConexao()->StartTransaction(1);
   for (const auto &entry : log)
     if (IsQuery(entry.sql)) {
       const auto t1 = Clock::now();
@@ -172,7 +193,11 @@ FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
       all.bytes += one.bytes;
       if (gStatements)
         std::fprintf(stderr, "%9.1f ms %8lld rows  %s\n", MsSince(t1), one.rows, entry.sql.substr(0, 160).c_str());
+    } else if (IsCommand(entry)) {
+      nDMConexao()->ExecuteCommand(entry.sql);
     }
+  if (writes)
+    nDMConexao()->Commit(1);
   ms = MsSince(t0);
   return all;
 }
@@ -182,9 +207,10 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   std::vector<StatementLogEntry> log;
   const ReportRun first = RunReport(c, pluginDir, &log);
   size_t queries = std::count_if(log.begin(), log.end(), [](const auto &e) { return IsQuery(e.sql); });
-  if (queries != log.size())
-    std::fprintf(stderr, "nrw-bench: %s: %zu statements that are not queries are not replayed\n", c.name.c_str(),
-                 log.size() - queries);
+  const size_t commands = std::count_if(log.begin(), log.end(), IsCommand);
+  if (queries + commands != log.size())
+    std::fprintf(stderr, "nrw-bench: %s: %zu statements with values that are not queries are not replayed\n",
+                 c.name.c_str(), log.size() - queries - commands);
   double ms = 0;
   const FetchTotals fetched = ReplaySql(log, ms);
   gStatements = false;
@@ -214,7 +240,7 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   const double r = Median(report), s = Median(sql);
   std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
               "base_kb=%ld\treport_peak_kb=%ld\tsql_peak_kb=%ld\tmaxrss_kb=%ld\n",
-              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries, first.sections, r, s, Median(ratios),
+              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries + commands, first.sections, r, s, Median(ratios),
               base, reportPeak, sqlPeak, ru.ru_maxrss);
   std::fflush(stdout);
   return 0;

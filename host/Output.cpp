@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include "app/DatabaseFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +16,6 @@ namespace fs = std::filesystem;
 namespace nrw::host {
 namespace {
 
-// A server's connection text ("host:/path", "host/port:/path") names no local file.
-bool IsLocalFile(const std::string &db) {
-  const size_t colon = db.find(':');
-  return colon == std::string::npos || db.substr(0, colon).find('/') != std::string::npos;
-}
 
 std::string Why(const std::string &what) { return what + ": " + std::strerror(errno); }
 
@@ -31,7 +28,7 @@ std::string CheckOutputTarget(const std::string &out, const std::string &db) {
   const fs::path target(out);
   if (fs::is_directory(target, ec))
     return "--out " + out + " is a folder";
-  if (!db.empty() && IsLocalFile(db) && fs::exists(target, ec) && fs::equivalent(target, fs::path(db), ec))
+  if (!db.empty() && !IsServerConnection(db) && fs::exists(target, ec) && fs::equivalent(target, fs::path(db), ec))
     return "--out " + out + " is the database file itself: the report would replace it";
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, ec))

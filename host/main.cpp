@@ -4,6 +4,7 @@
 //   report-host describe NAME [--plugins DIR] [--definition FILE] [--db FILE]
 //   report-host run NAME --db FILE [--param NAME=VALUE]... [--definition FILE]
 //                        [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]
+//                        [--dataset NAME=SELECT...]...
 //   report-host --help
 //
 // Exit status: 0 done, 1 the report raised or its output could not be
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "HandedDataSets.h"
 #include "Output.h"
 #include "Render.h"
 #include "ReportSession.h"
@@ -53,6 +55,7 @@ const char *const kUsage =
     "       report-host describe NAME [--plugins DIR] [--definition FILE] [--db FILE]\n"
     "       report-host run NAME --db FILE [--param NAME=VALUE]... [--definition FILE]\n"
     "                            [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]\n"
+    "                            [--dataset NAME=SELECT...]...\n"
     "       report-host --help\n";
 
 const char *const kHelp =
@@ -68,6 +71,7 @@ const char *const kHelp =
     "  --out FILE        writes the output to FILE instead of standard output\n"
     "  --definition F    another report definition than the plug-in's own\n"
     "  --passes N        runs the report N times on one instance (page totals)\n"
+    "  --dataset N=SQL   rows of one SELECT (run read-only) handed to the report by reference in N\n"
     "\n"
     "example:\n"
     "  report-host run nTesORContaReceber --db demo/demo.fdb \\\n"
@@ -88,6 +92,7 @@ struct Options {
   std::string command, name, db, definition, out, pluginDir;
   std::string format = "text";
   std::vector<std::pair<std::string, std::string>> params;
+  std::vector<host::DataSetArg> datasets; // rows handed over by reference
   int passes = 1;
 };
 
@@ -146,6 +151,12 @@ Options parse(int argc, char **argv) {
       if (eq == std::string::npos)
         throw UsageError("--param '" + v + "': expected NAME=VALUE");
       o.params.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--dataset") {
+      try {
+        o.datasets.push_back(host::ParseDataSetArg(value(a)));
+      } catch (const std::invalid_argument &e) {
+        throw UsageError(e.what());
+      }
     } else
       throw UsageError("unexpected argument '" + a + "'");
   }
@@ -362,6 +373,8 @@ int run(Options &o) {
     throw BadInput("--db FILE is missing: the report's definition reads the database");
   if (std::string why = host::CheckOutputTarget(o.out, o.db); !why.empty())
     throw BadInput(why);
+  if (std::string why = host::CheckDataSetArgs(o.datasets, def, o.db); !why.empty())
+    throw BadInput(why);
 
   auto session = openSession(plugin, def);
   host::InstallPluginModuleResolver(o.pluginDir);
@@ -380,10 +393,14 @@ int run(Options &o) {
   int status = 0;
   {
     Connection connection(o.db);
+    host::HandedDataSets handed; // made before anything runs, kept for the run
     try {
+      if (std::string why = handed.Open(o.datasets); !why.empty())
+        throw BadInput(why);
       session->OpenDialog();
       for (const auto &[name, value] : o.params)
         session->SetParam(name, value);
+      handed.Hand(*session);
       checkRequired(report);
       session->OpenQuery();
       if (o.passes > 1)

@@ -6,11 +6,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DNRW_TESTS=OFF >/dev/null
-cmake --build build-release -j"$(nproc)" >/dev/null
+# Quiet when the build works; its whole output when it does not.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DNRW_TESTS=OFF &&
+       cmake --build build-release -j"$(nproc)"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "demo: the build failed (output above)" >&2
+  exit 1
+fi
 if [ ! -f demo/demo.fdb ]; then
   mkdir -p demo
   build-release/db/nrw-demo-db --out demo/demo.fdb >/dev/null
 fi
+trap - EXIT
+rm -f "$log"
 exec build-release/host/report-host run nTesORExtratoMovimento --db demo/demo.fdb \
   --param pDataInicial=01/03/2025 --param pDataFinal=31/03/2025 --param pQuebra=2 "$@"

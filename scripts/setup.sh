@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev
           firebird3.0-server-core libfbclient2 firebird-dev
+          firebird3.0-server firebird3.0-utils
           libsoci-dev libboost-dev nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do

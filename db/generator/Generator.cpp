@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "Collection.h"
 #include "Support.h"
 #include "Tables.h"
 #include "app/TableWriter.h"
@@ -54,7 +55,7 @@ constexpr const char *Nota =
     "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, PERIODONOTA, "
     "VISTAPRAZO, CANCELADANS, IMPRESSANS, VALORSERVICO, VALORBRUTO, VALORBONIF, VALORLIQUIDO, "
     "VALORISS, VALORISSRETIDO, VALORINSS, VALORIRRF, VALORPIS, VALORCOFINS, VALORCSLL, BASEIRRF, "
-    "BASEPIS, BASECOFINS, BASECSLL, OBSERVNOTA";
+    "BASEPIS, BASECOFINS, BASECSLL, OBSERVNOTA, CODIGOCAIXACONTA";
 constexpr const char *NotaComplem = "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO";
 constexpr const char *NotaItem =
     "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, CODIGOMUNICIPAL, QTDADESERVNOTAITEM, "
@@ -70,7 +71,7 @@ constexpr const char *Receber =
 constexpr const char *Recebida =
     "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR, JURORCTOCR, "
     "MULTARCTOCR, VALORTARIFA, VALORDEVOLVER, DATADEVVALOR, CODIGOSERVICOESCRITDEV, ORIGEMDADO, "
-    "OBSERVRCTO";
+    "OBSERVRCTO, CODIGOCAIXACONTA";
 constexpr const char *Acerto = "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO";
 constexpr const char *AcertoCx =
     "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, "
@@ -233,12 +234,20 @@ private:
     for (const Tax &t : kTaxes)
       out_.put("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO",
                {t.code, t.variation, t.description});
-    for (const Account &a : kAccounts)
+    for (const Account &a : kAccounts) {
       // Bank accounts collect 1% a month of interest and a 2% fine; cash none.
+      const CollectionAccount *c = CollectionOf(a.code);
       out_.put("CAIXACONTA",
-               "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
+               "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA, "
+               "NUMEROAGENCIA, DIGITOAGENCIA, NUMEROCONTA, DIGITOCONTA, CODIGOCEDENTE, POSTOBENEFICIARIO, "
+               "CARTEIRA",
                {a.code, a.description, a.bank ? DbValue(a.bank) : DbValue(),
-                a.bank ? DbValue(1.0) : DbValue(), a.bank ? DbValue(2.0) : DbValue()});
+                a.bank ? DbValue(1.0) : DbValue(), a.bank ? DbValue(2.0) : DbValue(),
+                c ? DbValue(c->agency) : DbValue(), c ? c->agencyDigit : nullptr,
+                c ? DbValue(c->number) : DbValue(), c ? c->digit : nullptr,
+                c ? c->beneficiary : nullptr, c ? c->post : nullptr, c ? c->portfolio : nullptr});
+    }
+    banks();
     for (const PayableAccount &a : kPayableAccounts)
       out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {a.code, a.description});
     for (size_t i = 0; i < kAccountants.size(); ++i)
@@ -250,6 +259,12 @@ private:
                {code, kSuppliers[i], 2, Cnpj(rnd_.range(10000000, 99999999), 1), nullptr, nullptr});
       address(code, rnd_.pick(kTowns), true);
     }
+  }
+
+  // The banks, from constants.
+  void banks() {
+    for (const Bank &b : kBanks)
+      out_.put("BANCO", "CODIGOBANCO, NOMEBANCO", {b.code, b.name});
   }
 
   // An ENDERECO row and its PESSOAENDERECO link.
@@ -596,7 +611,8 @@ private:
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
-                isCancelled ? DbValue("Nota cancelada por erro de digitação") : DbValue()});
+                isCancelled ? DbValue("Nota cancelada por erro de digitação") : DbValue(),
+                cash ? DbValue(k.account) : DbValue()});
       // Electronic invoices from the second half of the first year.
       out_.put("SERVICONOTACOMPLEM", cols::NotaComplem,
                {k.office, series, number,
@@ -755,10 +771,22 @@ private:
                {k.office, doc, seq, Iso(p.date), Money(p.value), Money(p.discount),
                 Money(p.interest), Money(p.fine), Money(tariff), Money(p.refund), devDate,
                 devService, origin,
-                p.fine ? DbValue("Recebido com atraso") : DbValue()});
+                p.fine ? DbValue("Recebido com atraso") : DbValue(), k.account});
       settlement(k, p.date, p.value + p.interest + p.fine + p.refund, doc, seq,
                  seq == 1 ? withheld : 0);
     }
+    if (done.empty()) tariffOnly(k, doc, due);
+  }
+
+  // A bank charges its tariff for a slip that went unpaid: a receipt of the
+  // tariff alone, which settles nothing. Made from what is known, without
+  // drawing, so the rest of the demo stays as it was.
+  void tariffOnly(const Contract &k, const std::string &doc, int due) {
+    const int date = NextBusinessDay(due + 5);
+    if (!accountOf(k.account).bank || clients_[k.client].payer != Payer::Defaulter || date > end_) return;
+    out_.put("CONTARECEBIDA", cols::Recebida,
+             {k.office, doc, 1, Iso(date), Money(0), Money(0), Money(0), Money(0), Money(450),
+              Money(0), nullptr, nullptr, 1, "Tarifa de título não pago", k.account});
   }
 
   void settlement(Contract &k, int date, Cents received, const std::string &doc, int seq,
@@ -900,7 +928,9 @@ private:
 } // namespace
 
 RowCounts Generate(soci::session &session, const Options &options) {
-  return Generator(session, options).run();
+  RowCounts counts = Generator(session, options).run();
+  FillInvoicePrintData(session);
+  return counts;
 }
 
 void RefreshIndexStatistics(soci::session &session) {

@@ -169,9 +169,20 @@ std::string SharedEngineRoot() {
 }
 
 bool IsServerConnection(const std::string &connection) {
-  // "C:..." is a drive letter, no server.
+  // host[/port] before the first colon; "C:..." is a drive letter, no server.
   const size_t colon = connection.find(':');
-  return colon != std::string::npos && colon > 1 && connection.substr(0, colon).find('/') == std::string::npos;
+  if (colon == std::string::npos || colon < 2)
+    return false;
+  const std::string server = connection.substr(0, colon);
+  const size_t slash = server.find('/');
+  const std::string host = server.substr(0, slash);
+  auto hostChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'; };
+  if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar))
+    return false;
+  if (slash == std::string::npos)
+    return true;
+  const std::string port = server.substr(slash + 1);
+  return !port.empty() && std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 std::string FirebirdConnectString(const std::string &path) {

@@ -89,6 +89,9 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       od.name = o.at("name").get<std::string>();
       od.section = get<int>(o, "section", 0);
       od.caption = get<std::string>(o, "caption", "");
+      od.variable = get<std::string>(o, "variable", "");
+      if (!od.variable.empty() && od.kind != "label")
+        throw Exception("object " + od.name + ": only a label shows a variable");
       od.visible = get<bool>(o, "visible", true);
       od.left = get<int>(o, "left", 0);
       od.width = get<int>(o, "width", 0);

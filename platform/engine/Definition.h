@@ -10,20 +10,36 @@
 //   "sections": [{"number": 8, "height": 1,
 //                 "lines": [{"text": "{pData} {pHistorico}", "align": "left", "width": 0}]}],
 //   "objects": [{"kind": "label", "name": "EtiCol1", "section": 2, "caption": "Data",
-//                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false}],
+//                "visible": true, "left": 0, "width": 10, "height": 1, "bold": false},
+//               {"kind": "label", "name": "C1", "section": 10, "variable": "C1", "left": 164}],
 //   "variables": [{"name": "cadvTitulo", "text": "Extrato de {0}"}],
 //   "query": {"sql": "select ... where X = :pCodigo", "params": ["pCodigo"], "indexFieldNames": ""},
 //   "parameters": [{"name": "pDataInicial", "caption": "Data Inicial", "default": "",
 //                   "kind": "date", "group": "", "dictionary": "", "options": ["Código=1"]}]
 // }
 //
-// In text lines "{name}" is the value of a label (its caption, blank when
+// A label with a "variable" shows that report variable's value instead of its
+// caption (only labels take one). Every label and shape of a printed section
+// goes into the run's record with its visibility, left, width and height, and
+// a label with the text it shows.
+//
+// In text lines "{name}" is the value of a label (its text, blank when
 // hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are
 // the physical page and the page number; "{#title}" is the definition's title,
 // "{#printDate}" the print date
 // (dd/mm/yyyy). "{name:N}" fills a value to N characters and cuts a longer
 // one; "{name:>N}" aligns it right in N characters and never cuts it (an
 // amount wider than its column makes the line longer instead).
+//
+// "{@COLUMN}" is that column of the definition query's current row (the
+// report's RepDataSet, wherever the report moved it): dates dd/mm/yyyy,
+// numbers as the data access writes them, blank for a null, for an empty
+// data set or when the report has none. "{@COLUMN|MASK}" formats a number
+// with FormatFloat's mask ("{@VALORCR|#,##0.00:>14}") or a date with
+// FormatDateTime's ("{@DATAVCTOCR|mm/yyyy}"). A column the query lacks
+// raises the data access's "Field 'X' not found". The section's record keeps
+// each column it showed (TnrwRunEvent::row: the name as written, the text as
+// shown before the width).
 //
 // A line may carry a condition on a parameter's text, "when": "pModelo=1" or
 // "when": "pModelo<>1": it is laid out only while the condition holds, so one
@@ -67,6 +83,7 @@ struct TnrwObjectDef {
   std::string name;
   int section = 0;
   std::string caption;
+  std::string variable; // labels: the report variable shown instead of the caption
   bool visible = true;
   int left = 0, width = 0, height = 0;
   bool bold = false;

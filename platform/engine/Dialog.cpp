@@ -87,18 +87,14 @@ void TnFraControle::RecarregarItens() {
 }
 
 void TnFraControle::SalvarEstado() {
-  savedCaptions_ = captions_;
-  savedValores_ = valores_;
-  savedText_ = GetText();
-  savedOpcao_ = opcao_;
+  savedEnabled_ = Enabled();
+  savedRequired_ = required_;
   Log("SalvarEstado");
 }
 
 void TnFraControle::RestaurarEstado() {
-  captions_ = savedCaptions_;
-  valores_ = savedValores_;
-  item_->SetValue(savedText_);
-  opcao_ = savedOpcao_;
+  TWinControl::SetEnabled(savedEnabled_);
+  required_ = savedRequired_;
   Log("RestaurarEstado");
 }
 

@@ -74,6 +74,9 @@ public:
   int IndexOfValor(const std::string &value) const;  // -1 when absent
   void RecarregarItens();                            // rebuilt from the field definition's NomesValores
 
+  // Saves the enabled and required flags; RestaurarEstado puts them back.
+  // The option list and the value are not part of the state: a list assigned
+  // between the two calls stays, with the value chosen for it.
   void SalvarEstado();
   void RestaurarEstado();
 
@@ -95,9 +98,7 @@ private:
   bool required_ = false;
   std::vector<std::string> captions_, valores_;
   int opcao_ = -1;
-  std::vector<std::string> savedCaptions_, savedValores_;
-  std::string savedText_;
-  int savedOpcao_ = -1;
+  bool savedEnabled_ = true, savedRequired_ = false;
   TnFieldDefinicao fieldDefinicao_;
   TnFieldValido fieldValido_;
   TNotifyEvent onButtonClick_;

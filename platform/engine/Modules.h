@@ -117,4 +117,19 @@ template <class T> std::unique_ptr<T> CriarDMNovoAs(const std::string &name) {
   return ModuleAs<T>(CriarDMNovo(name, nullptr));
 }
 
+// Registers (or replaces) T, made with its default constructor, under `name`.
+// Tests put a stand-in back with it after replacing it.
+template <class T> bool RegisterModuleClass(const std::string &name) {
+  RegisterModule(name, [] { return std::unique_ptr<TObject>(std::make_unique<T>()); });
+  return true;
+}
+
 } // namespace nrw
+
+// Put once in a module's own .cpp, inside namespace nrw: the runtime library
+// registers the class under its name when it loads (platform/providers/ holds
+// one file per provider).
+#define NRW_REGISTER_MODULE(T)                                                                     \
+  namespace {                                                                                      \
+  [[maybe_unused]] const bool nrwModuleRegistered##T = nrw::RegisterModuleClass<T>(#T);           \
+  }

@@ -68,11 +68,15 @@ public:
   ~TnpqLabel() override;
   const std::string &Caption() const { return caption_; }
   void SetCaption(const std::string &v) { caption_ = v; }
+  // The report variable the label shows instead of its caption ("" = none).
+  const std::string &Variable() const { return variable_; }
+  void SetVariable(const std::string &v) { variable_ = v; }
   TnpqFont *Font() { return &font_; }
   const TnpqFont *Font() const { return &font_; }
 
 private:
   std::string caption_;
+  std::string variable_;
   TnpqFont font_;
 };
 

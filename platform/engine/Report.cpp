@@ -1,5 +1,7 @@
 #include "engine/Report.h"
 
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
@@ -77,6 +79,7 @@ void TnrwReport::buildObjects() {
     else {
       auto label = std::make_unique<TnpqLabel>(o.name, o.section);
       label->SetCaption(o.caption);
+      label->SetVariable(o.variable);
       label->Font()->SetBold(o.bold);
       obj = std::move(label);
     }
@@ -121,6 +124,29 @@ void TnrwReport::endPage(const char *kind) {
   pageOpen_ = false;
 }
 
+void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out) const {
+  static const char *const kinds[] = {"label", "shape", "image", "chart"};
+  for (const auto &obj : objects_) {
+    if (obj->Section() != section)
+      continue;
+    TnrwObjectState s;
+    s.name = obj->Name();
+    s.kind = kinds[static_cast<int>(obj->ObjectKind())];
+    s.visible = obj->Visible();
+    s.left = obj->Left();
+    s.width = obj->Width();
+    s.height = obj->Height();
+    if (obj->ObjectKind() == TnpqObject::Kind::Label) {
+      const auto &lbl = static_cast<const TnpqLabel &>(*obj);
+      s.caption = LabelText(lbl);
+      s.variable = lbl.Variable();
+      s.bold = lbl.Font()->Bold();
+    } else if (obj->ObjectKind() == TnpqObject::Kind::Image)
+      s.imageSize = static_cast<int>(static_cast<const TnpqImage &>(*obj).Image().size());
+    out.push_back(std::move(s));
+  }
+}
+
 TnrwValues TnrwReport::snapshotValues() {
   TnrwValues::Items items;
   const TnrwValues::Items &last = lastValues_.shared();
@@ -153,20 +179,8 @@ void TnrwReport::printOne(int section, bool label) {
   e.section = section;
   e.label = label;
   e.values = snapshotValues();
-  for (const auto &obj : objects_) {
-    if (obj->Section() != section)
-      continue;
-    TnrwObjectState s;
-    s.name = obj->Name();
-    s.visible = obj->Visible();
-    s.left = obj->Left();
-    if (auto *lbl = dynamic_cast<TnpqLabel *>(obj.get())) {
-      s.caption = lbl->Caption();
-      s.bold = lbl->Font()->Bold();
-    } else if (auto *img = dynamic_cast<TnpqImage *>(obj.get()))
-      s.imageSize = static_cast<int>(img->Image().size());
-    e.objects.push_back(std::move(s));
-  }
+  if (record_->KeepsEvents())
+    recordObjects(section, e.objects);
   for (size_t i = 0; i < zebra_.size(); ++i)
     if (zebra_[i] == section) {
       if (zebraCount_.size() < zebra_.size())
@@ -174,7 +188,7 @@ void TnrwReport::printOne(int section, bool label) {
       e.zebra = (zebraCount_[i]++ % 2) == 1;
     }
   e.defined = definition_.Section(section) != nullptr;
-  e.lines = LayoutSection(section);
+  e.lines = LayoutSection(section, &e.row);
   record_->Add(std::move(e));
   y_ += definition_.SectionHeight(section);
   if (onAfterSection_) {
@@ -322,6 +336,15 @@ TnpqObject *TnrwReport::ObjectByName(const std::string &name) const {
       return obj.get();
   return nullptr;
 }
+
+const std::string &TnrwReport::LabelText(const TnpqLabel &label) const {
+  if (label.Variable().empty())
+    return label.Caption();
+  static const std::string none;
+  const TnpqParamItem *item = params_.ParamUnCheck(label.Variable());
+  return item ? item->Value() : none;
+}
+
 TnpqLabel *TnrwReport::LabelByName(const std::string &name) const {
   return dynamic_cast<TnpqLabel *>(ObjectByName(name));
 }
@@ -416,7 +439,46 @@ std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args
   return out;
 }
 
-std::vector<std::string> TnrwReport::LayoutSection(int section) const {
+std::string TnrwReport::RowText(const std::string &token, const std::string *&column) const {
+  TnRowColumn *c = nullptr;
+  for (TnRowColumn &known : rowColumns_)
+    if (known.token == token) {
+      c = &known;
+      break;
+    }
+  if (!c) {
+    TnRowColumn added;
+    added.token = token;
+    const size_t bar = token.find('|');
+    added.column = token.substr(1, bar == std::string::npos ? std::string::npos : bar - 1);
+    added.masked = bar != std::string::npos;
+    if (added.masked)
+      added.mask = token.substr(bar + 1);
+    rowColumns_.push_back(std::move(added));
+    c = &rowColumns_.back();
+  }
+  column = &c->column;
+  if (!repDataSet_ || !repDataSet_->Active() || repDataSet_->IsEmpty())
+    return std::string();
+  if (c->dataSet != repDataSet_ || c->index >= repDataSet_->FieldCount() ||
+      repDataSet_->Fields(c->index) != c->field) {
+    c->field = repDataSet_->FieldByName(c->column);
+    c->index = c->field->Index();
+    c->dataSet = repDataSet_;
+  }
+  const TField *field = c->field;
+  if (!c->masked || field->IsNull())
+    return field->AsString();
+  const TFieldType type = field->DataType();
+  if (type == ftDate || type == ftDateTime)
+    return FormatDateTime(c->mask, field->AsDateTime());
+  if (type == ftString || type == ftBlob)
+    return field->AsString();
+  return FormatFloat(c->mask, field->AsFloat());
+}
+
+std::vector<std::string> TnrwReport::LayoutSection(int section,
+                                                   std::vector<std::pair<std::string, std::string>> *row) const {
   std::vector<std::string> out;
   const auto *def = definition_.Section(section);
   if (!def)
@@ -443,7 +505,15 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
       // "{name:N}" fills or cuts the value to N characters, "{name:>N}" aligns it right.
       const std::string *fieldAlign = &left;
       int fieldWidth = 0;
-      if (size_t colon = name.find(':'); colon != std::string::npos) {
+      const bool column = !name.empty() && name[0] == '@';
+      // A column's mask may hold a colon ("hh:nn"): its width is the last colon's, when a number follows.
+      size_t colon = column ? name.rfind(':') : name.find(':');
+      if (column && colon != std::string::npos) {
+        const size_t digits = colon + 1 + (colon + 1 < name.size() && name[colon + 1] == '>');
+        if (digits == name.size() || name.find_first_not_of("0123456789", digits) != std::string::npos)
+          colon = std::string::npos;
+      }
+      if (colon != std::string::npos) {
         std::string spec = name.substr(colon + 1);
         name.resize(colon);
         if (!spec.empty() && spec[0] == '>') {
@@ -465,9 +535,15 @@ std::vector<std::string> TnrwReport::LayoutSection(int section) const {
       } else if (name == "#printDate") {
         page = DateToStr(printDate_);
         value = &page;
+      } else if (column) {
+        const std::string *columnName = nullptr;
+        page = RowText(name, columnName);
+        value = &page;
+        if (row)
+          row->emplace_back(*columnName, page);
       } else if (auto *lbl = LabelByName(name)) {
         if (lbl->Visible())
-          value = &lbl->Caption();
+          value = &LabelText(*lbl);
       } else if (const TnpqParamItem *item = params_.ParamUnCheck(name)) {
         value = &item->Value();
       }

@@ -26,6 +26,7 @@
 namespace nrw {
 
 class TnClientDataSet;
+class TField;
 class TnFraControle;
 class TnrwDialog;
 class TnDMReport;
@@ -121,6 +122,8 @@ public:
   TnpqImage *ImageByName(const std::string &name) const;
   TnpqGrafico *GraficoByName(const std::string &name) const;
   TnpqObject *ObjectByName(const std::string &name) const;
+  // The text a label shows: its variable's value when it has one, else its caption.
+  const std::string &LabelText(const TnpqLabel &label) const;
   int GetObjectCount() const { return static_cast<int>(objects_.size()); }
   TnpqObject *GetObjects(int i) const; // 0-based; ERangeError outside
   // Sets Visible, Enabled, Left, Top, Width, Height or Caption (any other name is kept
@@ -152,8 +155,10 @@ public:
   // --- the record ---
   TnrwRunRecord &Record() { return *record_; }
   const TnrwRunRecord &Record() const { return *record_; }
-  // Text lines of a section as laid out with the current values.
-  std::vector<std::string> LayoutSection(int section) const;
+  // Text lines of a section as laid out with the current values; `row`, when
+  // given, receives the definition query's columns the lines showed.
+  std::vector<std::string> LayoutSection(int section,
+                                         std::vector<std::pair<std::string, std::string>> *row = nullptr) const;
 
 private:
   TnrwDefinition definition_;
@@ -184,6 +189,18 @@ private:
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
   TnrwValues lastValues_; // the latest section's snapshot, whose unchanged pairs the next one shares
+  // A "{@COLUMN|MASK}" token, parsed once, and its field in the data set it was found in
+  // (found again when RepDataSet or its fields change).
+  struct TnRowColumn {
+    std::string token, column, mask;
+    bool masked = false;
+    const TnClientDataSet *dataSet = nullptr;
+    const TField *field = nullptr;
+    int index = -1;
+  };
+  mutable std::vector<TnRowColumn> rowColumns_;
+  // The text of "@COLUMN" or "@COLUMN|MASK" on the current row; `column` receives its column.
+  std::string RowText(const std::string &token, const std::string *&column) const;
 
   int pageLines() const { return pageSetup_.Lines; }
   void resetPages();
@@ -192,6 +209,7 @@ private:
   void printOne(int section, bool label);
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
+  void recordObjects(int section, std::vector<TnrwObjectState> &out) const;
   void buildObjects();
   friend class TnrwRepVars;
 };

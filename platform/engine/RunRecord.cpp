@@ -1,6 +1,7 @@
 #include "engine/RunRecord.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace nrw {
 
@@ -35,6 +36,13 @@ std::string TnrwRunRecord::ValueOf(const TnrwRunEvent &e, const std::string &nam
   return "";
 }
 
+std::string TnrwRunRecord::RowValueOf(const TnrwRunEvent &e, const std::string &column) {
+  for (const auto &[k, v] : e.row)
+    if (k == column)
+      return v;
+  return "";
+}
+
 std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &version) const {
   ordered_json doc;
   doc["report"] = report;
@@ -57,7 +65,13 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
       if (!e.objects.empty()) {
         ordered_json objs = ordered_json::array();
         for (const auto &o : e.objects) {
-          ordered_json oj{{"name", o.name}, {"visible", o.visible}, {"caption", o.caption}};
+          ordered_json oj{{"name", o.name}, {"kind", o.kind},     {"visible", o.visible},
+                          {"left", o.left}, {"width", o.width}, {"height", o.height}};
+          if (std::string_view(o.kind) == "label") {
+            oj["caption"] = o.caption;
+            if (!o.variable.empty())
+              oj["variable"] = o.variable;
+          }
           if (o.imageSize >= 0)
             oj["imageSize"] = o.imageSize;
           objs.push_back(std::move(oj));
@@ -68,6 +82,12 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
         j["zebra"] = true;
       if (!e.lines.empty())
         j["lines"] = e.lines;
+      if (!e.row.empty()) {
+        ordered_json row = ordered_json::object();
+        for (const auto &[k, v] : e.row)
+          row[k] = v;
+        j["row"] = row;
+      }
       break;
     }
     case K::PageEnd:

@@ -13,12 +13,16 @@
 
 namespace nrw {
 
+// An object of a printed section as it stood then: its place and, for a
+// label, the text it showed (its caption, or its variable's value).
 struct TnrwObjectState {
   std::string name;
+  const char *kind = "label"; // label, shape, image, chart
   bool visible = true;
-  std::string caption; // labels only
+  std::string caption; // labels only: the text shown
+  std::string variable; // labels only: the report variable shown, "" for a caption
   bool bold = false;
-  int left = 0;
+  int left = 0, width = 0, height = 0;
   int imageSize = -1; // images only: bytes of the picture shown
 };
 
@@ -107,6 +111,8 @@ struct TnrwRunEvent {
   int msgKind = 0;
   std::string text;
   std::vector<std::string> lines; // the section's text lines as laid out
+  // The definition query's columns the section's lines showed ("{@COLUMN}"), in line order.
+  std::vector<std::pair<std::string, std::string>> row;
 };
 
 class TnrwRunRecord {
@@ -122,6 +128,7 @@ public:
       events.push_back(std::move(e));
   }
   void KeepEvents(bool keep) { keep_ = keep; }
+  bool KeepsEvents() const { return keep_; }
   // Events of a kind added through Add, kept or not.
   size_t Count(TnrwRunEvent::Kind kind) const { return counts_[static_cast<size_t>(kind)]; }
   void Clear() {
@@ -136,6 +143,8 @@ public:
   std::vector<std::pair<int, std::string>> Messages() const; // kind, text
   // The value a parameter had when that event was recorded ("" when empty).
   static std::string ValueOf(const TnrwRunEvent &e, const std::string &name);
+  // The text a "{@COLUMN}" showed in that section ("" when it showed none).
+  static std::string RowValueOf(const TnrwRunEvent &e, const std::string &column);
 
   // {"report":..., "version":..., "pages":N, "events":[...]}
   std::string ToJson(const std::string &report, const std::string &version) const;

@@ -38,7 +38,6 @@ TEST(DialogModel, EditorsReadAndWriteTheirParameter) {
   ASSERT_NE(ed, nullptr);
   EXPECT_EQ(ed->GetAsInteger(), 2);
   EXPECT_EQ(ed->Opcao(), 1);
-  ed->SalvarEstado();
   ed->SetItensTexto("A=10\r\nB=20\nC=30");
   EXPECT_EQ(ed->Valores(), (std::vector<std::string>{"10", "20", "30"}));
   ed->SetOpcao(2);
@@ -46,9 +45,6 @@ TEST(DialogModel, EditorsReadAndWriteTheirParameter) {
   ed->SetAsString("abc");
   EXPECT_EQ(ed->GetAsInteger(), 0) << "not a number";
   EXPECT_EQ(ed->Opcao(), -1);
-  ed->RestaurarEstado();
-  EXPECT_EQ(ed->Captions(), (std::vector<std::string>{"Código", "Nome"}));
-  EXPECT_EQ(r.GetParams()->GetValues("pOrdenar"), "2");
   ed->GetFieldDefinicao()->SetNomesValores("X=7");
   ed->RecarregarItens();
   EXPECT_EQ(ed->Valores(), std::vector<std::string>{"7"});
@@ -74,6 +70,27 @@ TEST(DialogModel, EditorsReadAndWriteTheirParameter) {
   r.CloseDialog();
   EXPECT_EQ(r.GetParams()->Param("pOrdenar")->Controle(), nullptr) << "closed: no dangling editor";
   EXPECT_EQ(r.GetParams()->GetValues("pOrdenar"), "NOME") << "values outlive the dialog";
+}
+
+// The saved state is the enabled and required flags: a list and value
+// assigned between saving and restoring stay.
+TEST(DialogModel, RestoringTheStateKeepsTheListAssignedMeanwhile) {
+  TnrwReport r(withParams());
+  r.OpenDialog();
+  auto *ed = r.EdFindFieldControl("pOrdenar");
+  ed->SetRequired(true);
+  ed->SalvarEstado();
+  ed->SetEnabled(false);
+  ed->SetRequired(false);
+  ed->GetFieldDefinicaoValido()->SetNomesValores("Inclusão=01\r\nBaixa=02");
+  ed->RecarregarItens();
+  ed->SetAsString("01");
+  ed->RestaurarEstado();
+  EXPECT_TRUE(ed->Enabled());
+  EXPECT_TRUE(ed->Required());
+  EXPECT_EQ(ed->Captions(), (std::vector<std::string>{"Inclusão", "Baixa"}));
+  EXPECT_EQ(ed->Opcao(), 0);
+  EXPECT_EQ(r.GetParams()->GetValues("pOrdenar"), "01");
 }
 
 TEST(DialogModel, PickListAnswersAsScripted) {
@@ -161,6 +178,8 @@ TEST(DialogModel, DefinitionErrorsNameTheFileAndTheFault) {
       {R"({"page": {"lines": 0}})", "page lines must be positive"},
       {R"({"sections": [{"height": 2}]})", "number"},
       {R"({"objects": [{"kind": "botao", "name": "x"}]})", "object kind 'botao' unknown"},
+      {R"({"objects": [{"kind": "shape", "name": "Linha", "variable": "R1"}]})",
+       "object Linha: only a label shows a variable"},
       {R"({"sections": [{"number": 8, "height": "alto"}]})", "defs.json"},
   };
   for (const auto &c : cases) {

@@ -5,6 +5,7 @@
 //                       CSLShowProgress before each; a stop answer ends the run
 //                       with a warning message
 //   pModo "dados"    -> prints section 8 for each row of RepDataSet (pLinha = its first column)
+//   pModo "referencia" -> the same for the rows whose reference pDados holds
 //   pModo "aguardar" -> creates the file pMarca, then asks CSLShowProgress every
 //                       10 ms until it answers stop (at most 30 s)
 //   pModo "nada"     -> prints nothing
@@ -23,6 +24,7 @@
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
+#include "rtl/Reference.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
@@ -67,6 +69,16 @@ public:
         throw Exception("sem RepDataSet");
       for (RepDataSet()->First(); !RepDataSet()->Eof(); RepDataSet()->Next()) {
         RepParam("pLinha", RepDataSet()->Fields(0)->AsString());
+        RepPrintSection(8);
+      }
+      return;
+    }
+    if (RepParam("pModo") == "referencia") {
+      TnClientDataSet *ds = ReferencedObject<TnClientDataSet>("pDados", RepParam("pDados"));
+      if (!ds)
+        return;
+      for (ds->First(); !ds->Eof(); ds->Next()) {
+        RepParam("pLinha", ds->Fields(0)->AsString());
         RepPrintSection(8);
       }
       return;

@@ -9,6 +9,7 @@
 
 #include "Render.h"
 #include "ReportSession.h"
+#include "ReportFixture.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -20,24 +21,26 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using test::Com;
+using test::Params;
+using test::V;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORAcompanhamentoClientes";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
+const std::string kPlugins = test::PluginsDir();
 
 // Three offices (the third without rows unless a test adds them) and three
 // clients whose names sort otherwise than their codes.
-class AcompanhamentoTest : public ::testing::Test {
+class AcompanhamentoTest : public test::ReportFixture {
 protected:
+  AcompanhamentoTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME",
               {{1, "Escritório Centro"}, {2, "Escritório Norte"}, {3, "Escritório Sul"}});
     db.insert("ESCRITORIO", "CODIGOESCRIT", {{1}, {2}, {3}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Gama ME"}, {20, "Alfa Ltda"}, {30, "Beta SA"}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
 
   // office, document, client, issue date, value; with an invoice unless `semNota`.
   void receber(std::initializer_list<DbRow> rows, bool semNota = false) {
@@ -55,26 +58,6 @@ protected:
     db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR", rows);
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.OpenQuery();
-    s.Run();
-    return s.Report().Record();
-  }
-
   std::string valor(const char *nome) { return sessao().Report().GetParams()->GetValues(nome); }
 
   // R1 to R12 after a run, blank ones as "-".
@@ -87,12 +70,8 @@ protected:
     return out;
   }
 
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
   int nota = 0;
 };
-
-std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // Each section-8 line as "name|six cells|total|share|rank", section 9 as "--".
 Lista Linhas(const TnrwRunRecord &r) {
@@ -137,13 +116,6 @@ const Lista kTotais = {"--"};
 
 const Params kAno = {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "0"},
                      {"pInformacao", "1"}, {"pApenasFaturamento", "1"}, {"pOrdenar", "1"}, {"pCodigoEscrit", ""}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
-
 // The columns are calendar months: the period's start month to its end month,
 // at most twelve, every row in its own month's cell.
 TEST_F(AcompanhamentoTest, MonthColumnsAreCalendarMonths) {

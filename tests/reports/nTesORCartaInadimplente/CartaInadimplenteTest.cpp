@@ -9,6 +9,7 @@
 
 #include "Render.h"
 #include "ReportSession.h"
+#include "ReportFixture.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -20,18 +21,21 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using test::Com;
+using test::Params;
+using test::V;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORCartaInadimplente";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
+const std::string kPlugins = test::PluginsDir();
 
 // Offices 1 and 2 in two towns, office 3 without a company, office 4 whose
 // establishment's town is unknown. Clients 10 and 30 share a name; client 10
 // has a contract in offices 1 and 2 with different accounts.
-class CartaInadimplenteTest : public ::testing::Test {
+class CartaInadimplenteTest : public test::ReportFixture {
 protected:
+  CartaInadimplenteTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC",
               {{1, "SP", "Ribeirão Preto"}, {2, "SP", "Campinas"}});
@@ -47,7 +51,6 @@ protected:
               {{1, 10, 2}, {2, 10, 1}, {1, 20, 1}, {2, 20, 1}, {3, 20, 1}, {1, 30, nullptr}, {3, 30, nullptr},
                {4, 40, 1}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
 
   // office, document, client, due date, value, status, account (nullptr: none)
   void titulos(std::initializer_list<DbRow> rows) {
@@ -61,30 +64,7 @@ protected:
               rows);
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
-  }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
-
-std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // The record as short lines: titles, totals, the base-date and closing
 // sections, page ends.
@@ -133,13 +113,6 @@ Lista Cartas(const TnrwRunRecord &r) {
 
 const Params kBase = {{"pDataFinal", "31/01/2026"}, {"pDataEmissao", "05/04/2025"}, {"pOrdenar", "2"},
                       {"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
-
 // Partly paid (the rest, interest and fine on it), paid in full by value plus
 // discount, paid beyond its value, settled after the final date, due after it.
 TEST_F(CartaInadimplenteTest, ReceiptsUpToTheFinalDateAreDeducted) {

@@ -8,6 +8,7 @@
 
 #include "Render.h"
 #include "ReportSession.h"
+#include "ReportFixture.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -19,16 +20,19 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using test::Com;
+using test::Params;
+using test::V;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORContaReceber";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
+const std::string kPlugins = test::PluginsDir();
 
 // Two offices, two clients, three cash accounts. Client 10 has a contract in
 // each office with a different account.
-class ContaReceberTest : public ::testing::Test {
+class ContaReceberTest : public test::ReportFixture {
 protected:
+  ContaReceberTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME",
               {{1, "Escritório Centro"}, {2, "Escritório Norte"}, {10, "Alfa"}, {20, "Beta"}});
@@ -39,7 +43,6 @@ protected:
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA",
               {{1, 10, 2}, {1, 20, 1}, {2, 10, 1}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
 
   // office, document, client, due date, value, status, account (nullptr: none)
   void titulos(std::initializer_list<DbRow> rows) {
@@ -54,29 +57,6 @@ protected:
               rows);
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(
-          host::PluginPath(kPlugins, kNome),
-          LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-      session->Report().SetPrintDate(EncodeDate(2026, 2, 10));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
-  }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 
 private:
   static std::vector<DbRow> withIssueDate(std::initializer_list<DbRow> rows) {
@@ -88,8 +68,6 @@ private:
     return out;
   }
 };
-
-std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // The record as short lines: titles, group lines, totals, observations,
 // headings and page events.
@@ -138,13 +116,6 @@ using Lista = std::vector<std::string>;
 
 const Params kBase = {{"pDataFiltrar", "1"}, {"pDataFinal", "31/01/2026"}, {"pQuebra", "1"},
                       {"pCalcularJuros", "0"}, {"pApenasTotal", "0"}, {"pImprimirColuna", "4"}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
-
 // The documents of the title lines, in print order.
 Lista Documentos(const TnrwRunRecord &r) {
   Lista docs;

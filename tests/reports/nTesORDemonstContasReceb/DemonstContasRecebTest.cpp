@@ -16,6 +16,7 @@
 
 #include "Render.h"
 #include "ReportSession.h"
+#include "ReportFixture.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -26,25 +27,21 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using test::Com;
+using test::Params;
+using test::V;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORDemonstContasReceb";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
+const std::string kPlugins = test::PluginsDir();
 
 const Params kMensal = {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "1"}, {"pQuebraEscrit", "1"}};
 const Params kTrimestral = {{"pDataBase", "15/08/2025"}, {"pEhRelMensal", "0"}, {"pQuebraEscrit", "1"}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
-
 // Three offices and three clients; client 20 has a contract with offices 1 and 2.
-class DemonstContasRecebTest : public ::testing::Test {
+class DemonstContasRecebTest : public test::ReportFixture {
 protected:
+  DemonstContasRecebTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME",
               {{1, "Escritório Centro"}, {2, "Escritório Norte"}, {3, "Escritório Sul"}, {10, "Alfa"},
@@ -53,7 +50,6 @@ protected:
               {{10, "Alfa Ltda", "2020-01-01"}, {20, "Beta SA", "2020-01-01"}, {30, "Gama ME", "2020-01-01"}});
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE", {{1, 10}, {1, 20}, {2, 20}, {3, 30}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
 
   // office, document, client, issue, due date, value, status
   void receber(std::initializer_list<DbRow> rows) {
@@ -74,31 +70,7 @@ protected:
               rows);
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-      session->Report().SetPrintDate(EncodeDate(2025, 9, 1));
-    }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.Run();
-    return s.Report().Record();
-  }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
-
-std::string V(const TnrwRunEvent &e, const std::string &name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // The values of the run's only section 9.
 const TnrwRunEvent &Valores(const TnrwRunRecord &r) {
@@ -401,7 +373,7 @@ TEST_F(DemonstContasRecebTest, DefinitionReadsAsASummary) {
   } casos[] = {
       {Com(kMensal, {{"pQuebraEscrit", "2"}, {"pCodigoEscrit", "1-2"}, {"pClientesBaixados", "1"}}),
        {"Demonstrativo de Contas a Receber - Mensal\n", "\nEscritórios: 1-2\nInclui os contratos baixados\n---",
-        "Data base: 15/06/2025                                 Emissão: 01/09/2025   Página:    1\n",
+        "Data base: 15/06/2025                                 Emissão: 10/02/2026   Página:    1\n",
         "\n0001 Escritório Centro\n",
         "\n  Saldo pendente até 30/06/2025                                             1.234.567,80\n",
         "\n  (+) Faturamento a prazo emitido em 06/2025                                       50,00\n",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ReportSession.h"
+#include "ReportFixture.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -21,19 +22,22 @@ using namespace nrw;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
+using test::Com;
+using test::Params;
+using test::V;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORQuitacaoDebito";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
+const std::string kPlugins = test::PluginsDir();
 
 // Office 1 (a CNPJ) and office 2 (a CNO) have their establishment; office 3
 // points at an establishment that does not exist. Clients 10 (CNPJ), 20
 // (CPF), 30 (CNO) and 40 (no type); their names and registrations sort in
 // other orders than their codes.
-class QuitacaoDebitoTest : public ::testing::Test {
+class QuitacaoDebitoTest : public test::ReportFixture {
 protected:
+  QuitacaoDebitoTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL",
               {{1, "Escritório Centro", 2, "11111111000111"},
@@ -51,10 +55,6 @@ protected:
                {20, "Beta Silva", 1, "10000000000"},
                {30, "Alfa Obras", 3, "20000000000100"},
                {40, "Delta", nullptr, nullptr}});
-  }
-  void TearDown() override {
-    nDMConexao()->SetStatementLog(nullptr);
-    nDMConexao()->Close();
   }
 
   // office, document, client, issue, due, value, status
@@ -85,42 +85,7 @@ protected:
               rows);
   }
 
-  host::ReportSession &sessao() {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    return *session;
-  }
-
-  void parametros(const Params &params) {
-    for (const auto &[name, value] : params)
-      sessao().Report().GetParams()->SetValues(name, value);
-  }
-
-  // One run through Imprimir: a fresh instance, a first pass.
-  TnrwRunRecord &run(const Params &params) {
-    parametros(params);
-    sessao().Report().Record().Clear();
-    sessao().Run();
-    return sessao().Report().Record();
-  }
-
-  // `n` runs of ImprimirInterno on the host's own instance.
-  TnrwRunRecord &passes(const Params &params, int n) {
-    parametros(params);
-    sessao().Report().Record().Clear();
-    sessao().RunPasses(n);
-    return sessao().Report().Record();
-  }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
-
-std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // The lines as "client|document|issue|due|value|paid on|paid|NFS-e".
 Lista Linhas(const TnrwRunRecord &r) {
@@ -169,13 +134,6 @@ Lista Paginas(const TnrwRunRecord &r, int pass) {
 const Params kBase = {{"pAno", "01/01/2025"},        {"pOrdenar", "1"},
                       {"pCodigoEscrit", ""},           {"pCodigoCliente", ""},
                       {"pDebitoAbertoQuestionado", "1"}, {"pListarQuestionado", "0"}};
-
-Params Com(Params p, const Params &mais) {
-  for (const auto &[k, v] : mais)
-    p[k] = v;
-  return p;
-}
-
 // Client 10 in office 1: a receivable paid in two receipts (and a receipt of
 // a bank fee only), an open one without receipt, a cash invoice with its
 // NFS-e, a cancelled cash invoice and a term invoice; and receivables due

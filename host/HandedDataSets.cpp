@@ -1,0 +1,134 @@
+#include "HandedDataSets.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "ReportSession.h"
+#include "app/Conexao.h"
+#include "app/Queries.h"
+#include "data/ClientDataSet.h"
+#include "engine/Definition.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Reference.h"
+#include "rtl/StrUtils.h"
+
+namespace nrw::host {
+
+namespace {
+
+// Past blanks and comments from `i`.
+size_t SkipBlank(const std::string &s, size_t i) {
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) <= ' ')
+      ++i;
+    else if (s.compare(i, 2, "--") == 0) {
+      const size_t e = s.find('\n', i);
+      i = e == std::string::npos ? s.size() : e + 1;
+    } else if (s.compare(i, 2, "/*") == 0) {
+      const size_t e = s.find("*/", i + 2);
+      i = e == std::string::npos ? s.size() : e + 2;
+    } else
+      break;
+  }
+  return i;
+}
+
+// Where the query in `sql` ends (its terminating ";" or the end), or npos
+// with `fault` set when the text is no single query.
+size_t QueryEnd(const std::string &sql, std::string &fault) {
+  fault = "only a single SELECT is accepted";
+  size_t i = SkipBlank(sql, 0);
+  while (i < sql.size() && sql[i] == '(')
+    i = SkipBlank(sql, i + 1);
+  size_t k = i;
+  while (k < sql.size() && std::isalpha(static_cast<unsigned char>(sql[k])))
+    ++k;
+  const std::string word = UpperCase(sql.substr(i, k - i));
+  if (word != "SELECT" && word != "WITH")
+    return std::string::npos;
+  // No statement after it: a ";" outside quotes and comments ends the text.
+  while (k < sql.size()) {
+    const char c = sql[k];
+    if (c == '\'' || c == '"') {
+      const size_t e = sql.find(c, k + 1);
+      if (e == std::string::npos) {
+        fault = "an unterminated quote";
+        return std::string::npos;
+      }
+      k = e + 1;
+    } else if (sql.compare(k, 2, "--") == 0 || sql.compare(k, 2, "/*") == 0) {
+      k = SkipBlank(sql, k);
+    } else if (c == ';') {
+      if (SkipBlank(sql, k + 1) != sql.size())
+        return std::string::npos;
+      break;
+    } else
+      ++k;
+  }
+  fault.clear();
+  return k;
+}
+
+} // namespace
+
+std::string SingleQueryFault(const std::string &sql) {
+  std::string fault;
+  QueryEnd(sql, fault);
+  return fault;
+}
+
+DataSetArg ParseDataSetArg(const std::string &text) {
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos)
+    throw std::invalid_argument("--dataset '" + text + "': expected PARAM=SELECT...");
+  DataSetArg arg{text.substr(0, eq), text.substr(eq + 1)};
+  std::string fault;
+  const size_t end = QueryEnd(arg.sql, fault);
+  if (end == std::string::npos)
+    throw std::invalid_argument("--dataset " + arg.param + ": " + fault);
+  arg.sql.resize(end); // the engine takes a statement without its terminator
+  return arg;
+}
+
+HandedDataSets::HandedDataSets() = default;
+HandedDataSets::~HandedDataSets() = default;
+
+std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
+                             const std::string &db) {
+  for (const DataSetArg &arg : args) {
+    if (db.empty())
+      return "--db FILE is missing: --dataset reads the database";
+    if (!def || def->parameters.empty())
+      continue;
+    bool known = false;
+    for (const TnrwParamDef &p : def->parameters)
+      known = known || SameText(p.name, arg.param);
+    if (!known)
+      return "--dataset: the report has no parameter '" + arg.param + "'";
+  }
+  return "";
+}
+
+std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
+  TnDMConexao *con = nDMConexao();
+  for (const DataSetArg &arg : args) {
+    con->StartTransactionRO(1);
+    try {
+      sets_.push_back(ExecutarSQL(arg.sql, Variant(), false, false, 0));
+    } catch (const std::exception &e) {
+      con->Rollback(1);
+      return "--dataset " + arg.param + ": " + e.what();
+    }
+    con->Rollback(1);
+    sets_.back()->First();
+    args_.push_back(arg);
+  }
+  return "";
+}
+
+void HandedDataSets::Hand(ReportSession &session) const {
+  for (size_t i = 0; i < sets_.size(); ++i)
+    session.SetParam(args_[i].param, ReferenceText(sets_[i].get()));
+}
+
+} // namespace nrw::host

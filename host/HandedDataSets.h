@@ -1,0 +1,58 @@
+#pragma once
+// report-host's `--dataset PARAM=SELECT...`: rows that the process starting a
+// report hands over by reference (as "pClientDataSet" carries them), made
+// from a query of the command line.
+//
+// The text must be one SELECT (or WITH) query; a trailing ";" is allowed.
+// It runs inside a read-only transaction that is rolled back afterwards, so
+// nothing it reaches (a selectable procedure included) can write. The rows
+// are kept in memory, owned here, for the whole run; the parameter receives
+// their reference (rtl/Reference.h).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nrw {
+class TnClientDataSet;
+struct TnrwDefinition;
+}
+
+namespace nrw::host {
+
+class ReportSession;
+
+struct DataSetArg {
+  std::string param, sql;
+};
+
+// "PARAM=SELECT ..." split at the first "="; raises std::invalid_argument
+// with the reason when there is no "=" or the text is not a single query.
+DataSetArg ParseDataSetArg(const std::string &text);
+// "" when `sql` is one query, else why it is not.
+std::string SingleQueryFault(const std::string &sql);
+// Before anything runs: "" when every parameter is the report's (when its
+// definition names parameters) and a database is given, else why not.
+std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
+                             const std::string &db);
+
+class HandedDataSets {
+public:
+  HandedDataSets();
+  ~HandedDataSets();
+  HandedDataSets(const HandedDataSets &) = delete;
+  HandedDataSets &operator=(const HandedDataSets &) = delete;
+
+  // Runs each query on the open connection (nDMConexao) and keeps its rows;
+  // "" when all ran, else the database's error naming the parameter.
+  std::string Open(const std::vector<DataSetArg> &args);
+  // Sets each parameter to its rows' reference, as a user's edit.
+  void Hand(ReportSession &session) const;
+  TnClientDataSet *Rows(size_t i) const { return sets_.at(i).get(); }
+
+private:
+  std::vector<DataSetArg> args_;
+  std::vector<std::unique_ptr<TnClientDataSet>> sets_;
+};
+
+} // namespace nrw::host

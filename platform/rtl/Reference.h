@@ -1,0 +1,36 @@
+#pragma once
+// Object references carried in text parameters: the decimal text of a
+// Handles reference (see rtl/Object.h), as reports hand data sets, providers
+// and reports to one another ("pClientDataSet", a provider's "pCds").
+//
+// Reading is strict: the text converts with StrToInt (a blank or non-numeric
+// text raises the run-time library's EConvertError), 0 stands for no object,
+// and any other number must name a live object of the expected class; an
+// unknown, freed or other-class reference raises Exception naming the
+// parameter and the text. No integer is ever taken for an address.
+#include <string>
+#include <typeinfo>
+
+#include "rtl/Object.h"
+
+namespace nrw {
+
+namespace detail {
+int32_t ReferenceNumber(const std::string &text); // StrToInt
+[[noreturn]] void BadReference(const std::string &param, const std::string &text, const std::type_info &expected);
+} // namespace detail
+
+// The live T behind the reference text of parameter `param`; nullptr for 0.
+template <class T> T *ReferencedObject(const std::string &param, const std::string &text) {
+  const int32_t ref = detail::ReferenceNumber(text);
+  if (ref == 0)
+    return nullptr;
+  if (T *obj = Handles::lookupAs<T>(ref))
+    return obj;
+  detail::BadReference(param, text, typeid(T));
+}
+
+// The text that hands `obj` over by reference ("0" for none).
+std::string ReferenceText(const TObject *obj);
+
+} // namespace nrw

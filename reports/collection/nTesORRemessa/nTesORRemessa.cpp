@@ -1,0 +1,161 @@
+// The run: the rows (handed over or from the provider), their order, the
+// header from the first row, one line per title and the totals.
+#include "nTesORRemessa.h"
+
+#include "app/SQLDataSet.h"
+#include "data/ClientDataSet.h"
+#include "data/TextHelpers.h"
+#include "engine/Modules.h"
+#include "engine/Report.h"
+#include "nrwBaseDllReg.h"
+#include "rtl/Reference.h"
+#include "rtl/Rtl.h"
+
+using namespace nrw;
+
+namespace nrw {
+
+namespace {
+
+const char *const kMascara = "##,###,##0.00";
+
+// Handed on to the provider in this order, each with the report's own value.
+const char *const kParametrosProvedor[] = {
+    "pCodigoEscrit", "pContaCaixa", "pData", "pSerieNS", "pNotaInicial", "pNotaFinal",
+    "pNumeroDctoInicial", "pNumeroDctoFinal", "pMensagem", "pCaminhoArquivo", "pCarteira",
+    "pTipoCobranca", "pPostagemTitulo", "pLayout", "pEmissaoBoleto", "pNossoNumero", "pJuro",
+    "pMulta", "pAceite", "pProtesto", "pProtestoDias"};
+
+int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
+
+} // namespace
+
+TnTesORRemessa::TnTesORRemessa(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
+
+TnTesORRemessa::~TnTesORRemessa() = default;
+
+void TnTesORRemessa::ImprimirInterno() {
+  try {
+    ImprimirTudo();
+  } catch (...) {
+    Liberar();
+    throw;
+  }
+  Liberar();
+}
+
+// The rows stay their owner's: only the provider is ours.
+void TnTesORRemessa::Liberar() {
+  FDados = nullptr;
+  FProvedor.reset();
+}
+
+void TnTesORRemessa::ImprimirTudo() {
+  const int ordem = StrToInt(RepParam("pOrdem"));
+  if (UpperCase(RepParam("pRelatorioProcesso")) == "P")
+    FDados = ReferencedObject<TnClientDataSet>("pClientDataSet", RepParam("pClientDataSet"));
+  else
+    FDados = DadosDoProvedor();
+  if (!FDados)
+    return;
+
+  if (!FDados->Active())
+    FDados->Open();
+  Ordenar(ordem);
+  FDados->First();
+  LocalizarColunas();
+
+  const std::string carteira = RepParam("pCarteira");
+  int registros = 0;
+  double total = 0;
+  if (!FDados->IsEmpty()) {
+    DefinirCabecalho();
+    for (FDados->First(); !FDados->Eof();) {
+      DefinirLinha(carteira);
+      ++registros;
+      total += FDados->Fields(ixValorCR)->AsFloat();
+      FDados->Next();
+      RepPrintSection(8);
+    }
+  }
+  RepParam("pTotalRegistro", registros);
+  RepParam("pTotalValor", FormatFloat(kMascara, total));
+  if (FDados->RecordCount() != 0)
+    RepPrintSection(9);
+}
+
+TnClientDataSet *TnTesORRemessa::DadosDoProvedor() {
+  FProvedor = ModuleAs<TnDMPowerParam>(CriarDM("TnTesDPGerarRemessa", nullptr, ""));
+  TnpqPowerParam *params = FProvedor->Params();
+  for (const char *nome : kParametrosProvedor)
+    params->Param(nome)->SetValue(RepParam(nome));
+  params->Param("pRelatorioProcesso")->SetValue("R");
+  FProvedor->Executar();
+  return ReferencedObject<TnClientDataSet>("pCds", params->Param("pCds")->GetText());
+}
+
+void TnTesORRemessa::Ordenar(int ordem) {
+  switch (ordem) {
+  case 1: FDados->SetIndexFieldNames("CODIGOCLIENTE;DATAVCTOCR"); break;
+  case 2: FDados->SetIndexFieldNames("RAZAOSOCIALCLIENTE;DATAVCTOCR"); break;
+  case 3: FDados->SetIndexFieldNames("NOSSONUMERO;DATAVCTOCR"); break;
+  case 4: FDados->SetIndexFieldNames("DATAVCTOCR"); break;
+  default: break; // the rows stay in the order they came
+  }
+}
+
+void TnTesORRemessa::LocalizarColunas() {
+  const TnClientDataSet &ds = *FDados;
+  ixCodigoBanco = IndiceDe(ds, "CodigoBanco");
+  ixNomeBanco = IndiceDe(ds, "NomeBanco");
+  ixNumeroAgencia = IndiceDe(ds, "NumeroAgencia");
+  ixNumeroConta = IndiceDe(ds, "NumeroConta");
+  ixDigitoConta = IndiceDe(ds, "DigitoConta");
+  ixCodigoCaixaConta = IndiceDe(ds, "CodigoCaixaConta");
+  ixCodigoCliente = IndiceDe(ds, "CodigoCliente");
+  ixRazaoSocialCLiente = IndiceDe(ds, "RazaoSocialCliente");
+  ixNumeroDctoCR = IndiceDe(ds, "NumeroDctoCR");
+  ixNossoNumero = IndiceDe(ds, "NossoNumero");
+  ixDataEmissaoCR = IndiceDe(ds, "DataEmissaoCR");
+  ixDataVctoCR = IndiceDe(ds, "DataVctoCR");
+  ixValorCR = IndiceDe(ds, "ValorCR");
+  ixCodigoEscrit = IndiceDe(ds, "CodigoEscrit");
+  ixNomeEscrit = IndiceDe(ds, "NomeEscrit");
+}
+
+std::string TnTesORRemessa::Texto(int ix) const { return FDados->Fields(ix)->AsString(); }
+
+// Bank, agency and accounts of the first row, which stand for the whole remittance.
+void TnTesORRemessa::DefinirCabecalho() {
+  const std::string caixaConta = Texto(ixCodigoCaixaConta);
+  // The account code reaches the SQL only as an integer literal.
+  const Variant descricao = nDMSQLDataSet()->PegarValorCampo(
+      "CAIXACONTA", "DESCRCAIXACONTA", " CODIGOCAIXACONTA = " + IntToStr(StrToIntDef(Trim(caixaConta), -1)));
+  RepParam("pImpBanco", PreencherEsquerda(Texto(ixCodigoBanco), 3, '0') + " " + Texto(ixNomeBanco));
+  RepParam("pImpAgencia", PreencherEsquerda(Texto(ixNumeroAgencia), 5, '0'));
+  RepParam("pImpContaBancaria", Texto(ixNumeroConta) + "-" + Texto(ixDigitoConta));
+  RepParam("pImpCaixaConta", PreencherEsquerda(caixaConta, 4, '0') + " " + VarToStr(descricao));
+}
+
+void TnTesORRemessa::DefinirLinha(const std::string &carteira) {
+  const std::string nossoNumero = Texto(ixNossoNumero);
+  RepParam("pImpCliente", PreencherEsquerda(Texto(ixCodigoCliente), 4, '0') + " " + Texto(ixRazaoSocialCLiente));
+  RepParam("pImpNumeroDcto", Texto(ixNumeroDctoCR));
+  if (FDados->Fields(ixCodigoBanco)->AsInteger() == 341)
+    RepParam("pImpNossoNumero", carteira + "/" + Copy(nossoNumero, 1, 8) + "-" +
+                                    Copy(nossoNumero, Length(nossoNumero), 1));
+  else
+    RepParam("pImpNossoNumero", nossoNumero);
+  RepParam("pImpDataEmissao", DateToStr(FDados->Fields(ixDataEmissaoCR)->AsDateTime()));
+  RepParam("pImpDataVcto", DateToStr(FDados->Fields(ixDataVctoCR)->AsDateTime()));
+  RepParam("pImpValor", FormatFloat(kMascara, FDados->Fields(ixValorCR)->AsFloat()));
+  RepParam("pImpEscritorio", PreencherEsquerda(Texto(ixCodigoEscrit), 4, '0') + " " + Texto(ixNomeEscrit));
+}
+
+void TnTesORRemessa::DoParamEnter(TObject *, TnpqParamItem *) {}
+
+void TnTesORRemessa::DoParamExit(TObject *, TnpqParamItem *) {}
+
+} // namespace nrw
+
+NRW_REGISTER_REPORT(TnTesORRemessa)

@@ -1,0 +1,115 @@
+// report-host --dataset: a query's rows handed to the report by reference,
+// read only, and every text that is not one query refused before anything runs.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "HandedDataSets.h"
+#include "TestDatabase.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// report-host with its arguments; `dataset` goes to --dataset as one argument.
+Result host(const std::string &args, const std::string &dataset) {
+  const std::string base = std::string(NRW_BINARY_DIR) + "/handed_test_" + std::to_string(::getpid());
+  std::ofstream(base + ".arg") << dataset;
+  const std::string cmd = std::string(NRW_BINARY_DIR) + "/host/report-host run nrwTestReport --plugins " +
+                          NRW_TEST_PLUGIN_DIR + " " + args + " --dataset \"$(cat " + base + ".arg)\" >" + base +
+                          ".out 2>" + base + ".err </dev/null";
+  const int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = slurp(base + ".out");
+  r.err = slurp(base + ".err");
+  for (const char *ext : {".arg", ".out", ".err"})
+    std::remove((base + ext).c_str());
+  return r;
+}
+
+} // namespace
+
+TEST(HandedDataSets, OneQueryIsAccepted) {
+  struct Case {
+    const char *sql;
+    const char *fault;
+  } cases[] = {
+      {"select 1 from rdb$database", ""},
+      {"  /* c */ SELECT 'a;b' from rdb$database -- ;\n", ""},
+      {"(select 1 from rdb$database)", ""},
+      {"with x as (select 1 a from rdb$database) select a from x;  ", ""},
+      {"select 'it''s' from rdb$database", ""},
+      {"", "only a single SELECT is accepted"},
+      {"update CLIENTE set RAZAOSOCIALCLIENTE = 'x'", "only a single SELECT is accepted"},
+      {"execute block as begin end", "only a single SELECT is accepted"},
+      {"select 1 from rdb$database; delete from CLIENTE", "only a single SELECT is accepted"},
+      {"select 'x from rdb$database", "an unterminated quote"},
+      {"selectx from t", "only a single SELECT is accepted"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(nrw::host::SingleQueryFault(c.sql), c.fault) << c.sql;
+  EXPECT_EQ(nrw::host::ParseDataSetArg("pDados=select 1 from rdb$database ; ").sql, "select 1 from rdb$database ");
+  EXPECT_THROW(nrw::host::ParseDataSetArg("select 1 from rdb$database"), std::invalid_argument);
+}
+
+// The report walks the rows it was handed; they live through the run.
+TEST(HandedDataSets, TheReportReadsTheRowsByReference) {
+  nrw::test::TestDatabase db;
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{2, "Beta"}, {1, "Alfa"}, {3, "Gama"}});
+  db.close();
+  auto r = host("--db " + db.path() + " --param pModo=referencia",
+                "pDados=select RAZAOSOCIALCLIENTE from CLIENTE where CODIGOCLIENTE < 3 order by 1;");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Linha Alfa ok\nLinha Beta ok\n"), std::string::npos) << r.out;
+}
+
+// A selectable procedure that writes: its rows arrive, its writes do not.
+TEST(HandedDataSets, NothingTheQueryReachesIsWritten) {
+  nrw::test::TestDatabase db;
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{1, "Alfa"}});
+  db.exec("create procedure ESCREVE returns (N integer) as begin "
+          "update CLIENTE set RAZAOSOCIALCLIENTE = 'Alterado'; N = 1; suspend; end");
+  db.close();
+  auto r = host("--db " + db.path() + " --param pModo=referencia", "pDados=select N from ESCREVE");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Linha 1 ok"), std::string::npos) << r.out;
+  EXPECT_EQ(db.scalarText("select RAZAOSOCIALCLIENTE from CLIENTE"), "Alfa");
+}
+
+TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
+  nrw::test::TestDatabase db;
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{1, "Alfa"}});
+  db.close();
+  const std::string withDb = "--db " + db.path() + " --param pModo=referencia";
+  struct Case {
+    std::string args, dataset, error;
+  } cases[] = {
+      {withDb, "pDados=delete from CLIENTE", "--dataset pDados: only a single SELECT is accepted"},
+      {withDb, "pDados=select 1 from rdb$database; delete from CLIENTE", "only a single SELECT is accepted"},
+      {withDb, "select 1 from rdb$database", "expected PARAM=SELECT"},
+      {withDb, "pNaoExiste=select 1 from rdb$database", "has no parameter 'pNaoExiste'"},
+      {withDb, "pDados=select NAOEXISTE from CLIENTE", "--dataset pDados: "},
+      {"--param pModo=referencia", "pDados=select 1 from rdb$database", "--db FILE is missing: --dataset reads the database"},
+  };
+  for (const auto &c : cases) {
+    auto r = host(c.args, c.dataset);
+    EXPECT_EQ(r.status, 2) << c.dataset << "\n" << r.err.substr(0, 600);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.dataset << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << "nothing ran: " << c.dataset;
+  }
+  EXPECT_EQ(db.scalarText("select count(*) from CLIENTE"), "1");
+}

@@ -1,0 +1,192 @@
+// An office database behind a Firebird server: a private server on a free
+// loopback port, with its own settings and security database, a fixture
+// database made through it, and a report run over the network that prints
+// what the same file prints through the embedded engine.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <soci/soci.h>
+#include <thread>
+#include <vector>
+
+#include "app/DatabaseFile.h"
+#include "app/TableWriter.h"
+#include "../host/HostRun.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kServer = "/usr/sbin/firebird";
+const char *const kIsql = "/usr/bin/isql-fb";
+const char *const kPassword = "s3nh4-Priv4da";
+
+int FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+bool Accepts(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+  close(fd);
+  return ok;
+}
+
+// Runs `argv` with `env` added to this process's environment; answers its pid.
+pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string> &env, const std::string &log) {
+  std::vector<std::string> vars = env;
+  for (char **e = environ; *e; ++e)
+    vars.emplace_back(*e);
+  std::vector<char *> a, v;
+  for (auto &s : argv)
+    a.push_back(s.data());
+  a.push_back(nullptr);
+  for (auto &s : vars)
+    v.push_back(s.data());
+  v.push_back(nullptr);
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&io, 1, 2);
+  pid_t pid = -1;
+  posix_spawn(&pid, a[0], &io, nullptr, a.data(), v.data());
+  posix_spawn_file_actions_destroy(&io);
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+class FirebirdServer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char *tool : {kServer, kIsql})
+      ASSERT_TRUE(fs::exists(tool)) << tool << " is missing: scripts/setup.sh installs Debian's "
+                                    << "firebird3.0-server and firebird3.0-utils";
+    char tmpl[] = "/tmp/nrw-fbserver-XXXXXX";
+    dir = mkdtemp(tmpl);
+    port = FreeLoopbackPort();
+    // A root of its own: the installed engine's files and settings that keep
+    // the server on the loopback address with its own users.
+    const fs::path root = fs::path(dir) / "root";
+    fs::create_directories(root);
+    fs::create_directories(fs::path(dir) / "lock");
+    for (const auto &entry : fs::directory_iterator(nrw::InstalledEngineRoot()))
+      if (entry.path().filename() != "firebird.conf")
+        fs::create_symlink(entry.path(), root / entry.path().filename());
+    std::ofstream(root / "firebird.conf") << "RemoteServicePort = " << port << "\n"
+                                          << "RemoteBindAddress = 127.0.0.1\n"
+                                          << "SecurityDatabase = " << dir << "/security3.fdb\n"
+                                          << "ServerMode = Super\n"
+                                          << "AuthServer = Srp\nAuthClient = Srp\nUserManager = Srp\n";
+    env = {"FIREBIRD=" + root.string(), "FIREBIRD_LOCK=" + dir + "/lock"};
+    std::ofstream(dir + "/security.sql") << "create database '" << dir << "/security3.fdb';\n"
+                                         << "create user SYSDBA password '" << kPassword << "';\n"
+                                         << "commit;\n";
+    ASSERT_EQ(WaitFor(Spawn({kIsql, "-user", "SYSDBA", "-q", "-i", dir + "/security.sql"}, env, dir + "/isql.log")), 0)
+        << nrw::test::Slurp(dir + "/isql.log");
+    server = Spawn({kServer}, env, dir + "/server.log");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Accepts(port) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Accepts(port)) << nrw::test::Slurp(dir + "/server.log");
+    // The client library reads these itself; they never reach a command line.
+    setenv("ISC_USER", "SYSDBA", 1);
+    setenv("ISC_PASSWORD", kPassword, 1);
+  }
+  void TearDown() override {
+    StopServer();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  void StopServer() {
+    if (server > 0) {
+      kill(server, SIGTERM);
+      WaitFor(server);
+      server = -1;
+    }
+  }
+  std::string Remote(const std::string &file) const { return "127.0.0.1/" + std::to_string(port) + ":" + file; }
+
+  std::string dir;
+  int port = 0;
+  pid_t server = -1;
+  std::vector<std::string> env;
+};
+
+TEST_F(FirebirdServer, AReportOverTheNetworkPrintsWhatTheFilePrints) {
+  const std::string file = dir + "/escritorio.fdb";
+  ASSERT_TRUE(nrw::IsServerConnection(Remote(file)));
+  nrw::CreateDatabaseFromSchema(Remote(file), nrw::DefaultSchemaFile());
+  {
+    soci::session s("firebird", nrw::FirebirdConnectString(Remote(file)));
+    s << "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME) values (1, 'Escritório Centro')";
+    s << "insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (10, 'Alfa Ltda')";
+    s << "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA) values (1, 'Banco A')";
+    s << "insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA) values (1, 10, 1)";
+    s << "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, DATAEMISSAOCR, VALORCR, "
+         "STATUSCR, CODIGOCAIXACONTA) values (1, 'R1', 10, '2025-03-10', '2025-03-01', 150.25, 1, 1)";
+    s.commit();
+  }
+  const std::string args = " --plugins " + std::string(NRW_BINARY_DIR) +
+                           "/plugins --param pDataFinal=31/12/2025 --param pDataFiltrar=1 --format json";
+  nrw::test::HostResult overNetwork = nrw::test::RunHost("run nTesORContaReceber --db " + Remote(file) + args);
+  ASSERT_EQ(overNetwork.status, 0) << overNetwork.err;
+  EXPECT_NE(overNetwork.out.find("150,25"), std::string::npos);
+  EXPECT_EQ(overNetwork.err.find(kPassword), std::string::npos);
+
+  StopServer();
+  unsetenv("ISC_PASSWORD");
+  nrw::test::HostResult embedded = nrw::test::RunHost("run nTesORContaReceber --db " + file + args);
+  ASSERT_EQ(embedded.status, 0) << embedded.err;
+  EXPECT_EQ(overNetwork.out, embedded.out);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerConnectionText, TellsAServerFromAFile) {
+  const struct {
+    const char *text;
+    bool server;
+  } cases[] = {
+      {"host:/data/office.fdb", true},       {"127.0.0.1/3055:/data/office.fdb", true},
+      {"fb-1.office.lan/3050:/x.fdb", true}, {"/data/office.fdb", false},
+      {"demo/demo.fdb", false},              {"office.fdb", false},
+      {"C:/data/office.fdb", false},         {"./a:b/office.fdb", false},
+      {"host/port:/x.fdb", false},           {"host/:/x.fdb", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(nrw::IsServerConnection(c.text), c.server) << c.text;
+}
+
+} // namespace
