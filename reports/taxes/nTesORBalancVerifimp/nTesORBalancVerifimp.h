@@ -36,7 +36,6 @@ private:
   // Lines
   void ImprimirLinhas();
   void ImprimirLinha();
-  void SetValues(const std::string &name, const std::string &value);
 
   std::unique_ptr<TnClientDataSet> cdsMovimento;
   TDateTime FDataInicial = 0;

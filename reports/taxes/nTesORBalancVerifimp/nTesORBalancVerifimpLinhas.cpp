@@ -17,10 +17,6 @@ std::string Codigo(int codigo) { return PreencherEsquerda(IntToStr(codigo), 4, '
 
 } // namespace
 
-void TnTesORBalancVerifimp::SetValues(const std::string &name, const std::string &value) {
-  Report->GetParams()->SetValues(name, value);
-}
-
 void TnTesORBalancVerifimp::ImprimirLinhas() {
   for (cdsMovimento->First(); !cdsMovimento->Eof(); cdsMovimento->Next())
     ImprimirLinha();
@@ -32,14 +28,14 @@ void TnTesORBalancVerifimp::ImprimirLinha() {
   const double anterior = ds.Fields(ixAnterior)->AsFloat();
   const double debito = ds.Fields(ixDebito)->AsFloat();
   const double credito = ds.Fields(ixCredito)->AsFloat();
-  SetValues("pCodigoEmp", Codigo(ds.Fields(ixCodigoEmpresa)->AsInteger()) + " / " + Codigo(estab));
-  SetValues("pNomeEmp", ds.Fields(ixNomeEmpresa)->AsString() + " / " +
+  RepParam("pCodigoEmp", Codigo(ds.Fields(ixCodigoEmpresa)->AsInteger()) + " / " + Codigo(estab));
+  RepParam("pNomeEmp", ds.Fields(ixNomeEmpresa)->AsString() + " / " +
                             (estab == 0 ? std::string() : ds.Fields(ixNomeEstab)->AsString()));
-  SetValues("pSaldoAnterior", FormatFloat(kMascara, anterior));
-  SetValues("pDebito", FormatFloat(kMascara, debito));
-  SetValues("pCredito", FormatFloat(kMascara, credito));
-  SetValues("pMovimento", FormatFloat(kMascara, credito - debito));
-  SetValues("pSaldoAtual", FormatFloat(kMascara, anterior + (credito - debito)));
+  RepParam("pSaldoAnterior", FormatFloat(kMascara, anterior));
+  RepParam("pDebito", FormatFloat(kMascara, debito));
+  RepParam("pCredito", FormatFloat(kMascara, credito));
+  RepParam("pMovimento", FormatFloat(kMascara, credito - debito));
+  RepParam("pSaldoAtual", FormatFloat(kMascara, anterior + (credito - debito)));
   if (anterior != 0 || debito != 0 || credito != 0)
     RepPrintSection(kLinha);
 }

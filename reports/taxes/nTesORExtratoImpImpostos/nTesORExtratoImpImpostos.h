@@ -54,7 +54,6 @@ private:
   // "0000" of the integer in a column of the obligation row.
   std::string Codigo(int ix) const;
   std::string Texto(int ix) const;
-  void SetValues(const std::string &name, const std::string &value);
 
   const TnAgrupamentoExtrato &FAgrupamento;
   TnClientDataSet *FImpostos = nullptr;

@@ -22,10 +22,6 @@ std::string Data(const TField *field) { return FormatDateTime("dd/mm/yyyy", fiel
 
 } // namespace
 
-void TnTesORExtratoImp::SetValues(const std::string &name, const std::string &value) {
-  Report->GetParams()->SetValues(name, value);
-}
-
 std::string TnTesORExtratoImp::Codigo(int ix) const {
   return FormatFloat("0000", FImpostos->Fields(ix)->AsInteger());
 }
@@ -33,21 +29,21 @@ std::string TnTesORExtratoImp::Codigo(int ix) const {
 std::string TnTesORExtratoImp::Texto(int ix) const { return FImpostos->Fields(ix)->AsString(); }
 
 void TnTesORExtratoImp::ImprimirCabecalho() {
-  SetValues(Variavel(FAgrupamento.cabecalho.codigo), Codigo(ixCodigoCabecalho));
-  SetValues(Variavel(FAgrupamento.cabecalho.nome), Texto(ixNomeCabecalho));
+  RepParam(Variavel(FAgrupamento.cabecalho.codigo), Codigo(ixCodigoCabecalho));
+  RepParam(Variavel(FAgrupamento.cabecalho.nome), Texto(ixNomeCabecalho));
   RepPrintSection(kCabecalho);
 }
 
 void TnTesORExtratoImp::ImprimirImposto() {
   const double valor = FImpostos->Fields(ixValorImposto)->AsFloat();
   FSaldo -= valor;
-  SetValues("pDataLcto", Data(FImpostos->Fields(ixDataVctoImposto)));
-  SetValues(Variavel(FAgrupamento.linha.codigo), Codigo(ixCodigoLinha));
-  SetValues(Variavel(FAgrupamento.linha.nome), Texto(ixNomeLinha));
-  SetValues("pObservacao", Texto(ixObservImpostoControle));
-  SetValues("pDebito", FormatFloat(kMascara, valor));
-  SetValues("pCredito", kVazio);
-  SetValues("pSaldoAtual", FormatFloat(kMascara, FSaldo));
+  RepParam("pDataLcto", Data(FImpostos->Fields(ixDataVctoImposto)));
+  RepParam(Variavel(FAgrupamento.linha.codigo), Codigo(ixCodigoLinha));
+  RepParam(Variavel(FAgrupamento.linha.nome), Texto(ixNomeLinha));
+  RepParam("pObservacao", Texto(ixObservImpostoControle));
+  RepParam("pDebito", FormatFloat(kMascara, valor));
+  RepParam("pCredito", kVazio);
+  RepParam("pSaldoAtual", FormatFloat(kMascara, FSaldo));
   RepPrintSection(kLinha);
 }
 
@@ -57,17 +53,17 @@ void TnTesORExtratoImp::ImprimirPagamentos() {
   for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
     const double valor = pagamentos.Fields(ixValorPgtoImposto)->AsFloat();
     FSaldo += valor;
-    SetValues("pDataLcto", Data(pagamentos.Fields(ixDataPgtoImposto)));
-    SetValues("pObservacao", pagamentos.Fields(ixObservImpostoBaixa)->AsString());
-    SetValues("pDebito", kVazio);
-    SetValues("pCredito", FormatFloat(kMascara, valor));
-    SetValues("pSaldoAtual", FormatFloat(kMascara, FSaldo));
+    RepParam("pDataLcto", Data(pagamentos.Fields(ixDataPgtoImposto)));
+    RepParam("pObservacao", pagamentos.Fields(ixObservImpostoBaixa)->AsString());
+    RepParam("pDebito", kVazio);
+    RepParam("pCredito", FormatFloat(kMascara, valor));
+    RepParam("pSaldoAtual", FormatFloat(kMascara, FSaldo));
     RepPrintSection(kLinha);
   }
 }
 
 void TnTesORExtratoImp::ImprimirTotal() {
-  SetValues(FAgrupamento.saldo, FormatFloat(kMascara, FSaldo));
+  RepParam(FAgrupamento.saldo, FormatFloat(kMascara, FSaldo));
   RepPrintSection(kTotal);
 }
 

@@ -47,10 +47,6 @@ TnTesORReciboImpostos::TnTesORReciboImpostos(TnrwReport *_ARep) : TnrwBaseDll(_A
 
 TnTesORReciboImpostos::~TnTesORReciboImpostos() = default;
 
-void TnTesORReciboImpostos::SetValues(const std::string &name, const std::string &value) {
-  Report->GetParams()->SetValues(name, value);
-}
-
 void TnTesORReciboImpostos::ImprimirInterno() {
   try {
     ImprimirTudo();

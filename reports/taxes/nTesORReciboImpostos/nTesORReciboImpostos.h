@@ -53,7 +53,6 @@ private:
   void ImprimirLinhaImposto();
   void ImprimirRodape(const std::string &valorTotalGeral);
   std::string Texto(int ix) const;
-  void SetValues(const std::string &name, const std::string &value);
 
   std::unique_ptr<TnClientDataSet> curEmpresa;
   std::unique_ptr<TnClientDataSet> curImpostos;

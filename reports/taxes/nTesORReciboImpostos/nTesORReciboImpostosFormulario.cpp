@@ -42,11 +42,11 @@ void TnTesORReciboImpostos::ImprimirRecibo(int codigoEmpresa) {
     if (FListarEventos)
       valor -= ValorPago(curImpostos->Fields(ixChave)->AsInteger());
     FValorTotal += valor;
-    SetValues("pChave", Texto(ixChave));
-    SetValues("pDescrImposto", Texto(ixDescrImposto));
-    SetValues("pDataApuracao", Texto(ixDataInicial) + " à " + Texto(ixDataFinal));
-    SetValues("pDataVcto", Texto(ixDataVcto));
-    SetValues("pValorTotal", FormatFloat(kMascara, valor));
+    RepParam("pChave", Texto(ixChave));
+    RepParam("pDescrImposto", Texto(ixDescrImposto));
+    RepParam("pDataApuracao", Texto(ixDataInicial) + " à " + Texto(ixDataFinal));
+    RepParam("pDataVcto", Texto(ixDataVcto));
+    RepParam("pValorTotal", FormatFloat(kMascara, valor));
     ImprimirLinhaImposto();
     ++FContLinha;
   }
@@ -77,31 +77,31 @@ void TnTesORReciboImpostos::ImprimirLinhaImposto() {
 }
 
 void TnTesORReciboImpostos::ImprimirRodape(const std::string &valorTotalGeral) {
-  SetValues("pValorTotalGeral", valorTotalGeral);
-  SetValues("pData", FImprimirData ? DateToStr(Date()) : "_____/______/______");
+  RepParam("pValorTotalGeral", valorTotalGeral);
+  RepParam("pData", FImprimirData ? DateToStr(Date()) : "_____/______/______");
   RepPrintSection(kRodape);
 }
 
 void TnTesORReciboImpostos::PreencherDadosCliente() {
-  SetValues("pRazaoSocialCliente", Texto(ixCodigoEmpresa) + " " + Texto(ixNomeEstab));
-  SetValues("pEnderCliente", Texto(ixEndereco));
-  SetValues("pLogradCliente", Texto(ixLograd));
-  SetValues("pComplEnderCliente", Texto(ixComplEnder));
-  SetValues("pNumEnderCliente", Texto(ixNumEnder));
-  SetValues("pBairroCliente", Texto(ixBairroEnder));
-  SetValues("pNomeMunicCliente",
+  RepParam("pRazaoSocialCliente", Texto(ixCodigoEmpresa) + " " + Texto(ixNomeEstab));
+  RepParam("pEnderCliente", Texto(ixEndereco));
+  RepParam("pLogradCliente", Texto(ixLograd));
+  RepParam("pComplEnderCliente", Texto(ixComplEnder));
+  RepParam("pNumEnderCliente", Texto(ixNumEnder));
+  RepParam("pBairroCliente", Texto(ixBairroEnder));
+  RepParam("pNomeMunicCliente",
             curMunicCliente->IsEmpty() ? "" : curMunicCliente->Fields(ixNomeMunicCliente)->AsString());
-  SetValues("pSiglaEstadoCliente", Texto(ixSiglaEstado));
-  SetValues("pDDDFoneCliente", Texto(ixDDDFone));
-  SetValues("pNumeroFoneCliente", Texto(ixNumeroFone));
-  SetValues("pEmailCliente", Texto(ixEmail));
-  SetValues("pCEPCliente", Texto(ixCepEnder));
-  SetValues("pInscrEstadCliente", Texto(ixInscrEstad));
-  SetValues("pInscrFederalCliente", Texto(ixInscrFederal));
+  RepParam("pSiglaEstadoCliente", Texto(ixSiglaEstado));
+  RepParam("pDDDFoneCliente", Texto(ixDDDFone));
+  RepParam("pNumeroFoneCliente", Texto(ixNumeroFone));
+  RepParam("pEmailCliente", Texto(ixEmail));
+  RepParam("pCEPCliente", Texto(ixCepEnder));
+  RepParam("pInscrEstadCliente", Texto(ixInscrEstad));
+  RepParam("pInscrFederalCliente", Texto(ixInscrFederal));
   // An unknown registration type prints no text rather than ending the run.
-  SetValues("pTipoInscrFederalCliente", DescricaoTipoInscricao(curImpostos->Fields(ixTipoInscr)->AsInteger()));
-  SetValues("pEnderCompletoCliente", MontarEnderecoCompleto());
-  SetValues("pDDNumeroFoneCliente", MontarTelefone());
+  RepParam("pTipoInscrFederalCliente", DescricaoTipoInscricao(curImpostos->Fields(ixTipoInscr)->AsInteger()));
+  RepParam("pEnderCompletoCliente", MontarEnderecoCompleto());
+  RepParam("pDDNumeroFoneCliente", MontarTelefone());
 }
 
 std::string TnTesORReciboImpostos::MontarEnderecoCompleto() const {

@@ -8,32 +8,27 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
-#include "TestDatabase.h"
-#include "app/Conexao.h"
-#include "engine/Definition.h"
-#include "engine/Report.h"
+#include "ReportFixture.h"
 #include "rtl/Exceptions.h"
 
 using namespace nrw;
+using test::V;
 
 namespace {
 
 using Lista = std::vector<std::string>;
 
 const char *const kNome = "nTesORBalancVerifimp";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 
 // Company 1 with two establishments, company 2 with one.
-class BalancVerifimpTest : public ::testing::Test {
+class BalancVerifimpTest : public test::ReportFixture {
 protected:
+  BalancVerifimpTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA", {{1, "Alfa"}, {2, "Beta"}});
     db.insert("ESTAB", "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB",
               {{1, 1, "Alfa Matriz"}, {1, 2, "Alfa Filial"}, {2, 1, "Beta Matriz"}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
-
   // key, company, establishment, assessment from, to, value
   void obrigacoes(std::initializer_list<DbRow> rows) {
     db.insert("IMPOSTOCONTROLE",
@@ -46,22 +41,11 @@ protected:
     db.insert("IMPOSTOBAIXA", "CHAVECONTROLEIMPOSTO, DATAPGTOIMPOSTO, VALORPGTOIMPOSTO", rows);
   }
 
-  TnrwRunRecord &run(const std::string &inicio, const std::string &fim) {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome),
-                                                      LoadDefinition(host::DefinitionPath(kPlugins, kNome)));
-    }
-    session->Report().GetParams()->SetValues("pDataInicial", inicio);
-    session->Report().GetParams()->SetValues("pDataFinal", fim);
-    session->Report().Record().Clear();
-    session->Run();
-    return session->Report().Record();
+  TnrwRunRecord &periodo(const std::string &inicio, const std::string &fim) {
+    return run({{"pDataInicial", inicio}, {"pDataFinal", fim}});
   }
-  Lista fevereiro() { return Linhas(run("01/02/2026", "28/02/2026")); }
+  Lista fevereiro() { return Linhas(periodo("01/02/2026", "28/02/2026")); }
 
-  static std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
   // Each line as "codes|names|previous|debit|credit|movement|closing".
   static Lista Linhas(const TnrwRunRecord &r) {
     Lista out;
@@ -72,9 +56,6 @@ protected:
                       V(*e, "pSaldoAtual"));
     return out;
   }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
 
 } // namespace
@@ -92,7 +73,7 @@ TEST_F(BalancVerifimpTest, AllZeroPrintsNothing) {
 }
 
 TEST_F(BalancVerifimpTest, NothingAtAllPrintsNothing) {
-  auto &r = run("01/02/2026", "28/02/2026");
+  auto &r = periodo("01/02/2026", "28/02/2026");
   EXPECT_EQ(r.SectionNumbers(), std::vector<int>{});
 }
 
@@ -143,12 +124,12 @@ TEST_F(BalancVerifimpTest, ClosingBalanceCarriesOverToTheNextPeriod) {
   EXPECT_EQ(fev, (Lista{"0001 / 0001|Alfa / Alfa Matriz|-100,00|80,00|60,00|-20,00|-120,00",
                         "0001 / 0002|Alfa / Alfa Filial|0,00|30,00|10,00|-20,00|-20,00",
                         "0002 / 0001|Beta / Beta Matriz|0,00|0,00|20,00|20,00|20,00"}));
-  const Lista mar = Linhas(run("01/03/2026", "31/03/2026"));
+  const Lista mar = Linhas(periodo("01/03/2026", "31/03/2026"));
   EXPECT_EQ(mar, (Lista{"0001 / 0001|Alfa / Alfa Matriz|-120,00|0,00|120,00|120,00|0,00",
                         "0001 / 0002|Alfa / Alfa Filial|-20,00|0,00|0,00|0,00|-20,00",
                         "0002 / 0001|Beta / Beta Matriz|20,00|20,00|0,00|-20,00|0,00"}));
   // February's whole range against the two months together.
-  EXPECT_EQ(Linhas(run("01/02/2026", "31/03/2026")),
+  EXPECT_EQ(Linhas(periodo("01/02/2026", "31/03/2026")),
             (Lista{"0001 / 0001|Alfa / Alfa Matriz|-100,00|80,00|180,00|100,00|0,00",
                    "0001 / 0002|Alfa / Alfa Filial|0,00|30,00|10,00|-20,00|-20,00",
                    "0002 / 0001|Beta / Beta Matriz|0,00|20,00|20,00|0,00|0,00"}));
@@ -161,14 +142,14 @@ TEST_F(BalancVerifimpTest, BadDatesEndTheRunBeforeAnythingPrints) {
   } casos[] = {{"", "28/02/2026"}, {"01/02/2026", ""}, {"31/02/2026", "28/02/2026"}, {"01/02/2026", "fim"}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.inicio) + " - " + c.fim);
-    EXPECT_THROW(run(c.inicio, c.fim), EConvertError);
+    EXPECT_THROW(periodo(c.inicio, c.fim), EConvertError);
     EXPECT_TRUE(session->Report().Record().Sections().empty());
   }
 }
 
 TEST_F(BalancVerifimpTest, PageShowsThePeriodAndColumnCaptions) {
   obrigacoes({{1, 1, 1, "2026-02-01", "2026-02-28", 1234567.5}});
-  const std::string texto = host::RenderText(run("01/02/2026", "28/02/2026"), kNome);
+  const std::string texto = host::RenderText(periodo("01/02/2026", "28/02/2026"), kNome);
   for (const char *trecho :
        {"Balancete de Verificação de Impostos      Período: 01/02/2026 a 28/02/2026",
         "\nEmpresa/Estab. Nome                                           Saldo anterior          Débito         Crédito"

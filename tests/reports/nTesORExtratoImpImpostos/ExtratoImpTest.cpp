@@ -8,21 +8,16 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
-#include "TestDatabase.h"
-#include "app/Conexao.h"
-#include "engine/Definition.h"
-#include "engine/Report.h"
+#include "ReportFixture.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 
 using namespace nrw;
+using test::V;
 
 namespace {
 
 using Lista = std::vector<std::string>;
-
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 
 // One library: its names and which pair heads a group.
 struct Extrato {
@@ -47,14 +42,13 @@ const char *const kPorChave =
     "order by IC.CHAVECONTROLEIMPOSTO";
 
 // Company 1 "Alfa" and 5 "Beta"; tax 5 "PIS" and 7 "COFINS".
-class ExtratoImpTest : public ::testing::TestWithParam<Extrato> {
+class ExtratoImpTest : public test::ReportFixture, public ::testing::WithParamInterface<Extrato> {
 protected:
+  ExtratoImpTest() : ReportFixture(GetParam().nome) {}
   void SetUp() override {
     db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA", {{1, "Alfa"}, {5, "Beta"}});
     db.insert("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO", {{5, 1, "PIS"}, {7, 1, "COFINS"}});
   }
-  void TearDown() override { nDMConexao()->Close(); }
-
 public:
   // key, company, tax, due date, value, note
   void obrigacoes(std::initializer_list<DbRow> rows) {
@@ -75,45 +69,31 @@ public:
 
 protected:
 
-  host::ReportSession &sessao(const std::string &consulta = "") {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      TnrwDefinition def = LoadDefinition(host::DefinitionPath(kPlugins, GetParam().nome));
-      if (!consulta.empty()) {
-        def.query.sql = consulta;
-        def.query.params.clear();
-      }
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, GetParam().nome), def);
+  // The February 2026 due dates, from the definition's query or from `consulta`.
+  TnrwRunRecord &extrato(const std::string &consulta = "") {
+    if (!consulta.empty()) {
+      TnrwDefinition def = definicao();
+      def.query.sql = consulta;
+      def.query.params.clear();
+      sessao(def);
     }
-    return *session;
-  }
-
-  TnrwRunRecord &run(const std::string &consulta = "") {
-    host::ReportSession &s = sessao(consulta);
-    s.Report().GetParams()->SetValues("pDataInicial", "01/02/2026");
-    s.Report().GetParams()->SetValues("pDataFinal", "28/02/2026");
-    s.Report().Record().Clear();
-    s.OpenQuery();
-    s.Run();
-    return s.Report().Record();
+    return run({{"pDataInicial", "01/02/2026"}, {"pDataFinal", "28/02/2026"}});
   }
 
   // Heads "H code name", lines "L date|code name|note|debit|credit|balance",
   // totals "T balance", with the library's own variables.
   Lista linhas(const TnrwRunRecord &r) const {
     const Extrato &x = GetParam();
-    auto v = [](const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); };
     Lista out;
     for (const auto *e : r.Sections()) {
       if (e->section == 8)
-        out.push_back("H " + v(*e, x.codigoCab) + " " + v(*e, x.nomeCab));
+        out.push_back("H " + V(*e, x.codigoCab) + " " + V(*e, x.nomeCab));
       else if (e->section == 9)
-        out.push_back("L " + v(*e, "pDataLcto") + "|" + v(*e, x.codigoLin) + " " + v(*e, x.nomeLin) + "|" +
-                      v(*e, "pObservacao") + "|" + v(*e, "pDebito") + "|" + v(*e, "pCredito") + "|" +
-                      v(*e, "pSaldoAtual"));
+        out.push_back("L " + V(*e, "pDataLcto") + "|" + V(*e, x.codigoLin) + " " + V(*e, x.nomeLin) + "|" +
+                      V(*e, "pObservacao") + "|" + V(*e, "pDebito") + "|" + V(*e, "pCredito") + "|" +
+                      V(*e, "pSaldoAtual"));
       else if (e->section == 10)
-        out.push_back("T " + v(*e, x.saldo));
+        out.push_back("T " + V(*e, x.saldo));
     }
     return out;
   }
@@ -134,9 +114,6 @@ protected:
     }
     return out;
   }
-
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
 
 } // namespace
@@ -190,9 +167,8 @@ TEST_P(ExtratoImpTest, ObligationsWithTheirPayments) {
     db.exec("delete from IMPOSTOBAIXA");
     db.exec("delete from IMPOSTOCONTROLE");
     c.dados(*this);
-    EXPECT_EQ(linhas(run(c.consulta)), esperado(c.modelo));
+    EXPECT_EQ(linhas(extrato(c.consulta)), esperado(c.modelo));
     session.reset();
-    nDMConexao()->Close();
   }
 }
 
@@ -200,7 +176,7 @@ TEST_P(ExtratoImpTest, ObligationsWithTheirPayments) {
 TEST_P(ExtratoImpTest, EveryPaymentWhateverItsDate) {
   obrigacoes({{1, 1, 5, "2026-02-10", 100.0, nullptr}});
   pagamentos({{1, "2027-01-01", 10.0, "depois"}, {1, "2025-01-01", 20.0, "antes"}});
-  EXPECT_EQ(linhas(run()), esperado({"H {A:g}", "L 10/02/2026|{A:l}||100,00|-|-100,00",
+  EXPECT_EQ(linhas(extrato()), esperado({"H {A:g}", "L 10/02/2026|{A:l}||100,00|-|-100,00",
                                      "L 01/01/2027|{A:l}|depois|-|10,00|-90,00",
                                      "L 01/01/2025|{A:l}|antes|-|20,00|-70,00", "T -70,00"}));
 }
@@ -211,7 +187,7 @@ TEST_P(ExtratoImpTest, LibraryAndPage) {
   host::ReportSession &s = sessao();
   EXPECT_EQ(s.Versao(), "[versao: 1.0.9.0]");
   EXPECT_EQ(s.Library().ClassDll()->ClassName(), x.classe);
-  const std::string texto = host::RenderText(run(), x.nome);
+  const std::string texto = host::RenderText(extrato(), x.nome);
   const std::string cabecalho = x.porEmpresa ? "Empresa: 0001 - Alfa" : "Imposto: 0005 - PIS";
   std::string linha = x.porEmpresa ? "0005 PIS" : "0001 Alfa";
   linha.resize(41, ' ');
@@ -222,11 +198,11 @@ TEST_P(ExtratoImpTest, LibraryAndPage) {
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
-TEST_P(ExtratoImpTest, EmptyQueryPrintsNothing) { EXPECT_TRUE(run().Sections().empty()); }
+TEST_P(ExtratoImpTest, EmptyQueryPrintsNothing) { EXPECT_TRUE(extrato().Sections().empty()); }
 
 TEST_P(ExtratoImpTest, MissingColumnEndsTheRun) {
   obrigacoes({{1, 1, 5, "2026-02-10", 1.0, nullptr}});
-  EXPECT_THROW(run("select CHAVECONTROLEIMPOSTO, CODIGOEMPRESA from IMPOSTOCONTROLE"), EDatabaseError);
+  EXPECT_THROW(extrato("select CHAVECONTROLEIMPOSTO, CODIGOEMPRESA from IMPOSTOCONTROLE"), EDatabaseError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extratos, ExtratoImpTest, ::testing::Values(kPorImposto, kPorEmpresa),

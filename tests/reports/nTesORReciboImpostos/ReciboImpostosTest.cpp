@@ -8,29 +8,26 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
-#include "TestDatabase.h"
+#include "ReportFixture.h"
 #include "app/Conexao.h"
-#include "engine/Definition.h"
 #include "engine/Dialog.h"
-#include "engine/Report.h"
-#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 
 using namespace nrw;
+using test::Params;
+using test::V;
 
 namespace {
 
-using Params = std::map<std::string, std::string>;
 using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORReciboImpostos";
-const std::string kPlugins = std::string(NRW_BINARY_DIR) + "/plugins";
 
 // Company 1 has two establishments, company 2 one. Three taxes, one town.
-class ReciboImpostosTest : public ::testing::Test {
+class ReciboImpostosTest : public test::ReportFixture {
 protected:
+  ReciboImpostosTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO",
               {{1, 1, "IRPJ"}, {2, 1, "CSLL"}, {3, 1, "COFINS"}});
@@ -40,8 +37,6 @@ protected:
     estab(1, 2, "Alfa Filial", 2, 1, "Lírios", "8", "");
     estab(2, 1, "Beta", 1, 1, "Cravos", "5", "");
   }
-  void TearDown() override { nDMConexao()->Close(); }
-
   void estab(int empresa, int numero, const char *nome, int tipoInscr, int tipoLograd, const char *rua,
              const char *numEnder, const char *complemento, const char *ddd = "11", int municipio = 10) {
     db.insert("ESTAB",
@@ -77,36 +72,19 @@ protected:
               rows);
   }
 
-  host::ReportSession &sessao(const std::string &consulta = "") {
-    if (!session) {
-      db.close();
-      nDMConexao()->Open(db.path());
-      TnrwDefinition def = LoadDefinition(host::DefinitionPath(kPlugins, kNome));
-      if (!consulta.empty())
-        def.query.sql = consulta;
-      session = std::make_unique<host::ReportSession>(host::PluginPath(kPlugins, kNome), def);
-    }
-    return *session;
+  // The run of the February 2026 due dates, no date in the foot.
+  TnrwRunRecord &recibos(const Params &params) {
+    return run(test::Com({{"pDataInicial", "01/02/2026"}, {"pDataFinal", "28/02/2026"}, {"pImprimirData", "0"}},
+                         params));
   }
-
-  TnrwRunRecord &run(const Params &params) {
-    host::ReportSession &s = sessao();
-    for (const auto &[name, value] : kBase)
-      s.Report().GetParams()->SetValues(name, value);
-    for (const auto &[name, value] : params)
-      s.Report().GetParams()->SetValues(name, value);
-    s.Report().Record().Clear();
-    s.OpenQuery();
-    s.Run();
-    return s.Report().Record();
+  // A new session whose definition has this query of its own.
+  void consulta(const std::string &sql) {
+    session.reset();
+    TnrwDefinition def = definicao();
+    def.query.sql = sql;
+    sessao(def);
   }
-
-  const Params kBase = {{"pDataInicial", "01/02/2026"}, {"pDataFinal", "28/02/2026"}, {"pImprimirData", "0"}};
-  test::TestDatabase db;
-  std::unique_ptr<host::ReportSession> session;
 };
-
-std::string V(const TnrwRunEvent &e, const char *name) { return TnrwRunRecord::ValueOf(e, name); }
 
 // The forms as a short text: "H" a head, "L" a line, "_" a filler line,
 // "F:" a foot with its total; a run of one kind as "Lx14".
@@ -169,10 +147,9 @@ TEST_F(ReciboImpostosTest, FullFormsContinueOnTheNextOne) {
     SCOPED_TRACE(c.obrigacoes);
     db.exec("delete from IMPOSTOCONTROLE");
     varias(c.obrigacoes);
-    auto &r = run({{"pQuantItensNota", c.porFormulario}});
+    auto &r = recibos({{"pQuantItensNota", c.porFormulario}});
     EXPECT_EQ(Formularios(r), c.formularios);
     session.reset();
-    nDMConexao()->Close();
   }
 }
 
@@ -189,7 +166,7 @@ TEST_F(ReciboImpostosTest, CopiesRepeatEachCompanysForms) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.copias);
-    auto &r = run({{"pQuantCopias", c.copias}});
+    auto &r = recibos({{"pQuantCopias", c.copias}});
     EXPECT_EQ(Formularios(r), c.formularios);
     // The progress runs through the companies whatever was printed.
     std::vector<std::pair<int, int>> progresso;
@@ -218,7 +195,7 @@ TEST_F(ReciboImpostosTest, ListingEventsShowsWhatIsStillOwed) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.listar);
-    auto &r = run({{"pListarEventos", c.listar}});
+    auto &r = recibos({{"pListarEventos", c.listar}});
     EXPECT_EQ(Linhas(r), c.linhas);
     EXPECT_EQ(sessao().Report().GetParams()->GetValues("pValorTotalGeral"), c.total);
   }
@@ -240,7 +217,7 @@ TEST_F(ReciboImpostosTest, HeadBuildsTheAddressAndPhone) {
       // An unknown registration type prints no text, and the receipt prints.
       {"5 Épsilon", "Rua Sete S/N ", "(21)5555-1234", "", ""},
   };
-  auto &r = run({});
+  auto &r = recibos({});
   const auto cabecalhos = r.Sections();
   size_t i = 0;
   for (const auto *e : cabecalhos) {
@@ -264,7 +241,7 @@ TEST_F(ReciboImpostosTest, RegistrationTypeTexts) {
   obrigacoes({{1, 1, 1, 1, "2026-02-10", 10.0, 1}, {2, 2, 1, 1, "2026-02-10", 10.0, 1},
               {3, 3, 1, 1, "2026-02-10", 10.0, 1}, {4, 4, 1, 1, "2026-02-10", 10.0, 1}});
   Lista tipos;
-  for (const auto *e : run({}).Sections())
+  for (const auto *e : recibos({}).Sections())
     if (e->section == 8)
       tipos.push_back(V(*e, "pTipoInscrFederalCliente"));
   EXPECT_EQ(tipos, (Lista{"CNPJ", "CPF", "CPF", "CNO"}));
@@ -272,7 +249,7 @@ TEST_F(ReciboImpostosTest, RegistrationTypeTexts) {
 
 TEST_F(ReciboImpostosTest, LinesAndFootOfAReceipt) {
   obrigacoes({{7, 1, 1, 2, "2026-02-10", 1234.5, 1}});
-  auto &r = run({{"pImprimirData", "1"}});
+  auto &r = recibos({{"pImprimirData", "1"}});
   const auto secoes = r.Sections();
   ASSERT_EQ(r.SectionNumbers(), (std::vector<int>{1, 8, 9, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10}));
   const TnrwRunEvent &linha = *secoes[2];
@@ -286,9 +263,9 @@ TEST_F(ReciboImpostosTest, LinesAndFootOfAReceipt) {
   EXPECT_EQ(V(linha, "pInscrFederalCliente"), "12345678000190");
   EXPECT_EQ(V(linha, "pCEPCliente"), "01000000");
 
-  EXPECT_EQ(V(*run({{"pImprimirData", "0"}}).Sections().back(), "pData"), "_____/______/______");
+  EXPECT_EQ(V(*recibos({{"pImprimirData", "0"}}).Sections().back(), "pData"), "_____/______/______");
 
-  const std::string texto = host::RenderText(run({}), kNome);
+  const std::string texto = host::RenderText(recibos({}), kNome);
   for (const char *trecho : {"Recibo de Impostos             Vencimentos de 01/02/2026 a 28/02/2026",
                              "Cliente:  1 Alfa Matriz", "Endereço: Rua Flores 120",
                              "\n      7  CSLL                                   01/01/2026 à 31/01/2026  10/02/2026        1.234,50\n",
@@ -302,7 +279,7 @@ TEST_F(ReciboImpostosTest, EstablishmentSelectsTheCompanyOnly) {
   obrigacoes({{1, 1, 1, 1, "2026-02-10", 50.0, 1},
               {2, 1, 2, 2, "2026-02-11", 5.0, 1},
               {3, 2, 1, 1, "2026-02-12", 9.0, 1}});
-  auto &r = run({{"pCodigoEstab", "2"}, {"pOrdenacao", "2"}, {"pQuantCopias", "2"}});
+  auto &r = recibos({{"pCodigoEstab", "2"}, {"pOrdenacao", "2"}, {"pQuantCopias", "2"}});
   EXPECT_EQ(Linhas(r), (Lista{"2|5,00", "1|50,00", "2|5,00", "1|50,00"}));
   EXPECT_EQ(Cabecalhos(r), (Lista{"1 Alfa Matriz", "1 Alfa Matriz"}));
 }
@@ -329,7 +306,7 @@ TEST_F(ReciboImpostosTest, SelectionsByCompanyKeyAndPeriod) {
     Params p = {{"pCodigoEmpresa", ""}, {"pCHAVECONTROLEIMPOSTO", ""}};
     for (const auto &[k, v] : c.params)
       p[k] = v;
-    EXPECT_EQ(Linhas(run(p)), c.linhas);
+    EXPECT_EQ(Linhas(recibos(p)), c.linhas);
   }
 }
 
@@ -339,7 +316,7 @@ TEST_F(ReciboImpostosTest, BadListIsRefused) {
   for (const char *nome : {"pCodigoEmpresa", "pCodigoEstab", "pCHAVECONTROLEIMPOSTO"}) {
     SCOPED_TRACE(nome);
     sessao().Report().Record().Clear();
-    EXPECT_THROW(run({{nome, "1; drop table ESTAB"}}), EConvertError);
+    EXPECT_THROW(recibos({{nome, "1; drop table ESTAB"}}), EConvertError);
     EXPECT_TRUE(sessao().Report().Record().Sections().empty());
     sessao().Report().GetParams()->SetValues(nome, "");
   }
@@ -361,7 +338,7 @@ TEST_F(ReciboImpostosTest, LinesInTheChosenOrder) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ordem);
-    EXPECT_EQ(Linhas(run({{"pOrdenacao", c.ordem}})), c.chaves);
+    EXPECT_EQ(Linhas(recibos({{"pOrdenacao", c.ordem}})), c.chaves);
   }
 }
 
@@ -377,10 +354,8 @@ TEST_F(ReciboImpostosTest, DefinitionRowsPrintTheReceiptsOnce) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.consulta);
-    session.reset();
-    nDMConexao()->Close();
-    sessao(c.consulta);
-    EXPECT_EQ(Formularios(run({})), c.formularios);
+    consulta(c.consulta);
+    EXPECT_EQ(Formularios(recibos({})), c.formularios);
   }
 }
 
@@ -388,7 +363,7 @@ TEST_F(ReciboImpostosTest, DefinitionRowsPrintTheReceiptsOnce) {
 TEST_F(ReciboImpostosTest, StopRequestIsIgnored) {
   obrigacoes({{1, 1, 1, 1, "2026-02-10", 1.0, 1}, {2, 2, 1, 1, "2026-02-10", 2.0, 1}});
   sessao().Report().SetProgressHandler([](int, int) { return true; });
-  EXPECT_EQ(Linhas(run({})), (Lista{"1|1,00", "2|2,00"}));
+  EXPECT_EQ(Linhas(recibos({})), (Lista{"1|1,00", "2|2,00"}));
 }
 
 // The key lookup offers no obligation with status 3, joined to what it holds.
