@@ -84,6 +84,8 @@ const std::vector<Case> &Cases() {
       // Every invoice issued in 2025, each copy marked printed.
       {"invoices-print", "nTesORImpressaoNotaFiscal",
        {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"}}},
+      {"invoice-taxes", "nTesORServicoNotaImposto",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}, {"pDatalhaNFAcum", "1"}}},
       {"tax-receipts", "nTesORReciboImpostos",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pListarEventos", "1"}}},
       {"tax-balance", "nTesORBalancVerifimp", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
