@@ -5,6 +5,8 @@
 // fill the body.
 #include "ImpressaoFixture.h"
 
+#include <algorithm>
+
 #include "ImpNotaFiscalDouble.h"
 
 using namespace nrw;
@@ -239,6 +241,32 @@ TEST_F(Itens, MunicipalServiceCodeOfTheFirstBlock) {
         codigos.push_back(V(*e, "pCodigoMunicipServico"));
     EXPECT_EQ(codigos, c.esperado);
   }
+}
+
+// The series reaches both blocks' filters as text, quote and all.
+TEST_F(Itens, AQuoteInTheSeriesSelectsBothBlocks) {
+  provedor.offices[1].invoices = {{{"SerieNS", "O'B"}, {"NumeroNS", 1}, {"ValorBruto", 100.0}}};
+  provedor.offices[1].items = {Item(1, "Honorários", 100, "O'B"), Item(2, "Cartório", 10, "O'B"),
+                               Item(2, "Outra série", 10)};
+  EXPECT_EQ(Corpo(Run({{"pQuantItensNota", "2"}, {"pTipoServicoSegundaColula", "2"}, {"pQtdItensSegundaColuna", "2"}})),
+            Via(Lines{"9 Honorários =100,00", "11", "9 Cartório =10,00", "11"}));
+}
+
+// A blank line of the simple form clears five item values; the others keep
+// those of the line before.
+TEST_F(Itens, ABlankLineClearsFiveItemValues) {
+  Row item = Item(1, "Honorários", 100);
+  item["UnidServicoEscrit"] = "MÊS";
+  Nota({item});
+  const auto &r = Run({{"pQuantItensNota", "2"}, {"pColunas", "2"}});
+  const auto secoes = r.Sections();
+  const auto branco = std::find_if(secoes.begin(), secoes.end(), [](auto *e) { return e->section == 11; });
+  ASSERT_NE(branco, secoes.end());
+  for (const char *nome : {"pQuantServNotaItem", "pDescrServicoEscrit", "pValorUnitServNotaItem",
+                           "pValorTotalServNotaItemCol1", "pValorTotalServNotaItemCol2"})
+    EXPECT_EQ(V(**branco, nome), "") << nome;
+  EXPECT_EQ(V(**branco, "pCodigoServicoEscrit"), "1");
+  EXPECT_EQ(V(**branco, "pUnidServNotaItem"), "MÊS");
 }
 
 } // namespace
