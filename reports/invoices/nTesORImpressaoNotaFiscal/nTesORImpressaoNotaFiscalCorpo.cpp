@@ -84,7 +84,9 @@ double TnTesORImpressaoNotaFiscal::ValorOcultoRessarcimento() {
 void TnTesORImpressaoNotaFiscal::ImprimirItensNota() {
   TnClientDataSet &itens = *curItemNota;
   const TField *tipoServico = itens.Fields(ixTipoServico);
-  auto agrupa = [this](int tipo) { return FSepararTipoServ && TemDescricaoTipoServico(tipo) && DeveImprimirItem(tipo); };
+  auto agrupa = [this](int tipo) {
+    return FSepararTipoServ && TemDescricaoTipoServico(tipo) && DeveImprimirItem(tipo);
+  };
   for (itens.First(); !itens.Eof();) {
     const int tipo = tipoServico->AsInteger();
     if (tipo != FGrupoAtual && agrupa(tipo))
@@ -102,9 +104,9 @@ void TnTesORImpressaoNotaFiscal::ImprimirItensNota() {
 void TnTesORImpressaoNotaFiscal::ImprimirCabecalhoGrupo(int tipo) {
   FSubTotal = FSubTotalCol1 = FSubTotalCol2 = 0;
   SetValues("pDescrServicoEscrit", DescricaoTipoServico(tipo));
-  for (const char *nome : {"pQuantServNotaItem", "pUnidServNotaItem", "pCodigoServicoEscrit", "pCodigoMunicipal",
-                           "pValorUnitServNotaItem", "pValorTotalServNotaItem", "pValorTotalServNotaItemCol1",
-                           "pValorTotalServNotaItemCol2"})
+  for (const char *nome :
+       {"pQuantServNotaItem", "pUnidServNotaItem", "pCodigoServicoEscrit", "pCodigoMunicipal", "pValorUnitServNotaItem",
+        "pValorTotalServNotaItem", "pValorTotalServNotaItemCol1", "pValorTotalServNotaItemCol2"})
     SetValues(nome, "");
   ImprimirItem();
   ++FCountItens;
@@ -170,9 +172,9 @@ void TnTesORImpressaoNotaFiscal::ImprimirItemDuasColunas() { ImprimirLinhaComQue
 void TnTesORImpressaoNotaFiscal::ImprimirLinhaComQuebra(int secao) {
   if (FCountItens >= FNumeroMaxItens) {
     FCountItens = 0;
-    for (const char *nome : {"pBaseISS", "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape",
-                             "pValorBrutoRodape", "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS",
-                             "pAliqPISCOFINSCSLL"})
+    for (const char *nome :
+         {"pBaseISS", "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape", "pValorBrutoRodape",
+          "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS", "pAliqPISCOFINSCSLL"})
       SetValues(nome, "***");
     SetValues("pData", DataRodape());
     RepPrintSection(10);

@@ -19,18 +19,23 @@ using test::Com;
 
 // type, description, amount, of invoice A/1 unless told
 Row Item(int tipo, const std::string &descr, double valor, const std::string &serie = "A", int numero = 1) {
-  return {{"CodigoEscrit", 1},           {"SerieNS", serie.c_str()},   {"NumeroNS", numero},
-          {"TipoServico", tipo},         {"DescrServicoEscrit", descr.c_str()},
-          {"QtdadeServNotaItem", 1.0},   {"ValorUnitServNotaItem", valor},
-          {"ValorTotalServNotaItem", valor}, {"CodigoServicoEscrit", tipo},
+  return {{"CodigoEscrit", 1},
+          {"SerieNS", serie.c_str()},
+          {"NumeroNS", numero},
+          {"TipoServico", tipo},
+          {"DescrServicoEscrit", descr.c_str()},
+          {"QtdadeServNotaItem", 1.0},
+          {"ValorUnitServNotaItem", valor},
+          {"ValorTotalServNotaItem", valor},
+          {"CodigoServicoEscrit", tipo},
           {"CodigoMunicipServico", ("17" + std::to_string(tipo)).c_str()}};
 }
 
 std::vector<Row> Repetir(int n, const Row &row) { return std::vector<Row>(static_cast<size_t>(n), row); }
 
-const char *const kRodapeCheio[] = {"pBaseISS",  "pAliqISS",    "pValorISSRetido", "pValorISS",
-                                    "pValorLiquidoRodape", "pValorBrutoRodape", "pAliqIRRF", "pAliqCSLL",
-                                    "pAliqPIS",  "pAliqCOFINS", "pAliqINSS",       "pAliqPISCOFINSCSLL"};
+const char *const kRodapeCheio[] = {
+    "pBaseISS",  "pAliqISS",  "pValorISSRetido", "pValorISS",   "pValorLiquidoRodape", "pValorBrutoRodape",
+    "pAliqIRRF", "pAliqCSLL", "pAliqPIS",        "pAliqCOFINS", "pAliqINSS",           "pAliqPISCOFINSCSLL"};
 
 // A printed section as a line: "9 description=amount", "12 description=col1|col2",
 // "10 gross" (with the running column totals when there are any), "10 *** date"
@@ -83,7 +88,9 @@ Lines operator+(Lines a, const Lines &b) {
 Lines Brancos(int n) { return Lines(static_cast<size_t>(n), "11"); }
 Lines Repetir(int n, const std::string &linha) { return Lines(static_cast<size_t>(n), linha); }
 // A copy: header, body, footer with the gross amount, spacer.
-Lines Via(const Lines &corpo, const std::string &bruto = "100,00") { return Lines{"8"} + corpo + Lines{"10 " + bruto, "11-"}; }
+Lines Via(const Lines &corpo, const std::string &bruto = "100,00") {
+  return Lines{"8"} + corpo + Lines{"10 " + bruto, "11-"};
+}
 
 class Itens : public Impressao {
 protected:
@@ -121,41 +128,36 @@ TEST_F(Itens, TheBodyOfAForm) {
       {"without the issue date the full form's footer leaves it to fill in",
        Repetir(3, servico),
        {{"pQuantItensNota", "2"}, {"pImprimirData", "0"}},
-       Lines{"8", "9 Serviço =1,00", "9 Serviço =1,00", "10 *** _____/______/______", "|", "8",
-             "9 Serviço =1,00", "11", "10 100,00", "11-"}},
+       Lines{"8", "9 Serviço =1,00", "9 Serviço =1,00", "10 *** _____/______/______", "|", "8", "9 Serviço =1,00", "11",
+             "10 100,00", "11-"}},
       {"types 1, 1, 3 grouped: seven lines", tipos113, grupos,
        Via(Lines{"9 Serviços prestados=", "9 Honorários =100,00", "9 Folha =50,00", "9 SubTotal=150,00",
                  "9 Descontos e bonificações=", "9 Desconto =-20,00", "9 SubTotal=-20,00"} +
            Brancos(5))},
-      {"a blank caption: that type without caption and subtotal", tipos113,
-       Com(grupos, {{"pDescrTipoServ3", "  "}}),
+      {"a blank caption: that type without caption and subtotal", tipos113, Com(grupos, {{"pDescrTipoServ3", "  "}}),
        Via(Lines{"9 Serviços prestados=", "9 Honorários =100,00", "9 Folha =50,00", "9 SubTotal=150,00",
                  "9 Desconto =-20,00"} +
            Brancos(7))},
       {"grouped in two columns: captions in one, a zero subtotal left blank", quatroTipos,
        Com(grupos, {{"pColunas", "2"}, {"pPriCol", "1;3"}, {"pQuantItensNota", "16"}}),
-       Lines{"8",
-             "9 Serviços prestados=",
-             "12 Honorários =100,00|",
-             "12 Folha =50,00|",
-             "12 SubTotal=150,00|",
-             "9 Reembolso de despesas=",
-             "12 Correio =|30,00",
-             "12 SubTotal=|30,00",
-             "9 Descontos e bonificações=",
-             "12 Desconto =-20,00|",
-             "12 SubTotal=-20,00|",
-             "9 Créditos do mês anterior=",
-             "12 Crédito =|-10,00",
-             "12 SubTotal=|-10,00"} +
+       Lines{"8", "9 Serviços prestados=", "12 Honorários =100,00|", "12 Folha =50,00|", "12 SubTotal=150,00|",
+             "9 Reembolso de despesas=", "12 Correio =|30,00", "12 SubTotal=|30,00",
+             "9 Descontos e bonificações=", "12 Desconto =-20,00|", "12 SubTotal=-20,00|",
+             "9 Créditos do mês anterior=", "12 Crédito =|-10,00", "12 SubTotal=|-10,00"} +
            Brancos(3) + Lines{"10 100,00 (0,00|-10,00)", "11-"}},
-      {"two columns: running column totals", quatroTipos, {{"pColunas", "2"}, {"pPriCol", "1;3"}},
+      {"two columns: running column totals",
+       quatroTipos,
+       {{"pColunas", "2"}, {"pPriCol", "1;3"}},
        Lines{"8", "12 Honorários =100,00|", "12 Folha =50,00|", "12 Correio =|30,00", "12 Desconto =-20,00|",
              "12 Crédito =|-10,00"} +
            Brancos(7) + Lines{"10 100,00 (130,00|20,00)", "11-"}},
-      {"two columns not named \"2\": no running totals", tipos113, {{"pColunas", "3"}, {"pPriCol", "3"}},
+      {"two columns not named \"2\": no running totals",
+       tipos113,
+       {{"pColunas", "3"}, {"pPriCol", "3"}},
        Via(Lines{"12 Honorários =|100,00", "12 Folha =|50,00", "12 Desconto =-20,00|"} + Brancos(9))},
-      {"columns blank: one column", tipos113, {{"pColunas", ""}, {"pPriCol", "1;3"}},
+      {"columns blank: one column",
+       tipos113,
+       {{"pColunas", ""}, {"pPriCol", "1;3"}},
        Via(Lines{"9 Honorários =100,00", "9 Folha =50,00", "9 Desconto =-20,00"} + Brancos(9))},
       {"hidden reimbursements: 15.00 off the gross, no caption nor subtotal for them",
        {Item(1, "Honorários", 100), Item(2, "Cartório", 10.004), Item(2, "Correio", 5.004)},
@@ -174,7 +176,8 @@ TEST_F(Itens, TheBodyOfAForm) {
       {"group and column totals carry into the second block",
        {Item(1, "Honorários", 100), Item(2, "Cartório", 10)},
        {{"pTipoServicoSegundaColula", "2"}, {"pColunas", "2"}, {"pPriCol", "1"}, {"pQtdItensSegundaColuna", "1"}},
-       Lines{"8", "12 Honorários =100,00|"} + Brancos(11) + Lines{"12 Cartório =|10,00", "10 100,00 (100,00|10,00)", "11-"}},
+       Lines{"8", "12 Honorários =100,00|"} + Brancos(11) +
+           Lines{"12 Cartório =|10,00", "10 100,00 (100,00|10,00)", "11-"}},
       {"a second block longer than the body goes on on a new form",
        Repetir(3, Item(2, "Cartório", 10)),
        {{"pTipoServicoSegundaColula", "2"}, {"pQuantItensNota", "2"}, {"pQtdItensSegundaColuna", "1"}},
@@ -215,10 +218,11 @@ TEST_F(Itens, EachInvoiceAndCopyItsOwnItems) {
   provedor.offices[1].invoices = {{{"SerieNS", "A"}, {"NumeroNS", 1}, {"ValorBruto", 100.0}},
                                   {{"SerieNS", "O'B"}, {"NumeroNS", 1}, {"ValorBruto", 30.0}}};
   provedor.offices[1].items = {Item(1, "Honorários", 100), Item(1, "Folha", 30, "O'B")};
-  const Lines esperado = Via(Lines{"9 Serviços prestados=", "9 Honorários =100,00", "9 SubTotal=100,00"} + Brancos(1)) +
-                         Via(Lines{"9 Serviços prestados=", "9 Honorários =100,00", "9 SubTotal=100,00"} + Brancos(1)) +
-                         Via(Lines{"9 Serviços prestados=", "9 Folha =30,00", "9 SubTotal=30,00"} + Brancos(1), "30,00") +
-                         Via(Lines{"9 Serviços prestados=", "9 Folha =30,00", "9 SubTotal=30,00"} + Brancos(1), "30,00");
+  const Lines esperado =
+      Via(Lines{"9 Serviços prestados=", "9 Honorários =100,00", "9 SubTotal=100,00"} + Brancos(1)) +
+      Via(Lines{"9 Serviços prestados=", "9 Honorários =100,00", "9 SubTotal=100,00"} + Brancos(1)) +
+      Via(Lines{"9 Serviços prestados=", "9 Folha =30,00", "9 SubTotal=30,00"} + Brancos(1), "30,00") +
+      Via(Lines{"9 Serviços prestados=", "9 Folha =30,00", "9 SubTotal=30,00"} + Brancos(1), "30,00");
   EXPECT_EQ(Corpo(Run({{"pQuantItensNota", "4"}, {"pSepararTipoServ", "1"}, {"pQuantCopias", "2"}})), esperado);
 }
 
@@ -233,8 +237,10 @@ TEST_F(Itens, MunicipalServiceCodeOfTheFirstBlock) {
   } casos[] = {{"0", {"171", "171", "", ""}}, {"1", {"172", "", ""}}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ocultar);
-    const auto &r = Run({{"pQuantItensNota", "3"}, {"pOcultarRessarcimento", c.ocultar},
-                         {"pTipoServicoSegundaColula", "-1"}, {"pQtdItensSegundaColuna", "1"}});
+    const auto &r = Run({{"pQuantItensNota", "3"},
+                         {"pOcultarRessarcimento", c.ocultar},
+                         {"pTipoServicoSegundaColula", "-1"},
+                         {"pQtdItensSegundaColuna", "1"}});
     Lines codigos;
     for (const auto *e : r.Sections())
       if (e->section == 9 || e->section == 10)
