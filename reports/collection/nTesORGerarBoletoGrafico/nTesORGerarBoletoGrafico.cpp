@@ -125,6 +125,8 @@ bool TnTesORGerarBoletoGrafico::TemParametro(const std::string &nome) const {
 // The logo is a nicety: whatever keeps it from loading leaves the slip without it.
 void TnTesORGerarBoletoGrafico::CarregarLogo() {
   FImage = Report->ImageByName(kImagemLogo);
+  if (!FImage)
+    return;
   try {
     auto logo = ExecutarSQL("select EM.LOGOTIPOEMPRESA from EMPRESA EM inner join ESCRITORIO  ES on "
                             "ES.CODIGOEMPRESA = EM.CODIGOEMPRESA where ES.CODIGOESCRIT  = " +
@@ -169,7 +171,7 @@ void TnTesORGerarBoletoGrafico::LerOpcoesLayout() {
 void TnTesORGerarBoletoGrafico::ExecutarProvedor() {
   FProvedor = ModuleAs<TnDMPowerParam>(CriarDMNovo("TnTesDPGerarBoletoGrafico", nullptr));
   TnpqPowerParam *params = FProvedor->Params();
-  auto passar = [params](const char *nome, const std::string &valor) { params->Param(nome)->SetValue(valor); };
+  auto passar = [params](const char *nome, const std::string &valor) { params->SetValues(nome, valor); };
   passar("pCodigoBancoCorrespondente",
          TemParametro("pCodigoBancoCorrespondente") ? RepParam("pCodigoBancoCorrespondente") : "0");
   passar("pPrefixoNossoNumero", FPrefixoNossoNumero ? RepParam("pPrefixoBraNossoNumero") : "0");
