@@ -78,6 +78,7 @@ const std::vector<Case> &Cases() {
       {"remittance", "nTesORRemessa",
        {{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "01/01/2025"}, {"pOrdem", "3"}, {"pCarteira", "109"}}},
       {"our-numbers", "nTesORConferNossoNumero", {}},
+      {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
   };
   return cases;
 }

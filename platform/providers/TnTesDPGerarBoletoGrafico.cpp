@@ -208,6 +208,7 @@ void TnTesDPGerarBoletoGrafico::Executar() {
   const TField *qCliente = q.FieldByName("CODIGOCLIENTE"), *qNosso = q.FieldByName("NOSSONUMERO");
   const TField *qBanco = q.FieldByName("CODIGOBANCO"), *qAgencia = q.FieldByName("NUMEROAGENCIA");
   const TField *qConta = q.FieldByName("NUMEROCONTA"), *qCarteira = q.FieldByName("CARTEIRA");
+  const TField *qValor = q.FieldByName("VALORDOCUMENTO"), *qVencimento = q.FieldByName("DATAVENCIMENTO");
   TField *fCliente = inform->FieldByName("CodigoClienteTxt"), *fNosso = inform->FieldByName("NossoNumero");
   TField *fEndereco = inform->FieldByName("EnderEscritorio"), *fLinha = inform->FieldByName("LinhaDigitavel");
   TField *fBarra = inform->FieldByName("CodigoBarra"), *fDigitao = inform->FieldByName("DigitaoCobranca");
@@ -237,8 +238,8 @@ void TnTesDPGerarBoletoGrafico::Executar() {
     dados.carteira = carteira.empty() ? qCarteira->AsString() : carteira;
     dados.nossoNumero = nosso.substr(0, 11);
     dados.conta = qConta->AsLargeInt();
-    dados.valor = q.FieldByName("VALORDOCUMENTO")->AsFloat();
-    dados.vencimento = q.FieldByName("DATAVENCIMENTO")->AsDateTime();
+    dados.valor = qValor->AsFloat();
+    dados.vencimento = qVencimento->AsDateTime();
     const std::string barra = CodigoBarraBoleto(dados);
 
     inform->Append();

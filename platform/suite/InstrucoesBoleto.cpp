@@ -1,5 +1,9 @@
 #include "suite/InstrucoesBoleto.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -33,10 +37,29 @@ double ValorMultaBoleto(double valor, const std::string &taxaMulta) {
   return valor * (TaxaBoleto(taxaMulta) / 100.0);
 }
 
+// One pass over the text: the values hold no bracket, so replacing the
+// macros where they stand is replacing each macro in turn.
 std::string ExpandirInstrucoes(const std::string &instrucoes, double juro, double multa, int diasProtesto) {
-  std::string memo = Substituir(instrucoes, kMacroTaxaJuro, FormatFloat(kMascara, juro));
-  memo = Substituir(memo, kMacroTaxaMulta, FormatFloat(kMascara, multa));
-  return Substituir(memo, kMacroDiaVcto, IntToStr(diasProtesto));
+  if (instrucoes.find('[') == std::string::npos)
+    return instrucoes;
+  const std::string maiusculas = AnsiUpperCase(instrucoes); // keeps every byte offset
+  const std::pair<std::string, std::string> macros[] = {{kMacroTaxaJuro, FormatFloat(kMascara, juro)},
+                                                        {kMacroTaxaMulta, FormatFloat(kMascara, multa)},
+                                                        {kMacroDiaVcto, IntToStr(diasProtesto)}};
+  std::string memo;
+  size_t de = 0;
+  for (size_t at = maiusculas.find('['); at != std::string::npos; at = maiusculas.find('[', at)) {
+    const auto *macro = std::find_if(std::begin(macros), std::end(macros),
+                                     [&](const auto &m) { return maiusculas.compare(at, m.first.size(), m.first) == 0; });
+    if (macro == std::end(macros)) {
+      ++at;
+      continue;
+    }
+    memo.append(instrucoes, de, at - de).append(macro->second);
+    at += macro->first.size();
+    de = at;
+  }
+  return memo.append(instrucoes, de, std::string::npos);
 }
 
 } // namespace nrw

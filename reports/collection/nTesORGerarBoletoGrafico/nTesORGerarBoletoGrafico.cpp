@@ -103,6 +103,7 @@ void TnTesORGerarBoletoGrafico::ImprimirTudo() {
   ADigitoAgencia = !posto.empty() && FBanco == 748 ? posto : TextoConta(ixDigitoAgencia);
 
   FFolha = TFolha::Primeira;
+  FDataProcess = DateToStr(Date());
   DefinirEscritorio();
   const bool verso = StrToIntDef(RepParam("pImprimirFrenteVerso"), 0) == 1;
   while (!FInformBoleto->Eof()) {
@@ -312,7 +313,7 @@ void TnTesORGerarBoletoGrafico::DefinirBoleto() {
     RepParam("pAgenciaCodigoBeneficiario", AgenciaCodigoBeneficiario());
   RepParam("pNumeroConta", PreencherEsquerda(IntToStr(FCaixaConta->Fields(ixNumeroConta)->AsInteger()), 7, '0'));
   RepParam("pDigitoConta", TextoConta(ixDigitoConta));
-  RepParam("pDataProcess", DateToStr(Date()));
+  RepParam("pDataProcess", FDataProcess);
   RepParam("pCarteiraDesc", Texto(ixCarteira));
   DefinirVariantesBanco();
 }

@@ -82,6 +82,7 @@ private:
 
   // Values fixed for the run
   std::string FMascara;
+  std::string FDataProcess; // today, for every slip
   int FDiasProtesto = 0;
   int FDetalhaItens = 0;
   bool FDetalheValido = false;

@@ -57,12 +57,10 @@ void TnTesORGerarBoletoGrafico::DefinirVariantesBanco() {
     RepParam("pEspecieDocumentoExibir", Trim(Copy(RepParam("pEspecieDocumento"), 1, 5)));
   else if (FBanco == 85)
     RepParam("pEspecieDocumentoExibir", RepParam("pEspecieDocumento"));
-  const std::string contaDigito = TextoConta(ixNumeroConta) + "-" + TextoConta(ixDigitoConta);
+  auto contaDigito = [this] { return TextoConta(ixNumeroConta) + "-" + TextoConta(ixDigitoConta); };
   if (FBanco == 422)
-    RepParam("pCodigoCedente", contaDigito);
+    RepParam("pCodigoCedente", contaDigito());
 
-  const std::string cedente = TextoConta(ixCodigoCedente);
-  const std::string banco = TextoConta(ixCodigoBanco);
   switch (FBanco) {
   case 409:
     if (FTipoCobranca == 1) {
@@ -70,7 +68,7 @@ void TnTesORGerarBoletoGrafico::DefinirVariantesBanco() {
       RepParam("pCob", "5539-5");
     } else {
       RepParam("pTituloSemComRegistro", "Agência / Conta");
-      RepParam("pCodigoCedente", contaDigito);
+      RepParam("pCodigoCedente", contaDigito());
       RepParam("pCob", "7744-5");
     }
     break;
@@ -80,26 +78,26 @@ void TnTesORGerarBoletoGrafico::DefinirVariantesBanco() {
       RepParam("pAgenciaCodigoCedente", Texto(ixConvenioBescTRX));
     } else if (FTipoCobranca == 1) {
       RepParam("pTituloAgenciaCodigoCedente", "Agência / Código Cedente");
-      RepParam("pAgenciaCodigoCedente", Agencia4() + " / " + cedente);
+      RepParam("pAgenciaCodigoCedente", Agencia4() + " / " + TextoConta(ixCodigoCedente));
     }
     break;
   case 748:
     RepParam("pNumeroAgencia", PreencherEsquerda(TextoConta(ixNumeroAgencia), 4, '0') + "." +
                                    PreencherEsquerda(ADigitoAgencia, 2, '0'));
-    RepParam("pCodigoCedente", Primeiros(cedente, 5, 5));
+    RepParam("pCodigoCedente", Primeiros(TextoConta(ixCodigoCedente), 5, 5));
     break;
   case 356:
   case 275:
-    RepParam("pCodigoCedente", Primeiros(cedente, 7, 7));
+    RepParam("pCodigoCedente", Primeiros(TextoConta(ixCodigoCedente), 7, 7));
     break;
   case 41:
-    RepParam("pCodigoCedente", PreencherEsquerda(LimparStrToInteger(cedente, "0"), 9, '0'));
+    RepParam("pCodigoCedente", PreencherEsquerda(LimparStrToInteger(TextoConta(ixCodigoCedente), "0"), 9, '0'));
     break;
   case 8:
   case 351:
   case 353:
   case 33:
-    RepParam("pCodigoBanco", Primeiros(banco, 3, 3) + (FBanco == 33 ? "-7" : ""));
+    RepParam("pCodigoBanco", Primeiros(TextoConta(ixCodigoBanco), 3, 3) + (FBanco == 33 ? "-7" : ""));
     break;
   case 756: {
     const std::string digito = Trim(ADigitoAgencia);
@@ -107,7 +105,7 @@ void TnTesORGerarBoletoGrafico::DefinirVariantesBanco() {
     break;
   }
   case 85:
-    RepParam("pCodigoBanco", Primeiros(banco, 3, 3) + "-1");
+    RepParam("pCodigoBanco", Primeiros(TextoConta(ixCodigoBanco), 3, 3) + "-1");
     break;
   default:
     break;

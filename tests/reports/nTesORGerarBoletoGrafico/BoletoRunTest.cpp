@@ -327,3 +327,33 @@ TEST_F(BoletoTest, ADefinitionWithoutTheLogoImage) {
   TnrwRunRecord &r = run({{"pCodigoEscrit", "1"}, {"pImagemLogoEmpresaConfig", "1"}});
   EXPECT_EQ(Boletos(r).size(), 1u);
 }
+
+// With the stand-in provider on the database: the slips it selects, printed.
+TEST_F(BoletoTest, WithTheSlipProvider) {
+  RegisterModuleClass<TnTesDPGerarBoletoGrafico>("TnTesDPGerarBoletoGrafico");
+  db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
+  db.insert("CAIXACONTA",
+            "CODIGOCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA, NUMEROAGENCIA, "
+            "DIGITOAGENCIA, NUMEROCONTA, DIGITOCONTA, CODIGOCEDENTE, CARTEIRA",
+            {{2, 341, 1.5, 2.0, 456, "7", 12345, "6", "04560123456", "109"}});
+  db.insert("CONTARECEBER",
+            "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, "
+            "CODIGOCAIXACONTA, NOSSONUMERO",
+            {{1, "7", 10, "2025-02-01", "2025-02-21", 100.0, 1, 2, 42},
+             {1, "8", 10, "2025-02-01", "2025-02-22", 200.0, 1, 2, nullptr},
+             {1, "9", 10, "2025-02-01", "2025-02-22", 300.0, 3, 2, 43}});
+  TnrwRunRecord &r = run({{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}, {"pNossoNumero", "50"},
+                          {"pInstrucoes", "Juros [TAXAJURO] multa [TAXAMULTA]"}});
+  const auto boletos = Boletos(r);
+  ASSERT_EQ(boletos.size(), 2u);
+  EXPECT_EQ(V(*boletos[0], "pNumeroDcto"), "7");
+  EXPECT_EQ(V(*boletos[0], "pLinhaDigitavel"), "34190.45608 90000.000001 42001.234501 2 99990000010000");
+  EXPECT_EQ(V(*boletos[0], "pCodigoBarra"), "34192999900000100000456090000000004200123450");
+  EXPECT_EQ(V(*boletos[0], "pDigitaoCobranca"), "341-7");
+  EXPECT_EQ(V(*boletos[0], "pMemo"), "Juros 0,05 multa 2,00");
+  EXPECT_EQ(V(*boletos[1], "PImpNossoNumero"), "000000000507") << "numbered from pNossoNumero";
+  EXPECT_EQ(V(*boletos[1], "pCodigoBarra").substr(5, 4), "1000") << "the factor starts again on 22/02/2025";
+  EXPECT_EQ(V(*boletos[1], "pNomeEscrit"), "Escritório Centro");
+  EXPECT_EQ(V(*boletos[1], "pInscrFederalCedente"), "11222333000181");
+}
