@@ -78,6 +78,26 @@ const std::vector<Case> &Cases() {
       {"remittance", "nTesORRemessa",
        {{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "01/01/2025"}, {"pOrdem", "3"}, {"pCarteira", "109"}}},
       {"our-numbers", "nTesORConferNossoNumero", {}},
+      {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
+      {"receipts-services", "nTesORContaRecebida",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},
+      // Every invoice issued in 2025, each copy marked printed.
+      {"invoices-print", "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"}}},
+      {"invoice-taxes", "nTesORServicoNotaImposto",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}, {"pDatalhaNFAcum", "1"}}},
+      {"income-statement", "nTesORInformeRendimento", {{"pAnoBase", "01/01/2025"}}},
+      {"services-received", "nTesORServicoRecebido",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "0"}, {"pQuebraPag", "1"}}},
+      {"services-received-client", "nTesORServicoRecebido",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "1"}, {"pQuebraPag", "0"}}},
+      {"fixed-services", "nTesORServicoFixoRelacao",
+       {{"pQuebra", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pDataCotacao", "15/03/2025"}}},
+      {"contracts", "nTesORContrato", {{"pListarSF", "1"}, {"pDataBase", "01/01/2024"}}},
+      {"invoice-list-2", "nTesORServicoNota",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
+      {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
       {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
   };
   return cases;
@@ -161,10 +181,18 @@ bool IsQuery(const std::string &sql) {
 
 bool gStatements = false; // --statements: each query's time and rows on standard error
 
-// The run's queries again, fetched completely and kept nowhere.
+// A statement the replay runs as a command: one that is no query and binds
+// no values (the invoice printer's marks carry theirs as literals).
+bool IsCommand(const StatementLogEntry &e) { return !IsQuery(e.sql) && e.values.empty(); }
+
+// The run's queries again, fetched completely and kept nowhere, and its
+// commands, inside one transaction as the run ran them.
 FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
   FetchTotals all;
+  const bool writes = std::any_of(log.begin(), log.end(), IsCommand);
   const auto t0 = Clock::now();
+  if (writes)
+    nDMConexao()->StartTransaction(1);
   for (const auto &entry : log)
     if (IsQuery(entry.sql)) {
       const auto t1 = Clock::now();
@@ -173,7 +201,11 @@ FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
       all.bytes += one.bytes;
       if (gStatements)
         std::fprintf(stderr, "%9.1f ms %8lld rows  %s\n", MsSince(t1), one.rows, entry.sql.substr(0, 160).c_str());
+    } else if (IsCommand(entry)) {
+      nDMConexao()->ExecuteCommand(entry.sql);
     }
+  if (writes)
+    nDMConexao()->Commit(1);
   ms = MsSince(t0);
   return all;
 }
@@ -183,9 +215,10 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   std::vector<StatementLogEntry> log;
   const ReportRun first = RunReport(c, pluginDir, &log);
   size_t queries = std::count_if(log.begin(), log.end(), [](const auto &e) { return IsQuery(e.sql); });
-  if (queries != log.size())
-    std::fprintf(stderr, "nrw-bench: %s: %zu statements that are not queries are not replayed\n", c.name.c_str(),
-                 log.size() - queries);
+  const size_t commands = std::count_if(log.begin(), log.end(), IsCommand);
+  if (queries + commands != log.size())
+    std::fprintf(stderr, "nrw-bench: %s: %zu statements with values that are not queries are not replayed\n",
+                 c.name.c_str(), log.size() - queries - commands);
   double ms = 0;
   const FetchTotals fetched = ReplaySql(log, ms);
   gStatements = false;
@@ -215,7 +248,7 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   const double r = Median(report), s = Median(sql);
   std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
               "base_kb=%ld\treport_peak_kb=%ld\tsql_peak_kb=%ld\tmaxrss_kb=%ld\n",
-              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries, first.sections, r, s, Median(ratios),
+              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries + commands, first.sections, r, s, Median(ratios),
               base, reportPeak, sqlPeak, ru.ru_maxrss);
   std::fflush(stdout);
   return 0;

@@ -56,7 +56,7 @@ constexpr const char *Nota =
     "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, PERIODONOTA, "
     "VISTAPRAZO, CANCELADANS, IMPRESSANS, VALORSERVICO, VALORBRUTO, VALORBONIF, VALORLIQUIDO, "
     "VALORISS, VALORISSRETIDO, VALORINSS, VALORIRRF, VALORPIS, VALORCOFINS, VALORCSLL, BASEIRRF, "
-    "BASEPIS, BASECOFINS, BASECSLL, OBSERVNOTA";
+    "BASEPIS, BASECOFINS, BASECSLL, OBSERVNOTA, CODIGOCAIXACONTA";
 constexpr const char *NotaComplem = "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO";
 constexpr const char *NotaItem =
     "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, CODIGOMUNICIPAL, QTDADESERVNOTAITEM, "
@@ -72,7 +72,7 @@ constexpr const char *Receber =
 constexpr const char *Recebida =
     "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR, JURORCTOCR, "
     "MULTARCTOCR, VALORTARIFA, VALORDEVOLVER, DATADEVVALOR, CODIGOSERVICOESCRITDEV, ORIGEMDADO, "
-    "OBSERVRCTO";
+    "OBSERVRCTO, CODIGOCAIXACONTA";
 constexpr const char *Acerto = "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO";
 constexpr const char *AcertoCx =
     "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, "
@@ -176,6 +176,7 @@ public:
     withholdingStatements();
     obligations();
     payables();
+    fixedServicesInCurrencies();
     out_.commit();
     return out_.counts;
   }
@@ -298,11 +299,14 @@ private:
       estab(o.code, 1, o.name, 2, cnpj, town, o.email, o.site);
       out_.put("PESSOAFINANCEIRO", cols::Pessoa, {o.code, o.name, 2, cnpj, o.code, 1});
       out_.put("ESCRITORIO", cols::Escritorio, {o.code, o.code, 1});
-      // The third office has no combined PIS/COFINS/CSLL code.
+      // The third office has no combined PIS/COFINS/CSLL code, and is the
+      // one that hands its invoices to the fiscal module under a standard
+      // description instead of their items.
       out_.put("CFGESCRITORIO", cols::CfgEscritorio,
                {o.code, 5960, 5987, 2631, 1708, 5979, o.code == 3 ? DbValue() : DbValue(5952),
-                o.code == 2 ? 0 : 1, "Serviços contábeis prestados no período", o.code == 1 ? 1 : 0,
-                1});
+                o.code == 2 ? 0 : 1,
+                o.code == 3 ? DbValue("Serviços contábeis prestados no período") : DbValue(),
+                o.code == 1 ? 1 : 0, 1});
       address(o.code, town, true);
       address(o.code, town, false);
       for (int p = 1; p <= 2; ++p) {
@@ -484,6 +488,43 @@ private:
     contracts_.push_back(k);
   }
 
+  // Fixed services beside the contracts' own, chosen by the contract's place
+  // in the list (no draws): a consulting retainer in dollars, a tax-return
+  // service in the yearly index with six decimals, a contractual bonus in
+  // minimum wages and a punctuality discount (deductions, the latter without
+  // an adjustment interval), the last three mostly starting during the last
+  // year. They are listed, not billed.
+  void fixedServicesInCurrencies() {
+    for (size_t i = 0; i < contracts_.size(); ++i) {
+      const Contract &k = contracts_[i];
+      const int client = clients_[k.client].code;
+      const DbValue finalValid = k.end >= 0 ? DbValue(Iso(k.end)) : DbValue();
+      // A month of the last year when the contract runs then, else its own start.
+      auto startIn = [&](int month) {
+        const int day = DayNumber(options_.lastYear, month, 1);
+        return day >= k.start && (k.end < 0 || day <= k.end) ? day : k.start;
+      };
+      if (i % 5 == 1)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceHours, 1, 120.0 + static_cast<double>(i % 5) * 35.5, nullptr,
+                  Iso(k.start), finalValid, nullptr, 12});
+      if (i % 8 == 3)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceIrpf, 3,
+                  static_cast<double>(800000000 + static_cast<long>(i) * 7123457) / 1e6, nullptr,
+                  Iso(i % 16 == 3 ? k.start : startIn(static_cast<int>(i / 8 % 12) + 1)), finalValid,
+                  nullptr, 12});
+      if (i % 7 == 2)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceBonus, 2, 0.25 + static_cast<double>(i % 3) * 0.05, nullptr,
+                  Iso(startIn(static_cast<int>(i % 12) + 1)), finalValid, nullptr, 12});
+      if (i % 10 == 7)
+        out_.put("SERVICOFIXO", cols::Fixo,
+                 {k.office, client, kServiceDiscount, 0, 25.0 + static_cast<double>(i % 4) * 12.5, nullptr,
+                  Iso(startIn(static_cast<int>(i % 6) + 1)), finalValid, nullptr, nullptr});
+    }
+  }
+
   struct Item {
     int service;
     Cents value;
@@ -611,7 +652,8 @@ private:
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
-                isCancelled ? DbValue("Nota cancelada por erro de digitação") : DbValue()});
+                isCancelled ? DbValue("Nota cancelada por erro de digitação") : DbValue(),
+                cash ? DbValue(k.account) : DbValue()});
       // Electronic invoices from the second half of the first year.
       out_.put("SERVICONOTACOMPLEM", cols::NotaComplem,
                {k.office, series, number,
@@ -770,10 +812,22 @@ private:
                {k.office, doc, seq, Iso(p.date), Money(p.value), Money(p.discount),
                 Money(p.interest), Money(p.fine), Money(tariff), Money(p.refund), devDate,
                 devService, origin,
-                p.fine ? DbValue("Recebido com atraso") : DbValue()});
+                p.fine ? DbValue("Recebido com atraso") : DbValue(), k.account});
       settlement(k, p.date, p.value + p.interest + p.fine + p.refund, doc, seq,
                  seq == 1 ? withheld : 0);
     }
+    if (done.empty()) tariffOnly(k, doc, due);
+  }
+
+  // A bank charges its tariff for a slip that went unpaid: a receipt of the
+  // tariff alone, which settles nothing. Made from what is known, without
+  // drawing, so the rest of the demo stays as it was.
+  void tariffOnly(const Contract &k, const std::string &doc, int due) {
+    const int date = NextBusinessDay(due + 5);
+    if (!accountOf(k.account).bank || clients_[k.client].payer != Payer::Defaulter || date > end_) return;
+    out_.put("CONTARECEBIDA", cols::Recebida,
+             {k.office, doc, 1, Iso(date), Money(0), Money(0), Money(0), Money(0), Money(450),
+              Money(0), nullptr, nullptr, 1, "Tarifa de título não pago", k.account});
   }
 
   void settlement(Contract &k, int date, Cents received, const std::string &doc, int seq,
@@ -906,7 +960,9 @@ private:
 } // namespace
 
 RowCounts Generate(soci::session &session, const Options &options) {
-  return Generator(session, options).run();
+  RowCounts counts = Generator(session, options).run();
+  FillInvoicePrintData(session);
+  return counts;
 }
 
 void RefreshIndexStatistics(soci::session &session) {

@@ -22,6 +22,10 @@ using RowCounts = std::map<std::string, long>;
 
 RowCounts Generate(soci::session &session, const Options &options);
 
+// The invoice printer's extra fields, worked out from the rows written
+// (InvoicePrintData.cpp); Generate calls it last.
+void FillInvoicePrintData(soci::session &session);
+
 // Recomputes the selectivity of every index of the schema. The engine computes
 // it when an index is built, and the schema's indexes were built on empty
 // tables: without this the optimizer plans every join as if they were.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "data/EqualityIndex.h"
 #include "data/FilterExpression.h"
 #include "data/KeyRuns.h"
 #include "data/Record.h"
@@ -57,6 +58,11 @@ struct TnClientDataSet::View {
   }
   std::vector<Variant> low, high;
   std::unique_ptr<FilterExpression> filter; // set while filtered
+  // The filter's "field = literal" terms, and the rows grouped by those
+  // fields: a filter on an invoice's key looks at that invoice's rows only.
+  std::vector<int> eqFields;
+  std::vector<Variant> eqValues;
+  detail::EqualityIndex equal;
 
   std::vector<Variant> buffer; // row being edited or inserted
   Record *editing = nullptr;
@@ -387,10 +393,18 @@ void TnClientDataSet::RebuildView() const {
       if (v.ranged)
         v.rows.clear();
       all.clear();
-      all.reserve(store_->records.size());
-      for (const auto &r : store_->records)
-        if (v.Passes(r->cells()))
-          all.push_back(r.get());
+      const std::vector<Record *> *candidates =
+          v.filter && !v.eqFields.empty() ? v.equal.Candidates(*store_, v.eqFields, v.eqValues) : nullptr;
+      if (candidates) {
+        for (Record *r : *candidates)
+          if (v.Passes(r->cells()))
+            all.push_back(r);
+      } else {
+        all.reserve(store_->records.size());
+        for (const auto &r : store_->records)
+          if (v.Passes(r->cells()))
+            all.push_back(r.get());
+      }
       // Query results often come in the index's order already.
       if (!v.keys.empty() && !std::is_sorted(all.begin(), all.end(), less))
         v.SortRows(all);
@@ -631,7 +645,7 @@ void TnClientDataSet::Post() {
     }
   }
   const bool baseCurrent = v.ranged && v.baseValid && v.baseVersion == store.version;
-  bool keepsPlace = false;
+  bool keepsPlace = false, keepsEqual = false;
   if (state_ != TDataSetState::dsInsert) {
     rec = v.editing;
     if (changedMeanwhile && store.IndexOf(rec) == store.records.size()) {
@@ -639,6 +653,7 @@ void TnClientDataSet::Post() {
       throw EDatabaseError("Record not found or changed by another user");
     }
     keepsPlace = v.KeepsPlace(rec->cells(), v.buffer);
+    keepsEqual = v.equal.Keeps(rec->cells(), v.buffer);
     // Every row has a cell per field, as has the buffer.
     std::move(v.buffer.begin(), v.buffer.begin() + static_cast<std::ptrdiff_t>(std::min(v.buffer.size(), rec->count)),
               rec->cells().begin());
@@ -647,6 +662,7 @@ void TnClientDataSet::Post() {
   ++store.version;
   if (keepsPlace)
     v.runs.Follow(store, store.version - 1);
+  v.equal.Follow(store, store.version - 1, keepsEqual);
   if (baseCurrent && wasCurrentView) {
     v.PostToBase(rec, state_ != TDataSetState::dsInsert, keepsPlace);
     v.baseVersion = store.version;
@@ -873,11 +889,27 @@ void TnClientDataSet::CancelRange() {
 void TnClientDataSet::ResolveFilter() {
   view_->DropBase();
   view_->runs.Clear();
+  view_->eqFields.clear();
+  view_->eqValues.clear();
   if (!filtered_) {
     view_->filter.reset();
     return;
   }
   view_->filter = FilterExpression::Parse(filterText_, [this](const std::string &n) { return FindField(n); });
+  for (auto &[field, value] : view_->filter->Equalities()) {
+    view_->eqFields.push_back(field);
+    view_->eqValues.push_back(std::move(value));
+  }
+}
+
+void TnClientDataSet::StaleFirstRow() {
+  View &v = *view_;
+  v.rows.clear();
+  v.idPosValid = false;
+  v.version = 0; // no store has it: the next read builds the view
+  v.pos = 0;
+  v.bof = true;
+  v.eof = false;
 }
 
 void TnClientDataSet::SetFilter(const std::string &text) {
@@ -894,7 +926,7 @@ void TnClientDataSet::SetFilter(const std::string &text) {
     filterText_ = old; // the data set stays as it was
     throw;
   }
-  GotoFirstRow();
+  StaleFirstRow();
 }
 
 void TnClientDataSet::SetFiltered(bool filtered) {
@@ -911,7 +943,7 @@ void TnClientDataSet::SetFiltered(bool filtered) {
     view_->filter.reset();
     throw;
   }
-  GotoFirstRow();
+  StaleFirstRow();
 }
 
 // ---- bookmarks, save points ----

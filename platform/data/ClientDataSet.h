@@ -149,6 +149,9 @@ private:
   void SyncView() const;
   void RebuildView() const;
   void GotoFirstRow();
+  // The first row, once the view is built at the next read: switching a
+  // filter off and on again then builds the view once.
+  void StaleFirstRow();
   void MoveToId(int64_t id);
 
   TFieldDefs fieldDefs_;

@@ -14,6 +14,10 @@ public:
 
   const std::string &NomesValores() const { return nomesValores_; }
   void SetNomesValores(const std::string &text) { nomesValores_ = text; }
+  // The description of the first line whose code (all after the line's first
+  // "=") equals `codigo` exactly, case and blanks counting; "" when none, and
+  // for a blank code.
+  std::string DescricaoDe(const std::string &codigo) const;
 
 private:
   std::string nomesValores_;

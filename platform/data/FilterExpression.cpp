@@ -415,4 +415,27 @@ bool FilterExpression::Matches(std::span<const Variant> cells) const {
   return !root_ || root_->Eval(cells);
 }
 
+namespace {
+void CollectEqualities(const Node *n, std::vector<FilterExpression::Equality> &out) {
+  if (!n)
+    return;
+  if (n->kind == Node::Kind::And) {
+    CollectEqualities(n->left.get(), out);
+    CollectEqualities(n->right.get(), out);
+    return;
+  }
+  if (n->kind != Node::Kind::Compare || n->op != Cmp::Eq || (n->leftField < 0) == (n->rightField < 0))
+    return;
+  const Variant &literal = n->leftField < 0 ? n->leftValue : n->rightValue;
+  if (!literal.isNull() && !literal.isEmpty())
+    out.push_back({n->leftField >= 0 ? n->leftField : n->rightField, literal});
+}
+} // namespace
+
+std::vector<FilterExpression::Equality> FilterExpression::Equalities() const {
+  std::vector<Equality> out;
+  CollectEqualities(root_.get(), out);
+  return out;
+}
+
 } // namespace nrw

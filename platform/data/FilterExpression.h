@@ -29,6 +29,14 @@ public:
   ~FilterExpression();
   // True when the row (cells by field index) passes.
   bool Matches(std::span<const Variant> cells) const;
+  // The "field = literal" comparisons joined by AND at the top of the text:
+  // a row passes only when each of its fields equals its literal (taken in
+  // the field's type), so they can select the candidates of a filter.
+  struct Equality {
+    int field;
+    Variant value;
+  };
+  std::vector<Equality> Equalities() const;
 
   struct Node;
 

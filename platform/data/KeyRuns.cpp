@@ -13,8 +13,6 @@ namespace {
 // few times are cheaper to search.
 constexpr int kBuildAfter = 32;
 constexpr size_t kMinRows = 64;
-
-size_t Combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
 } // namespace
 
 KeyRuns::Class KeyRuns::ClassOf(const Variant &v) {

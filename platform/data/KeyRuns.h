@@ -30,10 +30,14 @@ public:
   // filter: a table current at `before` stays current.
   void Follow(const RecordStore &store, uint64_t before);
 
-private:
+  // What a value holds for hashing: values of one class compare equal only
+  // when they hash alike; values of two classes may compare equal anyway.
   enum Class : uint8_t { kNull, kInt, kReal, kText, kMixed };
   static Class ClassOf(const Variant &v);
   static size_t Hash(const Variant &v);
+  static size_t Combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+
+private:
   void Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
              size_t prefix);
 

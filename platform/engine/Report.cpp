@@ -144,6 +144,7 @@ void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out) c
     s.name = obj->Name();
     s.kind = kinds[static_cast<int>(obj->ObjectKind())];
     s.visible = obj->Visible();
+    s.enabled = obj->Enabled();
     s.left = obj->Left();
     s.width = obj->Width();
     s.height = obj->Height();

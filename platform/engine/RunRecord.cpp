@@ -67,6 +67,8 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
         for (const auto &o : e.objects) {
           ordered_json oj{{"name", o.name}, {"kind", o.kind},     {"visible", o.visible},
                           {"left", o.left}, {"width", o.width}, {"height", o.height}};
+          if (!o.enabled)
+            oj["enabled"] = false; // enabled unless it says so
           if (std::string_view(o.kind) == "label") {
             oj["caption"] = o.caption;
             if (!o.variable.empty())

@@ -19,6 +19,7 @@ struct TnrwObjectState {
   std::string name;
   const char *kind = "label"; // label, shape, image, chart
   bool visible = true;
+  bool enabled = true; // as RepObjProperty set it
   std::string caption; // labels only: the text shown
   std::string variable; // labels only: the report variable shown, "" for a caption
   bool bold = false;

@@ -153,3 +153,104 @@ TEST(FilterTest, EditedRowsAreFilteredAgain) {
   ds->Post();
   EXPECT_EQ(Codes(*ds), "15/-2,99/");
 }
+
+// A filter on an invoice's key, set again for every invoice of a large set,
+// is served by grouping the rows on the key fields: the rows and their order
+// must be those of a scan, through edits, inserts and deletes, and with
+// columns where values of two kinds may compare equal.
+TEST(FilterTest, KeyFiltersGiveWhatAScanGives) {
+  auto ds = Sample();
+  for (int n = 0; n < 300; ++n) {
+    ds->Append();
+    ds->FieldByName("CodigoEscrit")->SetAsInteger(1 + n % 3);
+    ds->FieldByName("NumeroNS")->SetAsInteger(100 + n / 3 % 50);
+    if (n % 17 != 0)
+      ds->FieldByName("SerieNS")->SetAsString(n % 2 ? "A" : "O'B");
+    ds->FieldByName("TIPOSERVICO")->SetAsInteger(n % 4 - 2);
+    ds->FieldByName("ValorCR")->SetAsFloat(n % 7 == 0 ? 5.0 : n * 1.5);
+    ds->Post();
+  }
+  // The same condition written so that no "field = literal" term selects rows.
+  auto scan = [](TnClientDataSet &d, const std::string &filter, const std::string &plain) {
+    d.SetFiltered(false);
+    d.SetFilter(plain);
+    d.SetFiltered(true);
+    const std::string expected = Codes(d);
+    d.SetFiltered(false);
+    d.SetFilter(filter);
+    d.SetFiltered(true);
+    EXPECT_EQ(Codes(d), expected) << filter;
+    EXPECT_EQ(d.RecordCount(), CountItems(expected)) << filter;
+    return expected;
+  };
+  struct Case {
+    const char *filter, *plain;
+  } cases[] = {
+      {"CodigoEscrit = 1 and NumeroNS = 101 and SerieNS = 'A'",
+       "CodigoEscrit in (1) and NumeroNS in (101) and SerieNS in ('A')"},
+      {"CodigoEscrit = 2 and NumeroNS = 120 and SerieNS = 'O''B'",
+       "CodigoEscrit in (2) and NumeroNS in (120) and SerieNS in ('O''B')"},
+      {"CodigoEscrit = 3 and NumeroNS = 149 and SerieNS = 'A' and (TIPOSERVICO = 1 or TIPOSERVICO = -2)",
+       "CodigoEscrit in (3) and NumeroNS in (149) and SerieNS in ('A') and TIPOSERVICO in (1, -2)"},
+      {"CodigoEscrit = 1 and NumeroNS = 999", "CodigoEscrit in (1) and NumeroNS in (999)"},
+      {"1 = CodigoEscrit and NumeroNS = '110'", "CodigoEscrit in (1) and NumeroNS in (110)"},
+      {"CodigoEscrit = 1 and CodigoEscrit = 2", "CodigoEscrit = 1 and CodigoEscrit in (2)"},
+      {"ValorCR = 5 and CodigoEscrit = 1", "ValorCR in (5) and CodigoEscrit in (1)"},
+      {"CodigoEscrit = 1 or NumeroNS = 101", "CodigoEscrit in (1) or NumeroNS in (101)"},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const Case &c : cases)
+      scan(*ds, c.filter, c.plain);
+
+  const Case invoice = cases[0];
+  // An edit that keeps the key, one that moves a row to another invoice,
+  // an insert and a delete.
+  ds->SetFiltered(false);
+  ds->SetFilter(invoice.filter);
+  ds->SetFiltered(true);
+  ds->Edit();
+  ds->FieldByName("ValorCR")->SetAsFloat(77);
+  ds->Post();
+  scan(*ds, invoice.filter, invoice.plain);
+  ds->First();
+  ds->Edit();
+  ds->FieldByName("NumeroNS")->SetAsInteger(102);
+  ds->Post();
+  scan(*ds, invoice.filter, invoice.plain);
+  scan(*ds, "CodigoEscrit = 1 and NumeroNS = 102 and SerieNS = 'A'",
+       "CodigoEscrit in (1) and NumeroNS in (102) and SerieNS in ('A')");
+  ds->Append();
+  ds->FieldByName("CodigoEscrit")->SetAsInteger(1);
+  ds->FieldByName("NumeroNS")->SetAsInteger(101);
+  ds->FieldByName("SerieNS")->SetAsString("A");
+  ds->Post();
+  EXPECT_EQ(scan(*ds, invoice.filter, invoice.plain).substr(0, 3), "101");
+  ds->First();
+  ds->Delete();
+  scan(*ds, invoice.filter, invoice.plain);
+
+  // An index orders the filtered rows as it orders all of them.
+  ds->SetIndexFieldNames("ValorCR");
+  for (int round = 0; round < 2; ++round)
+    scan(*ds, cases[2].filter, cases[2].plain);
+}
+
+TEST(FilterTest, KeyFiltersOnColumnsOfMixedKinds) {
+  auto ds = std::make_unique<TnClientDataSet>();
+  ds->FieldDefs().Add("K", ftUnknown);
+  ds->FieldDefs().Add("N", ftInteger);
+  ds->CreateDataSet();
+  for (int n = 0; n < 100; ++n) {
+    ds->Append();
+    // Integers and reals in one column: 3 and 3.0 compare equal.
+    ds->Fields(0)->SetValue(n % 2 ? Variant(static_cast<int64_t>(n % 5)) : Variant(static_cast<double>(n % 5)));
+    ds->Fields(1)->SetAsInteger(n);
+    ds->Post();
+  }
+  for (int round = 0; round < 3; ++round) {
+    ds->SetFiltered(false);
+    ds->SetFilter("K = 3");
+    ds->SetFiltered(true);
+    EXPECT_EQ(ds->RecordCount(), 20);
+  }
+}

@@ -209,6 +209,13 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from CAIXACONTA cc where cc.CODIGOBANCO is not null and (cc.NUMEROAGENCIA is null "
        "or cc.NUMEROCONTA is null or cc.CARTEIRA is null or not exists (select 1 from BANCO b where "
        "b.CODIGOBANCO = cc.CODIGOBANCO))"},
+      {"a receipt's money went into its receivable's account",
+       "select count(*) from CONTARECEBIDA cb join CONTARECEBER cr on cr.CODIGOESCRIT = cb.CODIGOESCRIT and "
+       "cr.NUMERODCTOCR = cb.NUMERODCTOCR where cb.CODIGOCAIXACONTA is distinct from cr.CODIGOCAIXACONTA"},
+      {"a cash invoice's money went into its contract's account, a term invoice's through its receivables",
+       "select count(*) from SERVICONOTA sn join SERVICOCONTRATO sc on sc.CODIGOESCRIT = sn.CODIGOESCRIT and "
+       "sc.CODIGOCLIENTE = sn.CODIGOCLIENTE where sn.CODIGOCAIXACONTA is distinct from case when sn.VISTAPRAZO = 1 "
+       "then sc.CODIGOCAIXACONTA end"},
       {"paid tax obligations have payments",
        "select count(*) from IMPOSTOCONTROLE ic where ic.STATUSIMPOSTO = 2 and not exists (select 1 "
        "from IMPOSTOBAIXA ib where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO)"},
@@ -243,6 +250,7 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"late receipts with fine and interest", "select count(*) from CONTARECEBIDA where MULTARCTOCR > 0 and JURORCTOCR > 0 and DATARCTOCR > (select DATAVCTOCR from CONTARECEBER cr where cr.CODIGOESCRIT = CONTARECEBIDA.CODIGOESCRIT and cr.NUMERODCTOCR = CONTARECEBIDA.NUMERODCTOCR)"},
       {"receipts with discount", "select count(*) from CONTARECEBIDA where DESCONTORCTOCR > 0"},
       {"receipts with bank tariff", "select count(*) from CONTARECEBIDA where VALORTARIFA > 0"},
+      {"tariff-only receipts", "select count(*) from CONTARECEBIDA where VALORRCTOCR = 0 and VALORTARIFA > 0"},
       {"credits returned through an invoice", "select count(*) from CONTARECEBIDA where ORIGEMDADO = 4"},
       {"receivables settled after their due date's year", "select count(*) from CONTARECEBIDA where extract(year from DATARCTOCR) = 2025"},
       {"withheld IRRF", "select count(*) from SERVICONOTA where VALORIRRF > 0"},
@@ -256,6 +264,14 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"fixed services without end", "select count(*) from SERVICOFIXO where COMPETFINALVALID is null"},
       {"fixed services that ended", "select count(*) from SERVICOFIXO where COMPETFINALVALID is not null"},
       {"fixed services in another currency", "select count(*) from SERVICOFIXO where CODIGOMOEDA <> 0"},
+      {"fixed services in each currency of every office",
+       "select count(*) from (select CODIGOESCRIT, CODIGOMOEDA from SERVICOFIXO where CODIGOMOEDA in (1, 2, 3) "
+       "group by 1, 2 having count(*) > 0) having count(*) = 9"},
+      {"fixed services with six decimals",
+       "select count(*) from SERVICOFIXO where VALORSERVICOFIXO <> cast(VALORSERVICOFIXO as numeric(18, 2))"},
+      {"fixed deductions", "select count(*) from SERVICOFIXO sf join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+                           "sf.CODIGOSERVICOESCRIT where se.TIPOSERVICO < 0"},
+      {"fixed services starting during the data", "select count(*) from SERVICOFIXO where COMPETINICIALVALID > '2025-01-01'"},
       {"variable services", "select count(*) from SERVICOVARIAVEL"},
       {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
       {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
@@ -267,10 +283,19 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
       {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
       {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
+      {"client e-mails", "select count(*) from CLIENTE where EMAILCLIENTE is not null"},
+      {"clients without e-mail", "select count(*) from CLIENTE where EMAILCLIENTE is null"},
+      {"service units", "select count(*) from SERVICOESCRIT where UNIDSERVICOESCRIT is not null"},
+      {"offices' NFS-e settings", "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is not null"},
+      {"NFS-e verification codes", "select count(*) from SERVICONOTACOMPLEM where NFSECODIGOVERIF is not null and SITUACAOTRIBIPMCOMPLEM is not null"},
+      {"NFS-e with ISS withheld", "select count(*) from SERVICONOTACOMPLEM where SITUACAOTRIBIPMCOMPLEM = 'R'"},
   };
   for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where CODIGOIMPOSTOPISCOFINSCSLL is null"), 1);
+  EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is null"), 1);
+  // One office hands its invoices to the fiscal module under a standard description.
+  EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where DESCRPADRAOSERVICOS is not null"), 1);
 }
 
 TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {

@@ -247,6 +247,25 @@ TEST(PageModel, RecordKeepsValuesAndObjectStateAsPrinted) {
   EXPECT_EQ(s[2]->objects[0].caption, "Soma");
 }
 
+TEST(PageModel, RecordKeepsWhetherAnObjectIsEnabled) {
+  TnrwReport r(ParseDefinition(R"({
+    "name": "teste", "sections": [{"number": 8, "height": 1}],
+    "objects": [{"kind": "image", "name": "Imagem", "section": 8}]
+  })"));
+  r.RepPrintSection(8);
+  r.RepObjProperty("Imagem", "Enabled", Variant(false));
+  r.RepPrintSection(8);
+  auto s = r.Record().Sections();
+  ASSERT_EQ(s.size(), 3u);
+  ASSERT_EQ(s[1]->objects.size(), 1u);
+  EXPECT_TRUE(s[1]->objects[0].enabled);
+  EXPECT_FALSE(s[2]->objects[0].enabled);
+  EXPECT_TRUE(s[2]->objects[0].visible) << "disabling is not hiding";
+  const std::string json = r.Record().ToJson("teste", "v");
+  EXPECT_EQ(json.find(R"("enabled")"), json.rfind(R"("enabled")")) << "only the disabled one says so";
+  EXPECT_NE(json.find(R"("enabled": false)"), std::string::npos);
+}
+
 TEST(PageModel, ProgressAnswersAndMessagesAreRecorded) {
   TnrwReport r(smallPage());
   EXPECT_FALSE(r.CSLShowProgress(1, 3)); // nobody asks to stop

@@ -46,6 +46,31 @@ TEST_F(QueryTest, MoneyValuesComeBackExact) {
   EXPECT_TRUE(ds->Eof());
 }
 
+// Fixed services in an index carry six decimals: as inserted, as read, as
+// bound (a negated deduction included) and as an update writes them back.
+TEST_F(QueryTest, FixedServiceValuesKeepSixDecimals) {
+  db.insert("SERVICOFIXO",
+            "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID, VALORSERVICOFIXO, "
+            "VALORANTERIORSERVICO",
+            {{1, 10, 1, "2025-01-01", 10.123456, 9.999999}, {1, 10, 2, "2025-01-01", 123456789012.345678, nullptr}});
+  auto ds = Query("select VALORSERVICOFIXO, VALORANTERIORSERVICO, VALORSERVICOFIXO * -1 NEGADO from SERVICOFIXO "
+                  "where CODIGOSERVICOESCRIT = :pServico",
+                  VarArrayOf({1}));
+  EXPECT_EQ(FormatFloat("0.000000", ds->FieldByName("VALORSERVICOFIXO")->AsFloat()), "10,123456");
+  EXPECT_EQ(FormatFloat("0.000000", ds->FieldByName("VALORANTERIORSERVICO")->AsFloat()), "9,999999");
+  EXPECT_EQ(FormatFloat("0.000000", ds->FieldByName("NEGADO")->AsFloat()), "-10,123456");
+  auto found = Query("select count(*) from SERVICOFIXO where VALORSERVICOFIXO = :pValor", VarArrayOf({10.123456}));
+  EXPECT_EQ(found->Fields(0)->AsInteger(), 1);
+  nDMConexao()->ExecuteCommand("update SERVICOFIXO set VALORANTERIORSERVICO = VALORSERVICOFIXO, "
+                               "VALORSERVICOFIXO = :pValor where CODIGOSERVICOESCRIT = 1",
+                               {Variant(10.512345)});
+  auto after = Query("select VALORSERVICOFIXO, VALORANTERIORSERVICO from SERVICOFIXO where CODIGOSERVICOESCRIT = 1");
+  EXPECT_EQ(FormatFloat("0.000000", after->Fields(0)->AsFloat()), "10,512345");
+  EXPECT_EQ(FormatFloat("0.000000", after->Fields(1)->AsFloat()), "10,123456");
+  auto big = Query("select VALORSERVICOFIXO from SERVICOFIXO where CODIGOSERVICOESCRIT = 2");
+  EXPECT_EQ(FormatFloat("#,##0.00", big->Fields(0)->AsFloat()), "123.456.789.012,35");
+}
+
 TEST_F(QueryTest, EveryColumnTypeRoundTrips) {
   db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS",
             {{7, "Á1", 123, 2147483647, "2024-02-29", 2, "0"}, {7, "B", 124, nullptr, nullptr, nullptr, nullptr}});

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +57,10 @@ bool Accepts(int port) {
   return ok;
 }
 
-// Runs `argv` with `env` added to this process's environment; answers its pid.
+// Runs `argv` with `env` added to this process's environment, its output
+// into `log`; answers its pid. The child dies with this process (a test
+// killed on a timeout leaves no server behind) and starts with no signal
+// blocked.
 pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string> &env, const std::string &log) {
   std::vector<std::string> vars = env;
   for (char **e = environ; *e; ++e)
@@ -69,20 +72,42 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string> &env, 
   for (auto &s : vars)
     v.push_back(s.data());
   v.push_back(nullptr);
-  posix_spawn_file_actions_t io;
-  posix_spawn_file_actions_init(&io);
-  posix_spawn_file_actions_addopen(&io, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&io, 1, 2);
-  pid_t pid = -1;
-  posix_spawn(&pid, a[0], &io, nullptr, a.data(), v.data());
-  posix_spawn_file_actions_destroy(&io);
-  return pid;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0)
+    return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent)
+    _exit(127);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  dup2(fd, 1);
+  dup2(fd, 2);
+  execve(a[0], a.data(), v.data());
+  _exit(127);
 }
 
 int WaitFor(pid_t pid) {
   int raw = 0;
   waitpid(pid, &raw, 0);
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Asks the process to end; kills it when it has not within `grace`.
+void Stop(pid_t pid, std::chrono::seconds grace) {
+  kill(pid, SIGTERM);
+  const auto end = std::chrono::steady_clock::now() + grace;
+  int raw = 0;
+  while (waitpid(pid, &raw, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 class FirebirdServer : public ::testing::Test {
@@ -129,8 +154,7 @@ protected:
   }
   void StopServer() {
     if (server > 0) {
-      kill(server, SIGTERM);
-      WaitFor(server);
+      Stop(server, std::chrono::seconds(3));
       server = -1;
     }
   }

@@ -1,0 +1,147 @@
+// Proration of the withheld values and the grouping of the query rows into
+// the result, per service or per client.
+#include <vector>
+
+#include "nTesORServicoRecebido.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+namespace {
+
+// The item's part of what its invoice received. An invoice without a net
+// value has nothing to share out: its items' part is 0.
+double ParteRecebida(double recebido, double liquido, double item) {
+  return liquido == 0 ? 0 : recebido / liquido * item;
+}
+
+void Somar(TField *campo, double valor) { campo->SetAsFloat(campo->AsFloat() + valor); }
+
+} // namespace
+
+// An item of an invoice of several items takes the share of the withheld
+// value that its value has of the invoice's service value; the item that is
+// the whole invoice keeps it whole. An invoice whose service value is 0
+// gives its items no share.
+void TnTesORServicoRecebido::RatearRetido(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) {
+  for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    if (m.ValorRetido->IsNull())
+      continue;
+    const double totalNota = RoundValor(m.TotalServicoNota->AsFloat(), 2);
+    const double item = m.ValorTotalServNotaItem->AsFloat();
+    if (totalNota == RoundValor(item, 2))
+      continue;
+    double retido = 0;
+    if (totalNota != 0) {
+      const double p = item * 100 / m.TotalServicoNota->AsFloat();
+      retido = RoundValor(m.ValorRetido->AsFloat() * p / 100, 2);
+    }
+    rctos.Edit();
+    m.ValorRetido->SetAsFloat(retido);
+    rctos.Post();
+  }
+}
+
+// One row per service (and office). What a service received is the sum of
+// each row's own part (received ÷ net × item): the ratio of sums taken over
+// different invoices would mix one invoice's receipts with another's items.
+void TnTesORServicoRecebido::AgruparPorServico(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) {
+  TnClientDataSet &rcto = *FCdsRecebimento;
+  const TnMapperRctoTotal &r = *FMapRecebimento;
+  rcto.SetIndexFieldNames(FQuebraEscrit ? "CodigoServicoEscrit;CodigoEscrit" : "CodigoServicoEscrit");
+  std::vector<Variant> chave;
+  for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    chave.assign({m.CodigoServicoEscrit->Value()});
+    if (FQuebraEscrit)
+      chave.push_back(m.CodigoEscrit->Value());
+    if (rcto.FindKey(chave)) {
+      rcto.Edit();
+    } else {
+      rcto.Append();
+      r.CodigoServicoEscrit->SetValue(m.CodigoServicoEscrit->Value());
+      r.StatusCR->SetValue(m.StatusCR->Value());
+      r.CodigoCaixaPlano->SetValue(m.CodigoCaixaPlano->Value());
+      r.TipoServico->SetValue(m.TipoServico->Value());
+      r.DescrServicoEscrit->SetValue(m.DescrServicoEscrit->Value());
+      if (FQuebraEscrit) {
+        r.CodigoEscrit->SetValue(m.CodigoEscrit->Value());
+        r.NomeEscrit->SetValue(m.NomeEscrit->Value());
+        r.InscFederal->SetValue(m.InscFederal->Value());
+      }
+      r.ValorLiquido->SetAsFloat(0);
+      r.ValorTotalServNotaItem->SetAsFloat(0);
+    }
+    const double liquido = m.ValorLiquido->AsFloat();
+    const double item = m.ValorTotalServNotaItem->AsFloat();
+    Somar(r.ValorTotalServNotaItem, item);
+    Somar(r.ValorLiquido, liquido);
+    Somar(r.TotalQtdade, m.TotalQtdade->AsFloat());
+    Somar(r.TotalRecebidoServico, ParteRecebida(m.TotalRecebidoServico->AsFloat(), liquido, item));
+    Somar(r.ValorRetido, m.ValorRetido->AsFloat());
+    rcto.Post();
+  }
+}
+
+// One row per service, client (and office) and also per status, invoice
+// net value, item value, account and type: rows merge only when all agree,
+// so each row keeps the net and item values its received part is taken from.
+void TnTesORServicoRecebido::AgruparPorCliente(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) {
+  TnClientDataSet &rcto = *FCdsRecebimento;
+  const TnMapperRctoTotal &r = *FMapRecebimento;
+  std::string indice = "CodigoServicoEscrit;StatusCR;ValorLiquido;ValorTotalServNotaItem;CodigoCaixaPlano;TipoServico";
+  std::vector<std::pair<TField *, TField *>> chaves = {
+      {m.CodigoServicoEscrit, r.CodigoServicoEscrit}, {m.StatusCR, r.StatusCR},
+      {m.ValorLiquido, r.ValorLiquido},               {m.ValorTotalServNotaItem, r.ValorTotalServNotaItem},
+      {m.CodigoCaixaPlano, r.CodigoCaixaPlano},       {m.TipoServico, r.TipoServico}};
+  if (FQuebraEscrit) {
+    indice += ";CodigoEscrit";
+    chaves.push_back({m.CodigoEscrit, r.CodigoEscrit});
+  }
+  indice += ";CodigoCliente";
+  chaves.push_back({m.CodigoCliente, r.CodigoCliente});
+  rcto.SetIndexFieldNames(indice);
+
+  auto CopiarChave = [&] {
+    for (const auto &[origem, destino] : chaves)
+      destino->SetValue(origem->Value());
+  };
+  std::vector<Variant> chave;
+  for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    chave.clear();
+    for (const auto &c : chaves)
+      chave.push_back(c.first->Value());
+    if (rcto.FindKey(chave)) {
+      rcto.Edit();
+    } else {
+      rcto.Append();
+      CopiarChave();
+      r.DescrServicoEscrit->SetValue(m.DescrServicoEscrit->Value());
+      if (FQuebraEscrit) {
+        r.NomeEscrit->SetValue(m.NomeEscrit->Value());
+        r.InscFederal->SetValue(m.InscFederal->Value());
+      }
+      r.NomeCliente->SetValue(m.NomeCliente->Value());
+    }
+    Somar(r.TotalQtdade, m.TotalQtdade->AsFloat());
+    Somar(r.TotalRecebidoServico, m.TotalRecebidoServico->AsFloat());
+    Somar(r.ValorRetido, m.ValorRetido->AsFloat());
+    rcto.Post();
+  }
+}
+
+std::string TnTesORServicoRecebido::OrdemRecebimento() const {
+  std::string ordem;
+  if (FQuebraEscrit)
+    ordem = "CODIGOESCRIT";
+  if (FExibirCliente)
+    ordem += std::string(ordem.empty() ? "" : ";") + "CODIGOCLIENTE";
+  const char *servico = FOrdenar == orCodServ     ? "CODIGOSERVICOESCRIT"
+                        : FOrdenar == orDescrServ ? "DESCRSERVICOESCRIT"
+                        : FOrdenar == orCodConta  ? "CODIGOCAIXAPLANO"
+                                                  : nullptr;
+  if (servico)
+    ordem += std::string(ordem.empty() ? "" : ";") + servico;
+  return ordem;
+}
+
+} // namespace nrw

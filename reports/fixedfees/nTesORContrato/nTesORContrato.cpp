@@ -1,0 +1,113 @@
+// The run over the contracts: section 8 per contract, the client's fixed
+// services when asked (one query, re-run per contract), progress with a stop,
+// and a new page numbered from 1 at each change of office.
+#include "nTesORContrato.h"
+
+#include "app/Queries.h"
+#include "engine/Report.h"
+#include "nrwBaseDllReg.h"
+#include "rtl/Rtl.h"
+
+using namespace nrw;
+
+namespace nrw {
+
+namespace {
+
+constexpr const char *kSqlServicos =
+    "select sf.CodigoServicoEscrit, se.DescrServicoEscrit, sf.ValorServicoFixo, sf.CompetInicialValid, "
+    "sf.TempoReajuste from ServicoFixo sf join ServicoEscrit se on sf.CodigoServicoEscrit = "
+    "se.CodigoServicoEscrit where sf.CodigoEscrit = :pCodigoEscrit and sf.CodigoCliente = :pCodigoCliente and "
+    "sf.CompetInicialValid >= :pDataBase  order by 1";
+
+bool ListarServicos(const std::string &texto) { return StrToIntDef(texto, 0) == 1; }
+
+} // namespace
+
+TnTesORContrato::TnTesORContrato(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
+
+TnTesORContrato::~TnTesORContrato() = default;
+
+void TnTesORContrato::ImprimirInterno() {
+  TnClientDataSet *contratos = RepDataSet();
+  if (!contratos)
+    return;
+  contratos->First();
+  if (contratos->IsEmpty())
+    return;
+  Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORContrato::ImprimirListaServicos));
+  try {
+    ImprimirContratos();
+  } catch (...) {
+    Liberar();
+    throw;
+  }
+  Liberar();
+}
+
+void TnTesORContrato::Liberar() {
+  DestruirSQL(curServicoFixo);
+  Report->SetOnAfterSection(TnOnAfterSection());
+}
+
+void TnTesORContrato::ImprimirContratos() {
+  TnClientDataSet *contratos = RepDataSet();
+  ixCodigoEscrit = contratos->FieldByName("CodigoEscrit")->Index();
+  ixCodigoCliente = contratos->FieldByName("CodigoCliente")->Index();
+  const TDateTime dataBase = StrToDateDef(RepParam("pDataBase"), 0);
+  const bool listar = ListarServicos(RepParam("pListarSF"));
+  const int total = contratos->RecordCount();
+  int contador = 0;
+  while (!contratos->Eof()) {
+    RepPrintSection(8);
+    const int codigoEscrit = contratos->Fields(ixCodigoEscrit)->AsInteger();
+    if (listar)
+      ImprimirServicos(codigoEscrit, contratos->Fields(ixCodigoCliente)->AsInteger(), dataBase);
+    if (Report->CSLShowProgress(++contador, total))
+      return;
+    contratos->Next();
+    // Past the last row the office read is still the last row's: no break.
+    if (contratos->Fields(ixCodigoEscrit)->AsInteger() != codigoEscrit) {
+      Report->SetCSLIsPageEnd(true);
+      Report->SetPageNo(0);
+    }
+  }
+}
+
+void TnTesORContrato::ImprimirServicos(int codigoEscrit, int codigoCliente, TDateTime dataBase) {
+  const Variant valores = VarArrayOf({codigoEscrit, codigoCliente, Variant::FromDate(dataBase)});
+  if (!curServicoFixo) {
+    curServicoFixo = ExecutarSQL(kSqlServicos, valores, false, true, 10, "", nullptr, true);
+    ixCodigoServicoEscrit = curServicoFixo->FieldByName("CodigoServicoEscrit")->Index();
+    ixDescrServicoEscrit = curServicoFixo->FieldByName("DescrServicoEscrit")->Index();
+    ixValor = curServicoFixo->FieldByName("ValorServicoFixo")->Index();
+    ixCompetInicialValid = curServicoFixo->FieldByName("CompetInicialValid")->Index();
+    ixPeriodoReajuste = curServicoFixo->FieldByName("TempoReajuste")->Index();
+  } else {
+    RefreshSQL(curServicoFixo.get(), valores, true);
+    curServicoFixo->First();
+  }
+  TnClientDataSet &sf = *curServicoFixo;
+  for (; !sf.Eof(); sf.Next()) {
+    RepParam("D1", FormatFloat("0000", sf.Fields(ixCodigoServicoEscrit)->AsInteger()));
+    RepParam("D2", sf.Fields(ixDescrServicoEscrit)->AsString());
+    RepParam("D3", FormatFloat("#,##0.00", sf.Fields(ixValor)->AsFloat()));
+    RepParam("D4", FormatDateTime("dd/mm/yyyy", sf.Fields(ixCompetInicialValid)->AsDateTime()));
+    RepParam("D5", sf.Fields(ixPeriodoReajuste)->AsString());
+    RepPrintSection(9);
+  }
+  if (!sf.IsEmpty())
+    RepPrintSection(10);
+}
+
+void TnTesORContrato::ImprimirListaServicos(TObject *, int _ASection) {
+  if (_ASection != 1)
+    return;
+  if (ListarServicos(RepParam("pListarSF")))
+    RepPrintSection(11);
+  RepPrintSection(12);
+}
+
+} // namespace nrw
+
+NRW_REGISTER_REPORT(TnTesORContrato)

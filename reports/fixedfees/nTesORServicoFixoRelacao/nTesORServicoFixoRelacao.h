@@ -1,0 +1,59 @@
+#pragma once
+// Fixed-service list: the offices' fixed monthly services whose validity
+// overlaps a period, grouped by client, by service or by the contract's due
+// day, each value shown as stored and converted into the local currency by
+// the quote of a reference date. One read-only transaction spans the run.
+//
+//   nTesORServicoFixoRelacao.cpp          the run over the offices
+//   nTesORServicoFixoRelacaoCotacao.cpp   the currency conversion of a row
+//   nTesORServicoFixoRelacaoLayouts.cpp   the three layouts, one skeleton
+//   nTesORServicoFixoRelacaoDialogo.cpp   the parameter dialog
+#include <string>
+
+#include "engine/BaseDll.h"
+#include "rtl/DateTime.h"
+
+namespace nrw {
+
+class TnTesORServicoFixoRelacao : public TnrwBaseDll {
+public:
+  explicit TnTesORServicoFixoRelacao(TnrwReport *_ARep);
+  ~TnTesORServicoFixoRelacao() override;
+
+  static std::string Versao() { return "[versao: 1.1.1.0]"; }
+
+  void ImprimirInterno() override;
+  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
+
+  // What tells the three layouts apart (their table is in the layouts' file).
+  struct TnLayout;
+
+private:
+  // Run
+  void ImprimirEscritorios();
+  void Encerrar();
+  void ImprimirTitulo(TObject *_ASender, int _ASection);
+
+  // Layouts: office code, selection, validity and terminated-clients texts,
+  // end date, start date.
+  void ImprimirPorCliente(int codigoEscrit, const std::string &selecao, const std::string &vigencia,
+                          const std::string &baixados, TDateTime dataFinal, TDateTime dataInicial);
+  void ImprimirPorServico(int codigoEscrit, const std::string &selecao, const std::string &vigencia,
+                          const std::string &baixados, TDateTime dataFinal, TDateTime dataInicial);
+  void ImprimirPorDiaVencimento(int codigoEscrit, const std::string &selecao, const std::string &vigencia,
+                                const std::string &baixados, TDateTime dataFinal, TDateTime dataInicial);
+  void ImprimirLayout(const TnLayout &layout, int codigoEscrit, const std::string &selecao,
+                      const std::string &vigencia, const std::string &baixados, TDateTime dataFinal,
+                      TDateTime dataInicial);
+
+  // Currency conversion: sets FCotacao, pCotacao and pMoeda for a row's currency.
+  void AtualizarCotacao(int codigoMoeda);
+
+  std::string FMascara;
+  double FCotacao = 1;
+  int FOrdenacao = 1;
+};
+
+} // namespace nrw

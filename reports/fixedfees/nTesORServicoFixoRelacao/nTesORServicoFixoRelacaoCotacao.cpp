@@ -1,0 +1,66 @@
+// The currency conversion of one row: the quote of the reference date (or of
+// the first day of its month or year, as the currency is quoted), looked up
+// afresh for every row.
+#include "nTesORServicoFixoRelacao.h"
+
+#include "app/SQLDataSet.h"
+#include "data/SqlLiterals.h"
+#include "data/TextHelpers.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+namespace {
+
+constexpr int kCotacaoMensal = 2;
+constexpr int kCotacaoAnual = 7;
+
+// The day whose quote applies: the reference day itself for a daily quote.
+TDateTime DataDaCotacao(TDateTime referencia, int tipoCotacao) {
+  int ano, mes, dia;
+  DecodeDate(referencia, ano, mes, dia);
+  if (tipoCotacao == kCotacaoMensal)
+    return EncodeDate(ano, mes, 1);
+  if (tipoCotacao == kCotacaoAnual)
+    return EncodeDate(ano, 1, 1);
+  return referencia;
+}
+
+} // namespace
+
+void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
+  if (codigoMoeda == 0) {
+    FCotacao = 1;
+    RepParam("pCotacao", "-");
+    RepParam("pMoeda", "    -");
+    return;
+  }
+  const TDateTime referencia = StrToDateDef(RepParam("pDataCotacao"), Date());
+  const std::string condicao = " CODIGOMOEDA = " + IntToStr(codigoMoeda);
+  TnDMSQLDataSet *sql = nDMSQLDataSet();
+  const Variant decimais = sql->PegarValorCampo("MOEDA", "NUMERODECIMAL", condicao);
+  // A null quote type is a daily quote and a null name an empty one; a
+  // currency without a MOEDA row (the name lookup answers Null only then)
+  // is listed as one without a quote.
+  const Variant tipo = sql->PegarValorCampo("MOEDA", "TIPOCOTACAO", condicao);
+  const Variant nome = sql->PegarValorCampo("MOEDA", "coalesce(NOMEMOEDA, '')", condicao);
+  const std::string moeda = IntToStr(codigoMoeda) + " " + VarToStr(nome);
+  RepParam("pMoeda", moeda);
+
+  Variant valor = Variant::Null();
+  if (!VarIsNull(nome)) {
+    const TDateTime data = DataDaCotacao(referencia, VarIsNull(tipo) ? 0 : tipo.toInt());
+    valor = sql->PegarValorCampo("COTACAO", "VALORCOTACAO",
+                                 condicao + " and DATACOTACAO = " + ValorParaSQL(Variant::FromDate(data)));
+  }
+  if (VarIsNull(valor)) {
+    FCotacao = 0;
+    RepParam("pCotacao", "Sem cotação");
+    return;
+  }
+  const int casas = VarIsNull(decimais) ? 2 : decimais.toInt();
+  FCotacao = valor.toDouble();
+  RepParam("pCotacao", FormatFloat("##,###,##0." + PreencherEsquerda("0", casas, "0"), FCotacao));
+}
+
+} // namespace nrw

@@ -1,0 +1,256 @@
+// The run: the transaction, the walk over offices and invoices, the copy
+// passes, the mark of each printed copy, progress and the clean-up.
+#include "nTesORImpressaoNotaFiscal.h"
+
+#include <algorithm>
+
+#include "app/Conexao.h"
+#include "app/Queries.h"
+#include "app/SQLDataSet.h"
+#include "engine/Report.h"
+#include "nrwBaseDllReg.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+TnTesORImpressaoNotaFiscal::TnTesORImpressaoNotaFiscal(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
+
+TnTesORImpressaoNotaFiscal::~TnTesORImpressaoNotaFiscal() = default;
+
+void TnTesORImpressaoNotaFiscal::SetValues(const std::string &name, const std::string &value) {
+  Report->GetParams()->SetValues(name, value);
+}
+
+std::string TnTesORImpressaoNotaFiscal::NotaTexto(int ix) const { return curNotaFiscal->Fields(ix)->AsString(); }
+int TnTesORImpressaoNotaFiscal::NotaInt(int ix) const { return curNotaFiscal->Fields(ix)->AsInteger(); }
+double TnTesORImpressaoNotaFiscal::NotaValor(int ix) const { return curNotaFiscal->Fields(ix)->AsFloat(); }
+TDateTime TnTesORImpressaoNotaFiscal::NotaData(int ix) const { return curNotaFiscal->Fields(ix)->AsDateTime(); }
+bool TnTesORImpressaoNotaFiscal::NotaNula(int ix) const { return curNotaFiscal->Fields(ix)->IsNull(); }
+
+int TnTesORImpressaoNotaFiscal::CodigoEscritAtual() const {
+  return RepDataSet()->Fields(ixCodigoEscrit)->AsInteger();
+}
+
+namespace {
+// Commits the run's transaction; a commit that fails leaves none open.
+void Confirmar(TnDMConexao &conexao) {
+  try {
+    conexao.Commit(1);
+  } catch (...) {
+    try {
+      conexao.Rollback(1);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+} // namespace
+
+// The transaction is opened only when there is an office, and committed on
+// every way out after everything the run made is freed.
+void TnTesORImpressaoNotaFiscal::ImprimirInterno() {
+  TnClientDataSet *escritorios = RepDataSet();
+  curDadosEscrit.reset();
+  if (!escritorios || escritorios->IsEmpty())
+    return;
+  escritorios->First();
+  TnDMConexao &conexao = *nDMConexao();
+  conexao.CommitAll(1);
+  conexao.StartTransaction(1, false, false);
+  try {
+    ImprimirTudo();
+  } catch (...) {
+    Liberar();
+    try {
+      Confirmar(conexao); // the marks made so far are kept
+    } catch (...) {
+      // the run's own error is what the host sees
+    }
+    throw;
+  }
+  Liberar();
+  Confirmar(conexao);
+}
+
+void TnTesORImpressaoNotaFiscal::Liberar() {
+  DestruirSQL(cdsServicosMunicipaisLei116);
+  curNotaFiscal = curItemNota = curSaldoAnterior = cdsSaldoAnteriorPorNota = cdsRecParcial = curImpostos = nullptr;
+  FProvedor.reset();
+  DestruirSQL(curImpostoBaixa);
+  FCalculoInadimp.reset();
+  DestruirSQL(curDadosEscrit);
+}
+
+void TnTesORImpressaoNotaFiscal::LerParametrosIniciais() {
+  TnpqPowerParam *params = Report->GetParams();
+  auto texto = [params](const char *nome) { return params->GetValues(nome); };
+  FNumeroMaxItens = StrToIntDef(texto("pQuantItensNota"), 12);
+  // Fewer than one copy would never end an invoice: one is printed.
+  FCopiasRestantes = std::max(1, StrToIntDef(texto("pQuantCopias"), 1));
+  FNumeroVia = 0;
+  FImprimirImpItens = StrToIntDef(texto("pImprimirImpItens"), 0);
+  FMoeda = StrToIntDef(texto("pCodigoMoeda"), 0);
+  FOcultarRessarcimento = StrToIntDef(texto("pOcultarRessarcimento"), 0) == 1;
+  try {
+    FModeloItensSeparados = !Trim(texto("pTipoServicoSegundaColula")).empty();
+    FLinhasSegundoBloco = StrToIntDef(texto("pQtdItensSegundaColuna"), 3);
+  } catch (const Exception &) {
+    FModeloItensSeparados = false;
+    FLinhasSegundoBloco = 0;
+  }
+  FModoColunas = texto("pColunas");
+  if (Trim(FModoColunas).empty())
+    FModoColunas = "1";
+  FListaPriCol = texto("pPriCol");
+}
+
+TnTesORImpressaoNotaFiscal::TnModeloImpressao TnTesORImpressaoNotaFiscal::ObterModeloImpressao() const {
+  const std::string nome = UpperCase(Report->ReportName());
+  // The logo model's name contains the graphic one's: it is tested first.
+  if (Pos("NTESRRRECIBONOTAFISCALGRAFLOGOTIPO", nome) > 0)
+    return ipLogotipo;
+  if (Pos("NTESRRRECIBONOTAFISCALGRAF", nome) > 0)
+    return ipGrafico;
+  if (Pos("NTESRRRECIBONOTAFISCALCONT", nome) > 0)
+    return ipContinuo;
+  return ipSimples;
+}
+
+std::string TnTesORImpressaoNotaFiscal::SqlDadosEscritorio() {
+  return "select ESC.CODIGOEMPRESA, ESC.CODIGOESTAB, EST.NOMEESTAB, TL.DESCRTIPOLOGRAD, EST.ENDERECOESTAB, "
+         "EST.NUMENDERESTAB, EST.COMPLENDERESTAB, EST.BAIRROENDERESTAB, EST.CEPENDERESTAB, EST.SIGLAESTADO, "
+         "MU.NOMEMUNIC, EST.INSCRMUNIC from ESCRITORIO ESC left join ESTAB EST on ESC.CODIGOEMPRESA = "
+         "EST.CODIGOEMPRESA and ESC.CODIGOESTAB = EST.CODIGOESTAB join TIPOLOGRADOURO  TL on "
+         "TL.CODIGOTIPOLOGRAD = EST.CODIGOTIPOLOGRAD join MUNICIPIO MU on EST.CODIGOMUNIC = MU.CODIGOMUNIC and "
+         "EST.SIGLAESTADO = MU.SIGLAESTADO where ESC.CODIGOESCRIT = :pCodigoEscrit order by 1 ";
+}
+
+// Prepared once: later offices re-run the same data set.
+void TnTesORImpressaoNotaFiscal::AbrirDadosEscritorio(int codigoEscrit) {
+  if (!curDadosEscrit)
+    curDadosEscrit = ExecutarSQL(SqlDadosEscritorio(), VarArrayOf({codigoEscrit}), true, false, -1, "", nullptr, true);
+  else
+    RefreshSQL(curDadosEscrit.get(), VarArrayOf({codigoEscrit}), true);
+}
+
+// A column missing from its data set ends the run (FieldByName raises).
+void TnTesORImpressaoNotaFiscal::ObterIndicesCampos() {
+  const TnClientDataSet &escrit = *curDadosEscrit, &notas = *curNotaFiscal, &itens = *curItemNota;
+#define NRW_IX_DE(ds, prefixo, c) ix##prefixo##c = ds.FieldByName(#c)->Index();
+#define NRW_IX_ESCRIT(c) NRW_IX_DE(escrit, Escrit, c)
+#define NRW_IX_NOTA(c) NRW_IX_DE(notas, , c)
+#define NRW_IX_ITEM(c) NRW_IX_DE(itens, , c)
+  NRW_ESCRIT_CAMPOS(NRW_IX_ESCRIT)
+  NRW_NOTA_CAMPOS(NRW_IX_NOTA)
+  NRW_ITEM_CAMPOS(NRW_IX_ITEM)
+  if (curImpostos) {
+    const TnClientDataSet &impostos = *curImpostos;
+#define NRW_IX_IMPOSTO(c) NRW_IX_DE(impostos, , c)
+    NRW_IMPOSTO_CAMPOS(NRW_IX_IMPOSTO)
+#undef NRW_IX_IMPOSTO
+  }
+#undef NRW_IX_ITEM
+#undef NRW_IX_NOTA
+#undef NRW_IX_ESCRIT
+#undef NRW_IX_DE
+  if (curSaldoAnterior)
+    ixValorReceber = curSaldoAnterior->FieldByName("SaldoAnterior")->Index();
+}
+
+void TnTesORImpressaoNotaFiscal::ImprimirTudo() {
+  TnClientDataSet &escritorios = *RepDataSet();
+  FModeloImpressao = ObterModeloImpressao();
+  int progresso = 0;
+  const int total = escritorios.RecordCount();
+  ixCodigoEscrit = escritorios.FieldByName("CodigoEscrit")->Index();
+  LerParametrosIniciais();
+
+  CriarProvedor();
+  PassarParametrosProvedor();
+  CarregarServicosMunicipais();
+
+  for (; !escritorios.Eof(); escritorios.Next()) {
+    if (!ExecutarProvedorEscritorio())
+      return; // cancelled: what was printed stays printed and marked
+    AbrirDadosEscritorio(CodigoEscritAtual());
+    ObterResultadosProvedor();
+    if (curNotaFiscal->IsEmpty())
+      continue; // no progress for an office without invoices
+    LimparDatasNota();
+    ObterIndicesCampos();
+    FCodigoCaixaContaTela = StrToIntDef(RepParam("pCodigoCaixaContaTela"), 0);
+    curNotaFiscal->First();
+    while (!curNotaFiscal->Eof())
+      PassagemNota();
+    if (Report->CSLShowProgress(++progresso, total))
+      return; // the user asked to stop: the offices printed so far stay
+  }
+}
+
+int TnTesORImpressaoNotaFiscal::ContaCaixaNota() const {
+  for (int ix : {ixCodigoCaixaConta, ixCodigoCaixaContaSN, ixCaixaContaJuroMulta})
+    if (!NotaNula(ix))
+      return NotaInt(ix);
+  return 0;
+}
+
+void TnTesORImpressaoNotaFiscal::PassagemNota() {
+  PreencherComplementoNFSe();
+  if (FCodigoCaixaContaTela != 0 && FCodigoCaixaContaTela != ContaCaixaNota()) {
+    curNotaFiscal->Next(); // another account's invoice: not printed, not counted
+    return;
+  }
+  ++k;
+  ImprimirViaNota();
+  MarcarNotaImpressa();
+  IntervaloEntreNotas();
+  if (FCopiasRestantes <= 0) {
+    FCopiasRestantes = std::max(1, StrToIntDef(RepParam("pQuantCopias"), 1));
+    FNumeroVia = 0;
+    curNotaFiscal->Next();
+  }
+  if (RepParam("pNota") == "1")
+    Report->SetCSLIsPageEnd(true); // every copy on a page of its own
+}
+
+// The copy's steps in print order. The header and footer carry the copy's
+// identity; the item block, the deduction lines and the totals print
+// between them.
+void TnTesORImpressaoNotaFiscal::ImprimirViaNota() {
+  FCountItens = 0;
+  ASomaJuroMulta = 0;
+  ++FNumeroVia;
+  --FCopiasRestantes;
+  SetValues("pNumeroVia", IntToStr(FNumeroVia));
+  SetValues("pNumeroNota", FormatFloat("000000", NotaInt(ixNumeroNS)));
+  RepPrintSection(8);
+  RepPrintSection(10);
+  ImprimirLinhaEspacadora();
+}
+
+// Every printed copy marks its invoice, inside the run's transaction.
+void TnTesORImpressaoNotaFiscal::MarcarNotaImpressa() {
+  TnSQLDataSet *comando = nDMSQLDataSet()->SQLDataSet();
+  comando->SetCommandText(" update SERVICONOTA set IMPRESSANS = 1 where CODIGOESCRIT = " +
+                          IntToStr(CodigoEscritAtual()) + " and SERIENS = " + QuotedStr(NotaTexto(ixSerieNS)) +
+                          " and NUMERONS = " + IntToStr(NotaInt(ixNumeroNS)));
+  comando->ExecSQL(false);
+}
+
+// Two invoices per sheet: the first copy of each pair is followed by the gap.
+void TnTesORImpressaoNotaFiscal::IntervaloEntreNotas() {
+  const std::string linhas = RepParam("pLinhasMeioRel");
+  if (Trim(linhas).empty())
+    return;
+  if (k == 2) {
+    k = 0;
+    return;
+  }
+  for (int i = StrToIntDef(linhas, 1); i > 0; --i)
+    ImprimirLinhaEmBranco();
+}
+
+} // namespace nrw
+
+using nrw::TnTesORImpressaoNotaFiscal;
+NRW_REGISTER_REPORT(TnTesORImpressaoNotaFiscal)

@@ -1,0 +1,169 @@
+#pragma once
+// Invoice printing: the office's service invoices on the forms of the report
+// definition, one form (or more, when the body overflows) per invoice and
+// copy, each printed copy marked in the database (SERVICONOTA.IMPRESSANS).
+// The one report that writes: it runs inside a read-write transaction that
+// is committed on every way out, so copies marked before a cancel or an
+// error stay marked.
+//
+//   nTesORImpressaoNotaFiscal.cpp          the run: offices, copy passes, marks
+//   nTesORImpressaoNotaFiscalProvedor.cpp  the data provider and the NFS-e fields
+//   nTesORImpressaoNotaFiscalCorpo.cpp     body lines: blank and spacer lines
+#include <memory>
+#include <string>
+
+#include "data/ClientDataSet.h"
+#include "data/FieldDefinicao.h"
+#include "engine/BaseDll.h"
+#include "engine/Modules.h"
+#include "rtl/DateTime.h"
+#include "suite/CalculoInadimplencia.h"
+
+namespace nrw {
+
+// The invoice columns read by position, each kept in ix<column>.
+#define NRW_NOTA_CAMPOS(X)                                                                                           \
+  X(CodigoEmpresa) X(CodigoEstab) X(SerieNS) X(NumeroNS) X(DataEmissaoNS) X(DataBaseNS) X(VistaPrazo) X(BaseIRRF)    \
+  X(BaseCSLL) X(BasePIS) X(BaseCOFINS) X(BaseISS) X(BaseINSS) X(ValorIRRF) X(ValorCSLL) X(ValorPIS) X(ValorCOFINS)   \
+  X(ValorISS) X(ValorINSS) X(ValorLiquido) X(ValorBruto) X(PeriodoNota) X(ValorServico) X(ValorBonif) X(ObservNota)  \
+  X(NfseNumero) X(NfseCodigoVerif) X(NaturezaOperacaoComplem) X(RegimeEspecialTributacaoComplem)                     \
+  X(SituacaoTributariaIPMComplem) X(CodigoTribMunicServicoComplem) X(CodigoCliente) X(NOMEFANTASIACLIENTE)          \
+  X(RazaoSocialCliente) X(EmailCliente) X(LogradCliente) X(ComplEnderCliente) X(EnderecoCliente) X(NumEnderCliente)  \
+  X(BairroEnderCliente) X(SiglaEstado) X(DDDFoneCliente) X(NumeroFoneCliente) X(CepEnderCliente) X(InscrEstad)      \
+  X(TipoInscr) X(InscrFederal) X(NumeroDctoCR) X(DataVctoCR) X(AliqISS) X(NomeMunic) X(BaseISSRetido)               \
+  X(ValorISSRetido) X(AliqISSRetido) X(CodigoCaixaConta) X(CodigoCaixaContaSN) X(CaixaContaJuroMulta)               \
+  X(OBSERVBAIXACLIENTE) X(AliqIRRF) X(AliqCSLL) X(AliqPIS) X(AliqCOFINS) X(AliqINSS) X(numerocadmobcontrib)         \
+  X(situacaocliente) X(localmunicprestacao) X(DescrCaixaConta) X(TaxaJuroConta) X(TaxaMultaConta)
+
+// The item columns read by position (the filter columns are read by name).
+#define NRW_ITEM_CAMPOS(X)                                                                                           \
+  X(QtdadeServNotaItem) X(UnidServicoEscrit) X(TipoServico) X(ValorUnitServNotaItem) X(ValorTotalServNotaItem)        \
+  X(DescrServicoEscrit) X(CodigoServicoEscrit) X(CodigoMunicipal) X(ObsServNotaItem)
+
+// The office's establishment, kept in ixEscrit<column>.
+#define NRW_ESCRIT_CAMPOS(X)                                                                                         \
+  X(NomeEstab) X(DescrTipoLograd) X(EnderecoEstab) X(NumEnderEstab) X(ComplEnderEstab) X(BairroEnderEstab)          \
+  X(CepEnderEstab) X(SiglaEstado) X(NomeMunic)
+
+// The client company's open taxes (when listed).
+#define NRW_IMPOSTO_CAMPOS(X)                                                                                        \
+  X(ChaveControleImposto) X(DescrImposto) X(DataInicialApuracao) X(DataFinalApuracao) X(DataVctoImposto)             \
+  X(Imprimiu) X(ValorImposto)
+
+class TnTesORImpressaoNotaFiscal : public TnrwBaseDll {
+public:
+  explicit TnTesORImpressaoNotaFiscal(TnrwReport *_ARep);
+  ~TnTesORImpressaoNotaFiscal() override;
+
+  static std::string Versao() { return "[versao: 1.1.4.0]"; }
+
+  void ImprimirInterno() override;
+
+  // The print model, from the definition's name; only ipSimples prints
+  // differently (a blank line clears the item variables, an overflowing body
+  // ends the page at once).
+  enum TnModeloImpressao { ipContinuo, ipLogotipo, ipGrafico, ipSimples };
+
+private:
+  // --- the run (nTesORImpressaoNotaFiscal.cpp) ---
+  void ImprimirTudo();
+  void Liberar();
+  void LerParametrosIniciais();
+  TnModeloImpressao ObterModeloImpressao() const;
+  static std::string SqlDadosEscritorio();
+  void AbrirDadosEscritorio(int codigoEscrit);
+  void ObterIndicesCampos();
+  // One pass over the current invoice: skips it, or prints one copy and marks it.
+  void PassagemNota();
+  // The account the cash-account filter compares: the first that is not null.
+  int ContaCaixaNota() const;
+  // The steps of one copy, in the order they print.
+  void ImprimirViaNota();
+  void MarcarNotaImpressa();
+  void IntervaloEntreNotas();
+  int CodigoEscritAtual() const;
+
+  // --- the data provider and NFS-e fields (nTesORImpressaoNotaFiscalProvedor.cpp) ---
+  void CriarProvedor();
+  void PassarParametrosProvedor();
+  void CarregarServicosMunicipais();
+  // The office run; false when the provider reports a cancel.
+  bool ExecutarProvedorEscritorio();
+  void ObterResultadosProvedor();
+  TnClientDataSet *ComponenteProvedor(const char *nome) const;
+  // The runs for one invoice: the client's balance before `dataVcto`, and
+  // what was received in part on the invoice (results in curSaldoAnterior,
+  // cdsSaldoAnteriorPorNota and cdsRecParcial).
+  void ExecutarProvedorSaldoAnterior(TDateTime dataVcto, int codigoCliente);
+  void ExecutarProvedorRecebimentoParcial(int codigoCliente, const std::string &serieNS, int numeroNS);
+  void PreencherConfiguracaoNFSe();
+  void PreencherComplementoNFSe();
+  std::string ItemListaServico();
+  static std::string DescricaoDefinicao(const std::string &codigo, const TnFieldDefinicao *definicao);
+  void LimparDatasNota();
+
+  // --- body lines (nTesORImpressaoNotaFiscalCorpo.cpp) ---
+  void ImprimirLinhaEmBranco();
+  void ImprimirLinhaEspacadora();
+  void ExibirObjetosLinhaEmBranco(bool visivel);
+  void LimparCamposItem();
+
+  // --- helpers ---
+  void SetValues(const std::string &name, const std::string &value);
+  std::string NotaTexto(int ix) const;
+  int NotaInt(int ix) const;
+  double NotaValor(int ix) const;
+  TDateTime NotaData(int ix) const;
+  bool NotaNula(int ix) const;
+
+  // Pair counter of two invoices per sheet: counts copies, back to 0 after
+  // each pair while the gap is in use; kept across offices and runs.
+  int k = 0;
+  int FNumeroMaxItens = 12;
+  int FCountItens = 0;
+  int FMoeda = 0;
+  bool FOcultarRessarcimento = false;
+  double FVlrOcultoRessarcimento = 0;
+  bool FModeloItensSeparados = false;
+  double ASomaJuroMulta = 0;
+  std::unique_ptr<TnCalculoInadimplencia> FCalculoInadimp;
+  TnModeloImpressao FModeloImpressao = ipSimples;
+  int FOpcao = 0;
+
+  std::unique_ptr<TnClientDataSet> curDadosEscrit;
+  // The provider's result data sets (its own; nullptr when not in use).
+  TnClientDataSet *curNotaFiscal = nullptr;
+  TnClientDataSet *curItemNota = nullptr;
+  TnClientDataSet *curSaldoAnterior = nullptr;
+  TnClientDataSet *cdsSaldoAnteriorPorNota = nullptr;
+  TnClientDataSet *cdsRecParcial = nullptr;
+  TnClientDataSet *curImpostos = nullptr;
+  std::unique_ptr<TnClientDataSet> curImpostoBaixa;
+  std::unique_ptr<TnClientDataSet> cdsServicosMunicipaisLei116;
+  std::unique_ptr<TnDMPowerParam> FProvedor;
+
+  // Values of the run that its routines share.
+  std::string FMascara = "##,###,##0.00";
+  std::string FModoColunas = "1";       // pColunas, "1" when blank
+  std::string FListaPriCol;             // pPriCol
+  int FCopiasRestantes = 1;             // copies still to print after the current one
+  int FNumeroVia = 0;                   // the current copy's number
+  int FImprimirImpItens = 0;            // pImprimirImpItens
+  int FLinhasSegundoBloco = 3;          // pQtdItensSegundaColuna
+  int FCodigoCaixaContaTela = 0;        // pCodigoCaixaContaTela of the current office
+  int FDemonsSaldoAnterior = 0;         // pDemonsSaldoAnterior
+  int FListarImpostos = 0;              // pListarImpostos
+
+#define NRW_IX(c) int ix##c = -1;
+#define NRW_IX_ESCRIT(c) int ixEscrit##c = -1;
+  NRW_NOTA_CAMPOS(NRW_IX)
+  NRW_ITEM_CAMPOS(NRW_IX)
+  NRW_IMPOSTO_CAMPOS(NRW_IX)
+  NRW_ESCRIT_CAMPOS(NRW_IX_ESCRIT)
+#undef NRW_IX_ESCRIT
+#undef NRW_IX
+  int ixCodigoEscrit = -1; // the office code in the report's own data set
+  int ixValorReceber = -1; // "SaldoAnterior" of the previous balance
+};
+
+} // namespace nrw

@@ -1,0 +1,107 @@
+#pragma once
+// Annual income and withholding statement: for one calendar year, per office,
+// client and tax code, the bases the client paid on the office's invoices and
+// the taxes it withheld, month by month. An IRRF statement for code 1708; one
+// PIS/COFINS/CSLL statement per office and client for 5952, 5960, 5979 and
+// 5987. One statement per page.
+//
+//   nTesORInformeRendimento.cpp            the run, its parameters and queries
+//   nTesORInformeRendimentoAcumulador.cpp  the month table the invoices fill
+//   nTesORInformeRendimentoImpressao.cpp   the statements
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "data/ClientDataSet.h"
+#include "data/Field.h"
+#include "engine/BaseDll.h"
+#include "rtl/DateTime.h"
+
+namespace nrw {
+
+class TnTesORInformeRendimento : public TnrwBaseDll {
+public:
+  explicit TnTesORInformeRendimento(TnrwReport *_ARep);
+  ~TnTesORInformeRendimento() override;
+
+  static std::string Versao() { return "[versao: 1.0.0.0]"; }
+
+  void ImprimirInterno() override;
+  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
+
+private:
+  using TDataSetPtr = std::unique_ptr<TnClientDataSet>;
+
+  // Run and queries
+  void LerParametros();
+  // False when the system options are missing: the run ends.
+  bool CarregarConsultas();
+  std::string CondicaoEscritorio(const std::string &prefixo) const;
+  std::string CondicaoCliente(const std::string &prefixo) const;
+  // The invoice rows of one tax: office, client, the date that places them
+  // in a month, then the columns given.
+  std::string SqlNotas(int opcao, std::initializer_list<const char *> colunas) const;
+  void Liberar();
+
+  // The month table
+  void CriarAcumulador();
+  void AdicionarAcumulador(int escritorio, int cliente, int imposto, const std::string &nome,
+                           const std::string &inscricao);
+  // Positions cdsInforme on the (office, client, code) row, adding it when missing.
+  void LocalizarAcumulador(int escritorio, int cliente, int imposto);
+  void SomarMes(int mes, double base, double valor);
+  // The client's name and registration, empty when it has no row.
+  void DadosCliente(int cliente, std::string &nome, std::string &inscricao) const;
+  void AcumularIRRF();
+  void AcumularPISCOFINSCSLL();
+  void Ordenar();
+
+  // The statements
+  void ImprimirInformes();
+  void PreencherCabecalho();
+  void TitulosIRRF();
+  void TitulosPISCOFINSCSLL();
+  double SomaValores() const;
+  bool DeveImprimir() const;
+  void ImprimirMeses(int secao);
+  void ImprimirLinhasIRRF();
+  void ImprimirLinhasPISCOFINSCSLL();
+  void ImprimirRodape(const char *mensagemAss, const char *numeroLei);
+
+  // From the parameters
+  int FAno = 1899;
+  TDateTime FDataInicial = 0;
+  TDateTime FDataFinal = 0;
+  int FGerar = 1;
+  int FOrdenar = 1;
+  int FDispensarAss = 0;
+  std::string FCodigoEscrit;
+  std::string FCodigoCliente;
+  int FVencimentoIRRF = 0;
+  int FVencimentoPISCOFINSCSLL = 0;
+
+  // The run's data sets
+  TDataSetPtr curOpcao;
+  TDataSetPtr curCfgEscritorio;
+  TDataSetPtr curCliente;
+  TDataSetPtr curEmpresa;
+  TDataSetPtr curIRRF;
+  TDataSetPtr curPISCOFINSCSLL;
+  TDataSetPtr curSocio;
+  TDataSetPtr cdsInforme;
+
+  // Columns, looked up once per run.
+  TField *ixCfgImpostoIRRF = nullptr, *ixCfgImpostoPISCOFINSCSLL = nullptr, *ixCfgImpostoCSLL = nullptr,
+         *ixCfgImpostoPIS = nullptr, *ixCfgImpostoCOFINS = nullptr;
+  TField *ixCliRazaoSocial = nullptr, *ixCliInscrFederal = nullptr;
+  TField *ixEmpCodigoEmpresa = nullptr, *ixEmpTipoInscr = nullptr, *ixEmpInscrFederal = nullptr,
+         *ixEmpNomeEmpresa = nullptr, *ixEmpNomeCont = nullptr;
+  TField *ixInfEscrit = nullptr, *ixInfCliente = nullptr, *ixInfImposto = nullptr, *ixInfNome = nullptr,
+         *ixInfInscricao = nullptr;
+  std::array<TField *, 13> ixInfBase{}, ixInfValor{}; // 1 to 12
+};
+
+} // namespace nrw

@@ -1,0 +1,171 @@
+// The month table: one row per office, client and tax code with the base and
+// the withheld value of each month, filled by the IRRF rows and then by the
+// PIS/COFINS/CSLL rows, and its order for printing.
+#include "nTesORInformeRendimento.h"
+
+#include "engine/Report.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+namespace {
+
+std::string Mes(int mes) { return FormatFloat("00", mes); }
+
+// The largest of the three bases; COFINS wins a tie with PIS.
+double MaiorBase(double pis, double cofins, double csll) {
+  double base = cofins >= pis ? cofins : pis;
+  if (csll > base)
+    base = csll;
+  return base;
+}
+
+} // namespace
+
+void TnTesORInformeRendimento::CriarAcumulador() {
+  auto ds = std::make_unique<TnClientDataSet>();
+  TFieldDefs &defs = ds->FieldDefs();
+  defs.Add("CODIGOESCRIT", ftInteger);
+  defs.Add("CODIGOCLIENTE", ftInteger);
+  defs.Add("CODIGOIMPOSTO", ftInteger);
+  defs.Add("NOMECLIENTE", ftString, 50);
+  defs.Add("INSCRFEDERAL", ftString, 20);
+  for (int mes = 1; mes <= 12; ++mes) {
+    defs.Add("BASEIMP" + Mes(mes), ftFloat);
+    defs.Add("VALORIMP" + Mes(mes), ftFloat);
+  }
+  ds->CreateDataSet();
+  ds->SetLogChanges(false);
+  ds->SetIndexFieldNames("CODIGOESCRIT;CODIGOCLIENTE;CODIGOIMPOSTO");
+  ixInfEscrit = ds->FieldByName("CODIGOESCRIT");
+  ixInfCliente = ds->FieldByName("CODIGOCLIENTE");
+  ixInfImposto = ds->FieldByName("CODIGOIMPOSTO");
+  ixInfNome = ds->FieldByName("NOMECLIENTE");
+  ixInfInscricao = ds->FieldByName("INSCRFEDERAL");
+  for (int mes = 1; mes <= 12; ++mes) {
+    ixInfBase[mes] = ds->FieldByName("BASEIMP" + Mes(mes));
+    ixInfValor[mes] = ds->FieldByName("VALORIMP" + Mes(mes));
+  }
+  cdsInforme = std::move(ds);
+}
+
+void TnTesORInformeRendimento::AdicionarAcumulador(int escritorio, int cliente, int imposto, const std::string &nome,
+                                                   const std::string &inscricao) {
+  cdsInforme->Append();
+  ixInfEscrit->SetAsInteger(escritorio);
+  ixInfCliente->SetAsInteger(cliente);
+  ixInfImposto->SetAsInteger(imposto);
+  // The field's size cuts a longer name to 50 characters.
+  ixInfNome->SetAsString(nome);
+  ixInfInscricao->SetAsString(inscricao);
+  for (int mes = 1; mes <= 12; ++mes) {
+    ixInfBase[mes]->SetAsFloat(0.0);
+    ixInfValor[mes]->SetAsFloat(0.0);
+  }
+  cdsInforme->Post();
+}
+
+void TnTesORInformeRendimento::DadosCliente(int cliente, std::string &nome, std::string &inscricao) const {
+  if (curCliente->FindKey({Variant(cliente)})) {
+    nome = ixCliRazaoSocial->AsString();
+    inscricao = ixCliInscrFederal->AsString();
+  } else {
+    nome.clear();
+    inscricao.clear();
+  }
+}
+
+void TnTesORInformeRendimento::LocalizarAcumulador(int escritorio, int cliente, int imposto) {
+  // The invoices come by office and client: mostly the row is the current one.
+  if (!cdsInforme->IsEmpty() && ixInfImposto->AsInteger() == imposto && ixInfCliente->AsInteger() == cliente &&
+      ixInfEscrit->AsInteger() == escritorio)
+    return;
+  if (cdsInforme->FindKey({Variant(escritorio), Variant(cliente), Variant(imposto)}))
+    return;
+  std::string nome, inscricao;
+  DadosCliente(cliente, nome, inscricao);
+  AdicionarAcumulador(escritorio, cliente, imposto, nome, inscricao);
+}
+
+void TnTesORInformeRendimento::SomarMes(int mes, double base, double valor) {
+  cdsInforme->Edit();
+  ixInfBase[mes]->SetAsFloat(ixInfBase[mes]->AsFloat() + base);
+  ixInfValor[mes]->SetAsFloat(ixInfValor[mes]->AsFloat() + valor);
+  cdsInforme->Post();
+}
+
+void TnTesORInformeRendimento::AcumularIRRF() {
+  TnClientDataSet &ds = *curIRRF;
+  TField *escrit = ds.FieldByName("CodigoEscrit"), *cliente = ds.FieldByName("CodigoCliente"),
+         *data = ds.FieldByName("Data"), *base = ds.FieldByName("BaseIRRF"), *valor = ds.FieldByName("ValorIRRF");
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    const int escritorio = escrit->AsInteger();
+    int imposto = 0;
+    if (!curCfgEscritorio->FindKey({Variant(escritorio)}))
+      Report->MsgMensagem(tmAviso, "Código Imposto IRRF não encontrado!");
+    else
+      imposto = ixCfgImpostoIRRF->AsInteger();
+    if (imposto == 0)
+      continue;
+    LocalizarAcumulador(escritorio, cliente->AsInteger(), imposto);
+    SomarMes(MonthOf(data->AsDateTime()), base->AsFloat(), valor->AsFloat());
+  }
+}
+
+void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
+  TnClientDataSet &ds = *curPISCOFINSCSLL;
+  TField *escrit = ds.FieldByName("CodigoEscrit"), *cliente = ds.FieldByName("CodigoCliente"),
+         *data = ds.FieldByName("Data"), *basePIS = ds.FieldByName("BasePIS"), *valorPIS = ds.FieldByName("ValorPIS"),
+         *baseCOFINS = ds.FieldByName("BaseCOFINS"), *valorCOFINS = ds.FieldByName("ValorCOFINS"),
+         *baseCSLL = ds.FieldByName("BaseCSLL"), *valorCSLL = ds.FieldByName("ValorCSLL");
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    const int escritorio = escrit->AsInteger();
+    int combinado = 0, pis = 0, cofins = 0, csll = 0;
+    if (!curCfgEscritorio->FindKey({Variant(escritorio)})) {
+      Report->MsgMensagem(tmAviso, "Escritório não encontrado!");
+    } else if (!ixCfgImpostoPISCOFINSCSLL->IsNull()) {
+      // A combined code, even 0, leaves the separate codes unused.
+      combinado = ixCfgImpostoPISCOFINSCSLL->AsInteger();
+    } else {
+      pis = ixCfgImpostoPIS->AsInteger();
+      cofins = ixCfgImpostoCOFINS->AsInteger();
+      csll = ixCfgImpostoCSLL->AsInteger();
+    }
+    const int codigoCliente = cliente->AsInteger();
+    const int mes = MonthOf(data->AsDateTime());
+    const double bPIS = basePIS->AsFloat(), vPIS = valorPIS->AsFloat();
+    const double bCOFINS = baseCOFINS->AsFloat(), vCOFINS = valorCOFINS->AsFloat();
+    const double bCSLL = baseCSLL->AsFloat(), vCSLL = valorCSLL->AsFloat();
+    if (combinado != 0) {
+      LocalizarAcumulador(escritorio, codigoCliente, combinado);
+      SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
+    }
+    if (pis != 0) {
+      LocalizarAcumulador(escritorio, codigoCliente, pis);
+      SomarMes(mes, bPIS, vPIS);
+    }
+    if (cofins != 0) {
+      LocalizarAcumulador(escritorio, codigoCliente, cofins);
+      SomarMes(mes, bCOFINS, vCOFINS);
+    }
+    if (csll != 0) {
+      LocalizarAcumulador(escritorio, codigoCliente, csll);
+      SomarMes(mes, bCSLL, vCSLL);
+    }
+  }
+}
+
+// Rows with equal keys keep the order they were added in, so the PIS, COFINS
+// and CSLL rows of one office and client stay together under every order.
+void TnTesORInformeRendimento::Ordenar() {
+  switch (FOrdenar) {
+  case 1: cdsInforme->SetIndexFieldNames("CodigoEscrit;CodigoCliente"); break;
+  case 2: cdsInforme->SetIndexFieldNames("CodigoEscrit;CodigoCliente;NomeCliente"); break;
+  case 3: cdsInforme->SetIndexFieldNames("CodigoCliente;NomeCliente"); break;
+  case 4: cdsInforme->SetIndexFieldNames("CodigoEscrit;NomeCliente"); break;
+  default: cdsInforme->SetIndexFieldNames(""); break;
+  }
+  curEmpresa->SetIndexFieldNames("CodigoEscrit");
+}
+
+} // namespace nrw

@@ -1,0 +1,447 @@
+// Services received, run through the plug-in on small databases: proration
+// of the withheld values, the receipts and cash invoices of a period, the
+// percentages and how a group closes at 100, both layouts with and without
+// the office break, the order and the lists, the divisions by zero and the
+// received part of a service taken per invoice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../../reports/billing/nTesORServicoRecebido/nTesORServicoRecebidoSql.h"
+#include "InvoiceFixture.h"
+#include "app/Conexao.h"
+#include "app/Queries.h"
+#include "app/SQLDataSet.h"
+#include "engine/Report.h"
+#include "rtl/Rtl.h"
+
+using namespace nrw;
+
+namespace {
+
+using Lista = std::vector<std::string>;
+using K = TnrwRunEvent::Kind;
+using test::Com;
+using test::V;
+
+struct Item {
+  int servico;
+  double valor;
+  double qtd = 1;
+};
+
+class ServicoRecebidoTest : public test::InvoiceFixture {
+protected:
+  ServicoRecebidoTest() : InvoiceFixture("nTesORServicoRecebido") {}
+
+  // Besides the fixture's services 1 (billing), 2 (reimbursement) and 3
+  // (discount), service 4 (billing); each has an account of the cash plan.
+  void SetUp() override {
+    InvoiceFixture::SetUp();
+    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
+              {{4, "Consultoria", 1}});
+    db.exec("update SERVICOESCRIT set CODIGOCAIXAPLANO = case CODIGOSERVICOESCRIT when 1 then 3101 "
+            "when 2 then 3201 when 3 then 3301 else 3102 end");
+  }
+
+  // An invoice of series "A", cash or term, with its service value, net value and items.
+  void notaFiscal(int escrit, int numero, int cliente, const char *emissao, bool aVista, double valorServico,
+                  double liquido, const std::vector<Item> &itens) {
+    db.insert("SERVICONOTA",
+              "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, VALORSERVICO, VALORLIQUIDO",
+              {{escrit, "A", numero, cliente, emissao, aVista ? 1 : 2, valorServico, liquido}});
+    std::vector<DbRow> linhas;
+    for (const Item &i : itens)
+      linhas.push_back({escrit, "A", numero, i.servico, i.valor, i.qtd});
+    db.insert("SERVICONOTAITEM",
+              "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM, QTDADESERVNOTAITEM",
+              linhas);
+  }
+  void prazo(int escrit, int numero, int cliente, const char *emissao, double valorServico, double liquido,
+             const std::vector<Item> &itens) {
+    notaFiscal(escrit, numero, cliente, emissao, false, valorServico, liquido, itens);
+    db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, STATUSCR",
+              {{escrit, "A" + std::to_string(numero), cliente, "A", numero, 3}});
+  }
+  void vista(int escrit, int numero, int cliente, const char *emissao, double valorServico, double liquido,
+             const std::vector<Item> &itens) {
+    notaFiscal(escrit, numero, cliente, emissao, true, valorServico, liquido, itens);
+  }
+
+  // A receipt of a term invoice's receivable, with the value withheld at its settlement.
+  void recebimento(int escrit, int numero, int seq, const char *data, double valor, double retido = 0) {
+    const std::string doc = "A" + std::to_string(numero);
+    db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR",
+              {{escrit, doc, seq, data, valor}});
+    const int acerto = ++acertos_;
+    db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO", {{escrit, acerto, data, valor + retido}});
+    db.insert("ZOLACERTOCX",
+              "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
+              {{escrit, acerto, 1, doc, 1, 2, valor}, {escrit, acerto, 2, doc, 1, 1, retido}});
+    db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{escrit, acerto, doc, seq}});
+  }
+
+  // The settlement of a cash invoice: its value and the value withheld.
+  void acerto(int escrit, int numero, const char *data, double valor, double retido = 0) {
+    const int acerto = ++acertos_;
+    db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO", {{escrit, acerto, data, valor}});
+    db.insert("ZOLACERTOCX", "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
+              {{escrit, acerto, 1, 3, 2, valor - retido}, {escrit, acerto, 2, 3, 1, retido}});
+    db.insert("ZOLACERTOCXTESSERVICONOTA", "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS",
+              {{escrit, acerto, 1, "A", numero}, {escrit, acerto, 2, "A", numero}});
+  }
+
+private:
+  int acertos_ = 0;
+};
+
+const test::Params kMarco = {{"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"},
+                             {"pExibirCliente", "0"},        {"pQuebraPag", "0"},
+                             {"pOrdenar", "0"},              {"pCodigoEscrit", ""},
+                             {"pCodigoCliente", ""},         {"pCodigoServicoEscrit", ""},
+                             {"pCodigoConta", ""}};
+const test::Params kCliente = Com(kMarco, {{"pExibirCliente", "1"}});
+
+// A line: code|description|account|quantity|received|%|withheld; a client
+// header, a total, a grand total; "--" an immediate page end.
+Lista Linhas(const TnrwRunRecord &r, bool paginas = false) {
+  Lista out;
+  for (const TnrwRunEvent &e : r.events) {
+    if (e.kind == K::PageEnd && paginas && e.detail == "immediate")
+      out.push_back("--");
+    if (e.kind != K::Section)
+      continue;
+    switch (e.section) {
+    case 8:
+      out.push_back(V(e, "R1") + "|" + V(e, "R2") + "|" + V(e, "R3") + "|" + V(e, "R4") + "|" + V(e, "R5") +
+                    V(e, "R7") + "|" + V(e, "R6") + V(e, "R9") + "|" + V(e, "R10"));
+      break;
+    case 9: out.push_back("cliente " + V(e, "pDescrCliente")); break;
+    case 10: out.push_back("total " + V(e, "R1") + "|" + V(e, "R2") + "|" + V(e, "R3")); break;
+    case 11: out.push_back("geral " + V(e, "R1") + "|" + V(e, "R3")); break;
+    default: break;
+    }
+  }
+  return out;
+}
+
+// The received cell and the withheld cell of each line, "code received withheld".
+Lista Valores(const TnrwRunRecord &r) {
+  Lista out;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 8)
+      out.push_back(V(*e, "R1") + " " + V(*e, "R5") + V(*e, "R7") + " " + V(*e, "R10"));
+  return out;
+}
+
+// The percentage cells of the lines, then the group total's.
+Lista Percentuais(const TnrwRunRecord &r) {
+  Lista out;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 8)
+      out.push_back(V(*e, "R6") + V(*e, "R9"));
+    else if (e->section == 10)
+      out.push_back("= " + V(*e, "R2"));
+  return out;
+}
+
+} // namespace
+
+// Each case in an office of its own: the withheld value of a receipt or of a
+// cash invoice's settlement shared among the invoice's items by their value.
+TEST_F(ServicoRecebidoTest, WithheldValuesProratedPerItem) {
+  struct Caso {
+    const char *nome;
+    bool aVista;
+    double valorServico, retido;
+    std::vector<Item> itens;
+    Lista esperado;
+  } casos[] = {
+      {"an item that is the whole invoice keeps it whole", false, 100, 10, {{1, 100}}, {"1 100,00 10,00"}},
+      {"30 of a 120 invoice with 12 withheld", false, 120, 12, {{1, 30}, {4, 90}},
+       {"1 30,00 3,00", "4 90,00 9,00"}},
+      {"each share rounded to 2 decimals", false, 100, 10, {{1, 33.33}, {2, 33.33}, {4, 33.34}},
+       {"1 33,33 3,33", "2 33,33 3,33", "4 33,34 3,33"}},
+      {"a cash invoice's settlement", true, 120, 12, {{1, 30}, {4, 90}}, {"1 30,00 3,00", "4 90,00 9,00"}},
+      {"an invoice whose service value is 0 shares nothing", false, 0, 5, {{1, 50}}, {"1 50,00 0,00"}},
+  };
+  int escrit = 100;
+  for (Caso &c : casos) {
+    double liquido = 0;
+    for (const Item &i : c.itens)
+      liquido += i.valor;
+    if (c.aVista) {
+      vista(++escrit, 1, 10, "2025-03-10", c.valorServico, liquido, c.itens);
+      acerto(escrit, 1, "2025-03-10", liquido, c.retido);
+    } else {
+      prazo(++escrit, 1, 10, "2025-03-01", c.valorServico, liquido, c.itens);
+      recebimento(escrit, 1, 1, "2025-03-15", liquido, c.retido);
+    }
+  }
+  escrit = 100;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Valores(run(Com(kMarco, {{"pCodigoEscrit", std::to_string(++escrit)}}))), c.esperado);
+  }
+}
+
+// Term invoices count by the date of each receipt; cash invoices by their
+// issue date, with what a settlement dated in the period received (nothing
+// when none is): "quantity received", or nothing for no line.
+TEST_F(ServicoRecebidoTest, ReceiptsAndCashInvoicesOfThePeriod) {
+  struct Caso {
+    const char *nome;
+    Lista esperado;
+  } casos[] = {
+      {"a receipt inside the period counts, the one after it not", {"1 60,00"}},
+      {"a receipt before the period of an invoice issued in it", {}},
+      {"a cash invoice settled in the period", {"1 200,00"}},
+      {"a cash invoice settled after the period: its quantity, nothing received", {"1 0,00"}},
+      {"a cash invoice issued before the period, settled in it", {}},
+      {"two receipts in the period: two rows of the item", {"2 100,00"}},
+  };
+  prazo(101, 1, 10, "2025-02-20", 100, 100, {{1, 100}});
+  recebimento(101, 1, 1, "2025-03-15", 60);
+  recebimento(101, 1, 2, "2025-04-15", 40);
+  prazo(102, 1, 10, "2025-03-10", 50, 50, {{1, 50}});
+  recebimento(102, 1, 1, "2025-02-28", 50);
+  vista(103, 1, 10, "2025-03-10", 200, 200, {{1, 200}});
+  acerto(103, 1, "2025-03-10", 200);
+  vista(104, 1, 10, "2025-03-12", 80, 80, {{1, 80}});
+  acerto(104, 1, "2025-04-05", 80);
+  vista(105, 1, 10, "2025-02-25", 70, 70, {{1, 70}});
+  acerto(105, 1, "2025-03-01", 70);
+  prazo(106, 1, 10, "2025-02-20", 100, 100, {{1, 100}});
+  recebimento(106, 1, 1, "2025-03-05", 30);
+  recebimento(106, 1, 2, "2025-03-25", 70);
+  int escrit = 100;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    Lista linhas;
+    for (const TnrwRunEvent *e : run(Com(kMarco, {{"pCodigoEscrit", std::to_string(++escrit)}})).Sections())
+      if (e->section == 8)
+        linhas.push_back(V(*e, "R4") + " " + V(*e, "R5"));
+    EXPECT_EQ(linhas, c.esperado);
+  }
+}
+
+// Three services worth a third each: 33,33 % twice, and the line closing
+// the group takes what is left to 100.
+TEST_F(ServicoRecebidoTest, ThreeThirdsCloseAtExactlyOneHundred) {
+  prazo(1, 1, 10, "2025-03-01", 300, 300, {{1, 100}, {2, 100}, {4, 100}});
+  recebimento(1, 1, 1, "2025-03-15", 300);
+  EXPECT_EQ(Percentuais(run(kMarco)), (Lista{"33,3300", "33,3300", "33,3400", "= 100,0000"}));
+}
+
+// A deduction in parentheses, its withheld share never; the deduction
+// closing a group takes what the billing lines stood above 100: (10,0000)
+// after 110 %, (33,3400) after twice 66,67 % where its own share is 33,33 %.
+// Totals subtract the deduction's received and withheld values.
+TEST_F(ServicoRecebidoTest, ADeductionClosingAGroupBringsItTo100) {
+  struct Caso {
+    std::vector<Item> itens;
+    double retido;
+    Lista esperado;
+  } casos[] = {
+      {{{1, 110}, {3, 10}},
+       5,
+       {"1|Honorários|3101|1|110,00|110,0000|5,00", "3|Desconto|3301|1|(10,00)|(10,0000)|0,45",
+        "total 100,00|100,0000|4,55"}},
+      {{{1, 100}, {4, 100}, {3, 50}},
+       0,
+       {"1|Honorários|3101|1|100,00|66,6700|0,00", "4|Consultoria|3102|1|100,00|66,6700|0,00",
+        "3|Desconto|3301|1|(50,00)|(33,3400)|0,00", "total 150,00|100,0000|0,00"}},
+  };
+  int escrit = 0;
+  for (const Caso &c : casos) {
+    double faturado = 0, deduzido = 0;
+    for (const Item &i : c.itens)
+      (i.servico == 3 ? deduzido : faturado) += i.valor;
+    prazo(++escrit, 1, 10, "2025-03-01", faturado, faturado - deduzido, c.itens);
+    recebimento(escrit, 1, 1, "2025-03-15", faturado - deduzido, c.retido);
+  }
+  // Ordered by account: the deduction (3301) is its group's last line.
+  escrit = 0;
+  for (const Caso &c : casos)
+    EXPECT_EQ(Linhas(run(Com(kMarco, {{"pCodigoEscrit", std::to_string(++escrit)}, {"pOrdenar", "2"}}))), c.esperado);
+}
+
+// The client layout with the office break: client 10 billed by two offices
+// gets a block in each, with its header and total; the page ends between the
+// offices, its numbering goes on; the grand total holds both offices.
+TEST_F(ServicoRecebidoTest, ClientLayoutWithTheOfficeBreak) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 100}});
+  recebimento(1, 1, 1, "2025-03-15", 100, 10);
+  prazo(1, 2, 20, "2025-03-01", 40, 40, {{4, 40}});
+  recebimento(1, 2, 1, "2025-03-15", 40);
+  vista(2, 1, 10, "2025-03-10", 50, 50, {{1, 30}, {2, 20}});
+  acerto(2, 1, "2025-03-10", 50, 5);
+  const TnrwRunRecord &r = run(Com(kCliente, {{"pQuebraPag", "1"}}));
+  EXPECT_EQ(Linhas(r, true), (Lista{
+                                 "cliente 10 - Alfa Ltda",
+                                 "1|Honorários|3101|1|100,00||10,00",
+                                 "total 100,00||10,00",
+                                 "cliente 20 - Beta SA",
+                                 "4|Consultoria|3102|1|40,00||0,00",
+                                 "total 40,00||0,00",
+                                 "--",
+                                 "cliente 10 - Alfa Ltda",
+                                 "1|Honorários|3101|1|30,00||3,00",
+                                 "2|Reembolso|3201|1|20,00||2,00",
+                                 "total 50,00||5,00",
+                                 "geral 190,00|15,00",
+                             }));
+  Lista cabecalhos;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 1)
+      cabecalhos.push_back(std::to_string(e->pageNo) + " " + V(*e, "pDescrEscrit") + " " + V(*e, "pInscrFedEscrit") +
+                           " [" + V(*e, "pTituloPercent") + "]");
+  EXPECT_EQ(cabecalhos, (Lista{"1 0001 Escritório Centro CNPJ: 11222333000181 []",
+                               "2 0002 Escritório Norte CNPJ: 44555666000199 []"}));
+}
+
+// The per-service layout with the office break: each office ends with its
+// own total and a page end; there is no total over the offices. Without the
+// break one block holds every office, under no office.
+TEST_F(ServicoRecebidoTest, PerServiceLayoutWithAndWithoutTheOfficeBreak) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 75}, {4, 25}});
+  recebimento(1, 1, 1, "2025-03-15", 100, 8);
+  prazo(2, 1, 20, "2025-03-01", 60, 60, {{1, 60}});
+  recebimento(2, 1, 1, "2025-03-15", 60);
+  const TnrwRunRecord &r = run(Com(kMarco, {{"pQuebraPag", "1"}}));
+  EXPECT_EQ(Linhas(r, true), (Lista{"1|Honorários|3101|1|75,00|75,0000|6,00", "4|Consultoria|3102|1|25,00|25,0000|2,00",
+                                    "total 100,00|100,0000|8,00", "--", "1|Honorários|3101|1|60,00|100,0000|0,00",
+                                    "total 60,00|100,0000|0,00"}));
+  Lista cabecalhos;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 1)
+      cabecalhos.push_back(std::to_string(e->pageNo) + " " + V(*e, "pDescrEscrit") + " [" +
+                           V(*e, "pTituloPercent") + "]");
+  EXPECT_EQ(cabecalhos, (Lista{"1 0001 Escritório Centro [%]", "2 0002 Escritório Norte [%]"}));
+
+  const TnrwRunRecord &junto = run(kMarco);
+  EXPECT_EQ(Linhas(junto, true), (Lista{"1|Honorários|3101|2|135,00|84,3800|6,00",
+                                        "4|Consultoria|3102|1|25,00|15,6200|2,00", "total 160,00|100,0000|8,00"}));
+  EXPECT_EQ(V(*junto.Sections()[0], "pDescrEscrit"), "");
+  EXPECT_EQ(junto.Of(K::Progresso).size(), 2u) << "the load, then one group";
+}
+
+// Nothing in the period: the totals alone, at zero.
+TEST_F(ServicoRecebidoTest, NoRowsPrintZeroTotals) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 100}});
+  recebimento(1, 1, 1, "2025-04-15", 100);
+  EXPECT_EQ(Linhas(run(kMarco)), (Lista{"total 0,00|0,0000|0,00"}));
+  EXPECT_EQ(Linhas(run(Com(kMarco, {{"pQuebraPag", "1"}}))), (Lista{"total 0,00|0,0000|0,00"}));
+  EXPECT_EQ(Linhas(run(kCliente)), (Lista{"geral 0,00|0,00"}));
+}
+
+// The settlement sub-select limits itself to one row as each engine writes it.
+TEST_F(ServicoRecebidoTest, SettlementSubSelectByDialect) {
+  const std::string corpo =
+      " AC.ValorAcerto from ZolAcerto AC join ZolAcertoCXTesServicoNota AN on AN.CodigoEscrit = AC.CodigoEscrit "
+      "and AN.CodigoAcerto = AC.CodigoAcerto where AC.CodigoEscrit = SI.CodigoEscrit and AN.SerieNS = SI.SerieNS "
+      "and AN.NumeroNS = SI.NumeroNS and AC.DataAcerto between :pDataInicial and :pDataFinal";
+  EXPECT_EQ(SqlAcertoNotaVista(2), "(select Top 1" + corpo + ") ");
+  EXPECT_EQ(SqlAcertoNotaVista(3), "(select " + corpo + " limit 1) ");
+  EXPECT_EQ(SqlAcertoNotaVista(1), "(select First 1" + corpo + ") ");
+  EXPECT_EQ(SqlAcertoNotaVista(0), SqlAcertoNotaVista(1));
+
+  // The run writes it for its connection's dialect; its values bound by
+  // name: the period, then the withheld movement's kind and the two origins.
+  std::vector<StatementLogEntry> log;
+  sessao();
+  nDMConexao()->SetStatementLog(&log);
+  run(kMarco);
+  nDMConexao()->SetStatementLog(nullptr);
+  ASSERT_EQ(log.size(), 1u);
+  const std::string limite = PrepareSql(SqlAcertoNotaVista(nDMSQLDataSet()->PegarTipoCon())).sql;
+  EXPECT_NE(log[0].sql.find("else " + limite + "end"), std::string::npos);
+  std::string valores;
+  for (const Variant &v : log[0].values)
+    valores += (valores.empty() ? "" : " ") + VarToStr(v);
+  EXPECT_EQ(valores, "01/03/2025 31/03/2025 1 1 1 3 01/03/2025 31/03/2025 01/03/2025 31/03/2025");
+}
+
+// What the divisions by zero give: an invoice without a net value shares
+// out nothing it received; a group that received nothing shows 0 % on every
+// line and in its total.
+TEST_F(ServicoRecebidoTest, DivisionsByZero) {
+  vista(1, 1, 10, "2025-03-10", 50, 0, {{1, 50}, {3, 50}});
+  acerto(1, 1, "2025-03-10", 20);
+  vista(2, 1, 10, "2025-03-10", 40, 40, {{1, 10}, {4, 30}});
+  for (const test::Params &p : {kMarco, kCliente}) {
+    SCOPED_TRACE(p.at("pExibirCliente"));
+    EXPECT_EQ(Valores(run(Com(p, {{"pCodigoEscrit", "1"}}))), (Lista{"1 0,00 0,00", "3 (0,00) 0,00"}));
+  }
+  EXPECT_EQ(Percentuais(run(Com(kMarco, {{"pCodigoEscrit", "2"}}))), (Lista{"0,0000", "0,0000", "= 0,0000"}));
+}
+
+// A service's received value is the sum of its items' parts, each taken from
+// its own invoice: 50 billed on a fully received invoice of 100 and 1.000 on
+// a cash invoice with nothing settled received 50,00 (not 1.100 ÷ 1.050 of
+// the sums, 95,45); its share and the total follow. The client layout keeps
+// the invoices apart by their values and gives the same figures.
+TEST_F(ServicoRecebidoTest, AServiceReceivesWhatEachOfItsInvoicesReceived) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 50}, {2, 50}});
+  recebimento(1, 1, 1, "2025-03-15", 100);
+  vista(1, 2, 10, "2025-03-10", 1000, 1000, {{1, 1000}});
+  EXPECT_EQ(Linhas(run(kMarco)), (Lista{"1|Honorários|3101|2|50,00|50,0000|0,00", "2|Reembolso|3201|1|50,00|50,0000|0,00",
+                                        "total 100,00|100,0000|0,00"}));
+  const TnrwRunRecord &r = run(kCliente);
+  ASSERT_FALSE(r.Sections().empty());
+  EXPECT_EQ(Linhas(r).back(), "geral 100,00|0,00");
+}
+
+// The order of the services in a block, and the four lists.
+TEST_F(ServicoRecebidoTest, OrderAndLists) {
+  vista(1, 1, 10, "2025-03-10", 10, 10, {{2, 10}});
+  vista(1, 2, 20, "2025-03-10", 10, 10, {{4, 10}});
+  vista(2, 3, 10, "2025-03-10", 10, 10, {{1, 10}});
+  vista(2, 4, 20, "2025-03-10", 10, 10, {{3, 10}});
+  struct Caso {
+    test::Params params;
+    std::string servicos;
+  } casos[] = {
+      {{{"pOrdenar", "0"}}, "1 2 3 4"},
+      {{{"pOrdenar", "1"}}, "4 3 1 2"}, // Consultoria, Desconto, Honorários, Reembolso
+      {{{"pOrdenar", "2"}}, "1 4 2 3"}, // 3101, 3102, 3201, 3301
+      {{{"pOrdenar", "3"}}, "2 4 1 3"}, // as the rows came: office, invoice
+      {{{"pCodigoEscrit", "2"}}, "1 3"},
+      {{{"pCodigoCliente", " 20 "}}, "3 4"},
+      {{{"pCodigoServicoEscrit", "1;3-4"}}, "1 3 4"},
+      {{{"pCodigoConta", "3101-3199"}}, "1 4"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.servicos);
+    std::string servicos;
+    for (const TnrwRunEvent *e : run(Com(kMarco, c.params)).Sections())
+      if (e->section == 8)
+        servicos += (servicos.empty() ? "" : " ") + V(*e, "R1");
+    EXPECT_EQ(servicos, c.servicos);
+  }
+  EXPECT_THROW(run(Com(kMarco, {{"pCodigoConta", "31x"}})), EConvertError);
+  EXPECT_TRUE(session->Report().Record().Sections().empty());
+}
+
+// The class, its zebra sections and the progress frame's texts; a run that
+// cannot be cancelled reports no position.
+TEST_F(ServicoRecebidoTest, VersionZebraAndProgress) {
+  vista(1, 1, 10, "2025-03-10", 20, 20, {{1, 10}, {4, 10}});
+  vista(2, 1, 10, "2025-03-10", 10, 10, {{1, 10}});
+  EXPECT_EQ(sessao().Versao(), "[versao: 1.0.0.0]");
+  EXPECT_EQ(session->Instance().CriarListaSectionsParaZebrar(), (TIntArray{8, 9}));
+  const TnrwRunRecord &r = run(Com(kMarco, {{"pQuebraPag", "1"}}));
+  Lista textos;
+  for (const TnrwRunEvent *e : r.Of(K::Progresso))
+    textos.push_back(e->text);
+  EXPECT_EQ(textos, (Lista{"Carregando Dados de Serviços Recebidos...", "Totalizando Serviços Recebidos...",
+                           "Totalizando Serviços Recebidos..."}));
+  EXPECT_TRUE(r.Of(K::Progress).empty());
+  std::vector<bool> listras;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 8)
+      listras.push_back(e->zebra);
+  EXPECT_EQ(listras, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(run(kCliente).Of(K::Progresso).size(), 1u) << "the client layout totals as it prints";
+}
