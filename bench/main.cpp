@@ -105,6 +105,7 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
   };
   return cases;
 }

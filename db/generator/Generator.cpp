@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "Collection.h"
+#include "Logo.h"
 #include "Support.h"
 #include "Tables.h"
 #include "app/TableWriter.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Column lists, one per table, in the order the rows below give their values.
 namespace cols {
-constexpr const char *Empresa = "CODIGOEMPRESA, NOMEEMPRESA";
+constexpr const char *Empresa = "CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA";
 constexpr const char *Estab =
     "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, INSCRMUNIC, "
     "CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, BAIRROENDERESTAB, "
@@ -295,7 +296,7 @@ private:
     for (const Office &o : kOffices) {
       const Town &town = kTowns[static_cast<size_t>(o.town)];
       const std::string cnpj = Cnpj(rnd_.range(10000000, 99999999), 1);
-      out_.put("EMPRESA", cols::Empresa, {o.code, o.name});
+      out_.put("EMPRESA", cols::Empresa, {o.code, o.name, o.code == 1 ? DbValue(OfficeLogo()) : DbValue()});
       estab(o.code, 1, o.name, 2, cnpj, town, o.email, o.site);
       out_.put("PESSOAFINANCEIRO", cols::Pessoa, {o.code, o.name, 2, cnpj, o.code, 1});
       out_.put("ESCRITORIO", cols::Escritorio, {o.code, o.code, 1});
@@ -387,7 +388,7 @@ private:
       const int started = first - static_cast<int>(rnd_.range(30, 3650));
       out_.put("PESSOAFINANCEIRO", cols::Pessoa,
                {c.code, name, c.person ? 1 : 2, inscr, c.company, 1});
-      out_.put("EMPRESA", cols::Empresa, {c.company, name});
+      out_.put("EMPRESA", cols::Empresa, {c.company, name, nullptr});
       estab(c.company, 1, name, c.person ? 1 : 2, inscr, town, nullptr, nullptr);
       if (!c.person && rnd_.chance(0.1))
         estab(c.company, 2, name + " - Filial", 2, inscr.substr(0, 8) + "0002" + inscr.substr(12),
