@@ -98,6 +98,14 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
       {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
+      {"tax-receipts", "nTesORReciboImpostos",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pListarEventos", "1"}}},
+      {"tax-balance", "nTesORBalancVerifimp", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"tax-statement-tax", "nTesORExtratoImpImpostos",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"tax-statement-company", "nTesORExtratoImpCliente",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
       // The December return of office 1's account 3, written beside the database.
       {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
   };
