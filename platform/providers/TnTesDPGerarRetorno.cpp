@@ -270,7 +270,9 @@ void TnTesDPGerarRetorno::Executar() {
     }
   if (de > ate)
     de = 1, ate = 0;
-  auto consulta = ExecutarSQL(kSelect, Variant::Array({Variant(static_cast<int32_t>(de)), Variant(static_cast<int32_t>(ate)), Variant(arq.conta)}), false, false, 0);
+  const Variant valores =
+      Variant::Array({Variant(static_cast<int32_t>(de)), Variant(static_cast<int32_t>(ate)), Variant(arq.conta)});
+  auto consulta = ExecutarSQL(kSelect, valores, false, false, 0);
   if (consulta->IsEmpty())
     throw Exception("Retorno: arquivo '" + caminho + "': a conta caixa " + IntToStr(arq.conta) + " não existe.");
   consulta->First();

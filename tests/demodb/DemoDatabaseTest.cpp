@@ -324,7 +324,8 @@ TEST_F(DemoDatabase, AReturnFileBesideTheDatabase) {
   for (rows.First(); !rows.Eof(); rows.Next()) {
     const int status = rows.FieldByName("TIPOINSCR")->AsInteger();
     ++statuses[status];
-    tariffOnly += status == 0 && rows.FieldByName("VALORCR")->AsFloat() == 0 && rows.FieldByName("TARIFABANCARIA")->AsFloat() > 0;
+    tariffOnly += status == 0 && rows.FieldByName("VALORCR")->AsFloat() == 0 &&
+                  rows.FieldByName("TARIFABANCARIA")->AsFloat() > 0;
     late += rows.FieldByName("TAXAMULTACONTA")->AsFloat() > 0;
     early += rows.FieldByName("DESCONTOCONTA")->AsFloat() > 0;
     const double date = rows.FieldByName("DATAEMISSAOCR")->AsDateTime();

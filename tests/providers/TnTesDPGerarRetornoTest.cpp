@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "ErroDe.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "data/ClientDataSet.h"
@@ -31,7 +32,9 @@ protected:
   void SetUp() override {
     db.insert("BANCO", "CODIGOBANCO, NOMEBANCO", {{341, "Itaú"}});
     db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, DIGITOCONTA",
-              {{3, "Itaú - 0456-7", 341, 456, 12345, "6"}, {2, "Outra", 341, 1, 2, "3"}, {4, "Caixa", nullptr, nullptr, nullptr, nullptr}});
+              {{3, "Itaú - 0456-7", 341, 456, 12345, "6"},
+               {2, "Outra", 341, 1, 2, "3"},
+               {4, "Caixa", nullptr, nullptr, nullptr, nullptr}});
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
     db.insert("CONTARECEBER",
@@ -150,13 +153,10 @@ TEST_F(RetornoProvider, TheFileFormat) {
       {"CAIXA;77\n501;05/12/2025;1,00;0;0;0;0\n", "a conta caixa 77 não existe"},
   };
   for (const auto &c : cases) {
-    try {
-      processar(c.texto);
-      ADD_FAILURE() << c.texto;
-    } catch (const Exception &e) {
-      EXPECT_NE(std::string(e.what()).find("'" + arquivo + "'"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
-    }
+    const std::string erro = test::ErroDe([&] { processar(c.texto); });
+    EXPECT_EQ(erro.rfind("erro: Retorno: ", 0), 0u) << c.texto;
+    EXPECT_NE(erro.find("'" + arquivo + "'"), std::string::npos) << erro;
+    EXPECT_NE(erro.find(c.erro), std::string::npos) << erro;
     EXPECT_FALSE(RetornoPendente()) << "nothing handed over: " << c.texto;
   }
 }
@@ -167,13 +167,8 @@ TEST_F(RetornoProvider, MissingFiles) {
     if (caminho.ends_with(".pasta"))
       std::filesystem::create_directory(caminho);
     p->Params()->Param("pCaminhoArquivo")->SetValue(caminho);
-    try {
-      p->Executar();
-      ADD_FAILURE() << caminho;
-    } catch (const Exception &e) {
-      EXPECT_NE(std::string(e.what()).find("não foi possível ler o arquivo '" + caminho + "'"), std::string::npos)
-          << e.what();
-    }
+    const std::string erro = test::ErroDe([&] { p->Executar(); });
+    EXPECT_EQ(erro.rfind("erro: Retorno: não foi possível ler o arquivo '" + caminho + "'", 0), 0u) << erro;
   }
   p->Params()->Param("pCaminhoArquivo")->SetValue(" ");
   EXPECT_THROW(p->Executar(), Exception);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "DadosEntregues.h"
+#include "ErroDe.h"
 #include "ReportFixture.h"
 #include "data/ClientDataSet.h"
 #include "rtl/Reference.h"
@@ -38,8 +40,7 @@ struct Titulo {
 
 // The 19 columns with the provider's names; `sem` leaves one out.
 inline std::unique_ptr<TnClientDataSet> Titulos(const std::vector<Titulo> &titulos, const std::string &sem = "") {
-  auto ds = std::make_unique<TnClientDataSet>();
-  const std::vector<std::pair<const char *, TFieldType>> colunas = {
+  const test::Colunas colunas = {
       {"CODIGOBANCO", ftInteger},   {"NOMEBANCO", ftString},          {"NUMEROAGENCIA", ftInteger},
       {"NUMEROCONTA", ftInteger},   {"DIGITOCONTA", ftString},        {"CODIGOCAIXACONTA", ftString},
       {"NUMERODCTOCR", ftString},   {"NOSSONUMERO", ftString},        {"DATAEMISSAOCR", ftDateTime},
@@ -47,24 +48,13 @@ inline std::unique_ptr<TnClientDataSet> Titulos(const std::vector<Titulo> &titul
       {"DESCONTOCONTA", ftFloat},   {"TARIFABANCARIA", ftFloat},      {"CODIGOESCRIT", ftInteger},
       {"NOMEESCRIT", ftString},     {"TIPOINSCR", ftInteger},         {"CODIGOCLIENTE", ftInteger},
       {"RAZAOSOCIALCLIENTE", ftString}};
-  for (const auto &[nome, tipo] : colunas)
-    if (sem != nome)
-      ds->FieldDefs().Add(nome, tipo, tipo == ftString ? 80 : 0);
-  ds->CreateDataSet();
-  for (const Titulo &t : titulos) {
-    ds->Append();
-    const std::vector<Variant> valores = {
-        t.banco, t.nomeBanco, 456, 12345, "6", t.caixaConta, t.documento ? Variant(t.documento) : Variant::Null(),
-        t.nossoNumero, Variant::FromDate(t.data), t.pago, t.juro, t.multa, t.desconto, t.tarifa, t.escritorio,
-        t.nomeEscritorio, t.status, t.cliente, t.razao};
-    int i = 0;
-    for (size_t c = 0; c < colunas.size(); ++c)
-      if (sem != colunas[c].first)
-        ds->Fields(i++)->SetValue(valores[c]);
-    ds->Post();
-  }
-  ds->First();
-  return ds;
+  std::vector<std::vector<Variant>> linhas;
+  for (const Titulo &t : titulos)
+    linhas.push_back({t.banco, t.nomeBanco, 456, 12345, "6", t.caixaConta,
+                      t.documento ? Variant(t.documento) : Variant::Null(), t.nossoNumero, Variant::FromDate(t.data),
+                      t.pago, t.juro, t.multa, t.desconto, t.tarifa, t.escritorio, t.nomeEscritorio, t.status,
+                      t.cliente, t.razao});
+  return test::DadosEntregues(colunas, linhas, sem);
 }
 
 class RetornoTest : public test::ReportFixture {
@@ -102,8 +92,9 @@ inline std::vector<std::string> Linhas(const TnrwRunRecord &r) {
   for (const TnrwRunEvent *e : r.Sections()) {
     switch (e->section) {
     case 9:
-      out.push_back("9 " + juntar(*e, {"pImpCliente", "pImpNumeroDcto", "pImpValorDcto", "pImpNossoNumero", "pImpDataRcto",
-                                       "pImpValorPago", "pImpMultaJuro", "pImpDesconto", "pImpTarifa", "pImpEscritorio"}));
+      out.push_back("9 " + juntar(*e, {"pImpCliente", "pImpNumeroDcto", "pImpValorDcto", "pImpNossoNumero",
+                                       "pImpDataRcto", "pImpValorPago", "pImpMultaJuro", "pImpDesconto", "pImpTarifa",
+                                       "pImpEscritorio"}));
       break;
     case 12:
       out.push_back("12 " + juntar(*e, {"pTotalRegistro", "D1", "D2", "D3", "D4", "D5", "pTotalValor"}));

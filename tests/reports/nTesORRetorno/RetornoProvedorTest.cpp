@@ -79,7 +79,8 @@ TEST_F(RetornoProvedor, TheProviderThenTheModule) {
   falsos();
   for (const char *modo : {"0", "", "abc", "2"}) {
     Espiao::eventos.clear();
-    auto &r = run({{"pOrdem", "3"}, {"pRelatorioProcesso", modo}, {"pCaminhoArquivo", "/x/ret.txt"}, {"pLayout", "17"}});
+    auto &r =
+        run({{"pOrdem", "3"}, {"pRelatorioProcesso", modo}, {"pCaminhoArquivo", "/x/ret.txt"}, {"pLayout", "17"}});
     EXPECT_EQ(Espiao::eventos, (Eventos{"provider made", kRodou, "module made", "module freed", "provider freed"}))
         << "mode '" << modo << "'";
     EXPECT_EQ(Linhas(r).at(1), "9 0010 Alfa Ltda|A1|100,00|7|05/12/2025|100,00|0,00|0,00|0,00|0001 Escritório Centro");
@@ -129,8 +130,9 @@ TEST_F(RetornoProvedor, ModulesOfAnotherClass) {
   Espiao::eventos.clear();
   RegisterModuleClass<ProvedorFalso>("TnTesDPGerarRetorno");
   RegisterModuleClass<ProvedorFalso>("TnTesDMRemessa");
-  EXPECT_THROW(run({{"pOrdem", "1"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", "/x/ret.txt"}, {"pLayout", "17"}}),
-               EInvalidCast);
+  EXPECT_THROW(
+      run({{"pOrdem", "1"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", "/x/ret.txt"}, {"pLayout", "17"}}),
+      EInvalidCast);
   EXPECT_EQ(Espiao::eventos,
             (Eventos{"provider made", kRodou, "provider made", "provider freed", "provider freed"}));
 }
@@ -139,10 +141,12 @@ TEST_F(RetornoProvedor, ModulesOfAnotherClass) {
 // account, the settled lines and the rejected ones.
 TEST_F(RetornoProvedor, TheStandInsOnAReturnFile) {
   db.insert("BANCO", "CODIGOBANCO, NOMEBANCO", {{341, "Itaú Unibanco S.A."}});
-  db.exec("update CAIXACONTA set NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6' where CODIGOCAIXACONTA = 3");
+  db.exec("update CAIXACONTA set NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6' "
+          "where CODIGOCAIXACONTA = 3");
   db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}, {11, "Beta SA"}});
-  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, VALORCR, STATUSCR, CODIGOCAIXACONTA, NOSSONUMERO",
+  db.insert("CONTARECEBER",
+            "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, VALORCR, STATUSCR, CODIGOCAIXACONTA, NOSSONUMERO",
             {{1, "B1", 10, 300.0, 1, 3, 501}, {1, "B2", 11, 200.0, 3, 3, 502}, {1, "B3", 11, 150.0, 2, 3, 503}});
   db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR",
             {{1, "B3", 1, "2025-12-05", 75.0}});
@@ -171,16 +175,13 @@ TEST_F(RetornoProvedor, TheStandInsOnAReturnFile) {
 TEST_F(RetornoProvedor, ABadFileNamesItself) {
   const std::string arquivo = db.path() + ".ruim.txt";
   std::ofstream(arquivo) << "CAIXA;3\n501;31/02/2025;1,00;0;0;0;0\n";
-  struct Case {
-    std::string caminho, texto;
-  } cases[] = {{"/nao/existe/ret.txt", "'/nao/existe/ret.txt'"}, {arquivo, "'" + arquivo + "', linha 2"}};
-  for (const auto &c : cases) {
-    try {
-      run({{"pOrdem", "3"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", c.caminho}});
-      ADD_FAILURE() << c.caminho;
-    } catch (const Exception &e) {
-      EXPECT_NE(std::string(e.what()).find(c.texto), std::string::npos) << e.what();
-    }
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nao/existe/ret.txt", "erro: Retorno: não foi possível ler o arquivo '/nao/existe/ret.txt'"},
+      {arquivo, "erro: Retorno: arquivo '" + arquivo + "', linha 2: data de pagamento '31/02/2025' inválida"}};
+  for (const auto &[caminho, erro] : cases) {
+    const std::string e =
+        test::ErroDe([&] { run({{"pOrdem", "3"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", caminho}}); });
+    EXPECT_EQ(e.rfind(erro, 0), 0u) << e;
     EXPECT_TRUE(session->Report().Record().Sections().empty());
   }
   std::remove(arquivo.c_str());

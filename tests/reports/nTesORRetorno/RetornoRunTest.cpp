@@ -233,35 +233,24 @@ TEST_F(RetornoTest, BadOrdersAndReferences) {
   const std::string freedRef = ReferenceText(freed.get());
   freed.reset();
   const std::string reportRef = ReferenceText(&sessao().Report());
-  struct Case {
-    Params params;
-    bool conversao;
-    const char *texto;
-  } cases[] = {
-      {{{"pOrdem", ""}}, true, "'' is not a valid integer value"},
-      {{{"pOrdem", "x"}}, true, "'x' is not a valid integer value"},
-      {{{"pClientDataSet", ""}}, true, "'' is not a valid integer value"},
-      {{{"pClientDataSet", "abc"}}, true, "'abc' is not a valid integer value"},
-      {{{"pClientDataSet", "12345"}}, false, "Parâmetro pClientDataSet: a referência 12345 não é de um TnClientDataSet existente"},
-      {{{"pClientDataSet", freedRef}}, false, "não é de um TnClientDataSet existente"},
-      {{{"pClientDataSet", reportRef}}, false, "não é de um TnClientDataSet existente"},
+  const std::pair<Params, std::string> cases[] = {
+      {{{"pOrdem", ""}}, "conversão: '' is not a valid integer value"},
+      {{{"pOrdem", "x"}}, "conversão: 'x' is not a valid integer value"},
+      {{{"pClientDataSet", ""}}, "conversão: '' is not a valid integer value"},
+      {{{"pClientDataSet", "abc"}}, "conversão: 'abc' is not a valid integer value"},
+      {{{"pClientDataSet", "12345"}},
+       "erro: Parâmetro pClientDataSet: a referência 12345 não é de um TnClientDataSet existente"},
+      {{{"pClientDataSet", freedRef}},
+       "erro: Parâmetro pClientDataSet: a referência " + freedRef + " não é de um TnClientDataSet existente"},
+      {{{"pClientDataSet", reportRef}},
+       "erro: Parâmetro pClientDataSet: a referência " + reportRef + " não é de um TnClientDataSet existente"},
   };
-  for (const auto &c : cases) {
-    Params params = c.params;
+  for (auto [params, erro] : cases) {
     params.emplace("pClientDataSet", ReferenceText(ds.get()));
     params.emplace("pOrdem", "1");
     params.emplace("pRelatorioProcesso", "1");
-    try {
-      run(params);
-      ADD_FAILURE() << c.texto;
-    } catch (const EConvertError &e) {
-      EXPECT_TRUE(c.conversao) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.texto), std::string::npos) << e.what();
-    } catch (const Exception &e) {
-      EXPECT_FALSE(c.conversao) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.texto), std::string::npos) << e.what();
-    }
-    EXPECT_TRUE(session->Report().Record().Sections().empty()) << c.texto;
+    EXPECT_EQ(test::ErroDe([&] { run(params); }), erro);
+    EXPECT_TRUE(session->Report().Record().Sections().empty()) << erro;
   }
 
   run({{"pOrdem", "1"}, {"pRelatorioProcesso", "1"}, {"pClientDataSet", "0"}});
