@@ -38,16 +38,20 @@ struct Titulo {
   Variant caixaConta = Variant("3");
 };
 
-// The 19 columns with the provider's names; `sem` leaves one out.
-inline std::unique_ptr<TnClientDataSet> Titulos(const std::vector<Titulo> &titulos, const std::string &sem = "") {
-  const test::Colunas colunas = {
-      {"CODIGOBANCO", ftInteger},   {"NOMEBANCO", ftString},          {"NUMEROAGENCIA", ftInteger},
-      {"NUMEROCONTA", ftInteger},   {"DIGITOCONTA", ftString},        {"CODIGOCAIXACONTA", ftString},
-      {"NUMERODCTOCR", ftString},   {"NOSSONUMERO", ftString},        {"DATAEMISSAOCR", ftDateTime},
-      {"VALORCR", ftFloat},         {"TAXAJUROCONTA", ftFloat},       {"TAXAMULTACONTA", ftFloat},
-      {"DESCONTOCONTA", ftFloat},   {"TARIFABANCARIA", ftFloat},      {"CODIGOESCRIT", ftInteger},
-      {"NOMEESCRIT", ftString},     {"TIPOINSCR", ftInteger},         {"CODIGOCLIENTE", ftInteger},
-      {"RAZAOSOCIALCLIENTE", ftString}};
+// The 19 columns with the provider's names and types.
+inline test::Colunas ColunasRetorno() {
+  return {{"CODIGOBANCO", ftInteger},   {"NOMEBANCO", ftString},          {"NUMEROAGENCIA", ftInteger},
+          {"NUMEROCONTA", ftInteger},   {"DIGITOCONTA", ftString},        {"CODIGOCAIXACONTA", ftString},
+          {"NUMERODCTOCR", ftString},   {"NOSSONUMERO", ftString},        {"DATAEMISSAOCR", ftDateTime},
+          {"VALORCR", ftFloat},         {"TAXAJUROCONTA", ftFloat},       {"TAXAMULTACONTA", ftFloat},
+          {"DESCONTOCONTA", ftFloat},   {"TARIFABANCARIA", ftFloat},      {"CODIGOESCRIT", ftInteger},
+          {"NOMEESCRIT", ftString},     {"TIPOINSCR", ftInteger},         {"CODIGOCLIENTE", ftInteger},
+          {"RAZAOSOCIALCLIENTE", ftString}};
+}
+
+// The titles in those columns; `sem` leaves one out, `colunas` may change their types.
+inline std::unique_ptr<TnClientDataSet> Titulos(const std::vector<Titulo> &titulos, const std::string &sem = "",
+                                                const test::Colunas &colunas = ColunasRetorno()) {
   std::vector<std::vector<Variant>> linhas;
   for (const Titulo &t : titulos)
     linhas.push_back({t.banco, t.nomeBanco, 456, 12345, "6", t.caixaConta,

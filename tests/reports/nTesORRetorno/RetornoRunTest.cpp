@@ -216,6 +216,32 @@ TEST_F(RetornoTest, LongAccentedClientNames) {
   EXPECT_EQ(cortado, "0010 Ação Têxtil Índigo Comércio e Expor");
 }
 
+// Plain sums: three payments of 0,004 total 0,01, where rounding each would give 0,00.
+TEST_F(RetornoTest, TotalsAreUnroundedSums) {
+  Titulo t = {.nossoNumero = "1", .documento = " ", .pago = 0.004, .juro = 0.002, .multa = 0.002};
+  auto ds = Titulos({t, t, t});
+  auto &r = run1(ds.get());
+  EXPECT_EQ(Linhas(r).back(), "12 3|0,00|0,01|0,01|0,00|0,00|0,02");
+}
+
+// An office that does not read as an integer ends the run in the office
+// scan, which still puts the cursor back on the first row.
+TEST_F(RetornoTest, TheOfficeScanRestoresTheCursorOnError) {
+  test::Colunas colunas = ColunasRetorno();
+  for (auto &[nome, tipo] : colunas)
+    if (std::string(nome) == "CODIGOESCRIT")
+      tipo = ftString;
+  auto ds = Titulos({kA1, kA2, kA2}, "", colunas);
+  ds->Next();
+  ds->Edit();
+  ds->FieldByName("CODIGOESCRIT")->SetAsString("x");
+  ds->Post();
+  ds->Last();
+  EXPECT_THROW(run1(ds.get()), EConvertError);
+  EXPECT_EQ(ds->RecNo(), 1);
+  EXPECT_TRUE(session->Report().Record().Sections().empty());
+}
+
 TEST_F(RetornoTest, AnEmptySetPrintsNothing) {
   auto ds = Titulos({});
   auto &r = run1(ds.get());
