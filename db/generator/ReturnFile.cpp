@@ -4,7 +4,7 @@
 // already written, without drawing from the random stream, so the rest of
 // the demo stays as it is.
 //
-// Its lines: every open title of the account due from November on, paid in
+// Its lines: every open title of the account, what is left of it paid in
 // December (late ones, those due before December and every third one due in
 // it, with a 2% fine and 1% a month of interest; those due after December
 // early with a 2% discount), each with its tariff; then the
@@ -69,8 +69,7 @@ std::string ReturnFileText(soci::session &session, const Options &options) {
       "from CONTARECEBIDA r where r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0)) "
       "* 100 as bigint), cr.DATAVCTOCR from CONTARECEBER cr "
       "where cr.CODIGOESCRIT = " + office + " and cr.CODIGOCAIXACONTA = " + account +
-      " and cr.STATUSCR <> 3 and cr.NOSSONUMERO is not null and cr.DATAVCTOCR >= '" + Iso(DayNumber(year, 11, 1)) +
-      "' order by cr.NOSSONUMERO");
+      " and cr.STATUSCR <> 3 and cr.NOSSONUMERO is not null order by cr.NOSSONUMERO");
   for (const soci::row &r : rows)
     open.push_back({r.get<int>(0), r.get<long long>(1), DayOf(r.get<std::tm>(2))});
 
