@@ -98,6 +98,10 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
       {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
+      {"adjustments-due", "nTesORServicoFixoReajustar",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
+      {"adjusted-services", "nTesORServicoFixoReajustado",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
   };
   return cases;
 }
