@@ -168,6 +168,15 @@ TEST_F(CartaReajuste, AnOfficeWithoutDefaultAddressOrComplement) {
   EXPECT_EQ(carta->objects[0].imageSize, 0);
 }
 
+// A definition without the picture "Imagem" prints the letters without a
+// logo instead of failing on the missing picture.
+TEST_F(CartaReajuste, ADefinitionWithoutThePicture) {
+  TnrwDefinition def = definicao();
+  def.objects.clear();
+  sessao(def);
+  EXPECT_EQ(Clientes(run(kCarta)), (Lista{"Alfa Ltda", "Gama ME"}));
+}
+
 // Two queries and the town's lookup, whatever the number of letters; no
 // service: nothing printed, no lookup, no message.
 TEST_F(CartaReajuste, QueriesAndNoServices) {

@@ -270,3 +270,23 @@ TEST_F(ServicoFixoReajustar, ProviderErrorsReachTheHost) {
   EXPECT_EQ(Espiao::criados, 3);
   EXPECT_EQ(Espiao::liberados, 3);
 }
+
+// A provider that hands over no "cdsDados" ends the run with a message that
+// says so, instead of reading rows that are not there.
+TEST_F(ServicoFixoReajustar, AProviderWithoutRowsIsAClearError) {
+  RegisterModule(kProvedor, [] {
+    auto p = std::make_unique<TnDMPowerParam>();
+    for (const char *nome : {"CodigoEscrit", "CodigoCliente", "CodigoServicoEscrit", "DataIniReajuste",
+                             "DataFimReajuste", "ConsiderCliebaixa", "ConsiderarTempoReajuste",
+                             "ReajustarServicosIndexadosMoeda"})
+      p->Params()->Add(nome);
+    return std::unique_ptr<TObject>(std::move(p));
+  });
+  try {
+    run(k2025);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception &e) {
+    EXPECT_EQ(std::string(e.what()), "TnTesDPGerarDadosReajuste não entregou os dados (cdsDados).");
+  }
+  EXPECT_TRUE(session->Report().Record().Sections().empty());
+}
