@@ -106,6 +106,10 @@ const std::vector<Case> &Cases() {
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
+      {"adjustments-due", "nTesORServicoFixoReajustar",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
+      {"adjusted-services", "nTesORServicoFixoReajustado",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
       // The December return of office 1's account 3, written beside the database.
       {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
   };
