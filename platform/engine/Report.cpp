@@ -601,6 +601,8 @@ void TnrwReport::RunNested(TnDMReport &module) {
     ~Restore() { r->record_ = rec; }
   } restore{nested, saved};
   nested->resetPages();
+  // The module prints into this output: its pages carry this run's print date.
+  nested->SetPrintDate(printDate_);
   module.Imprimir();
   nested->EndPass();
   auto end = makeEvent(TnrwRunEvent::Kind::NestedEnd);
