@@ -150,7 +150,7 @@ public:
 
   // --- nested runs ---
   // Prints a report module's report into this output, with this report's
-  // print date (errors reach the caller).
+  // print date and progress handler (errors reach the caller).
   void RunNested(TnDMReport &module);
 
   // --- the record ---
