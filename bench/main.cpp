@@ -98,6 +98,14 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
       {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
+      {"tax-receipts", "nTesORReciboImpostos",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pListarEventos", "1"}}},
+      {"tax-balance", "nTesORBalancVerifimp", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"tax-statement-tax", "nTesORExtratoImpImpostos",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"tax-statement-company", "nTesORExtratoImpCliente",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
       // The INSS withheld in March 2025, every office, through the sibling GPS report.
       {"gps", "nTesORGPSTes", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
   };
