@@ -2,6 +2,7 @@
 // and a report module printed into another report's output.
 #include <gtest/gtest.h>
 
+#include "ReportProbe.h"
 #include "engine/BaseDll.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
@@ -10,6 +11,7 @@
 #include "rtl/SysUtils.h"
 
 using namespace nrw;
+using nrw::test::Probe;
 using K = TnrwRunEvent::Kind;
 
 namespace {
@@ -30,12 +32,6 @@ public:
     }
     Params()->SetValues("pNomeRelatorio", report->ReportName());
   }
-};
-
-class Probe : public TnrwBaseDll {
-public:
-  using TnrwBaseDll::TnrwBaseDll;
-  void ImprimirInterno() override {}
 };
 
 struct Registered {

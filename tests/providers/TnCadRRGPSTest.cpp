@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportProbe.h"
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
 #include "engine/Modules.h"
@@ -18,14 +19,9 @@
 #include "suite/OrigemGPS.h"
 
 using namespace nrw;
+using nrw::test::Probe;
 
 namespace {
-
-class Probe : public TnrwBaseDll {
-public:
-  using TnrwBaseDll::TnrwBaseDll;
-  void ImprimirInterno() override {}
-};
 
 class GPSIrmao : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ReportProbe.h"
 #include "engine/BaseDll.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
@@ -13,16 +14,11 @@
 #include "suite/RelatorioIrmao.h"
 
 using namespace nrw;
+using nrw::test::Probe;
 
 namespace {
 
 const TnNomesPorModelo kTeste = {"nCadRRTesteA", "nCadRRTesteB", "nCadRRTesteC"};
-
-class Probe : public TnrwBaseDll {
-public:
-  using TnrwBaseDll::TnrwBaseDll;
-  void ImprimirInterno() override {}
-};
 
 // Module A prints one section with what it was handed; B is no report; C is not registered.
 struct Registrados {
