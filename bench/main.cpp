@@ -106,6 +106,10 @@ const std::vector<Case> &Cases() {
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
+      {"adjustments-due", "nTesORServicoFixoReajustar",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
+      {"adjusted-services", "nTesORServicoFixoReajustado",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
       // The INSS withheld in March 2025, every office, through the sibling GPS report.
       {"gps", "nTesORGPSTes", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
   };
