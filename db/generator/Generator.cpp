@@ -971,6 +971,7 @@ private:
 RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
   FillInvoicePrintData(session);
+  FillClientPartners(session);
   return counts;
 }
 

@@ -26,6 +26,10 @@ RowCounts Generate(soci::session &session, const Options &options);
 // (InvoicePrintData.cpp); Generate calls it last.
 void FillInvoicePrintData(soci::session &session);
 
+// The client companies' partners and their birthdays (ClientPartners.cpp);
+// Generate calls it after the clients are written.
+void FillClientPartners(soci::session &session);
+
 // Recomputes the selectivity of every index of the schema. The engine computes
 // it when an index is built, and the schema's indexes were built on empty
 // tables: without this the optimizer plans every join as if they were.
