@@ -105,6 +105,10 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      // One label per receivable issued in 2025, then one per client.
+      {"labels-receivables", "nTesOREtiqueta",
+       {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
   };
   return cases;
 }

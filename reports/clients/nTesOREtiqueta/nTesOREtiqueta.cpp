@@ -114,6 +114,7 @@ void TnTesOREtiqueta::Imprimir() {
   FDados = Consultar(MontarSQL(usaEscritorio ? CodigoEscritorio() : std::nullopt));
   if (FDados->IsEmpty())
     return;
+  LocalizarParametros();
   if (FOpcao == 5) {
     ImprimirEscritorios();
     return;

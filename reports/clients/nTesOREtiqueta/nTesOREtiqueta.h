@@ -39,6 +39,9 @@ public:
 
 private:
   int32_t FOpcao = 1;
+  // The label parameters' items, found once per run: they are set for every label.
+  TnpqParamItem *FRazaoSocial = nullptr;
+  std::array<TnpqParamItem *, kCamposEndereco> FEndereco{};
   std::unique_ptr<TnClientDataSet> FDados;
   std::unique_ptr<TnClientDataSet> FCobranca;
 
@@ -52,6 +55,7 @@ private:
   void AbrirCobranca();
 
   // Labels (Impressao.cpp)
+  void LocalizarParametros();
   void ImprimirEscritorios();
   void ImprimirClientes();
   void DefinirEndereco(const TnClientDataSet &ds, const TnColunas &colunas);

@@ -2,6 +2,7 @@
 // or the client's own address, and one label (or the office's copies) each.
 #include "nTesOREtiqueta.h"
 
+#include "engine/Params.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
@@ -35,10 +36,17 @@ TnTesOREtiqueta::TnColunas TnTesOREtiqueta::Indices(const TnClientDataSet &ds, c
   return indices;
 }
 
+void TnTesOREtiqueta::LocalizarParametros() {
+  TnpqPowerParam *params = Report->GetParams();
+  FRazaoSocial = params->Add("pRazaoSocial");
+  for (size_t i = 0; i < kParametros.size(); ++i)
+    FEndereco[i] = params->Add(kParametros[i]);
+}
+
 // The texts as stored: nothing is formatted or trimmed.
 void TnTesOREtiqueta::DefinirEndereco(const TnClientDataSet &ds, const TnColunas &colunas) {
-  for (int i = 0; i < kCamposEndereco; ++i)
-    RepParam(kParametros[static_cast<size_t>(i)], ds.Fields(colunas[static_cast<size_t>(i)])->AsString());
+  for (size_t i = 0; i < FEndereco.size(); ++i)
+    FEndereco[i]->SetValue(ds.Fields(colunas[i])->AsString());
 }
 
 // Blank or not a number: one label per office; 0 or less: none.
@@ -51,7 +59,7 @@ void TnTesOREtiqueta::ImprimirEscritorios() {
   int contador = 0;
   for (ds.First(); !ds.Eof();) {
     DefinirEndereco(ds, colunas);
-    RepParam("pRazaoSocial", ds.Fields(ixNome)->AsString());
+    FRazaoSocial->SetValue(ds.Fields(ixNome)->AsString());
     const int32_t etiquetas = copias == -1 ? 1 : copias;
     for (int32_t i = 0; i < etiquetas; ++i)
       Report->DllPrintLabel();
@@ -71,7 +79,7 @@ void TnTesOREtiqueta::ImprimirClientes() {
   const int total = ds.RecordCount();
   int contador = 0;
   for (ds.First(); !ds.Eof();) {
-    RepParam("pRazaoSocial", ds.Fields(ixRazaoSocial)->AsString());
+    FRazaoSocial->SetValue(ds.Fields(ixRazaoSocial)->AsString());
     if (cobranca.FindKey({Variant(ds.Fields(ixCodigo)->AsString())}))
       DefinirEndereco(cobranca, daCobranca);
     else
