@@ -110,6 +110,8 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
       {"adjusted-services", "nTesORServicoFixoReajustado",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
+      // The December return of office 1's account 3, written beside the database.
+      {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
       // One label per receivable issued in 2025, then one per client.
       {"labels-receivables", "nTesOREtiqueta",
        {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
@@ -119,6 +121,14 @@ const std::vector<Case> &Cases() {
 }
 
 using Clock = std::chrono::steady_clock;
+
+std::string gDb; // --db; "{db}" in a case's value stands for it
+
+std::string Expand(std::string value) {
+  if (const size_t at = value.find("{db}"); at != std::string::npos)
+    value.replace(at, 4, gDb);
+  return value;
+}
 
 double MsSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -172,7 +182,7 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
   session.Report().Record().KeepEvents(false); // as report-host --format none
   session.OpenDialog();
   for (const auto &[name, value] : c.params)
-    session.SetParam(name, value);
+    session.SetParam(name, Expand(value));
   nDMConexao()->SetStatementLog(log);
   ReportRun r;
   const auto t0 = Clock::now();
@@ -323,6 +333,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   int status = 0;
+  gDb = db;
   try {
     nDMConexao()->Open(db);
     host::InstallPluginModuleResolver(pluginDir);

@@ -26,6 +26,8 @@ RowCounts Generate(soci::session &session, const Options &options);
 // (InvoicePrintData.cpp); Generate calls it last.
 void FillInvoicePrintData(soci::session &session);
 
+// The demo bank return file's text (ReturnFile.cpp), from the rows written.
+std::string ReturnFileText(soci::session &session, const Options &options);
 // The client companies' partners and their birthdays (ClientPartners.cpp);
 // Generate calls it after the clients are written.
 void FillClientPartners(soci::session &session);
