@@ -1005,8 +1005,8 @@ private:
 
 RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
-  FillInvoicePrintData(session);
   FillClientPartners(session);
+  FillInvoicePrintData(session);
   return counts;
 }
 

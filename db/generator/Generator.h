@@ -28,8 +28,9 @@ void FillInvoicePrintData(soci::session &session);
 
 // The demo bank return file's text (ReturnFile.cpp), from the rows written.
 std::string ReturnFileText(soci::session &session, const Options &options);
+
 // The client companies' partners and their birthdays (ClientPartners.cpp);
-// Generate calls it after the clients are written.
+// Generate calls it once the clients are written.
 void FillClientPartners(soci::session &session);
 
 // Recomputes the selectivity of every index of the schema. The engine computes
