@@ -114,6 +114,10 @@ const std::vector<Case> &Cases() {
       {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
       // The INSS withheld in March 2025, every office, through the sibling GPS report.
       {"gps", "nTesORGPSTes", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      // One label per receivable issued in 2025, then one per client.
+      {"labels-receivables", "nTesOREtiqueta",
+       {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
   };
   return cases;
 }

@@ -1011,6 +1011,7 @@ private:
 
 RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
+  FillClientPartners(session);
   FillInvoicePrintData(session);
   return counts;
 }

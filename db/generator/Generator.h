@@ -29,6 +29,10 @@ void FillInvoicePrintData(soci::session &session);
 // The demo bank return file's text (ReturnFile.cpp), from the rows written.
 std::string ReturnFileText(soci::session &session, const Options &options);
 
+// The client companies' partners and their birthdays (ClientPartners.cpp);
+// Generate calls it once the clients are written.
+void FillClientPartners(soci::session &session);
+
 // Recomputes the selectivity of every index of the schema. The engine computes
 // it when an index is built, and the schema's indexes were built on empty
 // tables: without this the optimizer plans every join as if they were.

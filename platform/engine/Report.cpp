@@ -191,9 +191,12 @@ void TnrwReport::printOne(int section, bool label) {
   auto e = makeEvent(TnrwRunEvent::Kind::Section);
   e.section = section;
   e.label = label;
-  e.values = snapshotValues();
-  if (record_->KeepsEvents())
+  // The values and objects only fill the record: a run whose record keeps no
+  // events skips them (the lines are still laid out, so their errors show).
+  if (record_->KeepsEvents()) {
+    e.values = snapshotValues();
     recordObjects(section, e.objects);
+  }
   for (size_t i = 0; i < zebra_.size(); ++i)
     if (zebra_[i] == section) {
       if (zebraCount_.size() < zebra_.size())
