@@ -961,6 +961,7 @@ private:
 RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
   FillInvoicePrintData(session);
+  counts["SERVICOVARIAVEL"] += FillPendingVariableServices(session, options);
   return counts;
 }
 
