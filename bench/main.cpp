@@ -98,6 +98,14 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
       {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
+      // What generating January 2026 would make for every contract: fixed and pending variable services.
+      {"generation-check", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "2"}}},
+      // The same as a listing: the cash account looked up again for every invoice.
+      {"generation-check-listing", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
   };
   return cases;
 }
