@@ -1,6 +1,7 @@
 #include "providers/TnTesDPGerarNotaFiscal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -295,7 +296,7 @@ void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
     double fixos = 0;
     bool tem = false;
     for (const Item &i : n.itens)
-      if (i.fixo) {
+      if (i.fixo && !i.tipo.isNull() && i.tipo.toInt() == 1) {
         fixos += i.valor;
         tem = true;
       }
@@ -319,6 +320,13 @@ void OrdenarItens(Nota &n, bool porDescricao) {
   });
 }
 
+// `base` times a rate in hundredths of a per cent, rounded half up to cents
+// in whole cents, so that 950.00 at 0.65% is 6.18.
+double Aliquota(double base, int64_t centesimos) {
+  const int64_t cents = static_cast<int64_t>(std::llround(base * 100));
+  return static_cast<double>((cents * centesimos + 5000) / 10000) / 100;
+}
+
 void Calcular(Nota &n, const Entrada &e) {
   double faturado = 0, reembolso = 0, deducoes = 0;
   for (const Item &i : n.itens) {
@@ -335,14 +343,14 @@ void Calcular(Nota &n, const Entrada &e) {
   n.bruto = RoundValor(faturado + reembolso, 2);
   deducoes = RoundValor(deducoes, 2);
   const double base = std::max(RoundValor(faturado - deducoes, 2), 0.0);
-  n.iss = RoundValor(base * 0.02, 2);
+  n.iss = Aliquota(base, 200);
   if (n.retemIRRF) {
-    n.irrf = RoundValor(base * 0.015, 2);
+    n.irrf = Aliquota(base, 150);
     if (n.irrf < 10)
       n.irrf = 0;
-    n.pis = RoundValor(base * 0.0065, 2);
-    n.cofins = RoundValor(base * 0.03, 2);
-    n.csll = RoundValor(base * 0.01, 2);
+    n.pis = Aliquota(base, 65);
+    n.cofins = Aliquota(base, 300);
+    n.csll = Aliquota(base, 100);
     if (RoundValor(n.pis + n.cofins + n.csll, 2) < 10)
       n.pis = n.cofins = n.csll = 0;
   }

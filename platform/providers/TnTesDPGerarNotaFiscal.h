@@ -21,9 +21,9 @@
 //   pDataFinal (a blank date leaves its side open).
 // - Both kinds only for the services in the inclusion list pServico (blank:
 //   all).
-// - pHonorarioBalanco "1": when the contract has fixed items, one more item
-//   of service pHBCodigoServicoEscrit worth pPorcentagem per cent (',' as
-//   decimal) of those items, rounded to cents.
+// - pHonorarioBalanco "1": when the contract has fixed billing items (type
+//   1), one more item of service pHBCodigoServicoEscrit worth pPorcentagem
+//   per cent (',' as decimal) of their sum, rounded to cents.
 // Descriptions and types come from SERVICOESCRIT (a service it lacks has an
 // empty description and no type). Within an invoice, items by service code,
 // by description and code with pOrdenaServicoEscrit "2"; a service billed
