@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "Collection.h"
+#include "Logo.h"
 #include "Support.h"
 #include "Tables.h"
 #include "app/TableWriter.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Column lists, one per table, in the order the rows below give their values.
 namespace cols {
-constexpr const char *Empresa = "CODIGOEMPRESA, NOMEEMPRESA";
+constexpr const char *Empresa = "CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA";
 constexpr const char *Estab =
     "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, INSCRMUNIC, "
     "CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, BAIRROENDERESTAB, "
@@ -81,7 +82,8 @@ constexpr const char *AcertoCxNota =
     "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS, SEQCR, DATARCTOCR";
 constexpr const char *Controle =
     "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
-    "DATAINICIALAPURACAO, DATAFINALAPURACAO, DATAVCTOIMPOSTO, VALORIMPOSTO, STATUSIMPOSTO";
+    "DATAINICIALAPURACAO, DATAFINALAPURACAO, DATAVCTOIMPOSTO, VALORIMPOSTO, STATUSIMPOSTO, "
+    "OBSERVIMPOSTOCONTROLE";
 constexpr const char *Baixa =
     "CHAVECONTROLEIMPOSTO, DATAPGTOIMPOSTO, VALORPGTOIMPOSTO, OBSERVIMPOSTOBAIXA";
 constexpr const char *Cotacao = "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO";
@@ -294,7 +296,7 @@ private:
     for (const Office &o : kOffices) {
       const Town &town = kTowns[static_cast<size_t>(o.town)];
       const std::string cnpj = Cnpj(rnd_.range(10000000, 99999999), 1);
-      out_.put("EMPRESA", cols::Empresa, {o.code, o.name});
+      out_.put("EMPRESA", cols::Empresa, {o.code, o.name, o.code == 1 ? DbValue(OfficeLogo()) : DbValue()});
       estab(o.code, 1, o.name, 2, cnpj, town, o.email, o.site);
       out_.put("PESSOAFINANCEIRO", cols::Pessoa, {o.code, o.name, 2, cnpj, o.code, 1});
       out_.put("ESCRITORIO", cols::Escritorio, {o.code, o.code, 1});
@@ -386,7 +388,7 @@ private:
       const int started = first - static_cast<int>(rnd_.range(30, 3650));
       out_.put("PESSOAFINANCEIRO", cols::Pessoa,
                {c.code, name, c.person ? 1 : 2, inscr, c.company, 1});
-      out_.put("EMPRESA", cols::Empresa, {c.company, name});
+      out_.put("EMPRESA", cols::Empresa, {c.company, name, nullptr});
       estab(c.company, 1, name, c.person ? 1 : 2, inscr, town, nullptr, nullptr);
       if (!c.person && rnd_.chance(0.1))
         estab(c.company, 2, name + " - Filial", 2, inscr.substr(0, 8) + "0002" + inscr.substr(12),
@@ -855,6 +857,14 @@ private:
     }
   }
 
+  // The note of an obligation, from what is already known of it (draws nothing).
+  static DbValue obligationNote(int tax, int status, size_t payments) {
+    if (status == 3) return "Dispensada (sem movimento)";
+    if (payments > 1) return "Pagamento em duas parcelas";
+    if (tax == 1708 || tax == 5952) return "Retenções sobre notas fiscais";
+    return DbValue();
+  }
+
   // One tax obligation with its payments (some late, some in two parts).
   void obligation(int company, int tax, int variation, int from, int to, int due, Cents value) {
     const int key = nextTaxKey_++;
@@ -879,7 +889,8 @@ private:
     // Paid only when a payment falls within the data.
     if (status == 2 && (payments.empty() || payments.front().first > end_)) status = 1;
     out_.put("IMPOSTOCONTROLE", cols::Controle,
-             {key, company, 1, tax, variation, Iso(from), Iso(to), Iso(due), Money(value), status});
+             {key, company, 1, tax, variation, Iso(from), Iso(to), Iso(due), Money(value), status,
+              obligationNote(tax, status, payments.size())});
     for (const auto &[date, amount] : payments) {
       if (date > end_) continue;
       out_.put("IMPOSTOBAIXA", cols::Baixa,
