@@ -300,4 +300,15 @@ TEST_F(ConferLancGeracao, ListingAndPerInvoice) {
   EXPECT_EQ(porNota.back(), "13 TOT|Total Geral|7||1.166,57");
 }
 
+// A list the stand-in cannot read ends the run before anything prints.
+TEST_F(ConferLancGeracao, AListThatIsNoInclusionListPrintsNothing) {
+  for (const char *lista : {"pCodigoEscrit", "pCodigoCliente", "pCodigoServicoEscrit"}) {
+    SCOPED_TRACE(lista);
+    EXPECT_THROW(run(test::Com(kGeracao, {{lista, "1;dez"}, {"pTipo", "2"}})), EConvertError);
+    EXPECT_TRUE(sessao().Report().Record().Sections().empty());
+    EXPECT_FALSE(sessao().Report().OnAfterSection());
+    sessao().Report().GetParams()->SetValues(lista, "");
+  }
+}
+
 } // namespace
