@@ -9,6 +9,7 @@
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
 #include "data/Inclusion.h"
+#include "providers/ComponentesProvedor.h"
 #include "rtl/Rtl.h"
 
 namespace nrw {
@@ -17,35 +18,28 @@ namespace {
 
 const char *const kNome = "TnTesDPGerarNotaFiscal";
 
-struct Coluna {
-  const char *nome;
-  TFieldType tipo;
-};
-
-// The invoice columns, by position (kNota* below).
-const std::vector<Coluna> kNotas = {
-    {"CodigoEscrit", ftInteger},    {"SerieNS", ftString},         {"NumeroNS", ftInteger},
-    {"CodigoCliente", ftInteger},   {"RazaoSocialCliente", ftString}, {"PeriodoNota", ftString},
-    {"DataEmissaoNS", ftDateTime},  {"DataBaseNS", ftDateTime},    {"ValorLiquido", ftFloat},
-    {"ValorBruto", ftFloat},        {"ValorIRRF", ftFloat},        {"ValorINSS", ftFloat},
-    {"ValorISS", ftFloat},          {"ValorISSRetido", ftFloat},   {"ValorPIS", ftFloat},
-    {"ValorCOFINS", ftFloat},       {"ValorCSLL", ftFloat},        {"DataVcto", ftDateTime},
-    {"CodigoCaixaConta", ftInteger},
-};
-
-const std::vector<Coluna> kItens = {
-    {"CodigoEscrit", ftInteger},          {"SerieNS", ftString},
-    {"NumeroNS", ftInteger},              {"CodigoServicoEscrit", ftInteger},
-    {"DescrServicoEscrit", ftString},     {"QtdadeServNotaItem", ftFloat},
-    {"ValorTotalServNotaItem", ftFloat},  {"ObsServNotaItem", ftString},
-};
-
-struct Componente {
-  const char *nome;
-  const std::vector<Coluna> *colunas;
-};
-
-const Componente kComponentes[] = {{"cdsServicoNota", &kNotas}, {"cdsServicoNotaItem", &kItens}};
+// The invoices and their items, columns in the order written below.
+const TnComponentesProvedor &Tabela() {
+  static const TnComponentesProvedor tabela(
+      kNome, {{"cdsServicoNota",
+               {{"CodigoEscrit", ftInteger},   {"SerieNS", ftString},         {"NumeroNS", ftInteger},
+                {"CodigoCliente", ftInteger},  {"RazaoSocialCliente", ftString}, {"PeriodoNota", ftString},
+                {"DataEmissaoNS", ftDateTime}, {"DataBaseNS", ftDateTime},    {"ValorLiquido", ftFloat},
+                {"ValorBruto", ftFloat},       {"ValorIRRF", ftFloat},        {"ValorINSS", ftFloat},
+                {"ValorISS", ftFloat},         {"ValorISSRetido", ftFloat},   {"ValorPIS", ftFloat},
+                {"ValorCOFINS", ftFloat},      {"ValorCSLL", ftFloat},        {"DataVcto", ftDateTime},
+                {"CodigoCaixaConta", ftInteger}}},
+              {"cdsServicoNotaItem",
+               {{"CodigoEscrit", ftInteger},
+                {"SerieNS", ftString},
+                {"NumeroNS", ftInteger},
+                {"CodigoServicoEscrit", ftInteger},
+                {"DescrServicoEscrit", ftString},
+                {"QtdadeServNotaItem", ftFloat},
+                {"ValorTotalServNotaItem", ftFloat},
+                {"ObsServNotaItem", ftString}}}});
+  return tabela;
+}
 
 // --- what one run computes ---
 
@@ -382,23 +376,10 @@ void Escrever(TnClientDataSet &ds, const std::vector<Variant> &valores) {
 
 } // namespace
 
-const std::vector<std::string> &TnTesDPGerarNotaFiscal::Componentes() {
-  static const std::vector<std::string> nomes = {kComponentes[0].nome, kComponentes[1].nome};
-  return nomes;
-}
+const std::vector<std::string> &TnTesDPGerarNotaFiscal::Componentes() { return Tabela().Nomes(); }
 
 const std::vector<TFieldDef> &TnTesDPGerarNotaFiscal::Campos(const std::string &componente) {
-  static const std::map<std::string, std::vector<TFieldDef>> campos = [] {
-    std::map<std::string, std::vector<TFieldDef>> m;
-    for (const Componente &c : kComponentes)
-      for (const Coluna &col : *c.colunas)
-        m[UpperCase(c.nome)].push_back(TFieldDef{col.nome, col.tipo, 0, false});
-    return m;
-  }();
-  auto it = campos.find(UpperCase(componente));
-  if (it == campos.end())
-    throw Exception(std::string(kNome) + " não tem o componente " + componente);
-  return it->second;
+  return Tabela().Campos(componente);
 }
 
 const std::vector<std::string> &TnTesDPGerarNotaFiscal::Parametros() {
@@ -416,17 +397,8 @@ const std::vector<std::string> &TnTesDPGerarNotaFiscal::Parametros() {
 TnTesDPGerarNotaFiscal::TnTesDPGerarNotaFiscal() {
   for (const std::string &p : Parametros())
     Params()->Add(p);
-  TnClientDataSet *sets[2];
-  size_t n = 0;
-  for (const Componente &c : kComponentes) {
-    auto ds = std::make_unique<TnClientDataSet>();
-    for (const Coluna &col : *c.colunas)
-      ds->FieldDefs().Add(col.nome, col.tipo);
-    ds->CreateDataSet();
-    sets[n++] = Own(c.nome, std::move(ds));
-  }
-  notas_ = sets[0];
-  itens_ = sets[1];
+  notas_ = CriarComponente(*this, Componentes()[0], Campos(Componentes()[0]));
+  itens_ = CriarComponente(*this, Componentes()[1], Campos(Componentes()[1]));
 }
 
 TnTesDPGerarNotaFiscal::~TnTesDPGerarNotaFiscal() = default;

@@ -1,8 +1,9 @@
 #include "GerarNotaFiscalDouble.h"
 
+#include "ProvedorDouble.h"
+
 #include <memory>
 
-#include "data/ClientDataSet.h"
 #include "engine/Modules.h"
 #include "providers/TnTesDPGerarNotaFiscal.h"
 #include "rtl/Exceptions.h"
@@ -13,30 +14,16 @@ namespace {
 
 const char *const kNome = "TnTesDPGerarNotaFiscal";
 
-class Provedor : public TnDMPowerParam {
+class Provedor : public ProvedorDouble {
 public:
-  explicit Provedor(GerarNotaFiscalDouble &dbl) : dbl_(dbl) {
-    ++dbl_.made;
-    for (const std::string &p : TnTesDPGerarNotaFiscal::Parametros())
-      Params()->Add(p);
-    for (const std::string &nome : TnTesDPGerarNotaFiscal::Componentes()) {
-      if (nome == dbl_.omit)
-        continue;
-      auto ds = std::make_unique<TnClientDataSet>();
-      for (const TFieldDef &f : TnTesDPGerarNotaFiscal::Campos(nome))
-        if (nome + "." + f.Name != dbl_.omit)
-          ds->FieldDefs().Add(f.Name, f.DataType, f.Size);
-      ds->CreateDataSet();
-      sets_[nome] = Own(nome, std::move(ds));
-    }
-  }
-  ~Provedor() override { ++dbl_.freed; }
+  explicit Provedor(GerarNotaFiscalDouble &dbl)
+      : ProvedorDouble({TnTesDPGerarNotaFiscal::Parametros(), TnTesDPGerarNotaFiscal::Componentes(),
+                        &TnTesDPGerarNotaFiscal::Campos},
+                       dbl.omit, dbl.made, dbl.freed),
+        dbl_(dbl) {}
 
   void Executar() override {
-    std::map<std::string, std::string> run;
-    for (int i = 0; i < Params()->Count(); ++i)
-      run[Params()->Items(i)->Name()] = Params()->Items(i)->Value();
-    dbl_.runs.push_back(run);
+    dbl_.runs.push_back(Valores());
     if (dbl_.raise)
       throw Exception("Falha da geração");
     Load("cdsServicoNota", dbl_.invoices);
@@ -44,24 +31,7 @@ public:
   }
 
 private:
-  void Load(const std::string &nome, const std::vector<GerarNotaFiscalDouble::Row> &rows) {
-    auto it = sets_.find(nome);
-    if (it == sets_.end())
-      return;
-    TnClientDataSet &ds = *it->second;
-    ds.EmptyDataSet();
-    for (const auto &row : rows) {
-      ds.Append();
-      for (const auto &[campo, valor] : row)
-        if (TField *f = ds.FindField(campo))
-          f->SetValue(valor);
-      ds.Post();
-    }
-    ds.First();
-  }
-
   GerarNotaFiscalDouble &dbl_;
-  std::map<std::string, TnClientDataSet *> sets_;
 };
 
 } // namespace

@@ -81,8 +81,7 @@ private:
   void DefinirEditor(const std::string &nome, const std::string &texto);
   void LimparEditor(const std::string &nome);
   void Ligar(const std::string &nome, bool habilitado, bool exigido);
-  void AlterouHonorarioBalanco();
-  void AlterouServicoVariavel();
+  void SeguirFlag(const std::string &flag, const std::string &campo1, const std::string &campo2);
   void AlterouFormaPgto();
   void AlterouDesconsidDataVcto();
   void SaiuDataBase();

@@ -25,9 +25,9 @@ void TnTesORServicoNotaConferLanc::DoParamChange(TObject *, TnpqParamItem *_APar
     return;
   const std::string &nome = _AParam->Name();
   if (SameText(nome, "pHonorarioBalanco"))
-    AlterouHonorarioBalanco();
+    SeguirFlag("pHonorarioBalanco", "pHBCodigoServicoEscrit", "pPorcentagem");
   else if (SameText(nome, "pGerarValoresServicoVariavel"))
-    AlterouServicoVariavel();
+    SeguirFlag("pGerarValoresServicoVariavel", "pDataInicial", "pDataFinal");
   else if (SameText(nome, "pFormaPgto"))
     AlterouFormaPgto();
   else if (SameText(nome, "pDesconsidDataVcto"))
@@ -63,27 +63,17 @@ void TnTesORServicoNotaConferLanc::Ligar(const std::string &nome, bool habilitad
   Report->EdRequiredField(nome, exigido);
 }
 
-void TnTesORServicoNotaConferLanc::AlterouHonorarioBalanco() {
-  const bool ligado = TextoEditor("pHonorarioBalanco") == "1";
-  Report->EdEnabledField("pHBCodigoServicoEscrit", ligado);
-  Report->EdEnabledField("pPorcentagem", ligado);
-  Report->EdRequiredField("pHBCodigoServicoEscrit", ligado);
-  Report->EdRequiredField("pPorcentagem", ligado);
+// Both fields enabled, then both required, while the flag is on; emptied when it is off.
+void TnTesORServicoNotaConferLanc::SeguirFlag(const std::string &flag, const std::string &campo1,
+                                              const std::string &campo2) {
+  const bool ligado = TextoEditor(flag) == "1";
+  Report->EdEnabledField(campo1, ligado);
+  Report->EdEnabledField(campo2, ligado);
+  Report->EdRequiredField(campo1, ligado);
+  Report->EdRequiredField(campo2, ligado);
   if (!ligado) {
-    LimparEditor("pHBCodigoServicoEscrit");
-    LimparEditor("pPorcentagem");
-  }
-}
-
-void TnTesORServicoNotaConferLanc::AlterouServicoVariavel() {
-  const bool ligado = TextoEditor("pGerarValoresServicoVariavel") == "1";
-  Report->EdEnabledField("pDataInicial", ligado);
-  Report->EdEnabledField("pDataFinal", ligado);
-  Report->EdRequiredField("pDataInicial", ligado);
-  Report->EdRequiredField("pDataFinal", ligado);
-  if (!ligado) {
-    LimparEditor("pDataInicial");
-    LimparEditor("pDataFinal");
+    LimparEditor(campo1);
+    LimparEditor(campo2);
   }
 }
 
