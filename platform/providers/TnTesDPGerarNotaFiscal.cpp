@@ -111,10 +111,17 @@ public:
       Invalido(nome, t, "um número inteiro");
     return v;
   }
-  double Numero(const char *nome) const {
+  int InteiroExigido(const char *nome) const {
+    const std::string t = Trim(Texto(nome));
+    int32_t v = 0;
+    if (!TryStrToInt(t, v))
+      Invalido(nome, t, "um número inteiro");
+    return v;
+  }
+  double NumeroExigido(const char *nome) const {
     const std::string t = Trim(Texto(nome));
     double v = 0;
-    if (!t.empty() && !TryStrToFloat(t, v))
+    if (!TryStrToFloat(t, v))
       Invalido(nome, t, "um número");
     return v;
   }
@@ -146,8 +153,8 @@ Entrada LerEntrada(const TnpqPowerParam &params) {
   }
   e.honorario = p.Ligado("pHonorarioBalanco");
   if (e.honorario) {
-    e.hbServico = p.Inteiro("pHBCodigoServicoEscrit", 0);
-    e.porcentagem = p.Numero("pPorcentagem");
+    e.hbServico = p.InteiroExigido("pHBCodigoServicoEscrit");
+    e.porcentagem = p.NumeroExigido("pPorcentagem");
   }
   e.numeroInicial = p.Inteiro("pNumeroInicialNota", 1);
   e.serie = p.Texto("pSerie");

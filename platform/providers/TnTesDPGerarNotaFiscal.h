@@ -48,7 +48,9 @@
 // Results: "cdsServicoNota" (one row per invoice, left on its first row) and
 // "cdsServicoNotaItem" (one row per item, by invoice), refilled in place by
 // every run. A list that is no inclusion list, a date or number that does not
-// convert, and a blank pDataBase raise EConvertError before any query runs.
+// convert, a blank pDataBase, and with pHonorarioBalanco "1" a blank service
+// or percentage raise EConvertError (naming the parameter) before any query
+// runs.
 //
 // Left out: storing the invoices, their receivables and the variable
 // services' marks; pCodigoCaixaPlano, pObservacao, pObservacaoCaixa and the

@@ -264,6 +264,8 @@ TEST_F(GerarNotaFiscal, BadParametersRaiseBeforeAnyQuery) {
       {"percentage", {{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "12"}, {"pPorcentagem", "dez"}},
        "pPorcentagem 'dez'"},
       {"fee service", {{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "1x"}}, "pHBCodigoServicoEscrit '1x'"},
+      {"blank fee service", {{"pHonorarioBalanco", "1"}, {"pPorcentagem", "10"}}, "pHBCodigoServicoEscrit ''"},
+      {"blank percentage", {{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "12"}}, "pPorcentagem ''"},
       {"variable dates", {{"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "1/13/2026"}}, "pDataInicial"},
       {"one due date, blank", {{"pDesconsidDataVcto", "1"}, {"pDataVcto", ""}}, "pDataVcto"},
       {"cash account", {{"pFormaPgto", "1"}, {"pCodigoCaixaConta", "7a"}}, "pCodigoCaixaConta '7a'"},
