@@ -106,6 +106,11 @@ public:
     session_.commit();
     pending_ = 0;
   }
+  // One statement of its own, after what was written so far.
+  void exec(const std::string &sql) {
+    commit();
+    session_ << sql;
+  }
 
   RowCounts counts;
 
@@ -178,6 +183,7 @@ public:
     obligations();
     payables();
     fixedServicesInCurrencies();
+    officeLogos();
     out_.commit();
     return out_.counts;
   }
@@ -523,6 +529,34 @@ private:
         out_.put("SERVICOFIXO", cols::Fixo,
                  {k.office, client, kServiceDiscount, 0, 25.0 + static_cast<double>(i % 4) * 12.5, nullptr,
                   Iso(startIn(static_cast<int>(i % 6) + 1)), finalValid, nullptr, nullptr});
+    }
+  }
+
+  // A logo for each office company that has none yet: a small picture (a
+  // 24-bit BMP of 16 x 8 pixels, a band of the office's colour over white).
+  // Draws nothing.
+  void officeLogos() {
+    static const unsigned char colours[][3] = {{0x8B, 0x3A, 0x1E}, {0x1E, 0x6B, 0x2E}, {0x7A, 0x1E, 0x6B}};
+    for (const Office &o : kOffices) {
+      const unsigned char *c = colours[static_cast<size_t>(o.code - 1) % 3];
+      std::string bmp = "BM";
+      auto le = [&bmp](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+      };
+      const unsigned width = 16, height = 8, data = width * height * 3;
+      le(54 + data, 4), le(0, 4), le(54, 4);                    // file header
+      le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2); // info header
+      le(0, 4), le(data, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+      for (unsigned y = 0; y < height; ++y)                        // bottom row first, BGR
+        for (unsigned x = 0; x < width; ++x) {
+          const bool band = y >= 2 && y <= 5 && x >= 1 && x <= 14;
+          for (int k = 2; k >= 0; --k) bmp += static_cast<char>(band ? c[k] : 0xFF);
+        }
+      std::string hex;
+      static const char digits[] = "0123456789ABCDEF";
+      for (unsigned char b : bmp) hex += {digits[b >> 4], digits[b & 15]};
+      out_.exec("update EMPRESA set LOGOTIPOEMPRESA = x'" + hex + "' where CODIGOEMPRESA = " +
+                std::to_string(o.code) + " and LOGOTIPOEMPRESA is null");
     }
   }
 

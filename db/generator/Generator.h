@@ -26,6 +26,9 @@ RowCounts Generate(soci::session &session, const Options &options);
 // (InvoicePrintData.cpp); Generate calls it last.
 void FillInvoicePrintData(soci::session &session);
 
+// The demo bank return file's text (ReturnFile.cpp), from the rows written.
+std::string ReturnFileText(soci::session &session, const Options &options);
+
 // Variable services of the month after the data, not invoiced yet
 // (PendingVariableServices.cpp); Generate calls it last. Answers the rows added.
 long FillPendingVariableServices(soci::session &session, const Options &options);
