@@ -596,13 +596,20 @@ void TnrwReport::RunNested(TnDMReport &module) {
   auto begin = makeEvent(TnrwRunEvent::Kind::NestedBegin);
   begin.detail = nested->ReportName();
   record_->Add(std::move(begin));
-  TnrwRunRecord *saved = nested->record_;
-  nested->record_ = record_;
+  // The module prints into this output: its pages carry this run's print
+  // date, and its progress goes to this run's progress (and stop).
   struct Restore {
     TnrwReport *r;
     TnrwRunRecord *rec;
-    ~Restore() { r->record_ = rec; }
-  } restore{nested, saved};
+    TnProgressHandler progress;
+    ~Restore() {
+      r->record_ = rec;
+      r->progress_ = std::move(progress);
+    }
+  } restore{nested, nested->record_, nested->progress_};
+  nested->record_ = record_;
+  nested->progress_ = progress_;
+  nested->SetPrintDate(printDate_);
   nested->resetPages();
   module.Imprimir();
   nested->EndPass();

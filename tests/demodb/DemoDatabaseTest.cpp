@@ -261,6 +261,7 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"withheld IRRF", "select count(*) from SERVICONOTA where VALORIRRF > 0"},
       {"withheld PIS/COFINS/CSLL", "select count(*) from SERVICONOTA where VALORPIS > 0 and VALORCOFINS > 0 and VALORCSLL > 0"},
       {"withheld ISS", "select count(*) from SERVICONOTA where VALORISSRETIDO > 0"},
+      {"withheld INSS", "select count(*) from SERVICONOTA where VALORINSS > 0 and CANCELADANS = '0'"},
       {"accumulated tax bases", "select count(*) from SNBASEIMPDET"},
       {"NFS-e numbers", "select count(*) from SERVICONOTACOMPLEM where NFSENUMERO is not null"},
       {"withheld values in settlements", "select count(*) from ZOLACERTOCX where TIPOMOVCAIXA = 1"},
