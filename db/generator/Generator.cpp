@@ -1013,6 +1013,7 @@ RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
   FillClientPartners(session);
   FillInvoicePrintData(session);
+  counts["SERVICOVARIAVEL"] += FillPendingVariableServices(session, options);
   return counts;
 }
 
