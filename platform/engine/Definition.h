@@ -55,6 +55,12 @@
 // Parameter kinds: "text" (default), "edit", "lookup", "options" (one of the
 // options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1) and
 // "list" (an inclusion list of codes and ranges such as "1;3;10-20").
+//
+// A "lookup" parameter may name the query of the record its value chooses,
+// "lookup": "select NOMEMUNIC, SIGLAESTADO from MUNICIPIO where
+// CODIGOMUNICIPIO = :pCidade": the query's one named parameter takes the
+// value, and the first row's columns answer PegarValorLookup (no record for
+// a blank value or when no row matches; engine/Params.h).
 #include <string>
 #include <vector>
 
@@ -95,6 +101,7 @@ struct TnrwVariableDef {
 struct TnrwParamDef {
   std::string name, caption, defaultValue, kind = "text", group, dictionary;
   std::vector<std::string> options; // "caption=value"
+  std::string lookup;               // "lookup" parameters: the query of the chosen record
 };
 
 struct TnrwQueryDef {

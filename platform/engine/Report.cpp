@@ -59,6 +59,7 @@ void TnrwReport::SetDefinition(TnrwDefinition definition) {
     item->SetKind(p.kind);
     item->SetGrupo(p.group);
     item->SetDicionario(p.dictionary);
+    item->SetLookupSql(p.lookup);
     item->SetDialogParam(true);
     if (!existed || item->Value().empty())
       item->SetValue(p.defaultValue);
