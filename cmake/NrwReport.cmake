@@ -26,6 +26,17 @@ function(nrw_add_report path)
   set_property(GLOBAL APPEND PROPERTY NRW_REPORTS ${_name})
 endfunction()
 
+# nrw_add_report_twin(<subsystem>/<folder> <deliverable> <DEFINITION>)
+# A second plug-in built from another report's folder: the same sources,
+# compiled with the preprocessor symbol <DEFINITION> defined, which picks the
+# class the library registers. Its definition is <deliverable>.json in that
+# folder, beside the first one's.
+function(nrw_add_report_twin path name definition)
+  nrw_add_plugin(${name} ${NRW_SOURCE_ROOT}/reports/${path})
+  target_compile_definitions(${name} PRIVATE ${definition})
+  set_property(GLOBAL APPEND PROPERTY NRW_REPORTS ${name})
+endfunction()
+
 # nrw_add_test_dir(<folder under tests/>): one GoogleTest binary per concern.
 function(nrw_add_test_dir dir)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)

@@ -81,7 +81,8 @@ constexpr const char *AcertoCxNota =
     "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS, SEQCR, DATARCTOCR";
 constexpr const char *Controle =
     "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
-    "DATAINICIALAPURACAO, DATAFINALAPURACAO, DATAVCTOIMPOSTO, VALORIMPOSTO, STATUSIMPOSTO";
+    "DATAINICIALAPURACAO, DATAFINALAPURACAO, DATAVCTOIMPOSTO, VALORIMPOSTO, STATUSIMPOSTO, "
+    "OBSERVIMPOSTOCONTROLE";
 constexpr const char *Baixa =
     "CHAVECONTROLEIMPOSTO, DATAPGTOIMPOSTO, VALORPGTOIMPOSTO, OBSERVIMPOSTOBAIXA";
 constexpr const char *Cotacao = "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO";
@@ -855,6 +856,14 @@ private:
     }
   }
 
+  // The note of an obligation, from what is already known of it (draws nothing).
+  static DbValue obligationNote(int tax, int status, size_t payments) {
+    if (status == 3) return "Dispensada (sem movimento)";
+    if (payments > 1) return "Pagamento em duas parcelas";
+    if (tax == 1708 || tax == 5952) return "Retenções sobre notas fiscais";
+    return DbValue();
+  }
+
   // One tax obligation with its payments (some late, some in two parts).
   void obligation(int company, int tax, int variation, int from, int to, int due, Cents value) {
     const int key = nextTaxKey_++;
@@ -879,7 +888,8 @@ private:
     // Paid only when a payment falls within the data.
     if (status == 2 && (payments.empty() || payments.front().first > end_)) status = 1;
     out_.put("IMPOSTOCONTROLE", cols::Controle,
-             {key, company, 1, tax, variation, Iso(from), Iso(to), Iso(due), Money(value), status});
+             {key, company, 1, tax, variation, Iso(from), Iso(to), Iso(due), Money(value), status,
+              obligationNote(tax, status, payments.size())});
     for (const auto &[date, amount] : payments) {
       if (date > end_) continue;
       out_.put("IMPOSTOBAIXA", cols::Baixa,

@@ -54,7 +54,9 @@
 //
 // Parameter kinds: "text" (default), "edit", "lookup", "options" (one of the
 // options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1) and
-// "list" (an inclusion list of codes and ranges such as "1;3;10-20").
+// "list" (an inclusion list of codes and ranges such as "1;3;10-20"). A
+// "list" that names a "dictionary" (the table its codes come from) is edited
+// through a lookup editor, as a "lookup" is; the host still checks it as a list.
 //
 // A "lookup" parameter may name the query of the record its value chooses,
 // "lookup": "select NOMEMUNIC, SIGLAESTADO from MUNICIPIO where

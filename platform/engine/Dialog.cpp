@@ -150,7 +150,8 @@ void TnrwDialog::Build() {
   for (const auto &def : report_.Definition().parameters) {
     auto *item = params->Add(def.name);
     std::unique_ptr<TnFraControle> ed;
-    if (def.kind == "lookup")
+    // A list that names a dictionary picks its codes through a lookup.
+    if (def.kind == "lookup" || (def.kind == "list" && !def.dictionary.empty()))
       ed = std::make_unique<TnFraCtrlNDLink>(&panel_, item);
     else if (def.kind == "edit")
       ed = std::make_unique<TnFraCtrlNDEdit>(&panel_, item);

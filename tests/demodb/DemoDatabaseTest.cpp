@@ -280,6 +280,10 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"open tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 1"},
       {"excluded tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 3"},
       {"tax payments", "select count(*) from IMPOSTOBAIXA"},
+      {"tax obligation notes", "select count(*) from IMPOSTOCONTROLE where OBSERVIMPOSTOCONTROLE is not null"},
+      {"tax obligations paid in two parts",
+       "select count(*) from IMPOSTOCONTROLE ic where (select count(*) from IMPOSTOBAIXA ib "
+       "where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO) = 2"},
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
       {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
       {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},

@@ -14,7 +14,9 @@ TnrwDefinition withParams() {
   return ParseDefinition(R"({"name": "d", "parameters": [
     {"name": "pOrdenar", "default": "2", "options": ["Código=1", "Nome=2"]},
     {"name": "pCliente", "kind": "lookup"},
-    {"name": "pObs", "kind": "edit"}]})");
+    {"name": "pObs", "kind": "edit"},
+    {"name": "pChaves", "kind": "list", "dictionary": "IMPOSTOCONTROLE"},
+    {"name": "pCodigos", "kind": "list"}]})");
 }
 
 struct Filter : TObject {
@@ -58,6 +60,9 @@ TEST(DialogModel, EditorsReadAndWriteTheirParameter) {
   ASSERT_NE(link, nullptr);
   link->OnDepoisCriarFiltro = TnOnDepoisCriarFiltro::Of(&f, &Filter::Depois);
   EXPECT_EQ(link->CriarFiltro("CODIGO > 0"), "CODIGO > 0 and ATIVO = 1");
+  EXPECT_NE(dynamic_cast<TnFraCtrlNDLink *>(r.EdFindFieldControl("pChaves")), nullptr)
+      << "a list over a dictionary is picked through a lookup";
+  EXPECT_EQ(dynamic_cast<TnFraCtrlNDLink *>(r.EdFindFieldControl("pCodigos")), nullptr);
   auto *edit = dynamic_cast<TnFraCtrlNDEdit *>(r.EdFindFieldControl("pObs"));
   ASSERT_NE(edit, nullptr);
   edit->Edit()->MaxLength = 50;
