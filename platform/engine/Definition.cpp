@@ -75,6 +75,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           ld.text = get<std::string>(l, "text", "");
           ld.align = get<std::string>(l, "align", "left");
           ld.width = get<int>(l, "width", 0);
+          ld.wrap = get<bool>(l, "wrap", false);
           ParseLineCondition(get<std::string>(l, "when", ""), ld);
         }
         sd.lines.push_back(std::move(ld));

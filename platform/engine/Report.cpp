@@ -2,6 +2,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
+#include "data/TextHelpers.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
@@ -554,7 +555,13 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
       else
         text += *value;
     }
-    out.push_back(pad(text, line.align, line.width));
+    if (!line.wrap) {
+      out.push_back(pad(text, line.align, line.width));
+      continue;
+    }
+    const int width = line.width > 0 ? line.width : definition_.pageColumns;
+    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n"))
+      out.push_back(pad(piece, line.align, line.width));
   }
   return out;
 }
