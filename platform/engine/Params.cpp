@@ -35,6 +35,8 @@ const std::map<std::string, Variant> &TnpqParamItem::LookupRecord() const {
       throw Exception("Parâmetro " + name_ + ": nenhuma leitura de registros instalada");
     try {
       lookup_ = reader(lookupSql_, value_);
+    } catch (const ENotConnected &) {
+      throw; // the host tells that the run needs a database
     } catch (const std::exception &e) {
       throw Exception("Parâmetro " + name_ + ": " + e.what());
     }

@@ -23,6 +23,8 @@ protected:
   void SetUp() override {
     SetLookupReader([this](const std::string &sql, const std::string &value) {
       asked.push_back(value);
+      if (semConexao)
+        throw ENotConnected("Not connected to a database");
       if (fail)
         throw EDatabaseError("conversion error from string \"" + value + "\"");
       std::map<std::string, Variant> record;
@@ -42,7 +44,7 @@ protected:
 
   TnrwReport report;
   std::vector<std::string> asked;
-  bool fail = false;
+  bool fail = false, semConexao = false;
 };
 
 } // namespace
@@ -81,6 +83,9 @@ TEST_F(LookupRecord, AFailedReadNamesTheParameterAndIsTriedAgain) {
     EXPECT_NE(std::string(e.what()).find("Parâmetro pCidade: conversion error"), std::string::npos) << e.what();
   }
   fail = false;
+  semConexao = true;
+  EXPECT_THROW(nome(), ENotConnected) << "kept as it is: the host asks for a database";
+  semConexao = false;
   report.GetParams()->SetValues("pCidade", "3550308");
   EXPECT_EQ(nome(), "São Paulo");
 }
