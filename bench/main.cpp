@@ -105,6 +105,11 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
+      {"adjustments-due", "nTesORServicoFixoReajustar",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
+      {"adjusted-services", "nTesORServicoFixoReajustado",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
       // Receipts of bills received in 2025, one per client and office.
       {"receipts-bills", "nTesORReciboDuplicata",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pAgruparReciboDuplicata", "1"}}},

@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "Collection.h"
+#include "Logo.h"
 #include "Support.h"
 #include "Tables.h"
 #include "app/TableWriter.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Column lists, one per table, in the order the rows below give their values.
 namespace cols {
-constexpr const char *Empresa = "CODIGOEMPRESA, NOMEEMPRESA";
+constexpr const char *Empresa = "CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA";
 constexpr const char *Estab =
     "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, INSCRMUNIC, "
     "CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, BAIRROENDERESTAB, "
@@ -105,6 +106,11 @@ public:
     session_.commit();
     pending_ = 0;
   }
+  // One statement of its own, after what was written so far.
+  void exec(const std::string &sql) {
+    commit();
+    session_ << sql;
+  }
 
   RowCounts counts;
 
@@ -177,6 +183,7 @@ public:
     obligations();
     payables();
     fixedServicesInCurrencies();
+    officeLogos();
     landlordReceipts();
     out_.commit();
     return out_.counts;
@@ -296,7 +303,7 @@ private:
     for (const Office &o : kOffices) {
       const Town &town = kTowns[static_cast<size_t>(o.town)];
       const std::string cnpj = Cnpj(rnd_.range(10000000, 99999999), 1);
-      out_.put("EMPRESA", cols::Empresa, {o.code, o.name});
+      out_.put("EMPRESA", cols::Empresa, {o.code, o.name, o.code == 1 ? DbValue(OfficeLogo()) : DbValue()});
       estab(o.code, 1, o.name, 2, cnpj, town, o.email, o.site);
       out_.put("PESSOAFINANCEIRO", cols::Pessoa, {o.code, o.name, 2, cnpj, o.code, 1});
       out_.put("ESCRITORIO", cols::Escritorio, {o.code, o.code, 1});
@@ -388,7 +395,7 @@ private:
       const int started = first - static_cast<int>(rnd_.range(30, 3650));
       out_.put("PESSOAFINANCEIRO", cols::Pessoa,
                {c.code, name, c.person ? 1 : 2, inscr, c.company, 1});
-      out_.put("EMPRESA", cols::Empresa, {c.company, name});
+      out_.put("EMPRESA", cols::Empresa, {c.company, name, nullptr});
       estab(c.company, 1, name, c.person ? 1 : 2, inscr, town, nullptr, nullptr);
       if (!c.person && rnd_.chance(0.1))
         estab(c.company, 2, name + " - Filial", 2, inscr.substr(0, 8) + "0002" + inscr.substr(12),
@@ -523,6 +530,34 @@ private:
         out_.put("SERVICOFIXO", cols::Fixo,
                  {k.office, client, kServiceDiscount, 0, 25.0 + static_cast<double>(i % 4) * 12.5, nullptr,
                   Iso(startIn(static_cast<int>(i % 6) + 1)), finalValid, nullptr, nullptr});
+    }
+  }
+
+  // A logo for each office company that has none yet: a small picture (a
+  // 24-bit BMP of 16 x 8 pixels, a band of the office's colour over white).
+  // Draws nothing.
+  void officeLogos() {
+    static const unsigned char colours[][3] = {{0x8B, 0x3A, 0x1E}, {0x1E, 0x6B, 0x2E}, {0x7A, 0x1E, 0x6B}};
+    for (const Office &o : kOffices) {
+      const unsigned char *c = colours[static_cast<size_t>(o.code - 1) % 3];
+      std::string bmp = "BM";
+      auto le = [&bmp](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+      };
+      const unsigned width = 16, height = 8, data = width * height * 3;
+      le(54 + data, 4), le(0, 4), le(54, 4);                    // file header
+      le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2); // info header
+      le(0, 4), le(data, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+      for (unsigned y = 0; y < height; ++y)                        // bottom row first, BGR
+        for (unsigned x = 0; x < width; ++x) {
+          const bool band = y >= 2 && y <= 5 && x >= 1 && x <= 14;
+          for (int k = 2; k >= 0; --k) bmp += static_cast<char>(band ? c[k] : 0xFF);
+        }
+      std::string hex;
+      static const char digits[] = "0123456789ABCDEF";
+      for (unsigned char b : bmp) hex += {digits[b >> 4], digits[b & 15]};
+      out_.exec("update EMPRESA set LOGOTIPOEMPRESA = x'" + hex + "' where CODIGOEMPRESA = " +
+                std::to_string(o.code) + " and LOGOTIPOEMPRESA is null");
     }
   }
 

@@ -76,6 +76,7 @@ TnpqParamItem *TnpqPowerParam::Add(const std::string &name) {
     throw Exception("Nome de parâmetro com mais de 128 caracteres: " + name.substr(0, 32) + "...");
   items_.push_back(std::make_unique<TnpqParamItem>(name));
   byName_.emplace(name, items_.back().get());
+  ++version_;
   return items_.back().get();
 }
 

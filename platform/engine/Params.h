@@ -119,6 +119,9 @@ public:
   TnpqParamItem *ParamUnCheck(const std::string &name) const { return find(name); }
   // The item, created (empty) when missing.
   TnpqParamItem *Add(const std::string &name);
+  // Changes whenever an item is made or the set is cleared: an item found
+  // by name stays the one of that name while the version stays.
+  uint64_t Version() const { return version_; }
 
   // The column of the record chosen in a lookup parameter; Null when none.
   Variant PegarValorLookup(const std::string &paramName, const std::string &column) const;
@@ -130,6 +133,7 @@ public:
   void Clear() {
     items_.clear();
     byName_.clear();
+    ++version_;
   }
 
 private:
@@ -143,6 +147,7 @@ private:
   std::vector<std::unique_ptr<TnpqParamItem>> items_;
   std::unordered_map<std::string, TnpqParamItem *, FoldHash, FoldEq> byName_; // reports look names up per line
   bool checkParam_ = true;
+  uint64_t version_ = 1;
   TnpqParamItem *find(const std::string &name) const;
 };
 

@@ -66,6 +66,17 @@ void TnrwReport::SetDefinition(TnrwDefinition definition) {
       item->SetValue(p.defaultValue);
   }
   buildObjects();
+  // Lines are cut once, their names bound to the labels just built.
+  lineParts_.clear();
+  for (const auto &section : definition_.sections) {
+    auto &lines = lineParts_.emplace_back();
+    for (const auto &line : section.lines) {
+      lines.push_back(ParseLineParts(line.text));
+      for (auto &part : lines.back())
+        if (part.kind == TnrwLinePart::Kind::Name)
+          part.label = LabelByName(part.text);
+    }
+  }
 }
 
 void TnrwReport::buildObjects() {
@@ -486,77 +497,62 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
   const auto *def = definition_.Section(section);
   if (!def)
     return out;
+  const auto &parts = lineParts_[static_cast<size_t>(def - definition_.sections.data())];
   out.reserve(def->lines.size());
-  static const std::string left = "left", right = "right";
-  std::string name, page;
-  for (const auto &line : def->lines) {
+  static const std::string none;
+  std::string scratch;
+  for (size_t l = 0; l < def->lines.size(); ++l) {
+    const TnrwLineDef &line = def->lines[l];
     if (!line.whenName.empty() && (params_.GetValues(line.whenName) == line.whenValue) != line.whenEqual)
       continue;
     std::string text;
-    const std::string &t = line.text;
-    for (size_t i = 0; i < t.size();) {
-      size_t close = t[i] == '{' ? t.find('}', i) : std::string::npos;
-      if (close == std::string::npos) {
-        const size_t next = t.find('{', i + 1);
-        const size_t end = next == std::string::npos ? t.size() : next;
-        text.append(t, i, end - i);
-        i = end;
-        continue;
-      }
-      name.assign(t, i + 1, close - i - 1);
-      i = close + 1;
-      // "{name:N}" fills or cuts the value to N characters, "{name:>N}" aligns it right.
-      const std::string *fieldAlign = &left;
-      int fieldWidth = 0;
-      const bool column = !name.empty() && name[0] == '@';
-      // A column's mask may hold a colon ("hh:nn"): its width is the last colon's, when a number follows.
-      size_t colon = column ? name.rfind(':') : name.find(':');
-      if (column && colon != std::string::npos) {
-        const size_t digits = colon + 1 + (colon + 1 < name.size() && name[colon + 1] == '>');
-        if (digits == name.size() || name.find_first_not_of("0123456789", digits) != std::string::npos)
-          colon = std::string::npos;
-      }
-      if (colon != std::string::npos) {
-        std::string spec = name.substr(colon + 1);
-        name.resize(colon);
-        if (!spec.empty() && spec[0] == '>') {
-          fieldAlign = &right;
-          spec.erase(0, 1);
-        }
-        fieldWidth = StrToIntDef(spec, 0);
-      }
-      static const std::string none;
+    for (const TnrwLinePart &part : parts[l]) {
       const std::string *value = &none;
-      if (name == "#page") {
-        page = IntToStr(page_);
-        value = &page;
-      } else if (name == "#pageNo") {
-        page = IntToStr(pageNo_);
-        value = &page;
-      } else if (name == "#title") {
+      switch (part.kind) {
+      case TnrwLinePart::Kind::Literal:
+        text += part.text;
+        continue;
+      case TnrwLinePart::Kind::Page:
+        scratch = IntToStr(page_);
+        value = &scratch;
+        break;
+      case TnrwLinePart::Kind::PageNo:
+        scratch = IntToStr(pageNo_);
+        value = &scratch;
+        break;
+      case TnrwLinePart::Kind::Title:
         value = &definition_.title;
-      } else if (name == "#printDate") {
-        page = DateToStr(printDate_);
-        value = &page;
-      } else if (column) {
+        break;
+      case TnrwLinePart::Kind::PrintDate:
+        scratch = DateToStr(printDate_);
+        value = &scratch;
+        break;
+      case TnrwLinePart::Kind::Column: {
         const std::string *columnName = nullptr;
-        page = RowText(name, columnName);
-        value = &page;
+        scratch = RowText(part.text, columnName);
+        value = &scratch;
         if (row)
-          row->emplace_back(*columnName, page);
-      } else if (auto *lbl = LabelByName(name)) {
-        if (lbl->Visible())
-          value = &LabelText(*lbl);
-      } else if (const TnpqParamItem *item = params_.ParamUnCheck(name)) {
-        value = &item->Value();
+          row->emplace_back(*columnName, scratch);
+        break;
       }
-      if (fieldWidth > 0)
-        text += pad(*value, *fieldAlign, fieldWidth);
-      else
-        text += *value;
+      case TnrwLinePart::Kind::Name:
+        if (part.label) {
+          if (part.label->Visible())
+            value = &LabelText(*part.label);
+          break;
+        }
+        if (part.version != params_.Version()) {
+          part.item = params_.ParamUnCheck(part.text);
+          part.version = params_.Version();
+        }
+        if (part.item)
+          value = &part.item->Value();
+        break;
+      }
+      AppendField(text, *value, part.right, part.width);
     }
     if (!line.wrap) {
-      out.push_back(pad(text, line.align, line.width));
+      out.push_back(line.width > 0 ? pad(text, line.align, line.width) : std::move(text));
       continue;
     }
     const int width = line.width > 0 ? line.width : definition_.pageColumns;

@@ -17,6 +17,7 @@
 
 #include "engine/Definition.h"
 #include "engine/Event.h"
+#include "engine/LineParts.h"
 #include "engine/Objects.h"
 #include "engine/Params.h"
 #include "engine/RunRecord.h"
@@ -162,6 +163,8 @@ public:
 
 private:
   TnrwDefinition definition_;
+  // Each section's lines cut into parts once (definition_.sections' order).
+  std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts_;
   TnpqPowerParam params_;
   TDateTime printDate_;
   TnClientDataSet *repDataSet_ = nullptr;

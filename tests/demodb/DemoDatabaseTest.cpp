@@ -272,6 +272,15 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"fixed deductions", "select count(*) from SERVICOFIXO sf join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
                            "sf.CODIGOSERVICOESCRIT where se.TIPOSERVICO < 0"},
       {"fixed services starting during the data", "select count(*) from SERVICOFIXO where COMPETINICIALVALID > '2025-01-01'"},
+      {"fixed services due for adjustment in 2025",
+       "select count(*) from SERVICOFIXO where dateadd(month, coalesce(TEMPOREAJUSTE, 12), "
+       "coalesce(COMPETULTIMOREAJUSTE, COMPETINICIALVALID)) between '2025-01-01' and '2025-12-31'"},
+      {"fixed services due for adjustment in 2026",
+       "select count(*) from SERVICOFIXO where dateadd(month, coalesce(TEMPOREAJUSTE, 12), "
+       "coalesce(COMPETULTIMOREAJUSTE, COMPETINICIALVALID)) between '2026-01-01' and '2026-12-31'"},
+      {"fees adjusted in January 2025",
+       "select count(*) from SERVICOFIXO where COMPETULTIMOREAJUSTE = '2025-01-01' and "
+       "VALORSERVICOFIXO > VALORANTERIORSERVICO"},
       {"variable services", "select count(*) from SERVICOVARIAVEL"},
       {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
       {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
@@ -306,6 +315,10 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
   };
   for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
+  EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO e join EMPRESA emp on emp.CODIGOEMPRESA = e.CODIGOEMPRESA "
+                     "where octet_length(emp.LOGOTIPOEMPRESA) > 54"),
+            3)
+      << "every office company has a logo";
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where CODIGOIMPOSTOPISCOFINSCSLL is null"), 1);
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is null"), 1);
   // One office hands its invoices to the fiscal module under a standard description.

@@ -7,6 +7,7 @@
 #include "app/Conexao.h"
 #include "app/Queries.h"
 #include "app/SQLDataSet.h"
+#include "data/Inclusion.h"
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
 #include "rtl/Rtl.h"
@@ -91,10 +92,14 @@ void TnTesORImpressaoNotaFiscal::LerParametrosIniciais() {
   FImprimirImpItens = StrToIntDef(texto("pImprimirImpItens"), 0);
   FMoeda = StrToIntDef(texto("pCodigoMoeda"), 0);
   FOcultarRessarcimento = StrToIntDef(texto("pOcultarRessarcimento"), 0) == 1;
+  // A second-block list that does not read leaves the one block.
   try {
-    FModeloItensSeparados = !Trim(texto("pTipoServicoSegundaColula")).empty();
+    FTipoServicoSegundoBloco = Trim(texto("pTipoServicoSegundaColula"));
+    InclusionTerms(FTipoServicoSegundoBloco);
+    FModeloItensSeparados = !FTipoServicoSegundoBloco.empty();
     FLinhasSegundoBloco = StrToIntDef(texto("pQtdItensSegundaColuna"), 3);
   } catch (const Exception &) {
+    FTipoServicoSegundoBloco.clear();
     FModeloItensSeparados = false;
     FLinhasSegundoBloco = 0;
   }
@@ -102,6 +107,9 @@ void TnTesORImpressaoNotaFiscal::LerParametrosIniciais() {
   if (Trim(FModoColunas).empty())
     FModoColunas = "1";
   FListaPriCol = texto("pPriCol");
+  FSepararTipoServ = texto("pSepararTipoServ") == "1";
+  for (int tipo = 1; tipo <= 4; ++tipo)
+    FDescrTipoServ[tipo - 1] = texto(("pDescrTipoServ" + IntToStr(tipo)).c_str());
 }
 
 TnTesORImpressaoNotaFiscal::TnModeloImpressao TnTesORImpressaoNotaFiscal::ObterModeloImpressao() const {
@@ -213,19 +221,39 @@ void TnTesORImpressaoNotaFiscal::PassagemNota() {
     Report->SetCSLIsPageEnd(true); // every copy on a page of its own
 }
 
-// The copy's steps in print order. The header and footer carry the copy's
-// identity; the item block, the deduction lines and the totals print
-// between them.
+// The copy's steps in print order: the items are selected before the
+// header, whose amounts leave the hidden reimbursements out; the body holds
+// the item block, then the blank lines and the second block; the footer and
+// a spacer close the copy.
 void TnTesORImpressaoNotaFiscal::ImprimirViaNota() {
   FCountItens = 0;
   ASomaJuroMulta = 0;
   ++FNumeroVia;
   --FCopiasRestantes;
+  FiltrarItensNota();
+
   SetValues("pNumeroVia", IntToStr(FNumeroVia));
+  FVlrOcultoRessarcimento = ValorOcultoRessarcimento();
   SetValues("pNumeroNota", FormatFloat("000000", NotaInt(ixNumeroNS)));
   RepPrintSection(8);
+
+  FGrupoAtual = 0;
+  FSubTotal = FSubTotalCol1 = FSubTotalCol2 = 0;
+  // The items' current row: the first item, or the last one after the walk
+  // for hidden reimbursements.
+  SetValues("pCodigoMunicipServico", curItemNota->FieldByName("CodigoMunicipServico")->AsString());
+  ImprimirItensNota();
+  SetValues("pCodigoMunicipServico", "");
+  CompletarCorpo();
+
+  SetValues("pValorBrutoRodape", FormatFloat(FMascara, NotaValor(ixValorBruto) - FVlrOcultoRessarcimento));
+  SetValues("pData", DataRodape());
   RepPrintSection(10);
   ImprimirLinhaEspacadora();
+}
+
+std::string TnTesORImpressaoNotaFiscal::DataRodape() const {
+  return RepParam("pImprimirData") == "1" ? NotaTexto(ixDataEmissaoNS) : "_____/______/______";
 }
 
 // Every printed copy marks its invoice, inside the run's transaction.

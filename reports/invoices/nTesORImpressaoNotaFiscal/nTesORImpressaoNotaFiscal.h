@@ -8,7 +8,9 @@
 //
 //   nTesORImpressaoNotaFiscal.cpp          the run: offices, copy passes, marks
 //   nTesORImpressaoNotaFiscalProvedor.cpp  the data provider and the NFS-e fields
-//   nTesORImpressaoNotaFiscalCorpo.cpp     body lines: blank and spacer lines
+//   nTesORImpressaoNotaFiscalCorpo.cpp     the body: item selection, the item
+//                                          block, overflow onto a new form,
+//                                          blank and spacer lines
 #include <memory>
 #include <string>
 
@@ -82,6 +84,8 @@ private:
   void MarcarNotaImpressa();
   void IntervaloEntreNotas();
   int CodigoEscritAtual() const;
+  // pData of a footer: the issue date, or a blank to fill in by hand.
+  std::string DataRodape() const;
 
   // --- the data provider and NFS-e fields (nTesORImpressaoNotaFiscalProvedor.cpp) ---
   void CriarProvedor();
@@ -102,7 +106,34 @@ private:
   static std::string DescricaoDefinicao(const std::string &codigo, const TnFieldDefinicao *definicao);
   void LimparDatasNota();
 
-  // --- body lines (nTesORImpressaoNotaFiscalCorpo.cpp) ---
+  // --- the body (nTesORImpressaoNotaFiscalCorpo.cpp) ---
+  // "CodigoEscrit = .. and NumeroNS = .. and SerieNS = '..'" of the current invoice.
+  std::string FiltroNota() const;
+  // The items of the current invoice (with a second block, of the first
+  // block's types only), then those of the second block.
+  void FiltrarItensNota();
+  void FiltrarItensSegundoBloco();
+  void FiltrarItens(const std::string &filtro);
+  // The condition on the service types of the first or the second block.
+  std::string FiltroTipoServico(bool segundoBloco) const;
+  double ValorOcultoRessarcimento();
+  static bool EhRessarcimento(int tipo);
+  bool DeveImprimirItem(int tipo) const;
+  std::string DescricaoTipoServico(int tipo) const;
+  bool TemDescricaoTipoServico(int tipo) const;
+  static bool ExisteNaLista(const std::string &lista, int codigo);
+  void ImprimirItensNota();
+  void ImprimirCabecalhoGrupo(int tipo);
+  void ImprimirLinhaItem(int tipo);
+  void ImprimirSubTotalGrupo();
+  // A body line through the overflow test: one amount column (section 9) or
+  // two (section 12). The caller counts it.
+  void ImprimirItem();
+  void ImprimirItemDuasColunas();
+  void ImprimirLinhaComQuebra(int secao);
+  // The blank lines that fill the body, then the second item block.
+  void CompletarCorpo();
+  void ImprimirLinhasEmBranco(int quantidade);
   void ImprimirLinhaEmBranco();
   void ImprimirLinhaEspacadora();
   void ExibirObjetosLinhaEmBranco(bool visivel);
@@ -153,6 +184,14 @@ private:
   int FCodigoCaixaContaTela = 0;        // pCodigoCaixaContaTela of the current office
   int FDemonsSaldoAnterior = 0;         // pDemonsSaldoAnterior
   int FListarImpostos = 0;              // pListarImpostos
+  std::string FTipoServicoSegundoBloco; // pTipoServicoSegundaColula, trimmed
+  bool FSepararTipoServ = false;        // pSepararTipoServ "1": items grouped by type
+  std::string FDescrTipoServ[4];        // pDescrTipoServ1..4, as given
+
+  // The item block's state: the type of the last item handled (0 before the
+  // first block of a copy) and the amounts since the last group caption.
+  int FGrupoAtual = 0;
+  double FSubTotal = 0, FSubTotalCol1 = 0, FSubTotalCol2 = 0;
 
 #define NRW_IX(c) int ix##c = -1;
 #define NRW_IX_ESCRIT(c) int ixEscrit##c = -1;

@@ -4,7 +4,6 @@
 #include "nTesORImpressaoNotaFiscal.h"
 
 #include "app/Queries.h"
-#include "data/SqlLiterals.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 #include "suite/ConfiguradorCamposNFSe.h"
@@ -161,16 +160,13 @@ void TnTesORImpressaoNotaFiscal::PreencherComplementoNFSe() {
   SetValues("pComplemItemListaServico", ItemListaServico());
 }
 
-// The caption of the invoice's first item in the federal service list. The
-// series reaches the filter as a quoted literal, so a quote in it is text.
+// The caption of the invoice's first item in the federal service list.
 std::string TnTesORImpressaoNotaFiscal::ItemListaServico() {
   TnClientDataSet &itens = *curItemNota;
   std::string resultado;
   itens.SetFiltered(false);
   try {
-    itens.SetFilter("CodigoEscrit = " + IntToStr(CodigoEscritAtual()) +
-                    " and NumeroNS = " + IntToStr(NotaInt(ixNumeroNS)) +
-                    " and SerieNS = " + ValorParaFiltro(Variant(NotaTexto(ixSerieNS))));
+    itens.SetFilter(FiltroNota());
     itens.SetFiltered(true);
     const TField *codigo = itens.Fields(ixCodigoMunicipal);
     if (!itens.IsEmpty() && !codigo->IsNull() && cdsServicosMunicipaisLei116->FindKey({codigo->Value()}))

@@ -257,7 +257,7 @@ protected:
 };
 
 TEST_F(NFSe, SettingsAndComplementInWords) {
-  const auto &r = Run({{"pDataEmissao", "03/03/2025"}});
+  const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pQuantItensNota", "12"}}); // one header per invoice
   std::vector<std::string> vistas;
   for (const auto *e : r.Sections())
     if (e->section == 8)

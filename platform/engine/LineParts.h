@@ -1,0 +1,37 @@
+#pragma once
+// A definition's text line cut once into literal text and tokens, so that
+// laying a section out per print only looks values up and appends them.
+// The token syntax is the definition's (engine/Definition.h): "{name}",
+// "{name:N}", "{name:>N}", "{#page}", "{#pageNo}", "{#title}",
+// "{#printDate}" and "{@COLUMN}" / "{@COLUMN|MASK}" (a column's width is its
+// last colon's, when only digits follow it, since a mask may hold colons).
+// A "{" without a closing "}" is literal text.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nrw {
+
+class TnpqLabel;
+class TnpqParamItem;
+
+struct TnrwLinePart {
+  enum class Kind : uint8_t { Literal, Page, PageNo, Title, PrintDate, Column, Name };
+  Kind kind = Kind::Literal;
+  bool right = false; // "{name:>N}"
+  int width = 0;      // 0: the value as long as it is
+  std::string text;   // the literal, or the token without its width ("@COLUMN|MASK" for a column)
+  // A name's value, bound by the report laying the line out: the label of
+  // that name, else the parameter found for it at parameter-set `version`.
+  const TnpqLabel *label = nullptr;
+  mutable const TnpqParamItem *item = nullptr;
+  mutable uint64_t version = 0;
+};
+
+std::vector<TnrwLinePart> ParseLineParts(const std::string &line);
+
+// Appends `value` filled with blanks to `width` characters; a longer value is
+// cut, except a right-aligned one (an amount), which is kept whole.
+void AppendField(std::string &out, const std::string &value, bool right, int width);
+
+} // namespace nrw

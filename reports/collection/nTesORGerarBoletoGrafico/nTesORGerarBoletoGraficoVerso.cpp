@@ -1,0 +1,55 @@
+// The slip's back side: the report "nTesRRBoletoGraficoBANCOOBVerso", made by
+// name for each slip, given the office (R1-R6) and the payer (R7-R12) and
+// printed into this report's output.
+#include "nTesORGerarBoletoGrafico.h"
+
+#include "data/ClientDataSet.h"
+#include "engine/Modules.h"
+#include "engine/Report.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+void TnTesORGerarBoletoGrafico::ImprimirVerso() {
+  // A module that cannot be made ends the run.
+  FDMReport = ModuleAs<TnDMReport>(CriarDM("nTesRRBoletoGraficoBANCOOBVerso", nullptr, ""));
+  try {
+    PreencherVersoEscritorio();
+    PreencherVersoSacado();
+    RepInterno(FDMReport.get());
+  } catch (const EAbort &) {
+    FDMReport.reset();
+    throw; // a stop asked by the user is no back-side error
+  } catch (const std::exception &e) {
+    Report->ShowMessage(e.what());
+  }
+  FDMReport.reset();
+}
+
+// The office's name, and its address when the address names a municipality;
+// the address is read again for each back side.
+void TnTesORGerarBoletoGrafico::PreencherVersoEscritorio() {
+  TnpqPowerParam *r = FDMReport->Report()->GetParams();
+  r->SetValues("R1", Texto(ixNomeEscritorio));
+  const TEnderecoEscrit e = CarregarEnderecoEscrit();
+  if (Trim(e.NomeMunic).empty())
+    return;
+  r->SetValues("R2", Texto(ixInscrEscritorio));
+  r->SetValues("R3", e.Logradouro + " " + e.Endereco + " " + e.Numero + " " + e.Complemento);
+  r->SetValues("R4", "Bairro: " + e.Bairro);
+  r->SetValues("R5", e.Cep);
+  r->SetValues("R6", e.NomeMunic + " - " + e.SiglaEstado);
+}
+
+void TnTesORGerarBoletoGrafico::PreencherVersoSacado() {
+  TnpqPowerParam *r = FDMReport->Report()->GetParams();
+  r->SetValues("R7", Texto(ixSacado));
+  r->SetValues("R8", Texto(ixInscrFederalSacado));
+  r->SetValues("R9", Texto(ixLogradSacado) + " " + Texto(ixEnderSacado) + " " + Texto(ixNumEnderSacado) + " " +
+                         Texto(ixComplEnderSacado));
+  r->SetValues("R10", "Bairro: " + Texto(ixBairroEnderSacado));
+  r->SetValues("R11", Texto(ixCepEnderSacado));
+  r->SetValues("R12", Texto(ixMunicSacado) + " - " + Texto(ixEstadoSacado));
+}
+
+} // namespace nrw

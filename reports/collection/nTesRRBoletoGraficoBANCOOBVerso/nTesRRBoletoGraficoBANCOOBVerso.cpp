@@ -1,0 +1,25 @@
+#include "nTesRRBoletoGraficoBANCOOBVerso.h"
+
+#include "nrwBaseDllReg.h"
+
+using namespace nrw;
+
+namespace nrw {
+
+TnTesRRBoletoGraficoBANCOOBVerso::TnTesRRBoletoGraficoBANCOOBVerso(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
+
+TnTesRRBoletoGraficoBANCOOBVerso::~TnTesRRBoletoGraficoBANCOOBVerso() = default;
+
+void TnTesRRBoletoGraficoBANCOOBVerso::ImprimirInterno() {
+  RepPrintSection(8);
+  RepPrintSection(9);
+  RepPrintSection(10);
+}
+
+void TnTesRRBoletoGraficoBANCOOBVerso::DoParamChange(TObject *, TnpqParamItem *) {}
+void TnTesRRBoletoGraficoBANCOOBVerso::DoParamEnter(TObject *, TnpqParamItem *) {}
+void TnTesRRBoletoGraficoBANCOOBVerso::DoParamExit(TObject *, TnpqParamItem *) {}
+
+} // namespace nrw
+
+NRW_REGISTER_REPORT(TnTesRRBoletoGraficoBANCOOBVerso)

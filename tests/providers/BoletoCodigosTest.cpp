@@ -1,0 +1,112 @@
+// The slip codes on slips built by the public standard: every check digit,
+// the bar code and its digitable line, and the due-date factor around its
+// restart on 22/02/2025.
+#include <gtest/gtest.h>
+
+#include "providers/BoletoCodigos.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+
+using namespace nrw;
+
+namespace {
+
+// The bar code that a digitable line stands for: bank and currency, the
+// general digit, factor and value, then the free field without the three
+// block digits.
+std::string CodigoBarraDaLinha(const std::string &linha) {
+  std::string d;
+  for (char c : linha)
+    if (c >= '0' && c <= '9')
+      d += c;
+  return d.substr(0, 4) + d.substr(32, 1) + d.substr(33, 14) + d.substr(4, 5) + d.substr(10, 10) + d.substr(21, 10);
+}
+
+} // namespace
+
+TEST(BoletoCodigosTest, SlipsBuiltByTheStandard) {
+  struct Caso {
+    TnDadosCodigoBarra dados;
+    const char *barra, *linha;
+  } casos[] = {
+      {{237, 1234, "09", "00000000123", 7788, 1962.39, EncodeDate(2025, 7, 20)},
+       "23793114800001962391234090000000012300077880",
+       "23791.23405 90000.000019 23000.778805 3 11480000196239"},
+      {{1, 1234, "17", "00000000001", 105467, 1962.39, EncodeDate(2025, 7, 20)},
+       "00193114800001962391234170000000000101054670",
+       "00191.23413 70000.000003 01010.546701 3 11480000196239"},
+      {{341, 456, "109", "00000000042", 12345, 100.25, EncodeDate(2025, 2, 21)},
+       "34191999900000100250456090000000004200123450",
+       "34190.45608 90000.000001 42001.234501 1 99990000010025"},
+      {{104, 1601, "RG", "99999999999", 3004, 99999999.99, EncodeDate(2025, 2, 22)},
+       "10493100099999999991601009999999999900030040",
+       "10491.60102 09999.999999 99000.300402 3 10009999999999"},
+  };
+  for (const Caso &c : casos) {
+    const std::string barra = CodigoBarraBoleto(c.dados);
+    EXPECT_EQ(barra, c.barra) << c.dados.banco;
+    EXPECT_EQ(LinhaDigitavelBoleto(barra), c.linha) << c.dados.banco;
+    EXPECT_EQ(CodigoBarraDaLinha(c.linha), c.barra) << "the line holds the whole bar code";
+  }
+}
+
+// A wallet or account longer than its place keeps its last digits; letters are no digits.
+TEST(BoletoCodigosTest, FreeFieldParts) {
+  TnDadosCodigoBarra d{237, 123456, "1-09", "123", 13000456, 10, 0};
+  EXPECT_EQ(CodigoBarraBoleto(d).substr(19), "3456090000000012330004560");
+  EXPECT_EQ(CodigoBarraBoleto(d).substr(5, 4), "0000") << "no due date: factor 0000";
+}
+
+TEST(BoletoCodigosTest, CheckDigits) {
+  struct Caso {
+    const char *digitos;
+    int modulo11, modulo10;
+  } casos[] = {{"00000000123", 6, 0}, {"00000000001", 9, 8}, {"00000000000", 0, 0},
+               {"99999999999", 7, 1}, {"00000000019", 1, 0}, {"001912341", 8, 3}};
+  for (const Caso &c : casos) {
+    EXPECT_EQ(DigitoModulo11(c.digitos), c.modulo11) << c.digitos;
+    EXPECT_EQ(DigitoModulo10(c.digitos), c.modulo10) << c.digitos;
+  }
+  EXPECT_EQ(NossoNumeroComDigito(123), "000000001236");
+  EXPECT_EQ(NossoNumeroComDigito(0), "000000000000");
+  EXPECT_EQ(NossoNumeroComDigito(99999999999), "999999999997");
+  EXPECT_THROW(NossoNumeroComDigito(100000000000), Exception);
+  EXPECT_THROW(NossoNumeroComDigito(-1), Exception);
+  // The general digit is never 0: a remainder of 0 or 1 gives 1.
+  EXPECT_EQ(DigitoGeralCodigoBarra("0019114800001962391234170000000000101054670"), 3);
+  EXPECT_EQ(DigitoGeralCodigoBarra(std::string(43, '0')), 1);
+}
+
+TEST(BoletoCodigosTest, BankCodeWithItsDigit) {
+  struct Caso {
+    int banco;
+    const char *texto;
+  } casos[] = {{1, "001-9"}, {341, "341-7"}, {237, "237-2"}, {104, "104-0"}, {33, "033-7"}, {0, "000-0"}};
+  for (const Caso &c : casos)
+    EXPECT_EQ(DigitaoCobranca(c.banco), c.texto);
+}
+
+TEST(BoletoCodigosTest, DueDateFactor) {
+  struct Caso {
+    TDateTime data;
+    int fator;
+  } casos[] = {
+      {EncodeDate(1997, 10, 7), 0},    {EncodeDate(2000, 7, 3), 1000},  {EncodeDate(2025, 2, 21), 9999},
+      {EncodeDate(2025, 2, 22), 1000}, {EncodeDate(2025, 7, 20), 1148}, {EncodeDate(2049, 10, 13), 9999},
+      {EncodeDate(2049, 10, 14), 1000}, {0, 0},                          {EncodeDate(1990, 1, 1), 0},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(FatorVencimento(c.data), c.fator) << DateToStr(c.data);
+}
+
+TEST(BoletoCodigosTest, ValuesAndBanksOutsideTheBarCodeAreRefused) {
+  TnDadosCodigoBarra d{1, 1, "1", "1", 1, 100000000.00, 0};
+  EXPECT_THROW(CodigoBarraBoleto(d), Exception);
+  d.valor = -0.01;
+  EXPECT_THROW(CodigoBarraBoleto(d), Exception);
+  d.valor = 1;
+  d.banco = 1000;
+  EXPECT_THROW(CodigoBarraBoleto(d), Exception);
+  EXPECT_THROW(LinhaDigitavelBoleto("123"), Exception);
+  EXPECT_THROW(LinhaDigitavelBoleto(std::string(43, '1') + "x"), Exception);
+}

@@ -1,0 +1,123 @@
+// Pages and bodies: one slip a page, two a sheet, the detail-mode body, and
+// the back side run inside the slip's output (made and freed per slip, its
+// errors shown and passed over, its office address read again).
+#include "BoletoFixture.h"
+
+#include "ReportSession.h"
+#include "app/Conexao.h"
+
+using namespace boleto;
+
+TEST_F(BoletoTest, PageFlow) {
+  struct Case {
+    const char *what;
+    int boletos;
+    Params params;
+    const char *fluxo;
+  } cases[] = {
+      {"one a page", 3, {}, "8 E 8 E 8 E"},
+      {"two a sheet, odd", 3, {{"pDuasFolhas", "1"}}, "8 9 E 8"},
+      {"two a sheet, even", 4, {{"pDuasFolhas", " 1 "}}, "8 9 E 8 9 E"},
+      {"detail 1", 2, {{"pDetalhaItens", "1"}}, "8 10 E 8 10 E"},
+      {"detail 0", 2, {{"pDetalhaItens", " 0 "}}, "8 10 E 8 10 E"},
+      {"detail, two a sheet: no page end of the run", 3, {{"pDetalhaItens", "1"}, {"pDuasFolhas", "1"}},
+       "8 10 8 10 overflow 8 10"},
+      {"detail mode not valid", 2, {{"pDetalhaItens", "2"}}, "8 E 8 E"},
+      {"detail mode not a number", 3, {{"pDetalhaItens", "x"}, {"pDuasFolhas", "1"}}, "8 9 E 8"},
+      {"back side", 3, {{"pImprimirFrenteVerso", "1"}},
+       "8 [ 8 9 10 ] E 8 [ 8 9 10 ] E 8 [ 8 9 10 ] E"},
+      {"back side, two a sheet", 3, {{"pImprimirFrenteVerso", "1"}, {"pDuasFolhas", "1"}},
+       "8 [ 8 9 10 ] 9 E [ 8 9 10 ] 8 [ 8 9 10 ]"},
+      {"back side, detail", 1, {{"pImprimirFrenteVerso", "1"}, {"pDetalhaItens", "0"}}, "8 10 [ 8 9 10 ] E"},
+      {"no back side", 2, {{"pImprimirFrenteVerso", "x"}}, "8 E 8 E"},
+  };
+  versoFalso();
+  for (const auto &c : cases) {
+    Verso::Limpar();
+    Params p = test::Com({{"pDuasFolhas", "0"}, {"pDetalhaItens", ""}, {"pImprimirFrenteVerso", "0"}}, c.params);
+    TnrwRunRecord &r = slips(std::vector<Boleto>(static_cast<size_t>(c.boletos)), p);
+    EXPECT_EQ(Fluxo(r), c.fluxo) << c.what;
+    EXPECT_EQ(Verso::liberados, Verso::criados) << c.what;
+  }
+}
+
+TEST_F(BoletoTest, EachBackSideGetsItsOwnModule) {
+  versoFalso();
+  Boleto a, b;
+  b.sacado = "Beta SA";
+  b.complemento = "";
+  std::vector<StatementLogEntry> log;
+  nDMConexao()->SetStatementLog(&log);
+  slips({a, b, a}, {{"pImprimirFrenteVerso", "1"}});
+  nDMConexao()->SetStatementLog(nullptr);
+  EXPECT_EQ(Verso::criados, 3);
+  EXPECT_EQ(Verso::liberados, 3);
+  ASSERT_EQ(Verso::valores.size(), 3u);
+  EXPECT_EQ(Verso::valores[0],
+            (std::vector<std::string>{"Escritório Centro", "11222333000181", "Rua das Flores 100 Sala 2",
+                                      "Bairro: Centro", "01001000", "São Paulo - SP", "Alfa Ltda", "44555666000172",
+                                      "Av. Brasil 9 Loja 1", "Bairro: Jardins", "01400000", "São Paulo - SP"}));
+  EXPECT_EQ(Verso::valores[1][6], "Beta SA");
+  EXPECT_EQ(Verso::valores[1][8], "Av. Brasil 9 ") << "no complement: a blank after the number";
+  // The office address: once for the run, once more for each back side.
+  size_t enderecos = 0;
+  for (const auto &e : log)
+    enderecos += e.sql.find("ESCRITORIO ET") != std::string::npos;
+  EXPECT_EQ(enderecos, 4u);
+}
+
+// An office address without municipality: the back side gets the office's name alone.
+TEST_F(BoletoTest, BackSideOfAnOfficeWithoutMunicipality) {
+  versoFalso();
+  Provedor::boletos = {Boleto()};
+  run({{"pCodigoEscrit", "2"}, {"pImprimirFrenteVerso", "1"}});
+  ASSERT_EQ(Verso::valores.size(), 1u);
+  const auto &r = Verso::valores[0];
+  EXPECT_EQ(r[0], "Escritório Centro");
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_EQ(r[static_cast<size_t>(i)], "") << "R" << i + 1;
+  EXPECT_EQ(r[6], "Alfa Ltda");
+  EXPECT_EQ(r[11], "São Paulo - SP");
+}
+
+TEST_F(BoletoTest, AFailingBackSideIsShownAndTheSlipsGoOn) {
+  versoFalso();
+  Verso::falharNo = 2;
+  TnrwRunRecord &r = slips({Boleto(), Boleto(), Boleto()}, {{"pImprimirFrenteVerso", "1"}});
+  EXPECT_EQ(Fluxo(r), "8 [ 8 9 10 ] E 8 [ ! E 8 [ 8 9 10 ] E");
+  const auto caixas = r.Of(K::MessageBox);
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0]->text, "verso falhou");
+  EXPECT_EQ(Verso::criados, 3);
+  EXPECT_EQ(Verso::liberados, 3);
+}
+
+// A back side that cannot be made ends the run, after the provider is freed.
+TEST_F(BoletoTest, AnUnknownBackSideEndsTheRun) {
+  Provedor::boletos = {Boleto(), Boleto()};
+  try {
+    run({{"pCodigoEscrit", "1"}, {"pImprimirFrenteVerso", "1"}});
+    ADD_FAILURE() << "the run went on";
+  } catch (const Exception &e) {
+    EXPECT_EQ(std::string(e.what()), std::string("Módulo não registrado: ") + kVerso);
+  }
+  EXPECT_EQ(Fluxo(sessao().Report().Record()), "8");
+  EXPECT_EQ(Provedor::liberados, 1);
+}
+
+// The real back side, found as the host finds plug-ins.
+TEST_F(BoletoTest, TheBackSideReport) {
+  host::InstallPluginModuleResolver(test::PluginsDir());
+  TnrwRunRecord &r = slips({Boleto()}, {{"pImprimirFrenteVerso", "1"}});
+  EXPECT_EQ(Fluxo(r), "8 [ 8 9 10 ] E");
+  std::vector<const TnrwRunEvent *> verso;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->report == kVerso && e->section >= 8)
+      verso.push_back(e);
+  ASSERT_EQ(verso.size(), 3u);
+  EXPECT_EQ(V(*verso[0], "R1"), "Escritório Centro");
+  EXPECT_EQ(V(*verso[0], "R6"), "São Paulo - SP");
+  EXPECT_EQ(V(*verso[1], "R9"), "Av. Brasil 9 Loja 1");
+  EXPECT_NE(verso[0]->lines[2].find("Escritório Centro"), std::string::npos);
+  EXPECT_NE(verso[1]->lines[3].find("Av. Brasil 9 Loja 1"), std::string::npos);
+}
