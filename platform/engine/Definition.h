@@ -48,7 +48,8 @@
 //
 // A line with "wrap": true is a memo: its text, once filled, breaks at its
 // CR LF pairs and between words so that no line is wider than the line's
-// "width" (the page's columns when 0), and prints as that many lines. The
+// "width" (the page's columns when 0; a word wider than that is cut at the
+// edge), and prints as that many lines. The
 // section's height stays as declared (give it room for the longest text).
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",

@@ -556,8 +556,16 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
       continue;
     }
     const int width = line.width > 0 ? line.width : definition_.pageColumns;
-    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n"))
-      out.push_back(pad(piece, line.align, line.width));
+    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
+      // A word wider than the line (a list of codes without blanks) is cut at its edge.
+      const int length = Length(piece);
+      if (length <= width) {
+        out.push_back(pad(piece, line.align, line.width));
+        continue;
+      }
+      for (int at = 1; at <= length; at += width)
+        out.push_back(pad(Copy(piece, at, width), line.align, line.width));
+    }
   }
   return out;
 }
