@@ -116,6 +116,9 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       pd.group = get<std::string>(p, "group", "");
       pd.dictionary = get<std::string>(p, "dictionary", "");
       pd.options = get<std::vector<std::string>>(p, "options", {});
+      pd.lookup = get<std::string>(p, "lookup", "");
+      if (!pd.lookup.empty() && pd.kind != "lookup")
+        throw Exception("parameter " + pd.name + ": only a lookup parameter names a lookup query");
       d.parameters.push_back(std::move(pd));
     }
   } catch (const json::exception &e) {

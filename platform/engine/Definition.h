@@ -48,7 +48,8 @@
 //
 // A line with "wrap": true is a memo: its text, once filled, breaks at its
 // CR LF pairs and between words so that no line is wider than the line's
-// "width" (the page's columns when 0), and prints as that many lines. The
+// "width" (the page's columns when 0; a word wider than that is cut at the
+// edge), and prints as that many lines. The
 // section's height stays as declared (give it room for the longest text).
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
@@ -62,6 +63,12 @@
 // "list" (an inclusion list of codes and ranges such as "1;3;10-20"). A
 // "list" that names a "dictionary" (the table its codes come from) is edited
 // through a lookup editor, as a "lookup" is; the host still checks it as a list.
+//
+// A "lookup" parameter may name the query of the record its value chooses,
+// "lookup": "select NOMEMUNIC, SIGLAESTADO from MUNICIPIO where
+// CODIGOMUNICIPIO = :pCidade": the query's one named parameter takes the
+// value, and the first row's columns answer PegarValorLookup (no record for
+// a blank value or when no row matches; engine/Params.h).
 #include <string>
 #include <vector>
 
@@ -103,6 +110,7 @@ struct TnrwVariableDef {
 struct TnrwParamDef {
   std::string name, caption, defaultValue, kind = "text", group, dictionary;
   std::vector<std::string> options; // "caption=value"
+  std::string lookup;               // "lookup" parameters: the query of the chosen record
 };
 
 struct TnrwQueryDef {

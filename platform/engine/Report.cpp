@@ -60,6 +60,7 @@ void TnrwReport::SetDefinition(TnrwDefinition definition) {
     item->SetKind(p.kind);
     item->SetGrupo(p.group);
     item->SetDicionario(p.dictionary);
+    item->SetLookupSql(p.lookup);
     item->SetDialogParam(true);
     if (!existed || item->Value().empty())
       item->SetValue(p.defaultValue);
@@ -558,8 +559,16 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
       continue;
     }
     const int width = line.width > 0 ? line.width : definition_.pageColumns;
-    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n"))
-      out.push_back(pad(piece, line.align, line.width));
+    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
+      // A word wider than the line (a list of codes without blanks) is cut at its edge.
+      const int length = Length(piece);
+      if (length <= width) {
+        out.push_back(pad(piece, line.align, line.width));
+        continue;
+      }
+      for (int at = 1; at <= length; at += width)
+        out.push_back(pad(Copy(piece, at, width), line.align, line.width));
+    }
   }
   return out;
 }
