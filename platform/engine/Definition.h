@@ -88,7 +88,7 @@ struct TnrwSectionDef {
   int number = 0;
   int height = 1;
   std::vector<TnrwLineDef> lines;
-  TnrwCondition when; // this variant of the section number, while it holds
+  TnrwCondition when = {}; // this variant of the section number, while it holds
 };
 
 struct TnrwObjectDef {
