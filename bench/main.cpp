@@ -106,6 +106,8 @@ const std::vector<Case> &Cases() {
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
+      {"slips-detail", "nTesORGerarBoletoGrafico",
+       {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
   };
   return cases;
 }
