@@ -60,6 +60,16 @@ TNumerosCorpo NumerosBanco(int banco) {
   }
 }
 
+// Opens the query the first time, re-runs it in place after; true when just opened.
+bool AbrirOuReexecutar(std::unique_ptr<TnClientDataSet> &ds, const char *sql, const Variant &valores) {
+  if (ds) {
+    RefreshSQL(ds.get(), valores, true);
+    return false;
+  }
+  ds = ExecutarSQL(sql, valores, true, true, -1, "", nullptr, true);
+  return true;
+}
+
 } // namespace
 
 void TnTesORGerarBoletoGrafico::ImprimirBoletoComNota(int modo, int codigoEscrit, int banco, int numeroNS,
@@ -75,10 +85,7 @@ void TnTesORGerarBoletoGrafico::ImprimirBoletoComNota(int modo, int codigoEscrit
 // Opened by the first slip with an invoice, re-run in place for the others.
 void TnTesORGerarBoletoGrafico::AbrirConsultasNota(int codigoEscrit, int numeroNS, const std::string &serieNS) {
   const Variant valores = VarArrayOf({codigoEscrit, serieNS, numeroNS});
-  if (curServicoNotaitem)
-    RefreshSQL(curServicoNotaitem.get(), valores, true);
-  else {
-    curServicoNotaitem = ExecutarSQL(kSqlNotaItem, valores, true, true, -1, "", nullptr, true);
+  if (AbrirOuReexecutar(curServicoNotaitem, kSqlNotaItem, valores)) {
     const TnClientDataSet &sni = *curServicoNotaitem;
     ixSniCODIGOSERVICOESCRIT = IndiceDe(sni, "CODIGOSERVICOESCRIT");
     ixSniDESCRSERVICOESCRIT = IndiceDe(sni, "DESCRSERVICOESCRIT");
@@ -88,10 +95,7 @@ void TnTesORGerarBoletoGrafico::AbrirConsultasNota(int codigoEscrit, int numeroN
     ixSniCODIGOMUNICIPAL = IndiceDe(sni, "CODIGOMUNICIPAL");
     ixSniOBSSERVNOTAITEM = IndiceDe(sni, "OBSSERVNOTAITEM");
   }
-  if (curServicoNota)
-    RefreshSQL(curServicoNota.get(), valores, true);
-  else {
-    curServicoNota = ExecutarSQL(kSqlNota, valores, true, true, -1, "", nullptr, true);
+  if (AbrirOuReexecutar(curServicoNota, kSqlNota, valores)) {
     const TnClientDataSet &sn = *curServicoNota;
     ixSnCODIGOESCRIT = IndiceDe(sn, "CODIGOESCRIT");
     ixSnCODIGOCLIENTE = IndiceDe(sn, "CODIGOCLIENTE");
