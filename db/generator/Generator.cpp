@@ -106,6 +106,11 @@ public:
     session_.commit();
     pending_ = 0;
   }
+  // One statement of its own, after what was written so far.
+  void exec(const std::string &sql) {
+    commit();
+    session_ << sql;
+  }
 
   RowCounts counts;
 
@@ -178,6 +183,7 @@ public:
     obligations();
     payables();
     fixedServicesInCurrencies();
+    officeLogos();
     out_.commit();
     return out_.counts;
   }
@@ -526,6 +532,34 @@ private:
     }
   }
 
+  // A logo for each office company that has none yet: a small picture (a
+  // 24-bit BMP of 16 x 8 pixels, a band of the office's colour over white).
+  // Draws nothing.
+  void officeLogos() {
+    static const unsigned char colours[][3] = {{0x8B, 0x3A, 0x1E}, {0x1E, 0x6B, 0x2E}, {0x7A, 0x1E, 0x6B}};
+    for (const Office &o : kOffices) {
+      const unsigned char *c = colours[static_cast<size_t>(o.code - 1) % 3];
+      std::string bmp = "BM";
+      auto le = [&bmp](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+      };
+      const unsigned width = 16, height = 8, data = width * height * 3;
+      le(54 + data, 4), le(0, 4), le(54, 4);                    // file header
+      le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2); // info header
+      le(0, 4), le(data, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+      for (unsigned y = 0; y < height; ++y)                        // bottom row first, BGR
+        for (unsigned x = 0; x < width; ++x) {
+          const bool band = y >= 2 && y <= 5 && x >= 1 && x <= 14;
+          for (int k = 2; k >= 0; --k) bmp += static_cast<char>(band ? c[k] : 0xFF);
+        }
+      std::string hex;
+      static const char digits[] = "0123456789ABCDEF";
+      for (unsigned char b : bmp) hex += {digits[b >> 4], digits[b & 15]};
+      out_.exec("update EMPRESA set LOGOTIPOEMPRESA = x'" + hex + "' where CODIGOEMPRESA = " +
+                std::to_string(o.code) + " and LOGOTIPOEMPRESA is null");
+    }
+  }
+
   struct Item {
     int service;
     Cents value;
@@ -575,6 +609,11 @@ private:
     k.credits.clear();
     return items;
   }
+
+  // A few companies withhold 11% INSS from the office's invoices (labour
+  // supplied). Chosen by client code, without drawing, so the rest of the
+  // demo stays as it was.
+  static bool withholdsInss(const Client &c) { return !c.person && c.code % 10 == 3; }
 
   static int serviceType(int code) {
     for (const Service &s : kServices)
@@ -637,7 +676,8 @@ private:
       }
       const Cents iss = Percent(base, k.office == 3 ? 0.05 : 0.02);
       const Cents issRetained = client.issRetained && !isCancelled ? iss : 0;
-      const Cents net = gross - deductions - irrf - pis - cofins - csll - issRetained;
+      const Cents inss = withholdsInss(client) && !isCancelled ? Percent(base, 0.11) : 0;
+      const Cents net = gross - deductions - irrf - pis - cofins - csll - issRetained - inss;
       const bool cash = k.cash;
 
       char period[16];
@@ -648,7 +688,7 @@ private:
                {k.office, series, number, client.code, Iso(issue), Iso(DayNumber(comp.y, comp.m, 1)),
                 period, cash ? 1 : 2, isCancelled ? "1" : "0", printed ? 1 : 0, Money(billing),
                 Money(gross), Money(deductions), Money(net), Money(iss), Money(issRetained),
-                Money(0), Money(irrf), Money(pis), Money(cofins), Money(csll),
+                Money(inss), Money(irrf), Money(pis), Money(cofins), Money(csll),
                 irrf ? DbValue(Money(irrfBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
@@ -686,7 +726,7 @@ private:
       w.first += irrf;
       w.second += pis + cofins + csll;
       if (cash) {
-        cashSettlement(k, series, number, issue, net, irrf + pis + cofins + csll + issRetained);
+        cashSettlement(k, series, number, issue, net, irrf + pis + cofins + csll + issRetained + inss);
       } else {
         int parts = 1;
         if (gross >= 150000 && items.size() > 2 && rnd_.chance(0.35))
@@ -696,7 +736,7 @@ private:
           const Cents share = p == parts ? left : net / parts;
           left -= share;
           receivable(k, series, number, issue, share, p, parts, nullptr,
-                     p == 1 ? irrf + pis + cofins + csll + issRetained : 0);
+                     p == 1 ? irrf + pis + cofins + csll + issRetained + inss : 0);
         }
       }
     }
@@ -971,7 +1011,9 @@ private:
 
 RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
+  FillClientPartners(session);
   FillInvoicePrintData(session);
+  counts["SERVICOVARIAVEL"] += FillPendingVariableServices(session, options);
   return counts;
 }
 

@@ -95,6 +95,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           ld.text = get<std::string>(l, "text", "");
           ld.align = get<std::string>(l, "align", "left");
           ld.width = get<int>(l, "width", 0);
+          ld.wrap = get<bool>(l, "wrap", false);
           ld.when = ParseCondition(get<std::string>(l, "when", ""));
         }
         sd.lines.push_back(std::move(ld));

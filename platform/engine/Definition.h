@@ -52,6 +52,11 @@
 // height: several sections may then share a number, and the report prints
 // and measures the first one whose condition holds ("when" absent: always).
 //
+// A line with "wrap": true is a memo: its text, once filled, breaks at its
+// CR LF pairs and between words so that no line is wider than the line's
+// "width" (the page's columns when 0), and prints as that many lines. The
+// section's height stays as declared (give it room for the longest text).
+//
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
 //
@@ -81,6 +86,7 @@ struct TnrwLineDef {
   std::string text;
   std::string align = "left"; // left, right, center
   int width = 0;              // 0 = as long as the text
+  bool wrap = false;          // a memo: broken into lines at `width` or the page's columns
   TnrwCondition when;         // laid out only while it holds
 };
 
