@@ -130,6 +130,8 @@ const std::vector<Case> &Cases() {
       {"receipts-bills", "nTesORReciboDuplicata",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pAgruparReciboDuplicata", "1"}}},
       {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
+      {"slips-detail", "nTesORGerarBoletoGrafico",
+       {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
   };
   return cases;
 }
