@@ -534,7 +534,7 @@ private:
   }
 
   // Variable services entered and not billed yet (no invoice series): about
-  // one contract in twelve each month from March of the last year, hours of
+  // one contract in thirteen each month from March of the last year, hours of
   // consulting or a contract change by turns; and for each terminated
   // client, hours entered ten days after it left, which no invoice can take.
   // Chosen by the contract's place in the list (no draws).
@@ -544,7 +544,7 @@ private:
       const Client &client = clients_[k.client];
       for (int m = 3; m <= 12; ++m) {
         const int month = DayNumber(options_.lastYear, m, 1);
-        if ((i + static_cast<size_t>(m)) % 12 != 0 || month < k.start || (k.end >= 0 && month > k.end)) continue;
+        if ((i + static_cast<size_t>(m)) % 13 != 0 || month < k.start || (k.end >= 0 && month > k.end)) continue;
         const int day = DayNumber(options_.lastYear, m, 5 + static_cast<int>(i % 20));
         if (client.discharge >= 0 && day >= client.discharge) continue;
         if (i % 2 == 0) {
@@ -775,11 +775,12 @@ private:
     for (const Item &it : items) {
       if (!isVariable(it.service)) continue;
       // A credit carries the date of the receipt it returns, which is how the
-      // statements find it again.
+      // statements find it again; the other services are entered on the day
+      // their invoice is issued.
       const Cents unit = static_cast<Cents>(static_cast<double>(it.value) / it.quantity + 0.5);
       out_.put("SERVICOVARIAVEL", cols::Variavel,
                {k.office, clients_[k.client].code, it.service,
-                Iso(it.service == kServiceCredit ? it.date : issue - 5), Money(it.value), series,
+                Iso(it.service == kServiceCredit ? it.date : issue), Money(it.value), series,
                 number, Money(unit), it.quantity});
     }
   }
