@@ -112,6 +112,9 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
       // The December return of office 1's account 3, written beside the database.
       {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
+      // Every variable service of 2025 with its invoice's due date, one office per page.
+      {"variable-services", "nTesORServicoVariavel",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},
   };
   return cases;
 }
