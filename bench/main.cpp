@@ -112,6 +112,20 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
       // The December return of office 1's account 3, written beside the database.
       {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
+      // The INSS withheld in March 2025, every office, through the sibling GPS report.
+      {"gps", "nTesORGPSTes", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      // One label per receivable issued in 2025, then one per client.
+      {"labels-receivables", "nTesOREtiqueta",
+       {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
+      // What generating January 2026 would make for every contract: fixed and pending variable services.
+      {"generation-check", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "2"}}},
+      // The same as a listing: the cash account looked up again for every invoice.
+      {"generation-check-listing", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
       // Every variable service of 2025 with its invoice's due date, one office per page.
       {"variable-services", "nTesORServicoVariavel",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},

@@ -221,6 +221,12 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from SERVICONOTA sn join SERVICOCONTRATO sc on sc.CODIGOESCRIT = sn.CODIGOESCRIT and "
        "sc.CODIGOCLIENTE = sn.CODIGOCLIENTE where sn.CODIGOCAIXACONTA is distinct from case when sn.VISTAPRAZO = 1 "
        "then sc.CODIGOCAIXACONTA end"},
+      {"a billing address names a known town",
+       "select count(*) from CLIENTECOBRANCA cc where not exists (select 1 from MUNICIPIO mu where "
+       "mu.CODIGOMUNIC = cc.CODIGOMUNIC and mu.SIGLAESTADO = cc.SIGLAESTADO)"},
+      {"partners only of company clients and offices",
+       "select count(*) from SOCIO so where so.CODIGOEMPRESA > 3 and not exists (select 1 from CLIENTE cl where "
+       "cl.CODIGOEMPRESA = so.CODIGOEMPRESA and cl.TIPOINSCR = 2)"},
       {"paid tax obligations have payments",
        "select count(*) from IMPOSTOCONTROLE ic where ic.STATUSIMPOSTO = 2 and not exists (select 1 "
        "from IMPOSTOBAIXA ib where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO)"},
@@ -241,6 +247,13 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"clients who started within the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE > '2024-01-01'"},
       {"clients who started before the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE < '2024-01-01'"},
       {"billing addresses", "select count(*) from CLIENTECOBRANCA"},
+      {"establishments without a state registration", "select count(*) from ESTAB where INSCRESTAD is null"},
+      {"partners of client companies", "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = so.CODIGOEMPRESA"},
+      {"client companies with several partners",
+       "select count(*) from CLIENTE cl where (select count(*) from SOCIO so where so.CODIGOEMPRESA = cl.CODIGOEMPRESA) > 1"},
+      {"client partners born in March",
+       "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = so.CODIGOEMPRESA where extract(month from so.DATANASC) = 3"},
+      {"client companies founded in March", "select count(*) from CLIENTE where extract(month from DATAINICIOATIVCLIENTE) = 3"},
       {"term invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 2"},
       {"cash invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 1"},
       {"cancelled invoices", "select count(*) from SERVICONOTA where CANCELADANS <> '0'"},
@@ -261,6 +274,7 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"withheld IRRF", "select count(*) from SERVICONOTA where VALORIRRF > 0"},
       {"withheld PIS/COFINS/CSLL", "select count(*) from SERVICONOTA where VALORPIS > 0 and VALORCOFINS > 0 and VALORCSLL > 0"},
       {"withheld ISS", "select count(*) from SERVICONOTA where VALORISSRETIDO > 0"},
+      {"withheld INSS", "select count(*) from SERVICONOTA where VALORINSS > 0 and CANCELADANS = '0'"},
       {"accumulated tax bases", "select count(*) from SNBASEIMPDET"},
       {"NFS-e numbers", "select count(*) from SERVICONOTACOMPLEM where NFSENUMERO is not null"},
       {"withheld values in settlements", "select count(*) from ZOLACERTOCX where TIPOMOVCAIXA = 1"},
