@@ -38,16 +38,14 @@ void TnTesORServVarGerado::TnSomas::Somar(double qtd, double total) {
 
 TnTesORServVarGerado::TnColunas::TnColunas(const TnClientDataSet &ds)
     : CodigoServicoEscrit(ds.FieldByName("CodigoServicoEscrit")),
-      DescrServicoEscrit(ds.FieldByName("DescrServicoEscrit")),
-      ValorUnitServVar(ds.FieldByName("ValorUnitServVar")), QtdadeServVar(ds.FieldByName("QtdadeServVar")),
-      ValorTotalServVar(ds.FieldByName("ValorTotalServVar")) {}
+      DescrServicoEscrit(ds.FieldByName("DescrServicoEscrit")), ValorUnitServVar(ds.FieldByName("ValorUnitServVar")),
+      QtdadeServVar(ds.FieldByName("QtdadeServVar")), ValorTotalServVar(ds.FieldByName("ValorTotalServVar")) {}
 
 void TnTesORServVarGerado::ImprimirInterno() {
   // Both references before anything prints: the generated list must name a
   // live data set; the other may be 0, for no second list.
   TnClientDataSet &gerados = RequiredReferencedObject<TnClientDataSet>("pReferCDS", RepParam("pReferCDS"));
-  TnClientDataSet *naoGerados =
-      ReferencedObject<TnClientDataSet>("pReferCDSNaoGerado", RepParam("pReferCDSNaoGerado"));
+  TnClientDataSet *naoGerados = ReferencedObject<TnClientDataSet>("pReferCDSNaoGerado", RepParam("pReferCDSNaoGerado"));
 
   const Variant nome = nDMSQLDataSet()->PegarValorCampo(
       "PESSOAFINANCEIRO", "NOME", "CODIGOPESSOAFIN = " + ValorParaSQL(Variant(RepParam("pCodigoEscrit")), ftInteger));
@@ -79,22 +77,22 @@ void TnTesORServVarGerado::ImprimirLinha(const std::string &chave, const TnColun
   RepPrintSection(8);
 }
 
-void TnTesORServVarGerado::ImprimirTotalGrupo(const TnSomas &s) {
-  RepParam("D0", "*** Total: ");
+// A total line: the caption, the quantity and the total.
+void TnTesORServVarGerado::ImprimirTotal(const char *legenda, double quantidade, double total) {
+  RepParam("D0", legenda);
   RepParam("D1", "");
   RepParam("D2", "");
-  RepParam("D3", Valor(s.qtdGrupo));
-  RepParam("D4", Valor(s.totalGrupo));
+  RepParam("D3", Valor(quantidade));
+  RepParam("D4", Valor(total));
   RepPrintSection(8);
 }
 
+void TnTesORServVarGerado::ImprimirTotalGrupo(const TnSomas &s) {
+  ImprimirTotal("*** Total: ", s.qtdGrupo, s.totalGrupo);
+}
+
 void TnTesORServVarGerado::ImprimirTotalLista(const TnSomas &s) {
-  RepParam("D0", "*** Total Geral ");
-  RepParam("D1", "");
-  RepParam("D2", "");
-  RepParam("D3", Valor(s.qtdLista));
-  RepParam("D4", Valor(s.totalLista));
-  RepPrintSection(8);
+  ImprimirTotal("*** Total Geral ", s.qtdLista, s.totalLista);
 }
 
 // Groups are runs of one client in the list's own order. Client 0 stands for

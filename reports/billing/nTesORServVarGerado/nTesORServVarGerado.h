@@ -46,6 +46,7 @@ private:
 
   void ImprimirTitulos(const std::string &chave);
   void ImprimirLinha(const std::string &chave, const TnColunas &c);
+  void ImprimirTotal(const char *legenda, double quantidade, double total);
   void ImprimirTotalGrupo(const TnSomas &s);
   void ImprimirTotalLista(const TnSomas &s);
   void ImprimirGerados(TnClientDataSet &gerados);

@@ -15,8 +15,8 @@ TnTesORServicoVariavel::~TnTesORServicoVariavel() {
   DestruirSQL(FCurContasAReceber);
   // The report object outlives this instance: it must not call a handler of
   // it afterwards. A handler installed over ours is left alone.
-  if (Report && Report->OnAfterSection() ==
-                    TnOnAfterSection::Of(this, &TnTesORServicoVariavel::ImprimirCabecalhoPagina))
+  if (Report &&
+      Report->OnAfterSection() == TnOnAfterSection::Of(this, &TnTesORServicoVariavel::ImprimirCabecalhoPagina))
     Report->SetOnAfterSection(FOnAfterSection);
 }
 

@@ -50,9 +50,9 @@ private:
   // Due dates of the generated mode, keyed CODIGOESCRIT;NUMERODCTOCR: kept
   // from one generated run to the next (which replaces them) or to Destroy.
   std::unique_ptr<TnClientDataSet> FCurContasAReceber;
-  int32_t FCabecalhoPagina = 0; // 14 pending, 15 generated; 0 before a first run
-  int32_t FDetalhe = 0;         // 9 / 12
-  int32_t FDetalheTotal = 0;    // 10 / 13
+  int32_t FCabecalhoPagina = 0;     // 14 pending, 15 generated; 0 before a first run
+  int32_t FDetalhe = 0;             // 9 / 12
+  int32_t FDetalheTotal = 0;        // 10 / 13
   TnOnAfterSection FOnAfterSection; // the handler found installed
 
   // One run's state.

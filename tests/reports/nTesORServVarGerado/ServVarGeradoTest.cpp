@@ -33,9 +33,7 @@ struct Linha {
   double unitario, quantidade, total;
 };
 
-const char *DescricaoServico(int servico) {
-  return servico == 4 ? "Consultoria" : servico == 6 ? "Horas" : "Crédito";
-}
+const char *DescricaoServico(int servico) { return servico == 4 ? "Consultoria" : servico == 6 ? "Horas" : "Crédito"; }
 
 // The generated services (keyed by client) or those not generated (keyed by
 // company and establishment), as a caller's data set.
@@ -154,8 +152,8 @@ TEST_F(ServVarGeradoTest, GroupsAreRunsOfOneClient) {
                 {10, 0, "Alfa", 6, 50, 2, 100},
                 {20, 0, "Beta", 4, 30, 1, 30},
                 {10, 0, "Alfa", 4, 7, 1, 7}}),
-       {"10 - Alfa|4 - Consultoria|100,00|1,00|100,00", "|6 - Horas|50,00|2,00|100,00", "*** Total: |||3,00|200,00",
-        "", "20 - Beta|4 - Consultoria|30,00|1,00|30,00", "*** Total: |||1,00|30,00", "",
+       {"10 - Alfa|4 - Consultoria|100,00|1,00|100,00", "|6 - Horas|50,00|2,00|100,00", "*** Total: |||3,00|200,00", "",
+        "20 - Beta|4 - Consultoria|30,00|1,00|30,00", "*** Total: |||1,00|30,00", "",
         "10 - Alfa|4 - Consultoria|7,00|1,00|7,00", "*** Total: |||1,00|7,00", "---",
         "*** Total Geral |||5,00|237,00"}},
       {Gerados({{0, 0, "", 4, 5, 1, 5}, {0, 0, "", 6, 5, 2, 10}, {10, 0, "Alfa", 4, 10, 1, 10}}),
@@ -175,12 +173,12 @@ TEST_F(ServVarGeradoTest, GroupsAreRunsOfOneClient) {
 
 // The last group closes with its total whatever its quantities sum to.
 TEST_F(ServVarGeradoTest, TheLastGroupKeepsItsTotalWhenItsQuantitiesSumToZero) {
-  auto gerados = Gerados({{10, 0, "Alfa", 4, 100, 1, 100}, {20, 0, "Beta", 4, 50, 1, 50}, {20, 0, "Beta", 11, 50, -1, -50}});
+  auto gerados =
+      Gerados({{10, 0, "Alfa", 4, 100, 1, 100}, {20, 0, "Beta", 4, 50, 1, 50}, {20, 0, "Beta", 11, 50, -1, -50}});
   auto &r = rodar(gerados.get(), nullptr);
   EXPECT_EQ(Linhas(r), Mais(kTitulos, {"10 - Alfa|4 - Consultoria|100,00|1,00|100,00", "*** Total: |||1,00|100,00", "",
-                                       "20 - Beta|4 - Consultoria|50,00|1,00|50,00",
-                                       "|11 - Crédito|50,00|-1,00|-50,00", "*** Total: |||0,00|0,00", "---",
-                                       "*** Total Geral |||1,00|100,00"}));
+                                       "20 - Beta|4 - Consultoria|50,00|1,00|50,00", "|11 - Crédito|50,00|-1,00|-50,00",
+                                       "*** Total: |||0,00|0,00", "---", "*** Total Geral |||1,00|100,00"}));
 }
 
 // The services not generated, by runs of one company and establishment, each
@@ -198,16 +196,30 @@ TEST_F(ServVarGeradoTest, TheServicesNotGeneratedByEstablishment) {
   nDMConexao()->SetStatementLog(&log);
   auto &r = rodar(gerados.get(), naoGerados.get());
   nDMConexao()->SetStatementLog(nullptr);
-  EXPECT_EQ(Linhas(r),
-            Mais(kTitulos,
-                 {"10 - Alfa|4 - Consultoria|100,00|1,00|100,00", "*** Total: |||1,00|100,00", "---",
-                  "*** Total Geral |||1,00|100,00", "", "T Serviços não gerados por não encontrar o cliente", "",
-                  "Empresa/Filial|Serviço|Valor Unit.|Qtdade|Total", "---", "",
-                  "100/1 - Alfa Matriz|4 - Consultoria|10,00|1,00|10,00", "|6 - Horas|5,00|2,00|10,00",
-                  "*** Total: |||3,00|20,00", "", "100/2 - Alfa Filial|4 - Consultoria|20,00|1,00|20,00",
-                  "*** Total: |||1,00|20,00", "", "300/1 - |4 - Consultoria|1,00|1,00|1,00",
-                  "*** Total: |||1,00|1,00", "", "100/1 - Alfa Matriz|4 - Consultoria|3,00|1,00|3,00",
-                  "*** Total: |||1,00|3,00", "---", "*** Total Geral |||6,00|44,00"}));
+  EXPECT_EQ(Linhas(r), Mais(kTitulos, {"10 - Alfa|4 - Consultoria|100,00|1,00|100,00",
+                                       "*** Total: |||1,00|100,00",
+                                       "---",
+                                       "*** Total Geral |||1,00|100,00",
+                                       "",
+                                       "T Serviços não gerados por não encontrar o cliente",
+                                       "",
+                                       "Empresa/Filial|Serviço|Valor Unit.|Qtdade|Total",
+                                       "---",
+                                       "",
+                                       "100/1 - Alfa Matriz|4 - Consultoria|10,00|1,00|10,00",
+                                       "|6 - Horas|5,00|2,00|10,00",
+                                       "*** Total: |||3,00|20,00",
+                                       "",
+                                       "100/2 - Alfa Filial|4 - Consultoria|20,00|1,00|20,00",
+                                       "*** Total: |||1,00|20,00",
+                                       "",
+                                       "300/1 - |4 - Consultoria|1,00|1,00|1,00",
+                                       "*** Total: |||1,00|1,00",
+                                       "",
+                                       "100/1 - Alfa Matriz|4 - Consultoria|3,00|1,00|3,00",
+                                       "*** Total: |||1,00|3,00",
+                                       "---",
+                                       "*** Total Geral |||6,00|44,00"}));
   size_t estab = 0;
   for (const StatementLogEntry &e : log)
     estab += e.sql.find("ESTAB") != std::string::npos;
@@ -244,8 +256,7 @@ TEST_F(ServVarGeradoTest, ReferencesAreCheckedBeforeAnythingPrints) {
       {"0", "0", "1", "Parâmetro pReferCDS: a referência 0 não é de um TnClientDataSet existente"},
       {"", "0", "1", ""},
       {"abc", "0", "1", ""},
-      {liberada, "0", "1",
-       "Parâmetro pReferCDS: a referência " + liberada + " não é de um TnClientDataSet existente"},
+      {liberada, "0", "1", "Parâmetro pReferCDS: a referência " + liberada + " não é de um TnClientDataSet existente"},
       {ref, relatorio, "1",
        "Parâmetro pReferCDSNaoGerado: a referência " + relatorio + " não é de um TnClientDataSet existente"},
       {ref, "1.5", "1", ""},

@@ -28,9 +28,15 @@ using test::V;
 
 const char *const kNome = "nTesORServicoVariavel";
 
-const test::Params kMarco = {{"pDataInicial", "01/03/2025"},  {"pDataFinal", "31/03/2025"}, {"pImprimirGerado", "0"},
-                             {"pQuebraOrdenacao", "1"},       {"pQuebra", ""},              {"pOrdenar", "1"},
-                             {"pCodigoEscrit", ""},           {"pCodigoCliente", ""},       {"pCodigoServicoEscrit", ""}};
+const test::Params kMarco = {{"pDataInicial", "01/03/2025"},
+                             {"pDataFinal", "31/03/2025"},
+                             {"pImprimirGerado", "0"},
+                             {"pQuebraOrdenacao", "1"},
+                             {"pQuebra", ""},
+                             {"pOrdenar", "1"},
+                             {"pCodigoEscrit", ""},
+                             {"pCodigoCliente", ""},
+                             {"pCodigoServicoEscrit", ""}};
 
 class ServicoVariavelTest : public test::ReportFixture {
 protected:
@@ -103,9 +109,7 @@ Lista Linhas(const TnrwRunRecord &r) {
                     std::to_string(e.pageNo));
       break;
     case 9: out.push_back("9 " + V(e, "pCodigoD1") + " " + V(e, "C1") + " " + V(e, "C2")); break;
-    case 12:
-      out.push_back("12 " + V(e, "pCodigoD1") + " " + V(e, "C4") + " " + V(e, "C1") + " " + V(e, "C2"));
-      break;
+    case 12: out.push_back("12 " + V(e, "pCodigoD1") + " " + V(e, "C4") + " " + V(e, "C1") + " " + V(e, "C2")); break;
     case 10:
     case 13: out.push_back(n + " " + V(e, "C1") + " " + V(e, "C2")); break;
     default: break;
@@ -168,15 +172,20 @@ TEST_F(ServicoVariavelTest, ThePendingTheGeneratedAndEveryRow) {
     size_t instrucoes;
     Lista linhas;
   } casos[] = {
-      {"0", 14, 1,
+      {"0",
+       14,
+       1,
        {"8 10 Alfa p1/1", "9 4 100,00 100,00", "10 Total do Cliente 100,00", "10 Total do Escritório 100,00", "#1",
         "--"}},
-      {"1", 15, 2,
+      {"1",
+       15,
+       2,
        {"8 10 Alfa p1/1", "12 4  100,00 100,00", "12 6 10/04/2025 25,00 50,00", "13 Total do Cliente 150,00",
         "8 20 Beta p1/1", "12 4 05/03/2025 30,00 30,00", "12 6  10,00 10,00", "13 Total do Cliente 40,00",
-        "8 30 Gama p1/1", "12 4  5,00 5,00", "13 Total do Cliente 5,00", "13 Total do Escritório 195,00", "#1",
-        "--"}},
-      {"2", 14, 1,
+        "8 30 Gama p1/1", "12 4  5,00 5,00", "13 Total do Cliente 5,00", "13 Total do Escritório 195,00", "#1", "--"}},
+      {"2",
+       14,
+       1,
        {"8 10 Alfa p1/1", "9 4 100,00 100,00", "9 6 25,00 50,00", "10 Total do Cliente 150,00", "8 20 Beta p1/1",
         "9 4 30,00 30,00", "9 6 10,00 10,00", "10 Total do Cliente 40,00", "8 30 Gama p1/1", "9 4 5,00 5,00",
         "10 Total do Cliente 5,00", "10 Total do Escritório 195,00", "#1", "--"}},
@@ -259,17 +268,17 @@ TEST_F(ServicoVariavelTest, TheBreaks) {
        {"Financeiro"}},
       {"1",
        {"8 10 Alfa p1/1", "9 4 100,00 100,00", "9 6 25,00 50,00", "10 Total do Cliente 150,00", "8 20 Beta p1/1",
-        "9 4 30,00 30,00", "10 Total do Cliente 30,00", "10 Total do Escritório 180,00", "#1", "--",
-        "8 10 Alfa p2/1", "9 4 7,00 7,00", "10 Total do Cliente 7,00", "10 Total do Escritório 7,00", "#1", "--"},
+        "9 4 30,00 30,00", "10 Total do Cliente 30,00", "10 Total do Escritório 180,00", "#1", "--", "8 10 Alfa p2/1",
+        "9 4 7,00 7,00", "10 Total do Cliente 7,00", "10 Total do Escritório 7,00", "#1", "--"},
        {"0001 Centro", "0002 Norte"}},
       {"2",
        {"8 10 Alfa p1/1", "9 4 100,00 100,00", "9 4 7,00 7,00", "9 6 25,00 50,00", "10 Total do Cliente 157,00", "--",
         "8 20 Beta p2/2", "9 4 30,00 30,00", "10 Total do Cliente 30,00", "#1", "--"},
        {"Financeiro", "Financeiro"}},
       {"3",
-       {"8 10 Alfa p1/1", "9 4 100,00 100,00", "9 6 25,00 50,00", "10 Total do Cliente 150,00", "--",
-        "8 20 Beta p2/2", "9 4 30,00 30,00", "10 Total do Cliente 30,00", "10 Total do Escritório 180,00", "#1", "--",
-        "8 10 Alfa p3/1", "9 4 7,00 7,00", "10 Total do Cliente 7,00", "10 Total do Escritório 7,00", "#1", "--"},
+       {"8 10 Alfa p1/1", "9 4 100,00 100,00", "9 6 25,00 50,00", "10 Total do Cliente 150,00", "--", "8 20 Beta p2/2",
+        "9 4 30,00 30,00", "10 Total do Cliente 30,00", "10 Total do Escritório 180,00", "#1", "--", "8 10 Alfa p3/1",
+        "9 4 7,00 7,00", "10 Total do Cliente 7,00", "10 Total do Escritório 7,00", "#1", "--"},
        {"0001 Centro", "0001 Centro", "0002 Norte"}},
       {"4",
        {"8 10 Alfa p1/1", "9 4 100,00 100,00", "9 4 7,00 7,00", "9 6 25,00 50,00", "10 Total do Cliente 157,00",
@@ -316,8 +325,8 @@ TEST_F(ServicoVariavelTest, TheGroupHeadRepeatsWhenSection11NoLongerFits) {
   sessao(def);
   auto &r = rodar({});
   EXPECT_EQ(Linhas(r), (Lista{"8 10 Alfa p1/1", "9 4 10,00 10,00", "9 4 10,00 10,00", "~~", "8 10 Alfa p2/2",
-                              "9 4 10,00 10,00", "9 4 10,00 10,00", "~~", "8 10 Alfa p3/3",
-                              "10 Total do Cliente 40,00", "10 Total do Escritório 40,00", "#1", "--"}));
+                              "9 4 10,00 10,00", "9 4 10,00 10,00", "~~", "8 10 Alfa p3/3", "10 Total do Cliente 40,00",
+                              "10 Total do Escritório 40,00", "#1", "--"}));
   for (int pagina = 1; pagina <= 3; ++pagina) {
     std::vector<int> secoes;
     for (const TnrwRunEvent *e : r.Sections())
@@ -389,12 +398,9 @@ TEST_F(ServicoVariavelTest, TheDialogRenamesTheBreakAndOrderOptions) {
     const char *nome, *valor;
     Lista quebras, ordens;
   } passos[] = {
-      {"pQuebraOrdenacao", "3", porServico, ordemServico},
-      {"pQuebraOrdenacao", "5", porServico, ordemServico},
-      {"pOrdenar", "2", porServico, ordemServico},
-      {"pQuebraOrdenacao", "2", porCliente, ordemCliente},
-      {"pQuebra", "3", porCliente, ordemCliente},
-      {"pQuebraOrdenacao", "4", porServico, ordemServico},
+      {"pQuebraOrdenacao", "3", porServico, ordemServico}, {"pQuebraOrdenacao", "5", porServico, ordemServico},
+      {"pOrdenar", "2", porServico, ordemServico},         {"pQuebraOrdenacao", "2", porCliente, ordemCliente},
+      {"pQuebra", "3", porCliente, ordemCliente},          {"pQuebraOrdenacao", "4", porServico, ordemServico},
   };
   for (const Passo &p : passos) {
     session->SetParam(p.nome, p.valor);
