@@ -110,6 +110,7 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
       {"adjusted-services", "nTesORServicoFixoReajustado",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
+      {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
   };
   return cases;
 }
