@@ -4,9 +4,9 @@ namespace nrw {
 
 TnTesDPGerarBoleto::TnTesDPGerarBoleto()
     : TnTesDPGerarBoletoGrafico({"pCodigoEscrit", "pCodigoCliente", "pFiltroCliente", "pCodigoCaixaConta", "pSerieNS",
-                                 "pNotaInicial", "pNotaFinal", "pNumeroDctoInicial", "pNumeroDctoFinal",
-                                 "pNossoNumero", "pNossoNumeroInicial", "pNossoNumeroFinal", "pOrdem",
-                                 "pBoletoGrafico", "pBoletoPreImpresso", "pRelatorioProcesso", "pBancoValidar"}) {}
+                                 "pNotaInicial", "pNotaFinal", "pNumeroDctoInicial", "pNumeroDctoFinal", "pNossoNumero",
+                                 "pNossoNumeroInicial", "pNossoNumeroFinal", "pOrdem", "pBoletoGrafico",
+                                 "pBoletoPreImpresso", "pRelatorioProcesso", "pBancoValidar"}) {}
 
 TnTesDPGerarBoleto::~TnTesDPGerarBoleto() = default;
 

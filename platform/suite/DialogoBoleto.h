@@ -70,8 +70,8 @@ public:
 
   TnPopupMenu *nPopupMenu() const { return menu_.get(); }
   TMenuItem *TAXAJURO = nullptr, *TAXAMULTA = nullptr, *DIAVCTO = nullptr; // owned by the menu
-  TAction *FAction = nullptr;                                           // the form's
-  TnFraControle *FControleInstrucoes = nullptr;                          // the dialog's
+  TAction *FAction = nullptr;                                              // the form's
+  TnFraControle *FControleInstrucoes = nullptr;                            // the dialog's
 
 private:
   void LigarItens();

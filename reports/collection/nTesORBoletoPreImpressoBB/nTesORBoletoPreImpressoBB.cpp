@@ -16,9 +16,10 @@ namespace {
 
 // Handed on to the provider under the same name, before pRelatorioProcesso.
 const char *const kParametrosProvedor[] = {
-    "pCodigoEscrit",      "pCodigoCliente",   "pFiltroCliente", "pCodigoCaixaConta",   "pSerieNS",
-    "pNotaInicial",       "pNotaFinal",       "pNumeroDctoInicial", "pNumeroDctoFinal", "pNossoNumero",
-    "pNossoNumeroInicial", "pNossoNumeroFinal", "pOrdem",       "pBoletoGrafico",      "pBoletoPreImpresso"};
+    "pCodigoEscrit",    "pCodigoCliente", "pFiltroCliente",      "pCodigoCaixaConta",
+    "pSerieNS",         "pNotaInicial",   "pNotaFinal",          "pNumeroDctoInicial",
+    "pNumeroDctoFinal", "pNossoNumero",   "pNossoNumeroInicial", "pNossoNumeroFinal",
+    "pOrdem",           "pBoletoGrafico", "pBoletoPreImpresso"};
 
 int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 

@@ -20,16 +20,7 @@ protected:
     db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCAIXACONTA, NOSSONUMERO",
               {{1, "10", 2, 41}, {1, "11", 2, 7}, {2, "12", 2, 90}, {1, "13", 3, nullptr}, {-1, "14", 3, 5}});
   }
-  TnrwDialogSession &dialogo() {
-    host::ReportSession &s = sessao();
-    if (!s.Report().Dialog())
-      s.OpenDialog();
-    return s.Dialog();
-  }
-  TnFraControle *ed(const char *nome) {
-    dialogo();
-    return sessao().Report().EdFindFieldControl(nome);
-  }
+  TnFraControle *ed(const char *nome) { return editor(nome); }
   std::string texto(const char *nome) { return ed(nome)->GetAsString(); }
   TnFrmVisual *form() { return dialogo().Dialog()->Form(); }
   TAction *acao() { return form()->ActionList()->FindAction("actMacros"); }
@@ -42,13 +33,11 @@ TEST_F(PreImpressoDialog, ProposesTheNextOurNumberOfTheOfficeAndAccount) {
   struct Case {
     const char *escritorio, *conta, *nosso;
   } cases[] = {
-      {"1", "2", "42"}, // office 2's 90 does not count
-      {"2", "2", "91"},
-      {"1", "3", "1"},  // null maximum
-      {"1", "", "1"},   // no account: the proposal stays
-      {"", "3", "6"},   // a blank office counts as -1
-      {"x", "2", "1"},
-      {"1", "x", "1"},
+      {"1", "2", "42"},                  // office 2's 90 does not count
+      {"2", "2", "91"}, {"1", "3", "1"}, // null maximum
+      {"1", "", "1"},                    // no account: the proposal stays
+      {"", "3", "6"},                    // a blank office counts as -1
+      {"x", "2", "1"},  {"1", "x", "1"},
   };
   for (const Case &c : cases) {
     dialogo().Change("pCodigoEscrit", c.escritorio);
@@ -70,8 +59,8 @@ TEST_F(PreImpressoDialog, OneLookupAndNoBankNoWallet) {
 }
 
 TEST_F(PreImpressoDialog, OurNumberIsEnabledOnlyForPrePrintedOne) {
-  for (const auto &[valor, ligado] :
-       {std::pair{"1", true}, std::pair{"0", false}, std::pair{"1", true}, std::pair{"", false}, std::pair{"1 ", false}}) {
+  for (const auto &[valor, ligado] : {std::pair{"1", true}, std::pair{"0", false}, std::pair{"1", true},
+                                      std::pair{"", false}, std::pair{"1 ", false}}) {
     dialogo().Change("pBoletoPreImpresso", valor);
     EXPECT_EQ(ed("pNossoNumero")->Enabled(), ligado) << "'" << valor << "'";
   }

@@ -51,9 +51,9 @@ struct Provedor {
 
 inline std::unique_ptr<TnClientDataSet> InformBoleto() {
   auto ds = std::make_unique<TnClientDataSet>();
-  const char *textos[] = {"NumeroDcto",       "Sacado",           "InscrFederalSacado", "LogradSacado",
-                          "EnderSacado",      "NumEnderSacado",   "ComplEnderSacado",   "BairroEnderSacado",
-                          "CepEnderSacado",   "EstadoSacado",     "NomeMunicSacado"};
+  const char *textos[] = {"NumeroDcto",     "Sacado",         "InscrFederalSacado", "LogradSacado",
+                          "EnderSacado",    "NumEnderSacado", "ComplEnderSacado",   "BairroEnderSacado",
+                          "CepEnderSacado", "EstadoSacado",   "NomeMunicSacado"};
   for (const char *nome : textos)
     if (!Provedor::semMunic || std::string(nome) != "NomeMunicSacado")
       ds->FieldDefs().Add(nome, ftString);
@@ -63,8 +63,8 @@ inline std::unique_ptr<TnClientDataSet> InformBoleto() {
   ds->CreateDataSet();
   for (const Boleto &b : Provedor::boletos) {
     ds->Append();
-    const std::string valores[] = {b.numeroDcto, b.sacado, b.inscr, b.lograd, b.ender, b.numero,
-                                   b.complemento, b.bairro, b.cep, b.uf, b.munic};
+    const std::string valores[] = {b.numeroDcto,  b.sacado, b.inscr, b.lograd, b.ender, b.numero,
+                                   b.complemento, b.bairro, b.cep,   b.uf,     b.munic};
     for (int i = 0; i < ds->FieldCount() - 3; ++i)
       ds->Fields(i)->SetAsString(valores[i]);
     ds->FieldByName("DataDocumento")->SetAsDateTime(b.documento);

@@ -41,18 +41,39 @@ TEST_F(PreImpressoTest, VersionAndClass) {
 
 TEST_F(PreImpressoTest, HandsTheProviderItsSeventeenParametersInOrder) {
   sessao().Report().GetParams()->SetValues("pBancoValidar", "001");
-  slips({Boleto()}, {{"pCodigoEscrit", "1"},       {"pCodigoCliente", "10-20"}, {"pFiltroCliente", "f"},
-                     {"pCodigoCaixaConta", "2"},   {"pSerieNS", "A"},          {"pNotaInicial", "1"},
-                     {"pNotaFinal", "9"},          {"pNumeroDctoInicial", "3"}, {"pNumeroDctoFinal", "4"},
-                     {"pNossoNumero", "42"},       {"pNossoNumeroInicial", "5"}, {"pNossoNumeroFinal", "6"},
-                     {"pOrdem", "2"},              {"pBoletoGrafico", "g"},     {"pBoletoPreImpresso", "1"}});
+  slips({Boleto()}, {{"pCodigoEscrit", "1"},
+                     {"pCodigoCliente", "10-20"},
+                     {"pFiltroCliente", "f"},
+                     {"pCodigoCaixaConta", "2"},
+                     {"pSerieNS", "A"},
+                     {"pNotaInicial", "1"},
+                     {"pNotaFinal", "9"},
+                     {"pNumeroDctoInicial", "3"},
+                     {"pNumeroDctoFinal", "4"},
+                     {"pNossoNumero", "42"},
+                     {"pNossoNumeroInicial", "5"},
+                     {"pNossoNumeroFinal", "6"},
+                     {"pOrdem", "2"},
+                     {"pBoletoGrafico", "g"},
+                     {"pBoletoPreImpresso", "1"}});
   const std::vector<std::pair<std::string, std::string>> esperados = {
-      {"pCodigoEscrit", "1"},        {"pCodigoCliente", "10-20"},   {"pFiltroCliente", "f"},
-      {"pCodigoCaixaConta", "2"},    {"pSerieNS", "A"},             {"pNotaInicial", "1"},
-      {"pNotaFinal", "9"},           {"pNumeroDctoInicial", "3"},   {"pNumeroDctoFinal", "4"},
-      {"pNossoNumero", "42"},        {"pNossoNumeroInicial", "5"},  {"pNossoNumeroFinal", "6"},
-      {"pOrdem", "2"},               {"pBoletoGrafico", "g"},       {"pBoletoPreImpresso", "1"},
-      {"pRelatorioProcesso", ReferenceText(&sessao().Report())}, {"pBancoValidar", "001"}};
+      {"pCodigoEscrit", "1"},
+      {"pCodigoCliente", "10-20"},
+      {"pFiltroCliente", "f"},
+      {"pCodigoCaixaConta", "2"},
+      {"pSerieNS", "A"},
+      {"pNotaInicial", "1"},
+      {"pNotaFinal", "9"},
+      {"pNumeroDctoInicial", "3"},
+      {"pNumeroDctoFinal", "4"},
+      {"pNossoNumero", "42"},
+      {"pNossoNumeroInicial", "5"},
+      {"pNossoNumeroFinal", "6"},
+      {"pOrdem", "2"},
+      {"pBoletoGrafico", "g"},
+      {"pBoletoPreImpresso", "1"},
+      {"pRelatorioProcesso", ReferenceText(&sessao().Report())},
+      {"pBancoValidar", "001"}};
   EXPECT_EQ(Provedor::recebidos, esperados);
   EXPECT_EQ(Provedor::criados, 1);
   EXPECT_EQ(Provedor::liberados, 1);
@@ -67,17 +88,26 @@ TEST_F(PreImpressoTest, ThreeSlipsPrintSectionEightEachWithoutPageEnds) {
   b.uf = "MG";
   c.numeroDcto = "125";
   c.documento = 0; // a missing date prints blank
-  TnrwRunRecord &r = slips({a, b, c}, {{"pInstrucoes", "Juros [taxajuro], multa [TaxaMulta], protesto [DIAVCTO]."},
-                                       {"pProtestar", "7"}});
+  TnrwRunRecord &r = slips(
+      {a, b, c}, {{"pInstrucoes", "Juros [taxajuro], multa [TaxaMulta], protesto [DIAVCTO]."}, {"pProtestar", "7"}});
   EXPECT_EQ(Fluxo(r), "8 8 8");
   const auto s = Slips(r);
   ASSERT_EQ(s.size(), 3u);
   const std::vector<std::pair<const char *, const char *>> primeiro = {
-      {"pDataDocumento", "01/02/2025"}, {"pDataVencimento", "10/03/2025"}, {"pNumeroDcto", "123"},
-      {"pValorDocumento", "1.000,00"},  {"pSacado", "Alfa Ltda"},         {"pInscrFederalSacado", "44555666000172"},
-      {"pLogradSacado", "Av."},         {"pEnderSacado", "Brasil"},       {"pNumEnderSacado", "9"},
-      {"pComplEnderSacado", "Loja 1"},  {"pBairroEnderSacado", "Jardins"}, {"pCepEnderSacado", "01400000"},
-      {"pEstadoSacado", "SP"},          {"pNomeMunicSacado", "São Paulo"},
+      {"pDataDocumento", "01/02/2025"},
+      {"pDataVencimento", "10/03/2025"},
+      {"pNumeroDcto", "123"},
+      {"pValorDocumento", "1.000,00"},
+      {"pSacado", "Alfa Ltda"},
+      {"pInscrFederalSacado", "44555666000172"},
+      {"pLogradSacado", "Av."},
+      {"pEnderSacado", "Brasil"},
+      {"pNumEnderSacado", "9"},
+      {"pComplEnderSacado", "Loja 1"},
+      {"pBairroEnderSacado", "Jardins"},
+      {"pCepEnderSacado", "01400000"},
+      {"pEstadoSacado", "SP"},
+      {"pNomeMunicSacado", "São Paulo"},
       {"pMemo", "Juros 1,00, multa 20,00, protesto 7."}};
   for (const auto &[nome, esperado] : primeiro)
     EXPECT_EQ(V(*s[0], nome), esperado) << nome;

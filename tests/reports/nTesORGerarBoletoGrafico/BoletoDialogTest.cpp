@@ -25,16 +25,7 @@ protected:
     SetInputQueryListBoxScript(nullptr);
     BoletoTest::TearDown();
   }
-  TnrwDialogSession &dialogo() {
-    host::ReportSession &s = sessao();
-    if (!s.Report().Dialog())
-      s.OpenDialog();
-    return s.Dialog();
-  }
-  TnFraControle *ed(const char *nome) {
-    dialogo();
-    return sessao().Report().EdFindFieldControl(nome);
-  }
+  TnFraControle *ed(const char *nome) { return editor(nome); }
   std::string texto(const char *nome) { return ed(nome)->GetAsString(); }
   TnFrmVisual *form() { return dialogo().Dialog()->Form(); }
   TAction *acao() { return form()->ActionList()->FindAction("actMacros"); }
@@ -63,11 +54,10 @@ TEST_F(BoletoDialog, AccountProposesTheNextOurNumberAndBankOneRequiresTheWallet)
     bool carteira;
     const char *nosso;
   } cases[] = {
-      {"2", true, "124"},  // highest 123 over both offices
-      {"3", false, "1"},   // no receivable of the account has one
-      {"2", true, "124"},
-      {"", false, "124"},  // cleared: optional again, the proposal stays
-      {"99", false, "1"},  // no such account
+      {"2", true, "124"},                       // highest 123 over both offices
+      {"3", false, "1"},                        // no receivable of the account has one
+      {"2", true, "124"},   {"", false, "124"}, // cleared: optional again, the proposal stays
+      {"99", false, "1"},                       // no such account
       {" 2 ", true, "124"},
   };
   for (const Case &c : cases) {
