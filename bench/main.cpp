@@ -110,12 +110,36 @@ const std::vector<Case> &Cases() {
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
       {"adjusted-services", "nTesORServicoFixoReajustado",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
+      // The December return of office 1's account 3, written beside the database.
+      {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
+      // The INSS withheld in March 2025, every office, through the sibling GPS report.
+      {"gps", "nTesORGPSTes", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      // One label per receivable issued in 2025, then one per client.
+      {"labels-receivables", "nTesOREtiqueta",
+       {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
+      // What generating January 2026 would make for every contract: fixed and pending variable services.
+      {"generation-check", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "2"}}},
+      // The same as a listing: the cash account looked up again for every invoice.
+      {"generation-check-listing", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
       {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
   };
   return cases;
 }
 
 using Clock = std::chrono::steady_clock;
+
+std::string gDb; // --db; "{db}" in a case's value stands for it
+
+std::string Expand(std::string value) {
+  if (const size_t at = value.find("{db}"); at != std::string::npos)
+    value.replace(at, 4, gDb);
+  return value;
+}
 
 double MsSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -169,7 +193,7 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
   session.Report().Record().KeepEvents(false); // as report-host --format none
   session.OpenDialog();
   for (const auto &[name, value] : c.params)
-    session.SetParam(name, value);
+    session.SetParam(name, Expand(value));
   nDMConexao()->SetStatementLog(log);
   ReportRun r;
   const auto t0 = Clock::now();
@@ -320,6 +344,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   int status = 0;
+  gDb = db;
   try {
     nDMConexao()->Open(db);
     host::InstallPluginModuleResolver(pluginDir);

@@ -610,6 +610,11 @@ private:
     return items;
   }
 
+  // A few companies withhold 11% INSS from the office's invoices (labour
+  // supplied). Chosen by client code, without drawing, so the rest of the
+  // demo stays as it was.
+  static bool withholdsInss(const Client &c) { return !c.person && c.code % 10 == 3; }
+
   static int serviceType(int code) {
     for (const Service &s : kServices)
       if (s.code == code) return s.type;
@@ -671,7 +676,8 @@ private:
       }
       const Cents iss = Percent(base, k.office == 3 ? 0.05 : 0.02);
       const Cents issRetained = client.issRetained && !isCancelled ? iss : 0;
-      const Cents net = gross - deductions - irrf - pis - cofins - csll - issRetained;
+      const Cents inss = withholdsInss(client) && !isCancelled ? Percent(base, 0.11) : 0;
+      const Cents net = gross - deductions - irrf - pis - cofins - csll - issRetained - inss;
       const bool cash = k.cash;
 
       char period[16];
@@ -682,7 +688,7 @@ private:
                {k.office, series, number, client.code, Iso(issue), Iso(DayNumber(comp.y, comp.m, 1)),
                 period, cash ? 1 : 2, isCancelled ? "1" : "0", printed ? 1 : 0, Money(billing),
                 Money(gross), Money(deductions), Money(net), Money(iss), Money(issRetained),
-                Money(0), Money(irrf), Money(pis), Money(cofins), Money(csll),
+                Money(inss), Money(irrf), Money(pis), Money(cofins), Money(csll),
                 irrf ? DbValue(Money(irrfBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
@@ -720,7 +726,7 @@ private:
       w.first += irrf;
       w.second += pis + cofins + csll;
       if (cash) {
-        cashSettlement(k, series, number, issue, net, irrf + pis + cofins + csll + issRetained);
+        cashSettlement(k, series, number, issue, net, irrf + pis + cofins + csll + issRetained + inss);
       } else {
         int parts = 1;
         if (gross >= 150000 && items.size() > 2 && rnd_.chance(0.35))
@@ -730,7 +736,7 @@ private:
           const Cents share = p == parts ? left : net / parts;
           left -= share;
           receivable(k, series, number, issue, share, p, parts, nullptr,
-                     p == 1 ? irrf + pis + cofins + csll + issRetained : 0);
+                     p == 1 ? irrf + pis + cofins + csll + issRetained + inss : 0);
         }
       }
     }
@@ -1005,7 +1011,9 @@ private:
 
 RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
+  FillClientPartners(session);
   FillInvoicePrintData(session);
+  counts["SERVICOVARIAVEL"] += FillPendingVariableServices(session, options);
   return counts;
 }
 

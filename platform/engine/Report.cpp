@@ -191,9 +191,12 @@ void TnrwReport::printOne(int section, bool label) {
   auto e = makeEvent(TnrwRunEvent::Kind::Section);
   e.section = section;
   e.label = label;
-  e.values = snapshotValues();
-  if (record_->KeepsEvents())
+  // The values and objects only fill the record: a run whose record keeps no
+  // events skips them (the lines are still laid out, so their errors show).
+  if (record_->KeepsEvents()) {
+    e.values = snapshotValues();
     recordObjects(section, e.objects);
+  }
   for (size_t i = 0; i < zebra_.size(); ++i)
     if (zebra_[i] == section) {
       if (zebraCount_.size() < zebra_.size())
@@ -596,13 +599,20 @@ void TnrwReport::RunNested(TnDMReport &module) {
   auto begin = makeEvent(TnrwRunEvent::Kind::NestedBegin);
   begin.detail = nested->ReportName();
   record_->Add(std::move(begin));
-  TnrwRunRecord *saved = nested->record_;
-  nested->record_ = record_;
+  // The module prints into this output: its pages carry this run's print
+  // date, and its progress goes to this run's progress (and stop).
   struct Restore {
     TnrwReport *r;
     TnrwRunRecord *rec;
-    ~Restore() { r->record_ = rec; }
-  } restore{nested, saved};
+    TnProgressHandler progress;
+    ~Restore() {
+      r->record_ = rec;
+      r->progress_ = std::move(progress);
+    }
+  } restore{nested, nested->record_, nested->progress_};
+  nested->record_ = record_;
+  nested->progress_ = progress_;
+  nested->SetPrintDate(printDate_);
   nested->resetPages();
   module.Imprimir();
   nested->EndPass();

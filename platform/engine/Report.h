@@ -150,7 +150,8 @@ public:
   void EdRequiredField(const std::string &name, bool required);
 
   // --- nested runs ---
-  // Prints a report module's report into this output (errors reach the caller).
+  // Prints a report module's report into this output, with this report's
+  // print date and progress handler (errors reach the caller).
   void RunNested(TnDMReport &module);
 
   // --- the record ---
