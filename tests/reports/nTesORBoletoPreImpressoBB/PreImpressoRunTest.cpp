@@ -40,40 +40,16 @@ TEST_F(PreImpressoTest, VersionAndClass) {
 }
 
 TEST_F(PreImpressoTest, HandsTheProviderItsSeventeenParametersInOrder) {
+  // The report's own parameters, in the order the provider takes them.
+  std::vector<std::pair<std::string, std::string>> esperados = {
+      {"pCodigoEscrit", "1"},    {"pCodigoCliente", "10-20"}, {"pFiltroCliente", "f"},      {"pCodigoCaixaConta", "2"},
+      {"pSerieNS", "A"},         {"pNotaInicial", "1"},       {"pNotaFinal", "9"},          {"pNumeroDctoInicial", "3"},
+      {"pNumeroDctoFinal", "4"}, {"pNossoNumero", "42"},      {"pNossoNumeroInicial", "5"}, {"pNossoNumeroFinal", "6"},
+      {"pOrdem", "2"},           {"pBoletoGrafico", "g"},     {"pBoletoPreImpresso", "1"}};
   sessao().Report().GetParams()->SetValues("pBancoValidar", "001");
-  slips({Boleto()}, {{"pCodigoEscrit", "1"},
-                     {"pCodigoCliente", "10-20"},
-                     {"pFiltroCliente", "f"},
-                     {"pCodigoCaixaConta", "2"},
-                     {"pSerieNS", "A"},
-                     {"pNotaInicial", "1"},
-                     {"pNotaFinal", "9"},
-                     {"pNumeroDctoInicial", "3"},
-                     {"pNumeroDctoFinal", "4"},
-                     {"pNossoNumero", "42"},
-                     {"pNossoNumeroInicial", "5"},
-                     {"pNossoNumeroFinal", "6"},
-                     {"pOrdem", "2"},
-                     {"pBoletoGrafico", "g"},
-                     {"pBoletoPreImpresso", "1"}});
-  const std::vector<std::pair<std::string, std::string>> esperados = {
-      {"pCodigoEscrit", "1"},
-      {"pCodigoCliente", "10-20"},
-      {"pFiltroCliente", "f"},
-      {"pCodigoCaixaConta", "2"},
-      {"pSerieNS", "A"},
-      {"pNotaInicial", "1"},
-      {"pNotaFinal", "9"},
-      {"pNumeroDctoInicial", "3"},
-      {"pNumeroDctoFinal", "4"},
-      {"pNossoNumero", "42"},
-      {"pNossoNumeroInicial", "5"},
-      {"pNossoNumeroFinal", "6"},
-      {"pOrdem", "2"},
-      {"pBoletoGrafico", "g"},
-      {"pBoletoPreImpresso", "1"},
-      {"pRelatorioProcesso", ReferenceText(&sessao().Report())},
-      {"pBancoValidar", "001"}};
+  slips({Boleto()}, Params(esperados.begin(), esperados.end()));
+  esperados.emplace_back("pRelatorioProcesso", ReferenceText(&sessao().Report()));
+  esperados.emplace_back("pBancoValidar", "001");
   EXPECT_EQ(Provedor::recebidos, esperados);
   EXPECT_EQ(Provedor::criados, 1);
   EXPECT_EQ(Provedor::liberados, 1);
