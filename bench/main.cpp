@@ -126,6 +126,12 @@ const std::vector<Case> &Cases() {
       {"generation-check-listing", "nTesORServicoNotaConferLanc",
        {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
         {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
+      // Receipts of bills received in 2025, one per client and office.
+      {"receipts-bills", "nTesORReciboDuplicata",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pAgruparReciboDuplicata", "1"}}},
+      {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
+      {"slips-detail", "nTesORGerarBoletoGrafico",
+       {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
       {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
   };
   return cases;
