@@ -135,6 +135,7 @@ const std::vector<Case> &Cases() {
       // Every variable service of 2025 with its invoice's due date, one office per page.
       {"variable-services", "nTesORServicoVariavel",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},
+      {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
   };
   return cases;
 }
