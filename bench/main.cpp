@@ -118,6 +118,9 @@ const std::vector<Case> &Cases() {
       {"labels-receivables", "nTesOREtiqueta",
        {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
+      // The withholdings of March 2025, every office, through the sibling DARF report.
+      {"darf-pcc", "nTesORDarfPISCOFINSCSLL", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      {"darf-irrf", "nTesORDarfIRRF", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
   };
   return cases;
 }
