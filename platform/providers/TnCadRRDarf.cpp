@@ -23,30 +23,20 @@ const char *const kDefinicao = R"json({
       {"text": "Período de apuração {pPeriodoApuracao:10} {pTitulo:8}  Impresso em {#printDate}  Página {#pageNo:>3}"},
       {"text": ""}
     ]},
-    {"number": 8, "height": 24, "lines": [
+    {"number": 8, "height": 14, "lines": [
       {"text": "+---------------------------------------------+--------------------------------+"},
-      {"text": "| MINISTÉRIO DA FAZENDA                       | 02 PERÍODO DE APURAÇÃO         |"},
-      {"text": "| SECRETARIA DA RECEITA FEDERAL DO BRASIL     | {pPeriodoApuracao:>30} |"},
-      {"text": "| Documento de Arrecadação de Receitas        | 03 NÚMERO DO CPF OU CNPJ       |"},
-      {"text": "| Federais - DARF {pTitulo:27} | {pInscricao:>30} |"},
-      {"text": "+---------------------------------------------+ 04 CÓDIGO DA RECEITA {pCodigoReceita:>9} |"},
-      {"text": "| 01 NOME / TELEFONE                          | 05 NÚMERO DE REFERÊNCIA        |"},
-      {"text": "| {pNome:43} |                                |"},
-      {"text": "|                                             | 06 DATA DE VENCIMENTO          |"},
-      {"text": "+---------------------------------------------+ {pDataVcto:>30} |"},
-      {"text": "| Retenção na fonte sobre os serviços         | 07 VALOR DO PRINCIPAL          |"},
-      {"text": "| tomados no período de apuração              | {pValorPrincipal:>30} |"},
-      {"text": "|                                             | 08 VALOR DA MULTA              |"},
-      {"text": "|                                             |                                |"},
-      {"text": "|                                             | 09 VALOR DOS JUROS E/OU        |"},
-      {"text": "|                                             |    ENCARGOS                    |"},
-      {"text": "|                                             |                                |"},
-      {"text": "|                                             | 10 VALOR TOTAL                 |"},
-      {"text": "|                                             | {pValorTotal:>30} |"},
-      {"text": "|                                             | 11 AUTENTICAÇÃO BANCÁRIA       |"},
+      {"text": "| MINISTÉRIO DA FAZENDA                       | 02 APURAÇÃO{pPeriodoApuracao:>19} |"},
+      {"text": "| SECRETARIA DA RECEITA FEDERAL DO BRASIL     | 03 CPF/CNPJ{pInscricao:>19} |"},
+      {"text": "| Documento de Arrecadação de Receitas        | 04 CÓDIGO DA RECEITA{pCodigoReceita:>10} |"},
+      {"text": "| Federais - DARF {pTitulo:27} | 05 NÚMERO DE REFERÊNCIA        |"},
+      {"text": "+---------------------------------------------+ 06 VENCIMENTO{pDataVcto:>17} |"},
+      {"text": "| 01 NOME / TELEFONE                          | 07 PRINCIPAL{pValorPrincipal:>18} |"},
+      {"text": "| {pNome:43} | 08 MULTA                       |"},
+      {"text": "|                                             | 09 JUROS E/OU ENCARGOS         |"},
+      {"text": "| Retenção na fonte sobre os serviços         | 10 TOTAL{pValorTotal:>22} |"},
+      {"text": "| tomados no período de apuração              | 11 AUTENTICAÇÃO BANCÁRIA       |"},
       {"text": "|                                             |                                |"},
       {"text": "+---------------------------------------------+--------------------------------+"},
-      {"text": ""},
       {"text": ""}
     ]}
   ],
@@ -56,6 +46,23 @@ const char *const kDefinicao = R"json({
     {"name": "pReferClientDataSet", "caption": "Origem das guias (referência)", "kind": "text"}
   ]
 })json";
+
+// A date as "dd/mm/yyyy", formatted again only when it changes: the slips of
+// a month share their period and mostly their due date.
+class TnDataTexto {
+public:
+  const std::string &operator()(TDateTime data) {
+    if (data != data_ || texto_.empty()) {
+      data_ = data;
+      texto_ = FormatDateTime("dd/mm/yyyy", data);
+    }
+    return texto_;
+  }
+
+private:
+  TDateTime data_ = 0;
+  std::string texto_;
+};
 
 } // namespace
 
@@ -86,18 +93,19 @@ void TnCadRRDarf::Imprimir() {
   TField *inscricao = ds.FieldByName("INSCRICAO");
   TField *codigoReceita = ds.FieldByName("CODIGORECEITA");
   TField *periodo = ds.FieldByName("PERIODOAPURACAO");
-  TField *vencimento = ds.FieldByName("DATAVCTO");
+  TField *dataVcto = ds.FieldByName("DATAVCTO");
   TField *valor = ds.FieldByName("VALORPRINCIPAL");
   const bool comTotal = params.GetValues("pImpValorTotal") == "1";
   params.SetValues("pTitulo", origem->TituloDARF());
   const int total = ds.RecordCount();
   int posicao = 0;
+  TnDataTexto apuracao, vencimento;
   for (ds.First(); !ds.Eof(); ds.Next()) {
     params.SetValues("pNome", nome->AsString());
     params.SetValues("pInscricao", inscricao->AsString());
     params.SetValues("pCodigoReceita", codigoReceita->AsString());
-    params.SetValues("pPeriodoApuracao", FormatDateTime("dd/mm/yyyy", periodo->AsDateTime()));
-    params.SetValues("pDataVcto", FormatDateTime("dd/mm/yyyy", vencimento->AsDateTime()));
+    params.SetValues("pPeriodoApuracao", apuracao(periodo->AsDateTime()));
+    params.SetValues("pDataVcto", vencimento(dataVcto->AsDateTime()));
     const std::string principal = FormatFloat(kMascara, valor->AsFloat());
     params.SetValues("pValorPrincipal", principal);
     params.SetValues("pValorTotal", comTotal ? principal : "");
