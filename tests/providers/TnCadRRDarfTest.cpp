@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IrmaoEspiao.h"
+#include "ModelosGuia.h"
 #include "ReportProbe.h"
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
@@ -21,6 +22,9 @@
 
 using namespace nrw;
 using nrw::test::Guias;
+using nrw::test::ConfirmarModelos;
+using nrw::test::ConfirmarRegistrar;
+using nrw::test::ModeloEsperado;
 using nrw::test::Probe;
 using nrw::test::Valores;
 
@@ -68,24 +72,16 @@ protected:
 };
 
 TEST_F(DarfIrmao, OneModuleUnderThreeNames) {
-  struct Caso {
-    const char *nome, *pageSetupName, *papel;
-  } casos[] = {{"nCadRRDarfGrafico", "DARF - Gráfico", "A4"},
-               {"nCadRRDarfPreImpresso", "DARF - Formulário pré-impresso", "DARF pré-impresso"},
-               {"nCadRRDarfContinuo", "DARF - Formulário contínuo", "Contínuo 80 colunas"}};
-  for (const auto &c : casos) {
-    auto m = CriarDMNovoAs<TnDMReport>(c.nome);
-    EXPECT_EQ(m->Report()->ReportName(), c.nome);
-    EXPECT_EQ(m->Report()->PageSetupName(), c.pageSetupName);
-    EXPECT_EQ(m->Report()->PageSetup()->Paper, c.papel);
-    EXPECT_EQ(imprimir("", "", c.nome).Of(TnrwRunEvent::Kind::NestedBegin)[0]->detail, c.nome);
-    EXPECT_EQ(report.Record().Sections()[1]->report, c.nome);
-  }
+  const ModeloEsperado modelos[] = {{"nCadRRDarfGrafico", "DARF - Gráfico", "A4"},
+                                     {"nCadRRDarfPreImpresso", "DARF - Formulário pré-impresso", "DARF pré-impresso"},
+                                     {"nCadRRDarfContinuo", "DARF - Formulário contínuo", "Contínuo 80 colunas"}};
+  ConfirmarModelos(modelos, [this](const std::string &nome) -> TnrwRunRecord & { return imprimir("", "", nome); });
 }
 
 TEST_F(DarfIrmao, EachVisibleSlipPrintsItsCopiesWithItsVariables) {
   const TnrwRunRecord &r = imprimir("", "1");
-  EXPECT_EQ(Valores(r, "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda", "Gama ME"})) << "blank: one copy";
+  EXPECT_EQ(Valores(r, "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda", "Gama ME"}))
+      << "blank: one copy";
   EXPECT_EQ(Valores(r, "pValorPrincipal"), (std::vector<std::string>{"1.234.567,89", "0,50", "10,00"}));
   EXPECT_EQ(Valores(r, "pValorTotal"), (std::vector<std::string>{"1.234.567,89", "0,50", "10,00"}));
   EXPECT_EQ(Valores(r, "pPeriodoApuracao"), (std::vector<std::string>{"31/03/2025", "31/03/2025", "31/03/2025"}));
@@ -147,11 +143,6 @@ TEST_F(DarfIrmao, AStopEndsThePrinting) {
   EXPECT_EQ(Valores(report.Record(), "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda"}));
 }
 
-TEST_F(DarfIrmao, RegistrarPutsTheStandInBack) {
-  RegisterModule("nCadRRDarfContinuo", [] { return std::unique_ptr<TObject>(std::make_unique<TnDMPowerParam>()); });
-  EXPECT_THROW(CriarDMNovoAs<TnDMReport>("nCadRRDarfContinuo"), EInvalidCast);
-  TnCadRRDarf::Registrar();
-  EXPECT_NE(dynamic_cast<TnCadRRDarf *>(CriarDMNovoAs<TnDMReport>("nCadRRDarfContinuo").get()), nullptr);
-}
+TEST_F(DarfIrmao, RegistrarPutsTheStandInBack) { ConfirmarRegistrar<TnCadRRDarf>("nCadRRDarfContinuo"); }
 
 } // namespace

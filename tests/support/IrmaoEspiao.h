@@ -3,18 +3,21 @@
 // them: the slips the real sibling printed into the run record, and a spy to
 // register in the sibling's place that keeps the name it was made under and
 // the values it was handed, reads what they refer to like the real one, prints
-// nothing and may raise. The fixture puts the real sibling back (Registrar).
+// nothing and may raise; the fixture puts the real sibling back (Registrar).
+// IrmaoFixture checks the errors such a report passes to the host.
 //
 //   struct EspiaoGPS : EspiaoIrmao {
 //     EspiaoGPS(const char *nome) : EspiaoIrmao(visto, nome) {}
 //     const TObject *Ler(const TnpqPowerParam &p) override { ... }
 //   };
 //   Espionar<EspiaoGPS>(kRelatoriosGPS);
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ReportFixture.h"
 #include "engine/Modules.h"
 #include "engine/Params.h"
 #include "engine/Report.h"
@@ -84,5 +87,41 @@ template <class T> void Espionar(const TnNomesPorModelo &nomes) {
   for (const char *nome : nomes)
     RegisterModule(nome, [nome] { return std::unique_ptr<TObject>(std::make_unique<T>(nome)); });
 }
+
+class IrmaoFixture : public ReportFixture {
+protected:
+  using ReportFixture::ReportFixture;
+
+  // Each error reaches the caller after the origin and the module are freed
+  // (the origin first): the sibling's (`espionar` puts in a spy that raises),
+  // a blank or bad competence, and a module of another kind under the
+  // sibling's name `irmao`. `parametros` gives the run of a competence; the
+  // month 03/2025 must have slips.
+  void errosDepoisDeLiberar(VistoIrmao &visto, const char *irmao, const std::function<void()> &espionar,
+                            const std::function<Params(const char *compet)> &parametros) {
+    run(parametros("01/01/2020")); // the host's report takes its reference in the first run
+    const int vivos = Handles::count();
+
+    espionar();
+    visto.falhar = true;
+    EXPECT_THROW(run(parametros("01/03/2025")), EDatabaseError);
+    EXPECT_EQ(visto.impressoes, 1);
+    EXPECT_EQ(visto.liberados, 1);
+    EXPECT_FALSE(visto.origemViva) << "the origin goes first";
+    EXPECT_EQ(Handles::count(), vivos);
+
+    for (const char *compet : {"", "31/02/2025", "março"}) {
+      SCOPED_TRACE(compet);
+      EXPECT_THROW(run(parametros(compet)), EConvertError);
+      EXPECT_TRUE(sessao().Report().Record().Sections().empty());
+      EXPECT_EQ(Handles::count(), vivos);
+    }
+
+    RegisterModule(irmao, [] { return std::unique_ptr<TObject>(std::make_unique<TnDMPowerParam>()); });
+    EXPECT_THROW(run(parametros("01/03/2025")), EInvalidCast);
+    EXPECT_TRUE(sessao().Report().Record().Sections().empty());
+    EXPECT_EQ(Handles::count(), vivos);
+  }
+};
 
 } // namespace nrw::test

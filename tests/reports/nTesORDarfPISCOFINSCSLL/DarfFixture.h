@@ -64,9 +64,9 @@ protected:
   }
 };
 
-class DarfTest : public ReportFixture {
+class DarfTest : public IrmaoFixture {
 protected:
-  explicit DarfTest(const char *report) : ReportFixture(report) {}
+  explicit DarfTest(const char *report) : IrmaoFixture(report) {}
   void SetUp() override {
     InserirReferencias(db);
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, INSCRFEDERAL",

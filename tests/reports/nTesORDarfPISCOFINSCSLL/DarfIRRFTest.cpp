@@ -146,28 +146,7 @@ TEST_F(IRRFTest, TheListsNarrowOfficesAndClients) {
 TEST_F(IRRFTest, ErrorsReachTheHostAfterTheOriginAndTheModuleAreFreed) {
   InserirEscritorios(db, {Escritorio{}});
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .irrf = 1}});
-  run(Competencia("01/01/2020")); // the host's report takes its reference in the first run
-  const int vivos = Handles::count();
-
-  espionar();
-  visto.falhar = true;
-  EXPECT_THROW(run(Competencia("01/03/2025")), EDatabaseError);
-  EXPECT_EQ(visto.impressoes, 1);
-  EXPECT_EQ(visto.liberados, 1);
-  EXPECT_FALSE(visto.origemViva) << "the origin goes first";
-  EXPECT_EQ(Handles::count(), vivos);
-
-  for (const char *compet : {"", "31/02/2025", "março"}) {
-    SCOPED_TRACE(compet);
-    EXPECT_THROW(run(Competencia(compet)), EConvertError);
-    EXPECT_TRUE(sessao().Report().Record().Sections().empty());
-    EXPECT_EQ(Handles::count(), vivos);
-  }
-
-  // a module of another kind under the sibling's name
-  RegisterModule("nCadRRDarfGrafico", [] { return std::unique_ptr<TObject>(std::make_unique<TnDMPowerParam>()); });
-  EXPECT_THROW(run(Competencia("01/03/2025")), EInvalidCast);
-  EXPECT_EQ(Handles::count(), vivos);
+  errosDepoisDeLiberar(visto, "nCadRRDarfGrafico", [this] { espionar(); }, Competencia);
 }
 
 } // namespace

@@ -14,10 +14,11 @@ Params Marco(const char *escritorios = "") {
 
 // Client 10 withholds on two invoices, client 20 on one; an invoice without withholding gives nothing.
 void Notas(TestDatabase &db, int escrit = 1) {
-  InserirNotas(db, {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = "2025-03-10", .csll = 10, .pis = 6.5, .cofins = 30},
-                    {.escrit = escrit, .numero = 2, .cliente = 10, .emissao = "2025-03-20", .csll = 3, .pis = 1, .cofins = 2},
-                    {.escrit = escrit, .numero = 3, .cliente = 20, .emissao = "2025-03-11", .csll = 1, .pis = 0.65, .cofins = 3},
-                    {.escrit = escrit, .numero = 4, .cliente = 20, .emissao = "2025-03-12", .irrf = 9}});
+  const char *marco = "2025-03-10";
+  InserirNotas(db, {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = marco, .csll = 10, .pis = 6.5, .cofins = 30},
+                    {.escrit = escrit, .numero = 2, .cliente = 10, .emissao = marco, .csll = 3, .pis = 1, .cofins = 2},
+                    {.escrit = escrit, .numero = 3, .cliente = 20, .emissao = marco, .csll = 1, .pis = 0.65, .cofins = 3},
+                    {.escrit = escrit, .numero = 4, .cliente = 20, .emissao = marco, .irrf = 9}});
 }
 
 TEST_F(PCCTest, TheCombinedCodeIsOneRunWithoutFilterOrTitle) {

@@ -50,9 +50,9 @@ protected:
   }
 };
 
-class GPSTest : public ReportFixture {
+class GPSTest : public IrmaoFixture {
 protected:
-  GPSTest() : ReportFixture("nTesORGPSTes") {}
+  GPSTest() : IrmaoFixture("nTesORGPSTes") {}
   void SetUp() override {
     InserirReferencias(db);
     InserirEscritorios(db, {Escritorio{}});
