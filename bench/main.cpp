@@ -118,6 +118,20 @@ const std::vector<Case> &Cases() {
       {"labels-receivables", "nTesOREtiqueta",
        {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
+      // What generating January 2026 would make for every contract: fixed and pending variable services.
+      {"generation-check", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "2"}}},
+      // The same as a listing: the cash account looked up again for every invoice.
+      {"generation-check-listing", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
+      // Receipts of bills received in 2025, one per client and office.
+      {"receipts-bills", "nTesORReciboDuplicata",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pAgruparReciboDuplicata", "1"}}},
+      {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
+      {"slips-detail", "nTesORGerarBoletoGrafico",
+       {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
       // The withholdings of March 2025, every office, through the sibling DARF report.
       {"darf-pcc", "nTesORDarfPISCOFINSCSLL", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
       {"darf-irrf", "nTesORDarfIRRF", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},

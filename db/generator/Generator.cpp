@@ -184,6 +184,7 @@ public:
     payables();
     fixedServicesInCurrencies();
     officeLogos();
+    landlordReceipts();
     out_.commit();
     return out_.counts;
   }
@@ -1005,6 +1006,46 @@ private:
       }
     }
   }
+
+  // The landlord's monthly charges beside the rent: the condominium fee and
+  // the property tax, two payables on two accounts paid together and covered
+  // by one receipt. Fixed amounts per office, no draws, written last so the
+  // rest of the demo stays as it was.
+  void landlordReceipts() {
+    constexpr int kCondominium = 6, kPropertyTax = 7, kLandlord = 501;
+    out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {kCondominium, "Condomínio"});
+    out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {kPropertyTax, "IPTU"});
+    for (const Office &o : kOffices) {
+      OfficeState &office = office_[o.code];
+      struct Charge {
+        int account;
+        Cents cents;
+      };
+      const Charge charges[] = {{kCondominium, 85000 + o.code * 4500}, {kPropertyTax, 21000 + o.code * 1250}};
+      for (int y = options_.firstYear; y <= options_.lastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+          const int date = NextBusinessDay(DayNumber(y, m, 15));
+          if (date > end_) continue;
+          const int acerto = office.nextSettlement++;
+          const int receipt = office.nextReceipt++;
+          out_.put("ZOLACERTO", cols::Acerto,
+                   {o.code, acerto, Iso(date), Money(charges[0].cents + charges[1].cents)});
+          out_.put("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO", {o.code, receipt, acerto});
+          for (const auto &[account, cents] : charges) {
+            const int cab = office.nextPayable++;
+            out_.put("ZOLCONTAPAGARCAB", "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA",
+                     {o.code, cab, kLandlord, account});
+            out_.put("ZOLCONTAPAGARBAIXA",
+                     "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA",
+                     {o.code, cab, 1, 1, Iso(date), Money(cents)});
+            out_.put("ZOLRECIBOPAGAMENTOCP",
+                     "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
+                     {o.code, receipt, cab, 1, 1});
+          }
+        }
+      }
+    }
+  }
 };
 
 } // namespace
@@ -1013,6 +1054,7 @@ RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
   FillClientPartners(session);
   FillInvoicePrintData(session);
+  counts["SERVICOVARIAVEL"] += FillPendingVariableServices(session, options);
   return counts;
 }
 

@@ -313,6 +313,16 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "select count(*) from IMPOSTOCONTROLE ic where (select count(*) from IMPOSTOBAIXA ib "
        "where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO) = 2"},
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
+      {"payment receipts charged to two accounts",
+       "select count(*) from ZOLRECIBOPAGAMENTO re where (select count(distinct cp.CODIGOCONTA) from "
+       "ZOLRECIBOPAGAMENTOCP rp join ZOLCONTAPAGARCAB cp on cp.CODIGOESCRIT = rp.CODIGOESCRIT and "
+       "cp.CODIGOPAGARCAB = rp.CODIGOPAGARCAB where rp.CODIGOESCRIT = re.CODIGOESCRIT and "
+       "rp.NUMERORECIBO = re.NUMERORECIBO) = 2"},
+      {"clients paying several documents in one month",
+       "select count(*) from (select cr.CODIGOESCRIT, cr.CODIGOCLIENTE, extract(year from rc.DATARCTOCR) y, "
+       "extract(month from rc.DATARCTOCR) m from CONTARECEBIDA rc join CONTARECEBER cr on cr.CODIGOESCRIT = "
+       "rc.CODIGOESCRIT and cr.NUMERODCTOCR = rc.NUMERODCTOCR group by 1, 2, 3, 4 "
+       "having count(distinct rc.NUMERODCTOCR) > 1)"},
       {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
       {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
       {"client e-mails", "select count(*) from CLIENTE where EMAILCLIENTE is not null"},
