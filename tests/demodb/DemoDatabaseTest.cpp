@@ -166,6 +166,9 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from SERVICONOTA sn where sn.VISTAPRAZO = 2 and sn.CANCELADANS = '0' and "
        "sn.VALORLIQUIDO is distinct from (select sum(cr.VALORCR) from CONTARECEBER cr where "
        "cr.CODIGOESCRIT = sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS)"},
+      {"a variable service's total is its unit value times its quantity",
+       "select count(*) from SERVICOVARIAVEL where VALORUNITSERVVAR is null or QTDADESERVVAR is null or "
+       "VALORTOTALSERVVAR <> cast(VALORUNITSERVVAR * QTDADESERVVAR as numeric(14, 2))"},
       {"cash invoices have no receivable",
        "select count(*) from SERVICONOTA sn join CONTARECEBER cr on cr.CODIGOESCRIT = "
        "sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS where "
@@ -301,6 +304,15 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "select count(*) from SERVICOFIXO where COMPETULTIMOREAJUSTE = '2025-01-01' and "
        "VALORSERVICOFIXO > VALORANTERIORSERVICO"},
       {"variable services", "select count(*) from SERVICOVARIAVEL"},
+      {"variable services not invoiced during the last year",
+       "select count(*) from SERVICOVARIAVEL where SERIENS is null and DATASERVVAR between '2025-03-01' and '2025-12-31'"},
+      {"variable services of terminated clients after they left",
+       "select count(*) from SERVICOVARIAVEL sv join CLIENTE c on c.CODIGOCLIENTE = sv.CODIGOCLIENTE "
+       "where sv.SERIENS is null and sv.DATASERVVAR > c.DATABAIXACLIENTE"},
+      {"variable services invoiced with a due date in the period",
+       "select count(*) from SERVICOVARIAVEL sv join CONTARECEBER cr on cr.CODIGOESCRIT = sv.CODIGOESCRIT and "
+       "cr.NUMERODCTOCR = sv.SERIENS || cast(sv.NUMERONS as varchar(10)) where extract(month from cr.DATAEMISSAOCR) = "
+       "extract(month from sv.DATASERVVAR)"},
       {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
       {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
       {"yearly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 7"},
