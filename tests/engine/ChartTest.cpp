@@ -98,11 +98,11 @@ TEST(Chart, TheTextPageListsOneLinePerPoint) {
     Linhas linhas;
   } casos[] = {
       {"format set", "##,###,##0.00", true,
-       {"Gráfico", "Honorários                                        1.234,50",
-        "Serviço de descrição bem mais longa que a coluna            -30,00"}},
+       {"Gráfico", "Honorários                                                  1.234,50",
+        "Serviço de descrição bem mais longa que a coluna do gráfico            -30,00"}},
       {"default format", nullptr, true,
-       {"Gráfico", "Honorários                                         1.234,5",
-        "Serviço de descrição bem mais longa que a coluna               -30"}},
+       {"Gráfico", "Honorários                                                   1.234,5",
+        "Serviço de descrição bem mais longa que a coluna do gráfico               -30"}},
       {"hidden", "##,###,##0.00", false, {"Gráfico"}},
   };
   for (const Caso &c : casos) {
@@ -112,7 +112,7 @@ TEST(Chart, TheTextPageListsOneLinePerPoint) {
     if (c.formato)
       g->Chart()->GetSeries(0)->SetValueFormat(c.formato);
     g->Chart()->GetSeries(0)->Add(1234.5, "Honorários");
-    g->Chart()->GetSeries(0)->Add(-30, "Serviço de descrição bem mais longa que a coluna");
+    g->Chart()->GetSeries(0)->Add(-30, "Serviço de descrição bem mais longa que a coluna do gráfico");
     g->SetVisible(c.visivel);
     r.BeginPass();
     r.RepPrintSection(12);
