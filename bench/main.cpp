@@ -126,6 +126,11 @@ const std::vector<Case> &Cases() {
       {"generation-check-listing", "nTesORServicoNotaConferLanc",
        {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
         {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
+      {"services-billed-type", "nTesORServicoNotaItem",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "3"}, {"pTipo", "3"}}},
+      // Every invoice with a receivable falling due in 2025 (or, without one, issued in it).
+      {"services-billed-due", "nTesORServicoNotaItem",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "1"}, {"pDataFiltrar", "1"}}},
   };
   return cases;
 }
