@@ -24,6 +24,8 @@ void TnFraControle::SetText(const std::string &text) {
   std::string t = text;
   if (OnAlterarTexto)
     OnAlterarTexto(this, t);
+  if (const int max = MaxLength(); max > 0 && Length(t) > max)
+    t = Copy(t, 1, max);
   item_->SetValue(t);
   opcao_ = IndexOfValor(t);
   Log("SetText:" + t);

@@ -53,9 +53,13 @@ public:
   TnpqParamItem *Param() const { return item_; }
   const std::string &Name() const;
 
-  // The text is the parameter's value.
+  // The text is the parameter's value. SetText passes the text through
+  // OnAlterarTexto, then keeps at most MaxLength characters of it, as typing
+  // would.
   std::string GetText() const;
   void SetText(const std::string &text);
+  // The most characters the editor takes; 0 for no limit.
+  virtual int MaxLength() const { return 0; }
   std::string GetAsString() const { return GetText(); }
   void SetAsString(const std::string &text) { SetText(text); } // empty clears
   int32_t GetAsInteger() const; // 0 when not a number
@@ -119,12 +123,14 @@ struct TnMaskEdit {
   int MaxLength = 0;
 };
 
-// Text editor with an inner mask edit.
+// Text editor with an inner mask edit, whose MaxLength (characters, 0 = no
+// limit) bounds the text; a text already longer is cut when next set.
 class TnFraCtrlNDEdit : public TnFraControle {
 public:
   using TnFraControle::TnFraControle;
   ~TnFraCtrlNDEdit() override;
   TnMaskEdit *Edit() { return &edit_; }
+  int MaxLength() const override { return edit_.MaxLength; }
 
 private:
   TnMaskEdit edit_;
