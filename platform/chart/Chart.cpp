@@ -10,7 +10,7 @@
 namespace nrw {
 
 namespace {
-constexpr int kLabelWidth = 40, kValueWidth = 17;
+constexpr int kLabelWidth = 50, kValueWidth = 17;
 } // namespace
 
 int TnChartSeries::Add(double value, const std::string &label, TColor color) {

@@ -36,7 +36,7 @@ struct TnChartState {
   std::string Format;              // the series' value format
   std::vector<TnChartPoint> Points;
 
-  // One line per point: the label filled to 40 characters (a longer one
+  // One line per point: the label filled to 50 characters (a longer one
   // kept whole), a blank, the value in the value format right-aligned in 17.
   std::vector<std::string> TextLines() const;
 };
