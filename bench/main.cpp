@@ -135,6 +135,10 @@ const std::vector<Case> &Cases() {
       // Every variable service of 2025 with its invoice's due date, one office per page.
       {"variable-services", "nTesORServicoVariavel",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},
+      {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
+      // The withholdings of March 2025, every office, through the sibling DARF report.
+      {"darf-pcc", "nTesORDarfPISCOFINSCSLL", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      {"darf-irrf", "nTesORDarfIRRF", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
       {"services-billed-type", "nTesORServicoNotaItem",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "3"}, {"pTipo", "3"}}},
       // Every invoice with a receivable falling due in 2025 (or, without one, issued in it).

@@ -9,11 +9,13 @@
 //   nTesORGerarBoletoGraficoCorpo.cpp   the body in detail mode: invoice items
 //                                       or blank lines, fitted to the logo
 //   nTesORGerarBoletoGraficoVerso.cpp   the back side, run inside this report
+//   nTesORGerarBoletoGraficoDialogo.cpp the parameter dialog
 #include <memory>
 #include <string>
 
 #include "engine/BaseDll.h"
 #include "suite/DicSimNao.h"
+#include "suite/DialogoBoleto.h"
 
 namespace nrw {
 
@@ -31,7 +33,24 @@ public:
 
   void ImprimirInterno() override;
 
+  // Dialog
+  void AntesConfigurar(TWinControl *_AParent) override;
+  void DepoisConfigurar(TWinControl *_AParent) override;
+  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
+  void actTAXAJURO(TObject *Sender);
+  void actTAXAMULTA(TObject *Sender);
+  void actDIAVCTO(TObject *Sender);
+  void DoDepoisCriarFiltroNUMERONS(TObject *Sender, std::string &_AFiltro);
+  void DoDepoisCriarFiltroNUMERODCTOCR(TObject *Sender, std::string &_AFiltro);
+
 private:
+  // Dialog: the macro menu, pick list and tool button, and the lookups' filters.
+  TnMacrosInstrucoes FMacros;
+  void ProporNossoNumero();
+  void FiltrarEscritorio(std::string &_AFiltro) const;
+
   // The issuing office's address, as the office lookup answers it.
   struct TEnderecoEscrit {
     std::string Logradouro, Endereco, Numero, Complemento, Bairro, SiglaEstado, NomeMunic, Cep;
