@@ -115,6 +115,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       pd.group = get<std::string>(p, "group", "");
       pd.dictionary = get<std::string>(p, "dictionary", "");
       pd.options = get<std::vector<std::string>>(p, "options", {});
+      pd.multiple = get<bool>(p, "multiple", false);
       d.parameters.push_back(std::move(pd));
     }
   } catch (const json::exception &e) {
