@@ -106,6 +106,13 @@ const std::vector<Case> &Cases() {
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
+      {"invoices-print-balance", "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"},
+        {"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "1"}}},
+      // The client taxes of one month: the payments are read for every copy.
+      {"invoices-print-taxes", "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/08/2025"}, {"pDataFinImpressa", "31/08/2025"},
+        {"pListarImpostos", "1"}, {"pDataInicial", "01/08/2025"}, {"pDataFinal", "31/08/2025"}}},
   };
   return cases;
 }

@@ -22,9 +22,12 @@ struct Retido {
   const char *parametro, *texto;
 };
 const Retido kRetido[kRetidos] = {
-    {"pDescrIRRFRetido", "(-) IRRF RETIDO"},   {"pDescrCSLLRetido", "(-) CSLL RETIDO"},
-    {"pDescrPISRetido", "(-) PIS RETIDO"},     {"pDescrCOFINSRetido", "(-) COFINS RETIDO"},
-    {"pDescrISSRetido", "(-) ISS RETIDO"},     {"pDescrINSSRetido", "(-) INSS RETIDO"},
+    {"pDescrIRRFRetido", "(-) IRRF RETIDO"},
+    {"pDescrCSLLRetido", "(-) CSLL RETIDO"},
+    {"pDescrPISRetido", "(-) PIS RETIDO"},
+    {"pDescrCOFINSRetido", "(-) COFINS RETIDO"},
+    {"pDescrISSRetido", "(-) ISS RETIDO"},
+    {"pDescrINSSRetido", "(-) INSS RETIDO"},
     {"pDescrPISCOFINSCSLLRetido", "(-) PIS/COFINS/CSLL"},
 };
 
@@ -113,9 +116,7 @@ void TnTesORImpressaoNotaFiscal::CalcularJuroMultaSaldoAnterior() {
   }
 }
 
-bool TnTesORImpressaoNotaFiscal::ImpostoAListar() const {
-  return curImpostos->Fields(ixImprimiu)->AsInteger() != 1;
-}
+bool TnTesORImpressaoNotaFiscal::ImpostoAListar() const { return curImpostos->Fields(ixImprimiu)->AsInteger() != 1; }
 
 // The taxes of the invoice's company and establishment that no earlier
 // invoice listed, less what was paid of them. The payments are read afresh
@@ -204,12 +205,18 @@ std::string TnTesORImpressaoNotaFiscal::TelefoneCliente() const {
 
 std::string TnTesORImpressaoNotaFiscal::SituacaoCliente(int situacao) {
   switch (situacao) {
-  case 1: return "SUS";
-  case 2: return "Órgãos do poder executivo";
-  case 3: return "Bancos";
-  case 4: return "Comércio/Indústria";
-  case 5: return "Poder Legislativo/Judiciário";
-  default: return "Outro";
+  case 1:
+    return "SUS";
+  case 2:
+    return "Órgãos do poder executivo";
+  case 3:
+    return "Bancos";
+  case 4:
+    return "Comércio/Indústria";
+  case 5:
+    return "Poder Legislativo/Judiciário";
+  default:
+    return "Outro";
   }
 }
 
@@ -242,13 +249,22 @@ void TnTesORImpressaoNotaFiscal::DefinirCabecalhoAntesDoLiquido() {
   SetValues("pCepEscrit", estab(ixEscritCepEnderEstab));
   SetValues("pNomeMunicEscrit", estab(ixEscritNomeMunic));
   SetValues("pSiglaEstadoEscrit", estab(ixEscritSiglaEstado));
-  const std::pair<const char *, int> valores[] = {
-      {"pBaseIRRF", ixBaseIRRF},       {"pValorIRRF", ixValorIRRF},   {"pBasePIS", ixBasePIS},
-      {"pValorPIS", ixValorPIS},       {"pBaseCOFINS", ixBaseCOFINS}, {"pValorCofins", ixValorCOFINS},
-      {"pBaseCSLL", ixBaseCSLL},       {"pValorCSLL", ixValorCSLL},   {"pBaseISS", ixBaseISS},
-      {"pValorISS", ixValorISS},       {"pAliqISS", ixAliqISS},       {"pBaseINSS", ixBaseINSS},
-      {"pValorINSS", ixValorINSS},     {"pAliqISSRetido", ixAliqISSRetido}, {"pBaseISSRetido", ixBaseISSRetido},
-      {"pValorISSRetido", ixValorISSRetido}};
+  const std::pair<const char *, int> valores[] = {{"pBaseIRRF", ixBaseIRRF},
+                                                  {"pValorIRRF", ixValorIRRF},
+                                                  {"pBasePIS", ixBasePIS},
+                                                  {"pValorPIS", ixValorPIS},
+                                                  {"pBaseCOFINS", ixBaseCOFINS},
+                                                  {"pValorCofins", ixValorCOFINS},
+                                                  {"pBaseCSLL", ixBaseCSLL},
+                                                  {"pValorCSLL", ixValorCSLL},
+                                                  {"pBaseISS", ixBaseISS},
+                                                  {"pValorISS", ixValorISS},
+                                                  {"pAliqISS", ixAliqISS},
+                                                  {"pBaseINSS", ixBaseINSS},
+                                                  {"pValorINSS", ixValorINSS},
+                                                  {"pAliqISSRetido", ixAliqISSRetido},
+                                                  {"pBaseISSRetido", ixBaseISSRetido},
+                                                  {"pValorISSRetido", ixValorISSRetido}};
   for (const auto &[nome, ix] : valores)
     SetValues(nome, Valor(NotaValor(ix)));
 }
@@ -289,15 +305,22 @@ void TnTesORImpressaoNotaFiscal::DefinirCabecalhoDepoisDoLiquido() {
                                    {"pDataEmissaoNotaAno2", "yy"}};
   for (const auto &[nome, formato] : partes)
     SetValues(nome, FormatDateTime(formato, emissao));
-  const std::pair<const char *, int> cliente[] = {
-      {"pCodigoCliente", ixCodigoCliente},         {"pNomeFantasiaCliente", ixNOMEFANTASIACLIENTE},
-      {"pRazaoSocialCliente", ixRazaoSocialCliente}, {"pEnderCliente", ixEnderecoCliente},
-      {"pLogradCliente", ixLogradCliente},         {"pComplEnderCliente", ixComplEnderCliente},
-      {"pNumEnderCliente", ixNumEnderCliente},     {"pBairroCliente", ixBairroEnderCliente},
-      {"pNomeMunicCliente", ixNomeMunic},          {"pSiglaEstadoCliente", ixSiglaEstado},
-      {"pDDDFoneCliente", ixDDDFoneCliente},       {"pNumeroFoneCliente", ixNumeroFoneCliente},
-      {"pEmailCliente", ixEmailCliente},           {"pCEPCliente", ixCepEnderCliente},
-      {"pInscrEstadCliente", ixInscrEstad},        {"pInscrFederalCliente", ixInscrFederal}};
+  const std::pair<const char *, int> cliente[] = {{"pCodigoCliente", ixCodigoCliente},
+                                                  {"pNomeFantasiaCliente", ixNOMEFANTASIACLIENTE},
+                                                  {"pRazaoSocialCliente", ixRazaoSocialCliente},
+                                                  {"pEnderCliente", ixEnderecoCliente},
+                                                  {"pLogradCliente", ixLogradCliente},
+                                                  {"pComplEnderCliente", ixComplEnderCliente},
+                                                  {"pNumEnderCliente", ixNumEnderCliente},
+                                                  {"pBairroCliente", ixBairroEnderCliente},
+                                                  {"pNomeMunicCliente", ixNomeMunic},
+                                                  {"pSiglaEstadoCliente", ixSiglaEstado},
+                                                  {"pDDDFoneCliente", ixDDDFoneCliente},
+                                                  {"pNumeroFoneCliente", ixNumeroFoneCliente},
+                                                  {"pEmailCliente", ixEmailCliente},
+                                                  {"pCEPCliente", ixCepEnderCliente},
+                                                  {"pInscrEstadCliente", ixInscrEstad},
+                                                  {"pInscrFederalCliente", ixInscrFederal}};
   for (const auto &[nome, ix] : cliente)
     SetValues(nome, NotaTexto(ix));
   SetValues("pTipoInscrFederalCliente", DescricaoTipoInscricao(NotaInt(ixTipoInscr)));

@@ -38,8 +38,7 @@ protected:
   }
 };
 
-const char *const kTipos =
-    "1=Serviços faturados;2=Reembolsos;3=Descontos e bonificações;4=Créditos do mês anterior";
+const char *const kTipos = "1=Serviços faturados;2=Reembolsos;3=Descontos e bonificações;4=Créditos do mês anterior";
 
 TEST_F(Dialogo, EachChangeAndWhatItDoes) {
   const std::string tipos = kTipos;
@@ -50,14 +49,25 @@ TEST_F(Dialogo, EachChangeAndWhatItDoes) {
     const char *semParametro = nullptr; // left out of the definition
   } casos[] = {
       {"selection by series and numbers",
-       {{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "A"}, {"pSomenteNaoImpressas", "1"},
-        {"pDataIniImpressa", "01/03/2025"}, {"pFiltro", "2"}},
-       {{"pDataEmissao", " off"}, {"pSerieNota", "A on req"}, {"pNotaInicial", " on req"}, {"pNotaFinal", " on req"},
-        {"pSomenteNaoImpressas", "0 off"}, {"pDataIniImpressa", " off"}, {"pDataFinImpressa", " off"}}},
+       {{"pDataEmissao", "03/03/2025"},
+        {"pSerieNota", "A"},
+        {"pSomenteNaoImpressas", "1"},
+        {"pDataIniImpressa", "01/03/2025"},
+        {"pFiltro", "2"}},
+       {{"pDataEmissao", " off"},
+        {"pSerieNota", "A on req"},
+        {"pNotaInicial", " on req"},
+        {"pNotaFinal", " on req"},
+        {"pSomenteNaoImpressas", "0 off"},
+        {"pDataIniImpressa", " off"},
+        {"pDataFinImpressa", " off"}}},
       {"not yet printed, within dates",
        {{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "A"}, {"pSomenteNaoImpressas", "1"}, {"pFiltro", "3"}},
-       {{"pDataEmissao", " off"}, {"pSerieNota", " off"}, {"pSomenteNaoImpressas", "1 on req"},
-        {"pDataIniImpressa", " on req"}, {"pDataFinImpressa", " on req"}}},
+       {{"pDataEmissao", " off"},
+        {"pSerieNota", " off"},
+        {"pSomenteNaoImpressas", "1 on req"},
+        {"pDataIniImpressa", " on req"},
+        {"pDataFinImpressa", " on req"}}},
       {"not yet printed, any date",
        {{"pSomenteNaoImpressas", "0"}, {"pFiltro", "3"}},
        {{"pSomenteNaoImpressas", "0 on req"}, {"pDataIniImpressa", " off"}}},
@@ -73,9 +83,7 @@ TEST_F(Dialogo, EachChangeAndWhatItDoes) {
       {"no previous balance: no interest",
        {{"pCalcularJuros", "1"}, {"pTipo", "2"}, {"pCodigoMoeda", "5"}, {"pDemonsSaldoAnterior", "0"}},
        {{"pCalcularJuros", "3 off"}, {"pTipo", "1 off"}, {"pCodigoMoeda", " off"}}},
-      {"the previous balance asks how to charge it",
-       {{"pDemonsSaldoAnterior", "1"}},
-       {{"pCalcularJuros", "3 on req"}}},
+      {"the previous balance asks how to charge it", {{"pDemonsSaldoAnterior", "1"}}, {{"pCalcularJuros", "3 on req"}}},
       {"without the interest option the balance changes nothing",
        {{"pTipo", "2"}, {"pDemonsSaldoAnterior", "0"}},
        {{"pTipo", "2 on"}, {"pCalcularJuros", "none"}},
@@ -88,8 +96,7 @@ TEST_F(Dialogo, EachChangeAndWhatItDoes) {
        {{"pCalcularJuros", "1"}, {"pCodigoMoeda", "5"}, {"pCalcularJuros", ""}},
        {{"pTipo", "1 off"}, {"pCodigoMoeda", " off"}}},
       {"the quotation asks for the currency", {{"pTipo", "2"}}, {{"pCodigoMoeda", " on req"}}},
-      {"and clears it when gone", {{"pTipo", "2"}, {"pCodigoMoeda", "5"}, {"pTipo", "1"}},
-       {{"pCodigoMoeda", " off"}}},
+      {"and clears it when gone", {{"pTipo", "2"}, {"pCodigoMoeda", "5"}, {"pTipo", "1"}}, {{"pCodigoMoeda", " off"}}},
       {"withheld taxes in one line, twice: listed once",
        {{"pImprimirImpItens", "1"}, {"pImprimirImpItens", "1"}},
        {{"pPriCol", tipos + ";5=Impostos"}}},
@@ -104,9 +111,12 @@ TEST_F(Dialogo, EachChangeAndWhatItDoes) {
       {"ungrouped items have no captions",
        {{"pSepararTipoServ", "0"}},
        {{"pDescrTipoServ1", "Serviços prestados off"}, {"pDescrTipoServ4", "Créditos do mês anterior off"}}},
-      {"grouped items have them", {{"pSepararTipoServ", "0"}, {"pSepararTipoServ", "1"}},
+      {"grouped items have them",
+       {{"pSepararTipoServ", "0"}, {"pSepararTipoServ", "1"}},
        {{"pDescrTipoServ3", "Descontos e bonificações on"}}},
-      {"two columns choose the first", {{"pColunas", "1"}, {"pColunas", "2"}}, {{"pPriCol", tipos}, {"pPriCol:", " on"}}},
+      {"two columns choose the first",
+       {{"pColunas", "1"}, {"pColunas", "2"}},
+       {{"pPriCol", tipos}, {"pPriCol:", " on"}}},
       {"one column does not", {{"pColunas", "1"}}, {{"pPriCol:", " off"}}},
       {"the pick list follows the tax options whenever it changes",
        {{"pPriCol", "1;3"}},

@@ -32,15 +32,15 @@ Variant Data(int ano, int mes, int dia) { return Variant::FromDate(EncodeDate(an
 // invoice of 03/03/2025 netting 1.500,00, with `campos` added or replaced.
 Row Nota(int numero, const Row &campos = {}) {
   const Row nota = {{"CodigoEmpresa", 100},
-              {"CodigoEstab", 1},
-              {"SerieNS", "A"},
-              {"NumeroNS", numero},
-              {"CodigoCliente", 10},
-              {"VistaPrazo", 1},
-              {"DataEmissaoNS", Data(2025, 3, 3)},
-              {"ValorLiquido", 1500.0},
-              {"ValorBruto", 1600.0},
-              {"CaixaContaJuroMulta", 7}};
+                    {"CodigoEstab", 1},
+                    {"SerieNS", "A"},
+                    {"NumeroNS", numero},
+                    {"CodigoCliente", 10},
+                    {"VistaPrazo", 1},
+                    {"DataEmissaoNS", Data(2025, 3, 3)},
+                    {"ValorLiquido", 1500.0},
+                    {"ValorBruto", 1600.0},
+                    {"CaixaContaJuroMulta", 7}};
   return Com(nota, campos);
 }
 
@@ -81,11 +81,11 @@ protected:
     CriarEscritorios({1});
     db.insert("TIPOLOGRADOURO", "CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD", {{1, "Rua"}});
     db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{3550308, "SP", "São Paulo"}});
-    db.insert("ESTAB",
-              "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, INSCRMUNIC, CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, "
-              "BAIRROENDERESTAB, CEPENDERESTAB, CODIGOMUNIC, SIGLAESTADO",
-              {{1, 1, "Escritório Central", "1.234.567-8", 1, "Augusta", "100", "Consolação", "01305000", 3550308,
-                "SP"}});
+    db.insert(
+        "ESTAB",
+        "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, INSCRMUNIC, CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, "
+        "BAIRROENDERESTAB, CEPENDERESTAB, CODIGOMUNIC, SIGLAESTADO",
+        {{1, 1, "Escritório Central", "1.234.567-8", 1, "Augusta", "100", "Consolação", "01305000", 3550308, "SP"}});
     db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
               {{7, "Banco do Brasil", 1.0, 2.0}, {8, "Caixa", nullptr, nullptr}});
   }
@@ -133,9 +133,9 @@ TEST_F(Valores, DueDateOfCashAndTermInvoices) {
 
 // The due date of the invoice before must not show on one that has none.
 TEST_F(Valores, ATermInvoiceWithoutDueDateShowsNone) {
-  const auto &r = Imprimir({Nota(1, {{"VistaPrazo", 2}, {"DataVctoCR", Data(2025, 4, 10)}}),
-                            Nota(2, {{"VistaPrazo", 2}})},
-                           {{"pExibirCancelada", "0"}});
+  const auto &r =
+      Imprimir({Nota(1, {{"VistaPrazo", 2}, {"DataVctoCR", Data(2025, 4, 10)}}), Nota(2, {{"VistaPrazo", 2}})},
+               {{"pExibirCancelada", "0"}});
   const auto *h = Secoes(r, 8).at(1);
   for (const char *nome : {"pDataVctoNota", "pDataVctoNotaDia", "pDataVctoNotaMes", "pDataVctoNotaMesExt",
                            "pDataVctoNotaAno4", "pDataVctoNotaAno2"})
@@ -212,11 +212,22 @@ TEST_F(Valores, ClientAddressPhoneSituationAndDocument) {
     const char *endereco, *fone, *situacao, *documento;
   } casos[] = {
       {{{"EnderecoCliente", "das Flores"}, {"situacaocliente", 0}}, "das Flores S/N ", "", "Outro", "A1"},
-      {{{"LogradCliente", "Rua"}, {"NumEnderCliente", "  "}, {"ComplEnderCliente", " "}, {"situacaocliente", 1},
-        {"NumeroFoneCliente", "5555"}, {"DDDFoneCliente", " "}, {"NumeroDctoCR", "  "}},
-       "Rua  S/N ", "5555", "SUS", "A2"},
-      {{{"EnderecoCliente", "Sete"}, {"NumEnderCliente", "7"}, {"situacaocliente", 2}}, "Sete 7", "",
-       "Órgãos do poder executivo", "A3"},
+      {{{"LogradCliente", "Rua"},
+        {"NumEnderCliente", "  "},
+        {"ComplEnderCliente", " "},
+        {"situacaocliente", 1},
+        {"NumeroFoneCliente", "5555"},
+        {"DDDFoneCliente", " "},
+        {"NumeroDctoCR", "  "}},
+       "Rua  S/N ",
+       "5555",
+       "SUS",
+       "A2"},
+      {{{"EnderecoCliente", "Sete"}, {"NumEnderCliente", "7"}, {"situacaocliente", 2}},
+       "Sete 7",
+       "",
+       "Órgãos do poder executivo",
+       "A3"},
       {{{"situacaocliente", 3}}, " S/N ", "", "Bancos", "A4"},
       {{{"situacaocliente", 5}}, " S/N ", "", "Poder Legislativo/Judiciário", "A5"},
       {{{"situacaocliente", 6}}, " S/N ", "", "Outro", "A6"},
@@ -272,11 +283,17 @@ TEST_F(Valores, WithheldTaxLines) {
     Params params;
     Lines esperado;
   } casos[] = {
-      {"one line for PIS, COFINS and CSLL", retidos, {{"pImprimirImpItens", "1"}},
+      {"one line for PIS, COFINS and CSLL",
+       retidos,
+       {{"pImprimirImpItens", "1"}},
        {"9 (-) IRRF RETIDO=15,00", "9 (-) PIS/COFINS/CSLL=46,50"}},
-      {"CSLL 0: PIS and COFINS apart", semCSLL, {{"pImprimirImpItens", "1"}},
+      {"CSLL 0: PIS and COFINS apart",
+       semCSLL,
+       {{"pImprimirImpItens", "1"}},
        {"9 (-) IRRF RETIDO=15,00", "9 (-) PIS RETIDO=6,50", "9 (-) COFINS RETIDO=30,00"}},
-      {"one line each", retidos, {{"pImprimirImpItens", "2"}},
+      {"one line each",
+       retidos,
+       {{"pImprimirImpItens", "2"}},
        {"9 (-) IRRF RETIDO=15,00", "9 (-) CSLL RETIDO=10,00", "9 (-) PIS RETIDO=6,50", "9 (-) COFINS RETIDO=30,00"}},
       {"not listed", retidos, {{"pImprimirImpItens", "0"}}, {}},
       {"no number: not listed", retidos, {{"pImprimirImpItens", "um"}}, {}},
@@ -287,10 +304,14 @@ TEST_F(Valores, WithheldTaxLines) {
         {"pDescrINSSRetido", "   "},
         {"pDescrPISCOFINSCSLLRetido", " Contribuições "}},
        {"9 ISS da prefeitura=5,00", "9 (-) INSS RETIDO=11,00", "9 Contribuições=3,00"}},
-      {"two columns, code 5 in the first", {{"ValorIRRF", 15.0}},
-       {{"pImprimirImpItens", "2"}, {"pColunas", "2"}, {"pPriCol", "1;5"}}, {"12 (-) IRRF RETIDO=15,00|"}},
-      {"two columns, in the second", {{"ValorIRRF", 15.0}},
-       {{"pImprimirImpItens", "2"}, {"pColunas", "2"}, {"pPriCol", "1;3"}}, {"12 (-) IRRF RETIDO=|15,00"}},
+      {"two columns, code 5 in the first",
+       {{"ValorIRRF", 15.0}},
+       {{"pImprimirImpItens", "2"}, {"pColunas", "2"}, {"pPriCol", "1;5"}},
+       {"12 (-) IRRF RETIDO=15,00|"}},
+      {"two columns, in the second",
+       {{"ValorIRRF", 15.0}},
+       {{"pImprimirImpItens", "2"}, {"pColunas", "2"}, {"pPriCol", "1;3"}},
+       {"12 (-) IRRF RETIDO=|15,00"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
@@ -439,8 +460,8 @@ TEST_F(Valores, PartialReceiptAndTheWords) {
 }
 
 TEST_F(Valores, FooterAmounts) {
-  const auto &r = Imprimir({Nota(1, {{"ValorINSS", 11.0}, {"ValorISSRetido", 5.0}, {"AliqISS", 5.0}})},
-                           {{"pImprimirData", "0"}});
+  const auto &r =
+      Imprimir({Nota(1, {{"ValorINSS", 11.0}, {"ValorISSRetido", 5.0}, {"AliqISS", 5.0}})}, {{"pImprimirData", "0"}});
   const auto *f = Secoes(r, 10).at(0);
   EXPECT_EQ(V(*f, "pValLiqValorINSS"), "1.511,00");
   EXPECT_EQ(V(*f, "pValLiqValISSRet"), "1.505,00");
@@ -453,17 +474,19 @@ TEST_F(Valores, FooterAmounts) {
 TEST_F(Valores, DeductionLinesOfAFullBodyGoOnOnANewForm) {
   provedor.partialReceipt = 100;
   provedor.balanceRows = {{{"Valor", 40.0}, {"DataEmissao", Data(2025, 2, 1)}}};
-  Row item = {{"CodigoEscrit", 1}, {"SerieNS", "A"}, {"NumeroNS", 1}, {"TipoServico", 1},
-              {"DescrServicoEscrit", "Honorários"}, {"ValorTotalServNotaItem", 800.0}};
+  Row item = {{"CodigoEscrit", 1},
+              {"SerieNS", "A"},
+              {"NumeroNS", 1},
+              {"TipoServico", 1},
+              {"DescrServicoEscrit", "Honorários"},
+              {"ValorTotalServNotaItem", 800.0}};
   provedor.offices[1].items = {item, item};
-  const auto &r = Imprimir({Nota(1, {{"ValorIRRF", 15.0}, {"AliqISS", 5.0}})},
-                           {{"pQuantItensNota", "2"},
-                            {"pDemonsSaldoAnterior", "1"},
-                            {"pCalcularJuros", "3"},
-                            {"pImprimirImpItens", "2"}});
-  EXPECT_EQ(Corpo(r), (Lines{"8", "9 Saldo Anterior=40,00", "9 Honorários =800,00", "10 ***", "8",
-                             "9 Honorários =800,00", "9 (-) Recebimento parcial desta Nota=100,00", "10 ***", "8",
-                             "9 (-) IRRF RETIDO=15,00", "10"}));
+  const auto &r = Imprimir(
+      {Nota(1, {{"ValorIRRF", 15.0}, {"AliqISS", 5.0}})},
+      {{"pQuantItensNota", "2"}, {"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "3"}, {"pImprimirImpItens", "2"}});
+  EXPECT_EQ(Corpo(r),
+            (Lines{"8", "9 Saldo Anterior=40,00", "9 Honorários =800,00", "10 ***", "8", "9 Honorários =800,00",
+                   "9 (-) Recebimento parcial desta Nota=100,00", "10 ***", "8", "9 (-) IRRF RETIDO=15,00", "10"}));
 }
 
 // The client company's open taxes: on every copy of its first invoice, less
@@ -471,19 +494,18 @@ TEST_F(Valores, DeductionLinesOfAFullBodyGoOnOnANewForm) {
 TEST_F(Valores, ClientTaxesOnTheFirstInvoiceOfTheCompany) {
   db.insert("IMPOSTOCONTROLE", "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB",
             {{1, 100, 1}, {2, 100, 1}, {3, 100, 1}, {4, 200, 1}});
-  db.insert("IMPOSTOBAIXA", "CHAVECONTROLEIMPOSTO, VALORPGTOIMPOSTO",
-            {{1, 100.0}, {1, 50.0}, {2, 80.0}, {4, 10.0}});
+  db.insert("IMPOSTOBAIXA", "CHAVECONTROLEIMPOSTO, VALORPGTOIMPOSTO", {{1, 100.0}, {1, 50.0}, {2, 80.0}, {4, 10.0}});
   auto imposto = [](int chave, int empresa, const char *descricao, double valor, int imprimiu = 0) {
     return Row{{"ChaveControleImposto", chave}, {"CodigoEmpresa", empresa}, {"CodigoEstab", 1},
-               {"DescrImposto", descricao},     {"ValorImposto", valor},     {"Imprimiu", imprimiu}};
+               {"DescrImposto", descricao},     {"ValorImposto", valor},    {"Imprimiu", imprimiu}};
   };
-  provedor.offices[1].taxes = {imposto(1, 100, "IRPJ", 500), imposto(2, 100, "ISS", 80),
-                               imposto(3, 100, "PIS", 30, 1), imposto(4, 200, "COFINS", 60)};
+  provedor.offices[1].taxes = {imposto(1, 100, "IRPJ", 500), imposto(2, 100, "ISS", 80), imposto(3, 100, "PIS", 30, 1),
+                               imposto(4, 200, "COFINS", 60)};
   const auto &r = Imprimir({Nota(1), Nota(2), Nota(3, {{"CodigoEmpresa", 200}})},
                            {{"pListarImpostos", "2"}, {"pQuantCopias", "2"}, {"pQuantItensNota", "2"}});
   const Lines via1 = {"8", "9 Clientes IRPJ=350,00", "9 Clientes ISS=0,00", "10"};
-  const Lines seguintes = {"8", "10", "8", "10", "8", "9 Clientes COFINS=50,00", "10", "8",
-                           "9 Clientes COFINS=50,00", "10"};
+  const Lines seguintes = {"8", "10", "8", "10", "8", "9 Clientes COFINS=50,00", "10", "8", "9 Clientes COFINS=50,00",
+                           "10"};
   EXPECT_EQ(Corpo(r), via1 + via1 + seguintes);
   const auto cabecalhos = Secoes(r, 8);
   ASSERT_EQ(cabecalhos.size(), 6u);
@@ -495,10 +517,13 @@ TEST_F(Valores, ClientTaxesOnTheFirstInvoiceOfTheCompany) {
 // Client-tax lines are one-column lines, whatever the columns of the body.
 TEST_F(Valores, ClientTaxesInOneColumn) {
   db.insert("IMPOSTOCONTROLE", "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB", {{1, 100, 1}});
-  provedor.offices[1].taxes = {{{"ChaveControleImposto", 1}, {"CodigoEmpresa", 100}, {"CodigoEstab", 1},
-                                {"DescrImposto", "IRPJ"}, {"ValorImposto", 500.0}}};
-  const auto &r = Imprimir({Nota(1)}, {{"pListarImpostos", "1"}, {"pColunas", "2"}, {"pPriCol", "1"},
-                                       {"pQuantItensNota", "1"}});
+  provedor.offices[1].taxes = {{{"ChaveControleImposto", 1},
+                                {"CodigoEmpresa", 100},
+                                {"CodigoEstab", 1},
+                                {"DescrImposto", "IRPJ"},
+                                {"ValorImposto", 500.0}}};
+  const auto &r =
+      Imprimir({Nota(1)}, {{"pListarImpostos", "1"}, {"pColunas", "2"}, {"pPriCol", "1"}, {"pQuantItensNota", "1"}});
   EXPECT_EQ(Corpo(r), (Lines{"8", "9 Clientes IRPJ=500,00", "10"}));
 }
 
