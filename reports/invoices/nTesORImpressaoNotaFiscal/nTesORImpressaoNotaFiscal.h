@@ -154,6 +154,7 @@ private:
   // The issue date of a cash invoice, else its receivable's due date (0 when none).
   TDateTime DataVencimentoNota() const;
   void DefinirDataVencimento();
+  void DefinirPartesData(const std::string &prefixo, TDateTime data, bool vazio);
   void CalcularSaldoAnterior();
   void CalcularJuroMultaSaldoAnterior();
   void CalcularImpostosClientes();

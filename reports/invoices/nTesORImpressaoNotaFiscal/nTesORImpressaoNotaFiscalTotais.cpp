@@ -62,25 +62,24 @@ TDateTime TnTesORImpressaoNotaFiscal::DataVencimentoNota() const {
   return NotaInt(ixVistaPrazo) == 1 ? NotaData(ixDataEmissaoNS) : NotaData(ixDataVctoCR);
 }
 
+// <prefixo>Dia, Mes, MesExt, Ano4 and Ano2 of a date, or blank.
+void TnTesORImpressaoNotaFiscal::DefinirPartesData(const std::string &prefixo, TDateTime data, bool vazio) {
+  const char *const partes[][2] = {{"Dia", "dd"}, {"Mes", "mm"}, {"MesExt", "mmmm"}, {"Ano4", "yyyy"}, {"Ano2", "yy"}};
+  for (const auto &[parte, formato] : partes)
+    SetValues(prefixo + parte, vazio ? "" : FormatDateTime(formato, data));
+}
+
 // A term invoice without a receivable has no due date: its parts stay
 // blank instead of showing an earlier invoice's.
 void TnTesORImpressaoNotaFiscal::DefinirDataVencimento() {
   const int vistaPrazo = NotaInt(ixVistaPrazo);
   const bool semData = vistaPrazo != 1 && NotaNula(ixDataVctoCR);
   const TDateTime vcto = FVia.dataVcto;
-  const char *const partes[][2] = {{"pDataVctoNotaDia", "dd"},
-                                   {"pDataVctoNotaMes", "mm"},
-                                   {"pDataVctoNotaMesExt", "mmmm"},
-                                   {"pDataVctoNotaAno4", "yyyy"},
-                                   {"pDataVctoNotaAno2", "yy"}};
-  for (const auto &[nome, formato] : partes)
-    SetValues(nome, semData ? "" : FormatDateTime(formato, vcto));
-  std::string texto;
-  if (semData)
-    texto = "";
-  else if (vcto == NotaData(ixDataEmissaoNS) && vistaPrazo == 2)
+  DefinirPartesData("pDataVctoNota", vcto, semData);
+  std::string texto; // blank without a due date
+  if (!semData && vcto == NotaData(ixDataEmissaoNS) && vistaPrazo == 2)
     texto = "Apresentação"; // payable on presentation
-  else if (RepParam("pExibirCancelada") == "0")
+  else if (!semData && RepParam("pExibirCancelada") == "0")
     texto = FormatDateTime("dd/mm/yyyy", vcto);
   SetValues("pDataVctoNota", texto);
 }
@@ -298,13 +297,7 @@ void TnTesORImpressaoNotaFiscal::DefinirCabecalhoDepoisDoLiquido() {
   SetValues("pValorServico", Valor(NotaValor(ixValorServico)));
   SetValues("pValorBonif", Valor(NotaValor(ixValorBonif)));
   SetValues("pObservNota", NotaTexto(ixObservNota));
-  const char *const partes[][2] = {{"pDataEmissaoNotaDia", "dd"},
-                                   {"pDataEmissaoNotaMes", "mm"},
-                                   {"pDataEmissaoNotaMesExt", "mmmm"},
-                                   {"pDataEmissaoNotaAno4", "yyyy"},
-                                   {"pDataEmissaoNotaAno2", "yy"}};
-  for (const auto &[nome, formato] : partes)
-    SetValues(nome, FormatDateTime(formato, emissao));
+  DefinirPartesData("pDataEmissaoNota", emissao, false);
   const std::pair<const char *, int> cliente[] = {{"pCodigoCliente", ixCodigoCliente},
                                                   {"pNomeFantasiaCliente", ixNOMEFANTASIACLIENTE},
                                                   {"pRazaoSocialCliente", ixRazaoSocialCliente},
