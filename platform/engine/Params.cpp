@@ -10,11 +10,11 @@ TnpqParamItem::TnpqParamItem(std::string name) : name_(std::move(name)) {}
 TnpqParamItem::~TnpqParamItem() = default;
 
 int32_t TnpqParamItem::GetAsInteger() const { return StrToIntDef(value_, 0); }
-void TnpqParamItem::SetAsInteger(int32_t value) { value_ = IntToStr(value); }
+void TnpqParamItem::SetAsInteger(int32_t value) { assign(IntToStr(value)); }
 TDateTime TnpqParamItem::GetAsDate() const { return StrToDateDef(value_, 0); }
-void TnpqParamItem::SetAsDate(TDateTime value) { value_ = value == 0 ? std::string() : DateToStr(value); }
+void TnpqParamItem::SetAsDate(TDateTime value) { assign(value == 0 ? std::string() : DateToStr(value)); }
 double TnpqParamItem::GetAsFloat() const { return StrToFloatDef(value_, 0); }
-void TnpqParamItem::SetAsFloat(double value) { value_ = FloatToStr(value); }
+void TnpqParamItem::SetAsFloat(double value) { assign(FloatToStr(value)); }
 
 TnpqPowerParam::TnpqPowerParam() = default;
 TnpqPowerParam::~TnpqPowerParam() = default;
@@ -46,6 +46,8 @@ TnpqParamItem *TnpqPowerParam::Add(const std::string &name) {
   if (static_cast<int>(name.size()) > MaxNameLength)
     throw Exception("Nome de parâmetro com mais de 128 caracteres: " + name.substr(0, 32) + "...");
   items_.push_back(std::make_unique<TnpqParamItem>(name));
+  items_.back()->changes_ = &changes_;
+  items_.back()->stamp_ = ++changes_;
   byName_.emplace(name, items_.back().get());
   ++version_;
   return items_.back().get();
