@@ -1,6 +1,6 @@
-// nrw-bench: for each case, the whole report run through Imprimir (output
-// discarded) against the SQL that run executed, replayed with the same values
-// through the same connection and fetched completely.
+// nrw-bench: for each case, the whole report run as report-host runs it
+// (output discarded) against the SQL that run executed, replayed with the
+// same values through the same connection and fetched completely.
 //
 //   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]
 //   nrw-bench --list
@@ -106,6 +106,39 @@ const std::vector<Case> &Cases() {
       {"tax-statement-company", "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
+      {"adjustments-due", "nTesORServicoFixoReajustar",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
+      {"adjusted-services", "nTesORServicoFixoReajustado",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
+      // The December return of office 1's account 3, written beside the database.
+      {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
+      // The INSS withheld in March 2025, every office, through the sibling GPS report.
+      {"gps", "nTesORGPSTes", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      // One label per receivable issued in 2025, then one per client.
+      {"labels-receivables", "nTesOREtiqueta",
+       {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
+      // What generating January 2026 would make for every contract: fixed and pending variable services.
+      {"generation-check", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "2"}}},
+      // The same as a listing: the cash account looked up again for every invoice.
+      {"generation-check-listing", "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
+      // Receipts of bills received in 2025, one per client and office.
+      {"receipts-bills", "nTesORReciboDuplicata",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pAgruparReciboDuplicata", "1"}}},
+      {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
+      {"slips-detail", "nTesORGerarBoletoGrafico",
+       {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
+      // Every variable service of 2025 with its invoice's due date, one office per page.
+      {"variable-services", "nTesORServicoVariavel",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},
+      {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
+      // The withholdings of March 2025, every office, through the sibling DARF report.
+      {"darf-pcc", "nTesORDarfPISCOFINSCSLL", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      {"darf-irrf", "nTesORDarfIRRF", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
       {"invoices-print-balance", "nTesORImpressaoNotaFiscal",
        {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"},
         {"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "1"}}},
@@ -118,6 +151,14 @@ const std::vector<Case> &Cases() {
 }
 
 using Clock = std::chrono::steady_clock;
+
+std::string gDb; // --db; "{db}" in a case's value stands for it
+
+std::string Expand(std::string value) {
+  if (const size_t at = value.find("{db}"); at != std::string::npos)
+    value.replace(at, 4, gDb);
+  return value;
+}
 
 double MsSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -160,7 +201,9 @@ struct ReportRun {
   size_t sections = 0;
 };
 
-// One run through Imprimir on a fresh session; `log` (when given) receives its statements.
+// One run on a fresh session, as report-host runs it (through Imprimir, or on
+// the dialog's instance when its handler stays installed); `log` (when given)
+// receives its statements.
 ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<StatementLogEntry> *log) {
   const std::string plugin = host::PluginPath(pluginDir, c.report);
   const std::string defPath = host::DefinitionPath(pluginDir, c.report);
@@ -171,7 +214,7 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
   session.Report().Record().KeepEvents(false); // as report-host --format none
   session.OpenDialog();
   for (const auto &[name, value] : c.params)
-    session.SetParam(name, value);
+    session.SetParam(name, Expand(value));
   nDMConexao()->SetStatementLog(log);
   ReportRun r;
   const auto t0 = Clock::now();
@@ -322,6 +365,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   int status = 0;
+  gDb = db;
   try {
     nDMConexao()->Open(db);
     host::InstallPluginModuleResolver(pluginDir);

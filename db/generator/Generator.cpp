@@ -63,7 +63,7 @@ constexpr const char *NotaItem =
     "VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, OBSSERVNOTAITEM";
 constexpr const char *Variavel =
     "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, VALORTOTALSERVVAR, SERIENS, "
-    "NUMERONS";
+    "NUMERONS, VALORUNITSERVVAR, QTDADESERVVAR";
 constexpr const char *BaseImpDet =
     "CODIGOESCRIT, CODIGOCLIENTE, SERIENS, NUMERONS, SERIENSDET, NUMERONSDET, TIPOIMPOSTO";
 constexpr const char *Receber =
@@ -105,6 +105,11 @@ public:
   void commit() {
     session_.commit();
     pending_ = 0;
+  }
+  // One statement of its own, after what was written so far.
+  void exec(const std::string &sql) {
+    commit();
+    session_ << sql;
   }
 
   RowCounts counts;
@@ -178,6 +183,9 @@ public:
     obligations();
     payables();
     fixedServicesInCurrencies();
+    pendingVariableServices();
+    officeLogos();
+    landlordReceipts();
     out_.commit();
     return out_.counts;
   }
@@ -526,6 +534,67 @@ private:
     }
   }
 
+  // Variable services entered and not billed yet (no invoice series): about
+  // one contract in thirteen each month from March of the last year, hours of
+  // consulting or a contract change by turns; and for each terminated
+  // client, hours entered ten days after it left, which no invoice can take.
+  // Chosen by the contract's place in the list (no draws).
+  void pendingVariableServices() {
+    for (size_t i = 0; i < contracts_.size(); ++i) {
+      const Contract &k = contracts_[i];
+      const Client &client = clients_[k.client];
+      for (int m = 3; m <= 12; ++m) {
+        const int month = DayNumber(options_.lastYear, m, 1);
+        if ((i + static_cast<size_t>(m)) % 13 != 0 || month < k.start || (k.end >= 0 && month > k.end)) continue;
+        const int day = DayNumber(options_.lastYear, m, 5 + static_cast<int>(i % 20));
+        if (client.discharge >= 0 && day >= client.discharge) continue;
+        if (i % 2 == 0) {
+          const int hours = 1 + static_cast<int>(i % 6);
+          pendingVariable(k, kServiceHours, day, 18000, hours);
+        } else {
+          pendingVariable(k, kServiceContract, day, 120000 + static_cast<Cents>(i % 5) * 35000, 1);
+        }
+      }
+      const int after = client.discharge + 10;
+      if (client.discharge >= 0 && k.end >= 0 && after <= end_)
+        pendingVariable(k, kServiceHours, after, 18000, 2 + static_cast<int>(i % 3));
+    }
+  }
+
+  void pendingVariable(const Contract &k, int service, int day, Cents unit, int quantity) {
+    out_.put("SERVICOVARIAVEL", cols::Variavel,
+             {k.office, clients_[k.client].code, service, Iso(day), Money(unit * quantity), nullptr,
+              nullptr, Money(unit), static_cast<double>(quantity)});
+  }
+
+  // A logo for each office company that has none yet: a small picture (a
+  // 24-bit BMP of 16 x 8 pixels, a band of the office's colour over white).
+  // Draws nothing.
+  void officeLogos() {
+    static const unsigned char colours[][3] = {{0x8B, 0x3A, 0x1E}, {0x1E, 0x6B, 0x2E}, {0x7A, 0x1E, 0x6B}};
+    for (const Office &o : kOffices) {
+      const unsigned char *c = colours[static_cast<size_t>(o.code - 1) % 3];
+      std::string bmp = "BM";
+      auto le = [&bmp](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+      };
+      const unsigned width = 16, height = 8, data = width * height * 3;
+      le(54 + data, 4), le(0, 4), le(54, 4);                    // file header
+      le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2); // info header
+      le(0, 4), le(data, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+      for (unsigned y = 0; y < height; ++y)                        // bottom row first, BGR
+        for (unsigned x = 0; x < width; ++x) {
+          const bool band = y >= 2 && y <= 5 && x >= 1 && x <= 14;
+          for (int k = 2; k >= 0; --k) bmp += static_cast<char>(band ? c[k] : 0xFF);
+        }
+      std::string hex;
+      static const char digits[] = "0123456789ABCDEF";
+      for (unsigned char b : bmp) hex += {digits[b >> 4], digits[b & 15]};
+      out_.exec("update EMPRESA set LOGOTIPOEMPRESA = x'" + hex + "' where CODIGOEMPRESA = " +
+                std::to_string(o.code) + " and LOGOTIPOEMPRESA is null");
+    }
+  }
+
   struct Item {
     int service;
     Cents value;
@@ -575,6 +644,11 @@ private:
     k.credits.clear();
     return items;
   }
+
+  // A few companies withhold 11% INSS from the office's invoices (labour
+  // supplied). Chosen by client code, without drawing, so the rest of the
+  // demo stays as it was.
+  static bool withholdsInss(const Client &c) { return !c.person && c.code % 10 == 3; }
 
   static int serviceType(int code) {
     for (const Service &s : kServices)
@@ -637,7 +711,8 @@ private:
       }
       const Cents iss = Percent(base, k.office == 3 ? 0.05 : 0.02);
       const Cents issRetained = client.issRetained && !isCancelled ? iss : 0;
-      const Cents net = gross - deductions - irrf - pis - cofins - csll - issRetained;
+      const Cents inss = withholdsInss(client) && !isCancelled ? Percent(base, 0.11) : 0;
+      const Cents net = gross - deductions - irrf - pis - cofins - csll - issRetained - inss;
       const bool cash = k.cash;
 
       char period[16];
@@ -648,7 +723,7 @@ private:
                {k.office, series, number, client.code, Iso(issue), Iso(DayNumber(comp.y, comp.m, 1)),
                 period, cash ? 1 : 2, isCancelled ? "1" : "0", printed ? 1 : 0, Money(billing),
                 Money(gross), Money(deductions), Money(net), Money(iss), Money(issRetained),
-                Money(0), Money(irrf), Money(pis), Money(cofins), Money(csll),
+                Money(inss), Money(irrf), Money(pis), Money(cofins), Money(csll),
                 irrf ? DbValue(Money(irrfBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
@@ -686,7 +761,7 @@ private:
       w.first += irrf;
       w.second += pis + cofins + csll;
       if (cash) {
-        cashSettlement(k, series, number, issue, net, irrf + pis + cofins + csll + issRetained);
+        cashSettlement(k, series, number, issue, net, irrf + pis + cofins + csll + issRetained + inss);
       } else {
         int parts = 1;
         if (gross >= 150000 && items.size() > 2 && rnd_.chance(0.35))
@@ -696,7 +771,7 @@ private:
           const Cents share = p == parts ? left : net / parts;
           left -= share;
           receivable(k, series, number, issue, share, p, parts, nullptr,
-                     p == 1 ? irrf + pis + cofins + csll + issRetained : 0);
+                     p == 1 ? irrf + pis + cofins + csll + issRetained + inss : 0);
         }
       }
     }
@@ -707,11 +782,13 @@ private:
     for (const Item &it : items) {
       if (!isVariable(it.service)) continue;
       // A credit carries the date of the receipt it returns, which is how the
-      // statements find it again.
+      // statements find it again; the other services are entered on the day
+      // their invoice is issued.
+      const Cents unit = static_cast<Cents>(static_cast<double>(it.value) / it.quantity + 0.5);
       out_.put("SERVICOVARIAVEL", cols::Variavel,
                {k.office, clients_[k.client].code, it.service,
-                Iso(it.service == kServiceCredit ? it.date : issue - 5), Money(it.value), series,
-                number});
+                Iso(it.service == kServiceCredit ? it.date : issue), Money(it.value), series,
+                number, Money(unit), it.quantity});
     }
   }
 
@@ -965,13 +1042,55 @@ private:
       }
     }
   }
+
+  // The landlord's monthly charges beside the rent: the condominium fee and
+  // the property tax, two payables on two accounts paid together and covered
+  // by one receipt. Fixed amounts per office, no draws, written last so the
+  // rest of the demo stays as it was.
+  void landlordReceipts() {
+    constexpr int kCondominium = 6, kPropertyTax = 7, kLandlord = 501;
+    out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {kCondominium, "Condomínio"});
+    out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {kPropertyTax, "IPTU"});
+    for (const Office &o : kOffices) {
+      OfficeState &office = office_[o.code];
+      struct Charge {
+        int account;
+        Cents cents;
+      };
+      const Charge charges[] = {{kCondominium, 85000 + o.code * 4500}, {kPropertyTax, 21000 + o.code * 1250}};
+      for (int y = options_.firstYear; y <= options_.lastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+          const int date = NextBusinessDay(DayNumber(y, m, 15));
+          if (date > end_) continue;
+          const int acerto = office.nextSettlement++;
+          const int receipt = office.nextReceipt++;
+          out_.put("ZOLACERTO", cols::Acerto,
+                   {o.code, acerto, Iso(date), Money(charges[0].cents + charges[1].cents)});
+          out_.put("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO", {o.code, receipt, acerto});
+          for (const auto &[account, cents] : charges) {
+            const int cab = office.nextPayable++;
+            out_.put("ZOLCONTAPAGARCAB", "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA",
+                     {o.code, cab, kLandlord, account});
+            out_.put("ZOLCONTAPAGARBAIXA",
+                     "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA",
+                     {o.code, cab, 1, 1, Iso(date), Money(cents)});
+            out_.put("ZOLRECIBOPAGAMENTOCP",
+                     "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
+                     {o.code, receipt, cab, 1, 1});
+          }
+        }
+      }
+    }
+  }
 };
 
 } // namespace
 
 RowCounts Generate(soci::session &session, const Options &options) {
   RowCounts counts = Generator(session, options).run();
+  FillClientPartners(session);
   FillInvoicePrintData(session);
+  counts["SERVICOVARIAVEL"] += FillPendingVariableServices(session, options);
   return counts;
 }
 

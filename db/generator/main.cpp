@@ -1,6 +1,6 @@
 // nrw-demo-db --out FILE [--scale N] [--seed S]
-// Writes the demo office into a new database file. The same arguments always
-// give the same rows.
+// Writes the demo office into a new database file, and beside it the bank
+// return file FILE.retorno.txt. The same arguments always give the same rows.
 #include "Generator.h"
 
 #include "app/DatabaseFile.h"
@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -65,13 +67,23 @@ int main(int argc, char **argv) {
     fs::remove(building, ec);
     nrw::CreateDatabaseFromSchema(building, schema);
     nrw::demo::RowCounts counts;
+    std::string returnFile;
     {
       soci::session session("firebird", nrw::FirebirdConnectString(building));
       counts = nrw::demo::Generate(session, options);
       session.commit();
       nrw::demo::RefreshIndexStatistics(session);
+      returnFile = nrw::demo::ReturnFileText(session, options);
+    }
+    // The bank return beside the database, replaced whole like it.
+    const std::string returnPath = out + ".retorno.txt", returnBuilding = returnPath + ".building";
+    {
+      std::ofstream f(returnBuilding, std::ios::binary | std::ios::trunc);
+      f << returnFile;
+      if (!f.flush()) throw std::runtime_error("cannot write " + returnBuilding);
     }
     fs::rename(building, out);
+    fs::rename(returnBuilding, returnPath);
 
     long total = 0;
     for (const auto &[table, n] : counts) total += n;
@@ -92,6 +104,7 @@ int main(int argc, char **argv) {
   } catch (const std::exception &e) {
     std::error_code ec;
     fs::remove(building, ec);
+    fs::remove(out + ".retorno.txt.building", ec);
     std::fprintf(stderr, "nrw-demo-db: %s\n", e.what());
     return 1;
   }

@@ -16,6 +16,35 @@ void TnpqParamItem::SetAsDate(TDateTime value) { assign(value == 0 ? std::string
 double TnpqParamItem::GetAsFloat() const { return StrToFloatDef(value_, 0); }
 void TnpqParamItem::SetAsFloat(double value) { assign(FloatToStr(value)); }
 
+namespace {
+TnLookupReader &lookupReader() {
+  static TnLookupReader reader;
+  return reader;
+}
+} // namespace
+
+void SetLookupReader(TnLookupReader reader) { lookupReader() = std::move(reader); }
+
+const std::map<std::string, Variant> &TnpqParamItem::LookupRecord() const {
+  if (lookupRead_)
+    return lookup_;
+  lookup_.clear();
+  if (!Trim(value_).empty()) {
+    const TnLookupReader &reader = lookupReader();
+    if (!reader)
+      throw Exception("Parâmetro " + name_ + ": nenhuma leitura de registros instalada");
+    try {
+      lookup_ = reader(lookupSql_, value_);
+    } catch (const ENotConnected &) {
+      throw; // the host tells that the run needs a database
+    } catch (const std::exception &e) {
+      throw Exception("Parâmetro " + name_ + ": " + e.what());
+    }
+  }
+  lookupRead_ = true;
+  return lookup_;
+}
+
 TnpqPowerParam::TnpqPowerParam() = default;
 TnpqPowerParam::~TnpqPowerParam() = default;
 

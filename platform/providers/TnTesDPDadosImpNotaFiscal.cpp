@@ -1,10 +1,10 @@
 #include "providers/TnTesDPDadosImpNotaFiscal.h"
 
 #include <functional>
-#include <map>
 
 #include "app/Queries.h"
 #include "data/Inclusion.h"
+#include "providers/ComponentesProvedor.h"
 #include "rtl/Rtl.h"
 
 namespace nrw {
@@ -181,28 +181,29 @@ void Carregar(TnClientDataSet *ds, const Comando &c) {
 
 } // namespace
 
-const std::vector<std::string> &TnTesDPDadosImpNotaFiscal::Componentes() {
-  static const std::vector<std::string> nomes = [] {
-    std::vector<std::string> v;
-    for (const Componente &c : kComponentes)
-      v.push_back(c.nome);
-    return v;
+namespace {
+
+// The components' columns, from the tables above.
+const TnComponentesProvedor &Tabela() {
+  static const TnComponentesProvedor tabela = [] {
+    std::vector<TnComponentesProvedor::Componente> componentes;
+    for (const Componente &c : kComponentes) {
+      std::vector<TFieldDef> campos;
+      for (const Coluna &col : *c.colunas)
+        campos.push_back(TFieldDef{col.nome, col.tipo, 0, false});
+      componentes.emplace_back(c.nome, std::move(campos));
+    }
+    return TnComponentesProvedor(kNome, std::move(componentes));
   }();
-  return nomes;
+  return tabela;
 }
 
+} // namespace
+
+const std::vector<std::string> &TnTesDPDadosImpNotaFiscal::Componentes() { return Tabela().Nomes(); }
+
 const std::vector<TFieldDef> &TnTesDPDadosImpNotaFiscal::Campos(const std::string &componente) {
-  static const std::map<std::string, std::vector<TFieldDef>> campos = [] {
-    std::map<std::string, std::vector<TFieldDef>> m;
-    for (const Componente &c : kComponentes)
-      for (const Coluna &col : *c.colunas)
-        m[UpperCase(c.nome)].push_back(TFieldDef{col.nome, col.tipo, 0, false});
-    return m;
-  }();
-  auto it = campos.find(UpperCase(componente));
-  if (it == campos.end())
-    throw Exception(std::string(kNome) + " não tem o componente " + componente);
-  return it->second;
+  return Tabela().Campos(componente);
 }
 
 const std::vector<std::string> &TnTesDPDadosImpNotaFiscal::Parametros() {
@@ -226,13 +227,8 @@ TnTesDPDadosImpNotaFiscal::TnTesDPDadosImpNotaFiscal() {
     Params()->Add(p);
   TnClientDataSet *sets[6];
   size_t n = 0;
-  for (const Componente &c : kComponentes) {
-    auto ds = std::make_unique<TnClientDataSet>();
-    for (const Coluna &col : *c.colunas)
-      ds->FieldDefs().Add(col.nome, col.tipo);
-    ds->CreateDataSet();
-    sets[n++] = Own(c.nome, std::move(ds));
-  }
+  for (const std::string &nome : Componentes())
+    sets[n++] = CriarComponente(*this, nome, Campos(nome));
   servico_ = sets[0];
   itens_ = sets[1];
   saldo_ = sets[2];

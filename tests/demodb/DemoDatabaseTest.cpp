@@ -1,7 +1,11 @@
 // The demo-data generator: its rows hang together the way the reports read
 // them, every case the reports distinguish occurs, and the same arguments
 // always give the same rows.
+#include "app/Conexao.h"
 #include "app/DatabaseFile.h"
+#include "data/ClientDataSet.h"
+#include "engine/Modules.h"
+#include "rtl/DateTime.h"
 
 #include <gtest/gtest.h>
 #include <soci/soci.h>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -161,6 +166,9 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from SERVICONOTA sn where sn.VISTAPRAZO = 2 and sn.CANCELADANS = '0' and "
        "sn.VALORLIQUIDO is distinct from (select sum(cr.VALORCR) from CONTARECEBER cr where "
        "cr.CODIGOESCRIT = sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS)"},
+      {"a variable service's total is its unit value times its quantity",
+       "select count(*) from SERVICOVARIAVEL where VALORUNITSERVVAR is null or QTDADESERVVAR is null or "
+       "VALORTOTALSERVVAR <> cast(VALORUNITSERVVAR * QTDADESERVVAR as numeric(14, 2))"},
       {"cash invoices have no receivable",
        "select count(*) from SERVICONOTA sn join CONTARECEBER cr on cr.CODIGOESCRIT = "
        "sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS where "
@@ -216,6 +224,12 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from SERVICONOTA sn join SERVICOCONTRATO sc on sc.CODIGOESCRIT = sn.CODIGOESCRIT and "
        "sc.CODIGOCLIENTE = sn.CODIGOCLIENTE where sn.CODIGOCAIXACONTA is distinct from case when sn.VISTAPRAZO = 1 "
        "then sc.CODIGOCAIXACONTA end"},
+      {"a billing address names a known town",
+       "select count(*) from CLIENTECOBRANCA cc where not exists (select 1 from MUNICIPIO mu where "
+       "mu.CODIGOMUNIC = cc.CODIGOMUNIC and mu.SIGLAESTADO = cc.SIGLAESTADO)"},
+      {"partners only of company clients and offices",
+       "select count(*) from SOCIO so where so.CODIGOEMPRESA > 3 and not exists (select 1 from CLIENTE cl where "
+       "cl.CODIGOEMPRESA = so.CODIGOEMPRESA and cl.TIPOINSCR = 2)"},
       {"paid tax obligations have payments",
        "select count(*) from IMPOSTOCONTROLE ic where ic.STATUSIMPOSTO = 2 and not exists (select 1 "
        "from IMPOSTOBAIXA ib where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO)"},
@@ -236,6 +250,13 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"clients who started within the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE > '2024-01-01'"},
       {"clients who started before the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE < '2024-01-01'"},
       {"billing addresses", "select count(*) from CLIENTECOBRANCA"},
+      {"establishments without a state registration", "select count(*) from ESTAB where INSCRESTAD is null"},
+      {"partners of client companies", "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = so.CODIGOEMPRESA"},
+      {"client companies with several partners",
+       "select count(*) from CLIENTE cl where (select count(*) from SOCIO so where so.CODIGOEMPRESA = cl.CODIGOEMPRESA) > 1"},
+      {"client partners born in March",
+       "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = so.CODIGOEMPRESA where extract(month from so.DATANASC) = 3"},
+      {"client companies founded in March", "select count(*) from CLIENTE where extract(month from DATAINICIOATIVCLIENTE) = 3"},
       {"term invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 2"},
       {"cash invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 1"},
       {"cancelled invoices", "select count(*) from SERVICONOTA where CANCELADANS <> '0'"},
@@ -256,6 +277,7 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"withheld IRRF", "select count(*) from SERVICONOTA where VALORIRRF > 0"},
       {"withheld PIS/COFINS/CSLL", "select count(*) from SERVICONOTA where VALORPIS > 0 and VALORCOFINS > 0 and VALORCSLL > 0"},
       {"withheld ISS", "select count(*) from SERVICONOTA where VALORISSRETIDO > 0"},
+      {"withheld INSS", "select count(*) from SERVICONOTA where VALORINSS > 0 and CANCELADANS = '0'"},
       {"accumulated tax bases", "select count(*) from SNBASEIMPDET"},
       {"NFS-e numbers", "select count(*) from SERVICONOTACOMPLEM where NFSENUMERO is not null"},
       {"withheld values in settlements", "select count(*) from ZOLACERTOCX where TIPOMOVCAIXA = 1"},
@@ -272,7 +294,25 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"fixed deductions", "select count(*) from SERVICOFIXO sf join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
                            "sf.CODIGOSERVICOESCRIT where se.TIPOSERVICO < 0"},
       {"fixed services starting during the data", "select count(*) from SERVICOFIXO where COMPETINICIALVALID > '2025-01-01'"},
+      {"fixed services due for adjustment in 2025",
+       "select count(*) from SERVICOFIXO where dateadd(month, coalesce(TEMPOREAJUSTE, 12), "
+       "coalesce(COMPETULTIMOREAJUSTE, COMPETINICIALVALID)) between '2025-01-01' and '2025-12-31'"},
+      {"fixed services due for adjustment in 2026",
+       "select count(*) from SERVICOFIXO where dateadd(month, coalesce(TEMPOREAJUSTE, 12), "
+       "coalesce(COMPETULTIMOREAJUSTE, COMPETINICIALVALID)) between '2026-01-01' and '2026-12-31'"},
+      {"fees adjusted in January 2025",
+       "select count(*) from SERVICOFIXO where COMPETULTIMOREAJUSTE = '2025-01-01' and "
+       "VALORSERVICOFIXO > VALORANTERIORSERVICO"},
       {"variable services", "select count(*) from SERVICOVARIAVEL"},
+      {"variable services not invoiced during the last year",
+       "select count(*) from SERVICOVARIAVEL where SERIENS is null and DATASERVVAR between '2025-03-01' and '2025-12-31'"},
+      {"variable services of terminated clients after they left",
+       "select count(*) from SERVICOVARIAVEL sv join CLIENTE c on c.CODIGOCLIENTE = sv.CODIGOCLIENTE "
+       "where sv.SERIENS is null and sv.DATASERVVAR > c.DATABAIXACLIENTE"},
+      {"variable services invoiced with a due date in the period",
+       "select count(*) from SERVICOVARIAVEL sv join CONTARECEBER cr on cr.CODIGOESCRIT = sv.CODIGOESCRIT and "
+       "cr.NUMERODCTOCR = sv.SERIENS || cast(sv.NUMERONS as varchar(10)) where extract(month from cr.DATAEMISSAOCR) = "
+       "extract(month from sv.DATASERVVAR)"},
       {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
       {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
       {"yearly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 7"},
@@ -285,6 +325,16 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "select count(*) from IMPOSTOCONTROLE ic where (select count(*) from IMPOSTOBAIXA ib "
        "where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO) = 2"},
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
+      {"payment receipts charged to two accounts",
+       "select count(*) from ZOLRECIBOPAGAMENTO re where (select count(distinct cp.CODIGOCONTA) from "
+       "ZOLRECIBOPAGAMENTOCP rp join ZOLCONTAPAGARCAB cp on cp.CODIGOESCRIT = rp.CODIGOESCRIT and "
+       "cp.CODIGOPAGARCAB = rp.CODIGOPAGARCAB where rp.CODIGOESCRIT = re.CODIGOESCRIT and "
+       "rp.NUMERORECIBO = re.NUMERORECIBO) = 2"},
+      {"clients paying several documents in one month",
+       "select count(*) from (select cr.CODIGOESCRIT, cr.CODIGOCLIENTE, extract(year from rc.DATARCTOCR) y, "
+       "extract(month from rc.DATARCTOCR) m from CONTARECEBIDA rc join CONTARECEBER cr on cr.CODIGOESCRIT = "
+       "rc.CODIGOESCRIT and cr.NUMERODCTOCR = rc.NUMERODCTOCR group by 1, 2, 3, 4 "
+       "having count(distinct rc.NUMERODCTOCR) > 1)"},
       {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
       {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
       {"client e-mails", "select count(*) from CLIENTE where EMAILCLIENTE is not null"},
@@ -296,10 +346,54 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
   };
   for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
+  EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO e join EMPRESA emp on emp.CODIGOEMPRESA = e.CODIGOEMPRESA "
+                     "where octet_length(emp.LOGOTIPOEMPRESA) > 54"),
+            3)
+      << "every office company has a logo";
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where CODIGOIMPOSTOPISCOFINSCSLL is null"), 1);
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is null"), 1);
   // One office hands its invoices to the fiscal module under a standard description.
   EXPECT_EQ(Count(s, "select count(*) from CFGESCRITORIO where DESCRPADRAOSERVICOS is not null"), 1);
+}
+
+// The bank return beside the database: office 1's account 3, paid in
+// December 2025, with a tariff-only line and one title of each rejection
+// the demo shows (settled, unknown, repeated).
+TEST_F(DemoDatabase, AReturnFileBesideTheDatabase) {
+  const std::string text = ReadText(file() + ".retorno.txt");
+  ASSERT_EQ(text.rfind("CAIXA;3\n", 0), 0u) << text;
+  nrw::nDMConexao()->Open(file());
+  auto provider = nrw::CriarDMNovoAs<nrw::TnDMPowerParam>("TnTesDPGerarRetorno");
+  provider->Params()->Param("pCaminhoArquivo")->SetValue(file() + ".retorno.txt");
+  provider->Executar();
+  auto module = nrw::CriarDMNovoAs<nrw::TnDMClientDataSet>("TnTesDMRemessa");
+  nrw::TnClientDataSet &rows = *module->ClientDataSet();
+  std::map<int, int> statuses;
+  int tariffOnly = 0, late = 0, early = 0, otherMonth = 0, otherOffice = 0;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    const int status = rows.FieldByName("TIPOINSCR")->AsInteger();
+    ++statuses[status];
+    tariffOnly += status == 0 && rows.FieldByName("VALORCR")->AsFloat() == 0 &&
+                  rows.FieldByName("TARIFABANCARIA")->AsFloat() > 0;
+    late += rows.FieldByName("TAXAMULTACONTA")->AsFloat() > 0;
+    early += rows.FieldByName("DESCONTOCONTA")->AsFloat() > 0;
+    const double date = rows.FieldByName("DATAEMISSAOCR")->AsDateTime();
+    otherMonth += date < nrw::EncodeDate(2025, 12, 1) || date > nrw::EncodeDate(2025, 12, 31);
+    otherOffice += status != 3 && rows.FieldByName("CODIGOESCRIT")->AsInteger() != 1;
+  }
+  module.reset();
+  provider.reset();
+  nrw::nDMConexao()->Close();
+  EXPECT_GE(statuses[0], 3);
+  EXPECT_EQ(statuses[1], 1);
+  EXPECT_EQ(statuses[2], 0);
+  EXPECT_EQ(statuses[3], 1);
+  EXPECT_EQ(statuses[4], 1);
+  EXPECT_EQ(tariffOnly, 1);
+  EXPECT_GT(late, 0);
+  EXPECT_GT(early, 0);
+  EXPECT_EQ(otherMonth, 0);
+  EXPECT_EQ(otherOffice, 0);
 }
 
 TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {
@@ -310,6 +404,7 @@ TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {
   ASSERT_EQ(seeded.exitCode, 0) << seeded.errors;
   const std::uint64_t first = Digest(file());
   EXPECT_EQ(Digest(other.file("again.fdb")), first);
+  EXPECT_EQ(ReadText(other.file("again.fdb") + ".retorno.txt"), ReadText(file() + ".retorno.txt"));
   EXPECT_NE(Digest(other.file("seed.fdb")), first);
 }
 

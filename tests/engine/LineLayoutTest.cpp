@@ -30,4 +30,24 @@ TEST(LineLayout, AmountsAreNeverCutTextsAre) {
   EXPECT_EQ(r.LayoutSection(1), std::vector<std::string>{"Teste 10/02/2026 0"});
 }
 
+// A memo line breaks at its CR LF pairs and between words at its width (the
+// page's columns without one); a paragraph's indentation stays, an empty line
+// between paragraphs too, and an empty memo gives no line.
+TEST(LineLayout, AMemoLineBreaksIntoLines) {
+  TnrwReport r(ParseDefinition(R"({"name": "t", "page": {"columns": 20},
+    "sections": [{"number": 8, "lines": ["antes", {"text": "{pMemo}", "wrap": true}, "depois"]},
+                 {"number": 9, "lines": [{"text": "> {pMemo}", "wrap": true, "width": 12}]}]})"));
+  using Linhas = std::vector<std::string>;
+  r.GetParams()->SetValues("pMemo", "   Por meio desta agradecemos a parceria.\r\n\r\n   Certos de sua compreensão");
+  EXPECT_EQ(r.LayoutSection(8), (Linhas{"antes", "   Por meio desta", "agradecemos a", "parceria.", "",
+                                        "   Certos de sua", "compreensão", "depois"}));
+  r.GetParams()->SetValues("pMemo", "uma palavra longuíssima");
+  EXPECT_EQ(r.LayoutSection(9), (Linhas{"> uma       ", "palavra     ", "longuíssima "}));
+  r.GetParams()->SetValues("pMemo", "A1,A2,A3,B10,B11 fim");
+  EXPECT_EQ(r.LayoutSection(9), (Linhas{">           ", "A1,A2,A3,B10", ",B11        ", "fim         "}))
+      << "a word wider than the line is cut at its edge";
+  r.GetParams()->SetValues("pMemo", "");
+  EXPECT_EQ(r.LayoutSection(8), (Linhas{"antes", "depois"}));
+}
+
 } // namespace

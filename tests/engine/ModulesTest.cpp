@@ -2,13 +2,16 @@
 // and a report module printed into another report's output.
 #include <gtest/gtest.h>
 
+#include "ReportProbe.h"
 #include "engine/BaseDll.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 using namespace nrw;
+using nrw::test::Probe;
 using K = TnrwRunEvent::Kind;
 
 namespace {
@@ -29,12 +32,6 @@ public:
     }
     Params()->SetValues("pNomeRelatorio", report->ReportName());
   }
-};
-
-class Probe : public TnrwBaseDll {
-public:
-  using TnrwBaseDll::TnrwBaseDll;
-  void ImprimirInterno() override {}
 };
 
 struct Registered {
@@ -167,6 +164,27 @@ TEST(Modules, RepInternoPrintsTheModuleIntoThisOutput) {
   EXPECT_TRUE(module->Report()->Record().events.empty()) << "the module printed into the caller's output";
   auto nested = report.Record().Sections()[3];
   EXPECT_EQ(TnrwRunRecord::ValueOf(*nested, "pGuia"), "1") << "the module's own parameters";
+}
+
+// The module's pages carry the caller's print date and its progress answers
+// the caller's stop; the module keeps its own once the run is over.
+TEST(Modules, RepInternoLendsThePrintDateAndTheProgress) {
+  Registered reg;
+  TnrwReport report;
+  report.SetPrintDate(EncodeDate(2026, 2, 10));
+  report.SetProgressHandler([](int, int) { return true; });
+  Probe rep(&report);
+  auto module = CriarDMNovoAs<TnDMReport>("nCadRRTeste");
+  bool stop = false;
+  module->Body = [&stop](TnrwReport &r) {
+    r.RepPrintSection(8);
+    stop = r.CSLShowProgress(1, 1);
+  };
+  rep.RepInterno(module.get());
+  EXPECT_TRUE(stop);
+  EXPECT_EQ(report.Record().Sections()[0]->report, "nCadRRTeste");
+  EXPECT_EQ(module->Report()->PrintDate(), EncodeDate(2026, 2, 10));
+  EXPECT_FALSE(module->Report()->CSLShowProgress(1, 1)) << "its own handler again";
 }
 
 TEST(Modules, RepInternoErrorsReachTheCaller) {

@@ -97,6 +97,25 @@ TEST(PageModel, DiscardedEventsAreCountedNotKept) {
   EXPECT_EQ(counted.Record().Count(K::Section), 0u);
 }
 
+// Values are not even gathered while events are discarded; once kept again,
+// a section shows the values of its own moment.
+TEST(PageModel, ARecordKeptAgainShowsTheCurrentValues) {
+  TnrwReport r(smallPage());
+  r.Record().KeepEvents(false);
+  r.GetParams()->SetValues("pX", "1");
+  r.GetParams()->SetValues("pY", "a");
+  r.RepPrintSection(8);
+  r.GetParams()->SetValues("pX", "2");
+  r.Record().KeepEvents(true);
+  r.RepPrintSection(8);
+  r.GetParams()->SetValues("pY", "");
+  r.RepPrintSection(8);
+  const auto sections = r.Record().Sections();
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0]->values, (std::vector<TnrwValues::Pair>{{"pX", "2"}, {"pY", "a"}}));
+  EXPECT_EQ(sections[1]->values, (std::vector<TnrwValues::Pair>{{"pX", "2"}}));
+}
+
 TEST(PageModel, ASectionTallerThanThePagePrintsAloneInsteadOfLooping) {
   auto def = smallPage();
   def.sections.push_back({11, 30, {}});

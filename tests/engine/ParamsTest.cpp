@@ -2,6 +2,7 @@
 // of dialog parameters.
 #include <gtest/gtest.h>
 
+#include "ReportProbe.h"
 #include "engine/BaseDll.h"
 #include "engine/Report.h"
 #include "rtl/DateTime.h"
@@ -11,13 +12,7 @@
 
 using namespace nrw;
 
-namespace {
-class Probe : public TnrwBaseDll {
-public:
-  using TnrwBaseDll::TnrwBaseDll;
-  void ImprimirInterno() override {}
-};
-} // namespace
+using nrw::test::Probe;
 
 TEST(Params, ValuesByNameInAnyCaseEmptyClears) {
   TnpqPowerParam p;

@@ -1,7 +1,7 @@
 // Column types through ExecutarSQL, and parameter values through binding.
 #include "QueryFixture.h"
 
-#include <chrono>
+#include <ctime>
 
 #include "app/Queries.h"
 #include "data/Inclusion.h"
@@ -228,11 +228,13 @@ TEST_F(QueryTest, TheLargestAcceptedListRunsQuickly) {
   std::string codes;
   for (int i = 0; i < kMaxInclusionTerms; ++i)
     codes += std::to_string(2 * i + 1) + ";";
-  const auto start = std::chrono::steady_clock::now();
+  // Processor time of this process (the embedded engine runs in it), so a
+  // busy machine does not make the statement look slow.
+  const std::clock_t start = std::clock();
   auto ds = Query("select count(*) from CLIENTE where 1 = 1" + FilterInterval("CODIGOCLIENTE", codes, tiCodigo, 0, true, 0));
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_EQ(ds->Fields(0)->AsInteger(), 0);
-  EXPECT_LT(ms, 700);
+  EXPECT_LT(seconds, 0.7);
 }
 
 TEST_F(QueryTest, AnErrorQuotesAtMost200CharactersOfTheStatement) {

@@ -1,5 +1,7 @@
 #include "ImpNotaFiscalDouble.h"
 
+#include "ProvedorDouble.h"
+
 #include <memory>
 
 #include "data/ClientDataSet.h"
@@ -15,33 +17,23 @@ namespace {
 
 const char *const kNome = "TnTesDPDadosImpNotaFiscal";
 
-class Provedor : public TnDMPowerParam {
+class Provedor : public ProvedorDouble {
 public:
-  explicit Provedor(ImpNotaFiscalDouble &dbl) : dbl_(dbl) {
-    ++dbl_.made;
-    for (const std::string &p : TnTesDPDadosImpNotaFiscal::Parametros())
-      Params()->Add(p);
-    for (const std::string &nome : TnTesDPDadosImpNotaFiscal::Componentes()) {
-      if (nome == dbl_.omit)
-        continue;
-      auto ds = std::make_unique<TnClientDataSet>();
-      for (const TFieldDef &f : TnTesDPDadosImpNotaFiscal::Campos(nome))
-        ds->FieldDefs().Add(f.Name, f.DataType, f.Size);
-      ds->CreateDataSet();
-      if (nome == "cdsServico")
-        for (const std::string &campo : TnTesDPDadosImpNotaFiscal::CamposCodificados()) {
-          definicoes_.push_back(std::make_unique<TnFieldDefinicao>());
-          ds->FieldByName(campo)->SetDefinicao(definicoes_.back().get());
-        }
-      sets_[nome] = Own(nome, std::move(ds));
-    }
+  explicit Provedor(ImpNotaFiscalDouble &dbl)
+      : ProvedorDouble({TnTesDPDadosImpNotaFiscal::Parametros(), TnTesDPDadosImpNotaFiscal::Componentes(),
+                        &TnTesDPDadosImpNotaFiscal::Campos},
+                       dbl.omit, dbl.made, dbl.freed),
+        dbl_(dbl) {
+    if (TnClientDataSet *ds = Componente("cdsServico"))
+      for (const std::string &campo : TnTesDPDadosImpNotaFiscal::CamposCodificados()) {
+        definicoes_.push_back(std::make_unique<TnFieldDefinicao>());
+        ds->FieldByName(campo)->SetDefinicao(definicoes_.back().get());
+      }
   }
-  ~Provedor() override { ++dbl_.freed; }
 
   void Executar() override {
     ImpNotaFiscalDouble::Run run;
-    for (int i = 0; i < Params()->Count(); ++i)
-      run.params[Params()->Items(i)->Name()] = Params()->Items(i)->Value();
+    run.params = Valores();
     run.kind = run.params["pDemonsSaldoAntInterno"] == "1" ? "balance"
                : run.params["pImprimiParcial"] == "1"      ? "partial"
                                                            : "office";
@@ -73,23 +65,7 @@ public:
   }
 
 private:
-  void Load(const std::string &nome, const std::vector<ImpNotaFiscalDouble::Row> &rows) {
-    auto it = sets_.find(nome);
-    if (it == sets_.end())
-      return;
-    TnClientDataSet &ds = *it->second;
-    ds.EmptyDataSet();
-    for (const auto &row : rows) {
-      ds.Append();
-      for (const auto &[campo, valor] : row)
-        ds.FieldByName(campo)->SetValue(valor);
-      ds.Post();
-    }
-    ds.First();
-  }
-
   ImpNotaFiscalDouble &dbl_;
-  std::map<std::string, TnClientDataSet *> sets_;
   std::vector<std::unique_ptr<TnFieldDefinicao>> definicoes_;
 };
 

@@ -2,7 +2,6 @@
 // header from the first row, one line per title and the totals.
 #include "nTesORRemessa.h"
 
-#include "app/SQLDataSet.h"
 #include "data/ClientDataSet.h"
 #include "data/TextHelpers.h"
 #include "engine/Modules.h"
@@ -10,6 +9,7 @@
 #include "nrwBaseDllReg.h"
 #include "rtl/Reference.h"
 #include "rtl/Rtl.h"
+#include "suite/CabecalhoBancario.h"
 
 using namespace nrw;
 
@@ -127,14 +127,8 @@ std::string TnTesORRemessa::Texto(int ix) const { return FDados->Fields(ix)->AsS
 
 // Bank, agency and accounts of the first row, which stand for the whole remittance.
 void TnTesORRemessa::DefinirCabecalho() {
-  const std::string caixaConta = Texto(ixCodigoCaixaConta);
-  // The account code reaches the SQL only as an integer literal.
-  const Variant descricao = nDMSQLDataSet()->PegarValorCampo(
-      "CAIXACONTA", "DESCRCAIXACONTA", " CODIGOCAIXACONTA = " + IntToStr(StrToIntDef(Trim(caixaConta), -1)));
-  RepParam("pImpBanco", PreencherEsquerda(Texto(ixCodigoBanco), 3, '0') + " " + Texto(ixNomeBanco));
-  RepParam("pImpAgencia", PreencherEsquerda(Texto(ixNumeroAgencia), 5, '0'));
-  RepParam("pImpContaBancaria", Texto(ixNumeroConta) + "-" + Texto(ixDigitoConta));
-  RepParam("pImpCaixaConta", PreencherEsquerda(caixaConta, 4, '0') + " " + VarToStr(descricao));
+  DefinirCabecalhoBancario(*this, {Texto(ixCodigoBanco), Texto(ixNomeBanco), Texto(ixNumeroAgencia),
+                                   Texto(ixNumeroConta), Texto(ixDigitoConta), Texto(ixCodigoCaixaConta)});
 }
 
 void TnTesORRemessa::DefinirLinha(const std::string &carteira) {

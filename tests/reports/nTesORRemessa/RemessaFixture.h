@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DadosEntregues.h"
 #include "ReportFixture.h"
 #include "data/ClientDataSet.h"
 #include "rtl/Rtl.h"
@@ -38,31 +39,18 @@ struct Titulo {
 
 // The 15 columns with the provider's names; `sem` leaves one out.
 inline std::unique_ptr<TnClientDataSet> Titulos(const std::vector<Titulo> &titulos, const std::string &sem = "") {
-  auto ds = std::make_unique<TnClientDataSet>();
-  const std::vector<std::pair<const char *, TFieldType>> colunas = {
+  const test::Colunas colunas = {
       {"CODIGOBANCO", ftInteger},      {"NOMEBANCO", ftString},       {"NUMEROAGENCIA", ftInteger},
       {"NUMEROCONTA", ftInteger},      {"DIGITOCONTA", ftString},     {"CODIGOCAIXACONTA", ftString},
       {"CODIGOCLIENTE", ftInteger},    {"RAZAOSOCIALCLIENTE", ftString}, {"NUMERODCTOCR", ftString},
       {"NOSSONUMERO", ftString},       {"DATAEMISSAOCR", ftDateTime}, {"DATAVCTOCR", ftDateTime},
       {"VALORCR", ftFloat},            {"CODIGOESCRIT", ftInteger},   {"NOMEESCRIT", ftString}};
-  for (const auto &[nome, tipo] : colunas)
-    if (sem != nome)
-      ds->FieldDefs().Add(nome, tipo, tipo == ftString ? 60 : 0);
-  ds->CreateDataSet();
-  for (const Titulo &t : titulos) {
-    ds->Append();
-    const std::vector<Variant> valores = {
-        t.banco, t.nomeBanco, t.agencia, t.conta, t.digito, t.caixaConta, t.cliente, t.razao, t.documento,
-        t.nossoNumero, Variant::FromDate(t.emissao), Variant::FromDate(t.vencimento), t.valor, t.escritorio,
-        t.nomeEscritorio};
-    int i = 0;
-    for (size_t c = 0; c < colunas.size(); ++c)
-      if (sem != colunas[c].first)
-        ds->Fields(i++)->SetValue(valores[c]);
-    ds->Post();
-  }
-  ds->First();
-  return ds;
+  std::vector<std::vector<Variant>> linhas;
+  for (const Titulo &t : titulos)
+    linhas.push_back({t.banco, t.nomeBanco, t.agencia, t.conta, t.digito, t.caixaConta, t.cliente, t.razao,
+                      t.documento, t.nossoNumero, Variant::FromDate(t.emissao), Variant::FromDate(t.vencimento),
+                      t.valor, t.escritorio, t.nomeEscritorio});
+  return test::DadosEntregues(colunas, linhas, sem);
 }
 
 inline TDateTime D(int d, int m, int y = 2025) { return EncodeDate(y, m, d); }

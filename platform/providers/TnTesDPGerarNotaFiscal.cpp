@@ -1,0 +1,460 @@
+#include "providers/TnTesDPGerarNotaFiscal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "app/Queries.h"
+#include "data/ClientDataSet.h"
+#include "data/Inclusion.h"
+#include "providers/ComponentesProvedor.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+namespace {
+
+const char *const kNome = "TnTesDPGerarNotaFiscal";
+
+// The invoices and their items, columns in the order written below.
+const TnComponentesProvedor &Tabela() {
+  static const TnComponentesProvedor tabela(
+      kNome, {{"cdsServicoNota",
+               {{"CodigoEscrit", ftInteger},   {"SerieNS", ftString},         {"NumeroNS", ftInteger},
+                {"CodigoCliente", ftInteger},  {"RazaoSocialCliente", ftString}, {"PeriodoNota", ftString},
+                {"DataEmissaoNS", ftDateTime}, {"DataBaseNS", ftDateTime},    {"ValorLiquido", ftFloat},
+                {"ValorBruto", ftFloat},       {"ValorIRRF", ftFloat},        {"ValorINSS", ftFloat},
+                {"ValorISS", ftFloat},         {"ValorISSRetido", ftFloat},   {"ValorPIS", ftFloat},
+                {"ValorCOFINS", ftFloat},      {"ValorCSLL", ftFloat},        {"DataVcto", ftDateTime},
+                {"CodigoCaixaConta", ftInteger}}},
+              {"cdsServicoNotaItem",
+               {{"CodigoEscrit", ftInteger},
+                {"SerieNS", ftString},
+                {"NumeroNS", ftInteger},
+                {"CodigoServicoEscrit", ftInteger},
+                {"DescrServicoEscrit", ftString},
+                {"QtdadeServNotaItem", ftFloat},
+                {"ValorTotalServNotaItem", ftFloat},
+                {"ObsServNotaItem", ftString}}}});
+  return tabela;
+}
+
+// --- what one run computes ---
+
+struct Item {
+  int servico = 0;
+  std::string descricao;
+  Variant tipo; // Null: a service SERVICOESCRIT lacks
+  double valor = 0;
+  bool fixo = false;
+  TDateTime data = 0; // of a variable service
+};
+
+struct Nota {
+  int escrit = 0, cliente = 0;
+  std::string razaoSocial;
+  bool retemIRRF = false;
+  Variant conta;   // the contract's cash account
+  Variant diaVcto; // the contract's due day
+  std::vector<Item> itens;
+  int numero = 0;
+  double bruto = 0, liquido = 0, irrf = 0, iss = 0, pis = 0, cofins = 0, csll = 0;
+  TDateTime vcto = 0;
+};
+
+// The parameters of one run, converted before any query runs.
+struct Entrada {
+  TDateTime dataBase = 0, emissao = 0, dataInicial = 0, dataFinal = 0, dataVcto = 0;
+  bool temInicial = false, temFinal = false;
+  bool fixos = false, variaveis = false, honorario = false;
+  int hbServico = 0;
+  double porcentagem = 0;
+  int numeroInicial = 1;
+  std::string serie, periodo;
+  bool aVista = false, desconsidVcto = false, porNome = false, itensPorDescricao = false;
+  Variant contaAVista;
+  std::string condEscrit, condCliente, condServicoFixo, condServicoVariavel;
+};
+
+[[noreturn]] void Invalido(const char *nome, const std::string &texto, const char *esperado) {
+  throw EConvertError(std::string(kNome) + ": " + nome + " '" + texto + "' não é " + esperado);
+}
+
+class Leitor {
+public:
+  explicit Leitor(const TnpqPowerParam &params) : params_(params) {}
+
+  std::string Texto(const char *nome) const { return params_.GetValues(nome); }
+  bool Ligado(const char *nome) const { return Texto(nome) == "1"; }
+
+  // Blank: false, `data` untouched.
+  bool Data(const char *nome, TDateTime &data) const {
+    const std::string t = Trim(Texto(nome));
+    if (t.empty())
+      return false;
+    if (!TryStrToDate(t, data))
+      Invalido(nome, t, "uma data (dd/mm/aaaa)");
+    return true;
+  }
+  TDateTime DataExigida(const char *nome) const {
+    TDateTime d = 0;
+    if (!Data(nome, d))
+      Invalido(nome, "", "uma data (dd/mm/aaaa)");
+    return d;
+  }
+  int Inteiro(const char *nome, int padrao) const {
+    const std::string t = Trim(Texto(nome));
+    int32_t v = padrao;
+    if (!t.empty() && !TryStrToInt(t, v))
+      Invalido(nome, t, "um número inteiro");
+    return v;
+  }
+  int InteiroExigido(const char *nome) const {
+    const std::string t = Trim(Texto(nome));
+    int32_t v = 0;
+    if (!TryStrToInt(t, v))
+      Invalido(nome, t, "um número inteiro");
+    return v;
+  }
+  double NumeroExigido(const char *nome) const {
+    const std::string t = Trim(Texto(nome));
+    double v = 0;
+    if (!TryStrToFloat(t, v))
+      Invalido(nome, t, "um número");
+    return v;
+  }
+  // " and <condition>" on `coluna`, "" for a blank list; EConvertError for a
+  // text that is no inclusion list.
+  std::string Lista(const char *nome, const std::string &coluna) const {
+    return FilterInterval(coluna, Texto(nome), tiCodigo, true, 0);
+  }
+
+private:
+  const TnpqPowerParam &params_;
+};
+
+Entrada LerEntrada(const TnpqPowerParam &params) {
+  const Leitor p(params);
+  Entrada e;
+  e.condEscrit = p.Lista("pCodigoEscrit", "SC.CODIGOESCRIT");
+  e.condCliente = p.Lista("pCliente", "SC.CODIGOCLIENTE");
+  e.condServicoFixo = p.Lista("pServico", "SF.CODIGOSERVICOESCRIT");
+  e.condServicoVariavel = p.Lista("pServico", "SV.CODIGOSERVICOESCRIT");
+  e.dataBase = p.DataExigida("pDataBase");
+  e.emissao = e.dataBase;
+  p.Data("pDataEmissao", e.emissao);
+  e.fixos = p.Ligado("pGerarValorServicoFixo");
+  e.variaveis = p.Ligado("pGerarValoresServicoVariavel");
+  if (e.variaveis) {
+    e.temInicial = p.Data("pDataInicial", e.dataInicial);
+    e.temFinal = p.Data("pDataFinal", e.dataFinal);
+  }
+  e.honorario = p.Ligado("pHonorarioBalanco");
+  if (e.honorario) {
+    e.hbServico = p.InteiroExigido("pHBCodigoServicoEscrit");
+    e.porcentagem = p.NumeroExigido("pPorcentagem");
+  }
+  e.numeroInicial = p.Inteiro("pNumeroInicialNota", 1);
+  e.serie = p.Texto("pSerie");
+  e.periodo = p.Texto("pPeriodoBase");
+  e.aVista = p.Texto("pFormaPgto") == "1";
+  e.desconsidVcto = p.Ligado("pDesconsidDataVcto");
+  if (e.aVista) {
+    const std::string conta = Trim(p.Texto("pCodigoCaixaConta"));
+    e.contaAVista = conta.empty() ? Variant::Null() : Variant(p.Inteiro("pCodigoCaixaConta", 0));
+  } else if (e.desconsidVcto) {
+    e.dataVcto = p.DataExigida("pDataVcto");
+  }
+  e.porNome = p.Texto("pOrdenacao") == "2";
+  e.itensPorDescricao = p.Texto("pOrdenaServicoEscrit") == "2";
+  return e;
+}
+
+// The contracts' conditions, shared by every statement (alias SC); the base
+// date is bound as :pDataBase.
+std::string CondicaoContratos(const Entrada &e) {
+  return "(SC.DATABAIXACLIENTE is null or SC.DATABAIXACLIENTE > :pDataBase)" + e.condEscrit + e.condCliente;
+}
+
+int64_t Chave(int escrit, int cliente) { return (static_cast<int64_t>(escrit) << 32) | static_cast<uint32_t>(cliente); }
+
+std::vector<Nota> LerContratos(const Entrada &e, std::unordered_map<int64_t, size_t> &porChave) {
+  auto ds = ExecutarSQL("select SC.CODIGOESCRIT, SC.CODIGOCLIENTE, C.RAZAOSOCIALCLIENTE, C.IRRF, SC.CODIGOCAIXACONTA,"
+                        " SC.DIAVCTO from SERVICOCONTRATO SC left join CLIENTE C on C.CODIGOCLIENTE = SC.CODIGOCLIENTE"
+                        " where " +
+                            CondicaoContratos(e),
+                        Variant::FromDate(e.dataBase), false, false, 10);
+  std::vector<Nota> notas;
+  notas.reserve(static_cast<size_t>(ds->RecordCount()));
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    Nota n;
+    n.escrit = ds->Fields(0)->AsInteger();
+    n.cliente = ds->Fields(1)->AsInteger();
+    n.razaoSocial = ds->Fields(2)->AsString();
+    n.retemIRRF = ds->Fields(3)->AsInteger() == 1;
+    n.conta = ds->Fields(4)->Value();
+    n.diaVcto = ds->Fields(5)->Value();
+    porChave.emplace(Chave(n.escrit, n.cliente), notas.size());
+    notas.push_back(std::move(n));
+  }
+  return notas;
+}
+
+// The latest quote of every currency dated up to the base date.
+std::map<int, double> LerCotacoes(const Entrada &e) {
+  auto ds = ExecutarSQL("select M.CODIGOMOEDA, (select first 1 C.VALORCOTACAO from COTACAO C"
+                        " where C.CODIGOMOEDA = M.CODIGOMOEDA and C.DATACOTACAO <= :pDataBase"
+                        " order by C.DATACOTACAO desc) from MOEDA M",
+                        Variant::FromDate(e.dataBase), false, false, 10);
+  std::map<int, double> cotacoes;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (!ds->Fields(1)->IsNull())
+      cotacoes[ds->Fields(0)->AsInteger()] = ds->Fields(1)->AsFloat();
+  return cotacoes;
+}
+
+// Columns 0-5 of both item statements: office, client, service, description, type, value.
+void LerItens(TnClientDataSet &ds, std::vector<Nota> &notas, const std::unordered_map<int64_t, size_t> &porChave,
+              bool fixo, const std::map<int, double> *cotacoes) {
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    auto it = porChave.find(Chave(ds.Fields(0)->AsInteger(), ds.Fields(1)->AsInteger()));
+    if (it == porChave.end())
+      continue;
+    Item item;
+    item.servico = ds.Fields(2)->AsInteger();
+    item.descricao = ds.Fields(3)->AsString();
+    item.tipo = ds.Fields(4)->Value();
+    item.valor = ds.Fields(5)->AsFloat();
+    item.fixo = fixo;
+    if (fixo) {
+      const int moeda = ds.Fields(6)->AsInteger();
+      if (moeda != 0) {
+        auto c = cotacoes->find(moeda);
+        item.valor = c == cotacoes->end() ? 0 : item.valor * c->second;
+      }
+    } else {
+      item.data = ds.Fields(6)->AsDateTime();
+    }
+    item.valor = RoundValor(item.valor, 2);
+    notas[it->second].itens.push_back(std::move(item));
+  }
+}
+
+void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const std::unordered_map<int64_t, size_t> &porChave) {
+  const TDateTime inicioMes = StartOfTheMonth(e.dataBase);
+  auto ds = ExecutarSQL(
+      "select SF.CODIGOESCRIT, SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO,"
+      " SF.VALORSERVICOFIXO, coalesce(SF.CODIGOMOEDA, 0) from SERVICOFIXO SF"
+      " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SF.CODIGOESCRIT and SC.CODIGOCLIENTE = SF.CODIGOCLIENTE"
+      " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SF.CODIGOSERVICOESCRIT where " +
+          CondicaoContratos(e) + e.condServicoFixo +
+          " and SF.COMPETINICIALVALID < :pProximoMes"
+          " and (SF.COMPETFINALVALID is null or SF.COMPETFINALVALID >= :pInicioMes)",
+      VarArrayOf({Variant::FromDate(e.dataBase), Variant::FromDate(IncMonth(inicioMes, 1)),
+                  Variant::FromDate(inicioMes)}),
+      false, false, 10);
+  if (ds->IsEmpty())
+    return;
+  std::map<int, double> cotacoes;
+  for (ds->First(); !ds->Eof(); ds->Next())
+    if (ds->Fields(6)->AsInteger() != 0) {
+      cotacoes = LerCotacoes(e);
+      break;
+    }
+  LerItens(*ds, notas, porChave, true, &cotacoes);
+}
+
+void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas,
+                          const std::unordered_map<int64_t, size_t> &porChave) {
+  std::string sql = "select SV.CODIGOESCRIT, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT,"
+                    " SE.TIPOSERVICO, SV.VALORTOTALSERVVAR, SV.DATASERVVAR from SERVICOVARIAVEL SV"
+                    " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SV.CODIGOESCRIT and SC.CODIGOCLIENTE = SV.CODIGOCLIENTE"
+                    " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SV.CODIGOSERVICOESCRIT where " +
+                    CondicaoContratos(e) + e.condServicoVariavel + " and SV.SERIENS is null";
+  std::vector<Variant> valores = {Variant::FromDate(e.dataBase)};
+  if (e.temInicial) {
+    sql += " and SV.DATASERVVAR >= :pDataInicial";
+    valores.push_back(Variant::FromDate(e.dataInicial));
+  }
+  if (e.temFinal) {
+    sql += " and SV.DATASERVVAR <= :pDataFinal";
+    valores.push_back(Variant::FromDate(e.dataFinal));
+  }
+  auto ds = ExecutarSQL(sql, Variant::Array(std::move(valores)), false, false, 10);
+  LerItens(*ds, notas, porChave, false, nullptr);
+}
+
+void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
+  auto ds = ExecutarSQL("select DESCRSERVICOESCRIT, TIPOSERVICO from SERVICOESCRIT where CODIGOSERVICOESCRIT = :pServico",
+                        Variant(e.hbServico), false, false, 10);
+  Item modelo;
+  modelo.servico = e.hbServico;
+  modelo.descricao = ds->IsEmpty() ? "" : ds->Fields(0)->AsString();
+  modelo.tipo = ds->IsEmpty() ? Variant::Null() : ds->Fields(1)->Value();
+  for (Nota &n : notas) {
+    double fixos = 0;
+    bool tem = false;
+    for (const Item &i : n.itens)
+      if (i.fixo && !i.tipo.isNull() && i.tipo.toInt() == 1) {
+        fixos += i.valor;
+        tem = true;
+      }
+    if (!tem)
+      continue;
+    Item hb = modelo;
+    hb.valor = RoundValor(fixos * e.porcentagem / 100, 2);
+    n.itens.push_back(std::move(hb));
+  }
+}
+
+void OrdenarItens(Nota &n, bool porDescricao) {
+  std::stable_sort(n.itens.begin(), n.itens.end(), [porDescricao](const Item &a, const Item &b) {
+    if (porDescricao && a.descricao != b.descricao)
+      return a.descricao < b.descricao;
+    if (a.servico != b.servico)
+      return a.servico < b.servico;
+    if (a.fixo != b.fixo)
+      return a.fixo;
+    return a.data < b.data;
+  });
+}
+
+// `base` times a rate in hundredths of a per cent, rounded half up to cents
+// in whole cents, so that 950.00 at 0.65% is 6.18.
+double Aliquota(double base, int64_t centesimos) {
+  const int64_t cents = static_cast<int64_t>(std::llround(base * 100));
+  return static_cast<double>((cents * centesimos + 5000) / 10000) / 100;
+}
+
+void Calcular(Nota &n, const Entrada &e) {
+  double faturado = 0, reembolso = 0, deducoes = 0;
+  for (const Item &i : n.itens) {
+    if (i.tipo.isNull())
+      continue;
+    const int tipo = i.tipo.toInt();
+    if (tipo == 1)
+      faturado += i.valor;
+    else if (tipo == 2)
+      reembolso += i.valor;
+    else if (tipo < 0)
+      deducoes += i.valor;
+  }
+  n.bruto = RoundValor(faturado + reembolso, 2);
+  deducoes = RoundValor(deducoes, 2);
+  const double base = std::max(RoundValor(faturado - deducoes, 2), 0.0);
+  n.iss = Aliquota(base, 200);
+  if (n.retemIRRF) {
+    n.irrf = Aliquota(base, 150);
+    if (n.irrf < 10)
+      n.irrf = 0;
+    n.pis = Aliquota(base, 65);
+    n.cofins = Aliquota(base, 300);
+    n.csll = Aliquota(base, 100);
+    if (RoundValor(n.pis + n.cofins + n.csll, 2) < 10)
+      n.pis = n.cofins = n.csll = 0;
+  }
+  n.liquido = RoundValor(n.bruto - deducoes - n.irrf - n.pis - n.cofins - n.csll, 2);
+
+  if (e.aVista) {
+    n.vcto = e.emissao;
+  } else if (e.desconsidVcto) {
+    n.vcto = e.dataVcto;
+  } else {
+    const TDateTime mesSeguinte = IncMonth(e.emissao, 1);
+    const int dia = n.diaVcto.isNull() ? 0 : n.diaVcto.toInt();
+    if (dia < 1) {
+      n.vcto = mesSeguinte;
+    } else {
+      int ano, mes, d;
+      DecodeDate(mesSeguinte, ano, mes, d);
+      n.vcto = EncodeDate(ano, mes, std::min(dia, DaysInAMonth(ano, mes)));
+    }
+  }
+}
+
+void Escrever(TnClientDataSet &ds, const std::vector<Variant> &valores) {
+  ds.Append();
+  for (size_t i = 0; i < valores.size(); ++i)
+    ds.Fields(static_cast<int>(i))->SetValue(valores[i]);
+  ds.Post();
+}
+
+} // namespace
+
+const std::vector<std::string> &TnTesDPGerarNotaFiscal::Componentes() { return Tabela().Nomes(); }
+
+const std::vector<TFieldDef> &TnTesDPGerarNotaFiscal::Campos(const std::string &componente) {
+  return Tabela().Campos(componente);
+}
+
+const std::vector<std::string> &TnTesDPGerarNotaFiscal::Parametros() {
+  static const std::vector<std::string> nomes = {
+      "pDataInicial",       "pDataFinal",         "pGerarValorServicoFixo", "pGerarValoresServicoVariavel",
+      "pHonorarioBalanco",  "pCliente",           "pServico",               "pCodigoEscrit",
+      "pDataBase",          "pPeriodoBase",       "pDataEmissao",           "pSerie",
+      "pNumeroInicialNota", "pFormaPgto",         "pCodigoCaixaConta",      "pCodigoCaixaPlano",
+      "pObservacao",        "pOrdenacao",         "pRelatorioProcesso",     "pHBCodigoServicoEscrit",
+      "pPorcentagem",       "pObservacaoCaixa",   "pDesconsidDataVcto",     "pDataVcto",
+      "pOrdenaServicoEscrit"};
+  return nomes;
+}
+
+TnTesDPGerarNotaFiscal::TnTesDPGerarNotaFiscal() {
+  for (const std::string &p : Parametros())
+    Params()->Add(p);
+  notas_ = CriarComponente(*this, Componentes()[0], Campos(Componentes()[0]));
+  itens_ = CriarComponente(*this, Componentes()[1], Campos(Componentes()[1]));
+}
+
+TnTesDPGerarNotaFiscal::~TnTesDPGerarNotaFiscal() = default;
+
+void TnTesDPGerarNotaFiscal::Executar() {
+  const Entrada e = LerEntrada(*Params());
+
+  std::unordered_map<int64_t, size_t> porChave;
+  std::vector<Nota> contratos = LerContratos(e, porChave);
+  if (!contratos.empty()) {
+    if (e.fixos)
+      LerServicosFixos(e, contratos, porChave);
+    if (e.variaveis)
+      LerServicosVariaveis(e, contratos, porChave);
+    if (e.honorario)
+      AcrescentarHonorarioBalanco(e, contratos);
+  }
+
+  std::vector<Nota> notas;
+  for (Nota &n : contratos)
+    if (!n.itens.empty())
+      notas.push_back(std::move(n));
+  std::stable_sort(notas.begin(), notas.end(), [&e](const Nota &a, const Nota &b) {
+    if (e.porNome && a.razaoSocial != b.razaoSocial)
+      return a.razaoSocial < b.razaoSocial;
+    if (a.cliente != b.cliente)
+      return a.cliente < b.cliente;
+    return a.escrit < b.escrit;
+  });
+
+  notas_->EmptyDataSet();
+  itens_->EmptyDataSet();
+  const Variant serie(e.serie), periodo(e.periodo), emissao = Variant::FromDate(e.emissao),
+      dataBase = Variant::FromDate(e.dataBase), zero(0.0), um(1.0);
+  int numero = e.numeroInicial;
+  for (Nota &n : notas) {
+    n.numero = numero++;
+    OrdenarItens(n, e.itensPorDescricao);
+    Calcular(n, e);
+    Escrever(*notas_, {n.escrit, serie, n.numero, n.cliente, Variant(n.razaoSocial), periodo, emissao, dataBase,
+                       n.liquido, n.bruto, n.irrf, zero, n.iss, zero, n.pis, n.cofins, n.csll,
+                       Variant::FromDate(n.vcto), e.aVista ? e.contaAVista : n.conta});
+    for (const Item &i : n.itens)
+      Escrever(*itens_, {n.escrit, serie, n.numero, i.servico, Variant(i.descricao), um, i.valor, Variant::Null()});
+  }
+  itens_->First();
+  notas_->First();
+}
+
+NRW_REGISTER_MODULE(TnTesDPGerarNotaFiscal)
+
+} // namespace nrw

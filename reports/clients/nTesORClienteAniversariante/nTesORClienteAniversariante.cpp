@@ -1,0 +1,83 @@
+// The run: the stretch of the calendar from the two dates, the partners born
+// within it (one query), and the walk over the definition's companies.
+#include "nTesORClienteAniversariante.h"
+
+#include "app/Conexao.h"
+#include "engine/Report.h"
+#include "nrwBaseDllReg.h"
+#include "rtl/Rtl.h"
+
+namespace nrw {
+
+namespace {
+
+int MesDia(TDateTime d) { return MonthOf(d) * 100 + DayOf(d); }
+
+// Blank or not a date: date 0, 30 December.
+TDateTime Data(const std::string &texto) { return StrToDateDef(Trim(texto), 0); }
+
+} // namespace
+
+TnJanelaDiaMes::TnJanelaDiaMes(TDateTime inicio, TDateTime fim) : inicio_(MesDia(inicio)), fim_(MesDia(fim)) {}
+
+bool TnJanelaDiaMes::Contem(int mes, int dia) const {
+  if (mes < 1 || dia < 1)
+    return false;
+  const int md = mes * 100 + dia;
+  return inicio_ <= fim_ ? md >= inicio_ && md <= fim_ : md >= inicio_ || md <= fim_;
+}
+
+std::string TnJanelaDiaMes::CondicaoSQL(const std::string &mes, const std::string &dia) const {
+  const std::string md = "(" + mes + " * 100 + " + dia + ")";
+  if (inicio_ <= fim_)
+    return md + " between " + IntToStr(inicio_) + " and " + IntToStr(fim_);
+  return "(" + md + " >= " + IntToStr(inicio_) + " or " + md + " <= " + IntToStr(fim_) + ")";
+}
+
+TnTesORClienteAniversariante::TnTesORClienteAniversariante(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
+
+TnTesORClienteAniversariante::~TnTesORClienteAniversariante() = default;
+
+void TnTesORClienteAniversariante::DoParamChange(TObject *, TnpqParamItem *) {}
+void TnTesORClienteAniversariante::DoParamEnter(TObject *, TnpqParamItem *) {}
+void TnTesORClienteAniversariante::DoParamExit(TObject *, TnpqParamItem *) {}
+
+void TnTesORClienteAniversariante::ImprimirInterno() {
+  try {
+    Imprimir();
+  } catch (...) {
+    FSocios.reset();
+    throw;
+  }
+  FSocios.reset();
+}
+
+void TnTesORClienteAniversariante::Imprimir() {
+  TnClientDataSet *empresas = RepDataSet();
+  if (!empresas || empresas->IsEmpty())
+    return;
+  const TnJanelaDiaMes janela(Data(RepParam("pDataInicial")), Data(RepParam("pDataFinal")));
+  AbrirSocios(janela);
+  ImprimirEmpresas(*empresas, janela);
+}
+
+// Only establishment 1 has partners; a partner without a birth date is never
+// selected. The window's bounds reach the SQL as integer literals.
+void TnTesORClienteAniversariante::AbrirSocios(const TnJanelaDiaMes &janela) {
+  const std::string sql =
+      "select EST.CODIGOEMPRESA ,  EST.CODIGOESTAB ,  SO.CODIGOSOCIO ,  SO.NOMESOCIO ,  SO.DATANASC,  SO.EMAIL from "
+      "SOCIO SO join EMPRESA EMP on SO.CODIGOEMPRESA = EMP.CODIGOEMPRESA join ESTAB EST on EMP.CODIGOEMPRESA = "
+      "EST.CODIGOEMPRESA where EST.CODIGOESTAB = 1  and " +
+      janela.CondicaoSQL("EXTRACT(MONTH FROM SO.DATANASC)", "EXTRACT(DAY FROM SO.DATANASC)") +
+      " order by EST.CODIGOEMPRESA , EST.CODIGOESTAB, SO.CODIGOSOCIO ";
+  FSocios = nDMConexao()->ExecuteQueryView(sql);
+  FSocios->SetIndexFieldNames("CODIGOEMPRESA;CODIGOESTAB;CODIGOSOCIO");
+  auto indice = [&](const char *nome) { return FSocios->FieldByName(nome)->Index(); };
+  FColSocio = {indice("CODIGOEMPRESA"), indice("CODIGOESTAB"), indice("CODIGOSOCIO"),
+               indice("NOMESOCIO"),     indice("DATANASC"),    indice("EMAIL")};
+}
+
+} // namespace nrw
+
+using nrw::TnTesORClienteAniversariante;
+NRW_REGISTER_REPORT(TnTesORClienteAniversariante)

@@ -1,0 +1,117 @@
+// The gathering: the invoices with INSS withheld in the competence month, one
+// slip row each, with the office's address, the client and the due date.
+#include "nTesORGPSTes.h"
+
+#include "app/Queries.h"
+#include "calc/CalcularDataVencimento.h"
+#include "data/ClientDataSet.h"
+#include "data/Inclusion.h"
+#include "data/TextHelpers.h"
+#include "engine/Params.h"
+#include "rtl/DateTime.h"
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace nrw {
+
+namespace {
+
+const char *const kSql =
+    "select pf.NOME, est.DDDFONE, est.NUMEROFONE, TL.DescrTipoLograd, est.ENDERECOESTAB, est.NUMENDERESTAB, "
+    "est.COMPLENDERESTAB, est.BAIRROENDERESTAB, est.CEPENDERESTAB, m.NOMEMUNIC, est.SIGLAESTADO, "
+    "cl.RAZAOSOCIALCLIENTE, cfg.CODIGOIMPOSTOINSS, est.INSCRFEDERAL, sn.VALORINSS, sn.CODIGOCLIENTE, "
+    "sn.DATAEMISSAONS, sn.NUMERONS, est.CODIGOTABFERIADO, cfg.VARIACAOIMPOSTOINSS, cl.INSCRFEDERAL InscrCliente "
+    "from ESTAB est "
+    "inner join ESCRITORIO esc on esc.CODIGOEMPRESA = est.CODIGOEMPRESA and esc.CODIGOESTAB = est.CODIGOESTAB "
+    "inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = esc.CODIGOESCRIT "
+    "inner join SERVICONOTA sn on sn.CODIGOESCRIT = esc.CODIGOESCRIT "
+    "inner join MUNICIPIO m on m.SIGLAESTADO = est.SIGLAESTADO and m.CODIGOMUNIC = est.CODIGOMUNIC "
+    "inner join CLIENTE cl on sn.CODIGOCLIENTE = cl.CODIGOCLIENTE "
+    "inner join PESSOAFINANCEIRO pf on esc.CODIGOESCRIT = pf.CODIGOPESSOAFIN "
+    "inner join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = EST.CODIGOTIPOLOGRAD "
+    "where sn.VALORINSS > 0 and sn.CANCELADANS = 0 and sn.DATAEMISSAONS between :pDataInicial and :pDataFinal ";
+
+// " and <list condition>" of a non-blank inclusion list; only integer literals reach the text.
+std::string Inclusao(const std::string &coluna, const std::string &lista) {
+  if (Trim(lista).empty())
+    return "";
+  return FilterInterval(coluna, lista, tiCodigo, 0, true, 3);
+}
+
+} // namespace
+
+bool TnOrigemGPSTes::Gerar() {
+  // The whole competence month, whatever day of it was entered.
+  const TDateTime competencia = StrToDate(Params->Param("pCompet")->Value());
+  const TDateTime inicio = StartOfTheMonth(competencia);
+  const TDateTime fim = EndOfTheMonth(competencia);
+
+  switch (StrToIntDef(Params->Param("pOrdem")->Value(), 1)) {
+  case 1: SetOrdenacao(oNomeCliente); break;
+  case 2: SetOrdenacao(oCodigoCliente); break;
+  case 3: SetOrdenacao(oNumeroNota); break;
+  default: break; // the origin keeps its own order
+  }
+
+  const std::string sql = kSql + Inclusao("esc.CodigoEscrit", Params->Param("pCodigoEscrit")->Value()) +
+                          Inclusao("sn.CodigoCliente", Params->Param("pCodigoCliente")->Value());
+  std::unique_ptr<TnClientDataSet> cds =
+      ExecutarSQL(sql, VarArrayOf({Variant::FromDate(inicio), Variant::FromDate(fim)}), true, false, -1);
+  if (cds->IsEmpty()) {
+    DestruirSQL(cds);
+    return false;
+  }
+
+  QuantidadeRegistros = cds->RecordCount();
+  // The phone (DDDFone, NumeroFone) comes with the query; no slip field takes it.
+  TField *nome = cds->FieldByName("Nome");
+  TField *descrTipoLograd = cds->FieldByName("DescrTipoLograd");
+  TField *enderecoEstab = cds->FieldByName("EnderecoEstab");
+  TField *numEnderEstab = cds->FieldByName("NumEnderEstab");
+  TField *complEnderEstab = cds->FieldByName("ComplEnderEstab");
+  TField *bairroEnderEstab = cds->FieldByName("BairroEnderEstab");
+  TField *cepEnderEstab = cds->FieldByName("CepEnderEstab");
+  TField *nomeMunic = cds->FieldByName("NomeMunic");
+  TField *siglaEstado = cds->FieldByName("SiglaEstado");
+  TField *codigoCliente = cds->FieldByName("CodigoCliente");
+  TField *razaoSocialCliente = cds->FieldByName("RazaoSocialCliente");
+  TField *codigoImpostoINSS = cds->FieldByName("CodigoImpostoINSS");
+  TField *inscrFederal = cds->FieldByName("InscrFederal");
+  TField *valorINSS = cds->FieldByName("ValorINSS");
+  TField *dataEmissaoNS = cds->FieldByName("DataEmissaoNS");
+  TField *numeroNS = cds->FieldByName("NumeroNS");
+  TField *codigoTabFeriado = cds->FieldByName("CodigoTabFeriado");
+  TField *variacaoImpostoINSS = cds->FieldByName("VariacaoImpostoINSS");
+  TField *inscrCliente = cds->FieldByName("InscrCliente");
+
+  const std::string compet = FormatDateTime("mm/yyyy", competencia);
+  for (cds->First(); !cds->Eof(); cds->Next()) {
+    const int32_t codigoImposto = codigoImpostoINSS->AsInteger();
+    Nome = nome->AsString();
+    Bairro = bairroEnderEstab->AsString();
+    Cep = cepEnderEstab->AsString();
+    Municipio = nomeMunic->AsString();
+    UF = siglaEstado->AsString();
+    NomeCliente = razaoSocialCliente->AsString();
+    CampoAdicional.clear();
+    Identificador = inscrFederal->AsString();
+    InscricaoCliente = inscrCliente->AsString();
+    DataEmissao = dataEmissaoNS->AsDateTime();
+    NumeroNota = numeroNS->AsInteger();
+    CodigoCliente = codigoCliente->AsInteger();
+    ValorINSS = valorINSS->AsFloat();
+    SetCompet(compet);
+    DataVencimento = CalcularDataVencimento(codigoTabFeriado->AsInteger(), codigoImposto,
+                                            variacaoImpostoINSS->AsInteger(), DataEmissao, false, 1);
+    // The number column is text: a blank or non-numeric number reads as 0, "SN" (no number).
+    const int32_t numero = StrToIntDef(Trim(numEnderEstab->AsString()), 0);
+    Endereco = descrTipoLograd->AsString() + " " + enderecoEstab->AsString() + ", " +
+               (numero == 0 ? std::string("SN") : IntToStr(numero)) + " " + complEnderEstab->AsString();
+    CodigoPagamento = PreencherEsquerda(IntToStr(codigoImposto), 4, '0');
+    Adicionar();
+  }
+  DestruirSQL(cds);
+  return true;
+}
+
+} // namespace nrw
