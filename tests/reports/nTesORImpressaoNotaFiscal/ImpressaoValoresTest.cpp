@@ -257,6 +257,7 @@ TEST_F(Valores, DailyInterest) {
     const char *diario;
   } casos[] = {
       {"2% of 1.500,00", {{"TaxaJuroConta", 2.0}}, {}, "1,00"},
+      {"a rate with decimals", {{"TaxaJuroConta", 1.5}}, {}, "0,75"},
       {"with the previous balance", {{"TaxaJuroConta", 2.0}}, {{"pDemonsSaldoAnterior", "1"}}, "2,00"},
       {"a blank rate", {}, {}, "0,00"},
   };
