@@ -144,6 +144,13 @@ const std::vector<Case> &Cases() {
       // Every invoice with a receivable falling due in 2025 (or, without one, issued in it).
       {"services-billed-due", "nTesORServicoNotaItem",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "1"}, {"pDataFiltrar", "1"}}},
+      {"invoices-print-balance", "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"},
+        {"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "1"}}},
+      // The client taxes of one month: the payments are read for every copy.
+      {"invoices-print-taxes", "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/08/2025"}, {"pDataFinImpressa", "31/08/2025"},
+        {"pListarImpostos", "1"}, {"pDataInicial", "01/08/2025"}, {"pDataFinal", "31/08/2025"}}},
   };
   return cases;
 }

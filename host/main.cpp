@@ -212,7 +212,7 @@ void checkParams(Options &o, const std::optional<TnrwDefinition> &def) {
         throw BadInput("--param " + name + ": " + e.what());
       }
     }
-    if (!it->options.empty()) {
+    if (!it->options.empty() && !it->multiple) {
       bool found = false;
       std::string allowed;
       for (const auto &opt : it->options) {
@@ -323,7 +323,7 @@ int describe(const Options &o) {
   std::cout << "\nparameters:\n";
   for (const auto &p : def->parameters) {
     const TnFraControle *editor = report.EdFindFieldControl(p.name);
-    std::string line = "  " + p.name + "  " + p.kind;
+    std::string line = "  " + p.name + "  " + p.kind + (p.multiple ? " (several values joined by ;)" : "");
     if (!p.caption.empty())
       line += "  \"" + p.caption + "\"";
     if (!p.defaultValue.empty())
@@ -356,6 +356,38 @@ void checkRequired(TnrwReport &report) {
       const std::string &caption = editor->Param()->Caption();
       throw BadInput("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
                      " is required with these parameters");
+    }
+  }
+}
+
+// Each value of a several-values option parameter must be one its editor
+// offers, as the report's dialog rules left the list.
+void checkOptionLists(TnrwReport &report, const std::optional<TnrwDefinition> &def) {
+  if (!def)
+    return;
+  for (const auto &p : def->parameters) {
+    const std::string value = report.GetParams()->GetValues(p.name);
+    if (!p.multiple || value.empty())
+      continue;
+    std::vector<std::string> allowed;
+    if (TnFraControle *editor = report.EdFindFieldControl(p.name))
+      allowed = editor->Valores();
+    else
+      for (const auto &opt : p.options)
+        allowed.push_back(optionValue(opt));
+    size_t start = 0;
+    for (;;) {
+      const size_t end = value.find(';', start);
+      const std::string term = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (std::find(allowed.begin(), allowed.end(), term) == allowed.end()) {
+        std::string list;
+        for (const auto &a : allowed)
+          list += (list.empty() ? "" : ", ") + a;
+        throw BadInput("--param " + p.name + ": '" + term + "' is not one of " + list);
+      }
+      if (end == std::string::npos)
+        break;
+      start = end + 1;
     }
   }
 }
@@ -416,6 +448,7 @@ int run(Options &o) {
       }
       handed.Hand(*session);
       checkRequired(report);
+      checkOptionLists(report, def);
       session->OpenQuery();
       if (o.passes > 1)
         session->RunPasses(o.passes);

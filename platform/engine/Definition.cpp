@@ -136,6 +136,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       pd.group = get<std::string>(p, "group", "");
       pd.dictionary = get<std::string>(p, "dictionary", "");
       pd.options = get<std::vector<std::string>>(p, "options", {});
+      pd.multiple = get<bool>(p, "multiple", false);
       pd.lookup = get<std::string>(p, "lookup", "");
       if (!pd.lookup.empty() && pd.kind != "lookup")
         throw Exception("parameter " + pd.name + ": only a lookup parameter names a lookup query");

@@ -68,7 +68,10 @@
 //
 // Parameter kinds: "text" (default), "edit", "lookup", "options" (one of the
 // options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1) and
-// "list" (an inclusion list of codes and ranges such as "1;3;10-20"). A
+// "list" (an inclusion list of codes and ranges such as "1;3;10-20"). An
+// "options" parameter with "multiple": true holds several of its values
+// joined by ";" ("1;3"); the host checks each against the values its dialog
+// editor offers once the report's dialog rules ran. A
 // "list" that names a "dictionary" (the table its codes come from) is edited
 // through a lookup editor, as a "lookup" is; the host still checks it as a list.
 //
@@ -125,6 +128,7 @@ struct TnrwVariableDef {
 struct TnrwParamDef {
   std::string name, caption, defaultValue, kind = "text", group, dictionary;
   std::vector<std::string> options; // "caption=value"
+  bool multiple = false;            // several option values, ";"-joined
   std::string lookup;               // "lookup" parameters: the query of the chosen record
 };
 

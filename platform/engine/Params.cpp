@@ -75,6 +75,8 @@ TnpqParamItem *TnpqPowerParam::Add(const std::string &name) {
   if (static_cast<int>(name.size()) > MaxNameLength)
     throw Exception("Nome de parâmetro com mais de 128 caracteres: " + name.substr(0, 32) + "...");
   items_.push_back(std::make_unique<TnpqParamItem>(name));
+  items_.back()->changes_ = &changes_;
+  items_.back()->stamp_ = ++changes_;
   byName_.emplace(name, items_.back().get());
   ++version_;
   return items_.back().get();

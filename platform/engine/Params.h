@@ -24,6 +24,8 @@ public:
   const std::string &Name() const { return name_; }
   const std::string &Value() const { return value_; }
   void SetValue(const std::string &value) { assign(value); }
+  // The owning set's Changes() after this item's last change (or its making).
+  uint64_t Stamp() const { return stamp_; }
 
   // Typed views of the text.
   std::string GetText() const { return value_; }
@@ -78,11 +80,19 @@ public:
   }
 
 private:
+  friend class TnpqPowerParam;
   void assign(const std::string &value) {
-    if (!lookupSql_.empty() && value != value_)
+    if (value == value_)
+      return;
+    if (!lookupSql_.empty())
       lookupRead_ = false;
     value_ = value;
+    if (changes_)
+      stamp_ = ++*changes_;
   }
+
+  uint64_t *changes_ = nullptr; // the owning set's count of changes
+  uint64_t stamp_ = 0;
   std::string name_, value_, caption_, default_, dicionario_, grupo_, kind_ = "text";
   bool dialogParam_ = false;
   TnFraControle *controle_ = nullptr;
@@ -122,6 +132,9 @@ public:
   // Changes whenever an item is made or the set is cleared: an item found
   // by name stays the one of that name while the version stays.
   uint64_t Version() const { return version_; }
+  // Changes whenever an item's value changes, an item is made or the set is
+  // cleared: what was read of the set still holds while it stays.
+  uint64_t Changes() const { return changes_; }
 
   // The column of the record chosen in a lookup parameter; Null when none.
   Variant PegarValorLookup(const std::string &paramName, const std::string &column) const;
@@ -134,6 +147,7 @@ public:
     items_.clear();
     byName_.clear();
     ++version_;
+    ++changes_;
   }
 
 private:
@@ -148,6 +162,7 @@ private:
   std::unordered_map<std::string, TnpqParamItem *, FoldHash, FoldEq> byName_; // reports look names up per line
   bool checkParam_ = true;
   uint64_t version_ = 1;
+  uint64_t changes_ = 1;
   TnpqParamItem *find(const std::string &name) const;
 };
 

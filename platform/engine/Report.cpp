@@ -163,28 +163,31 @@ void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out) c
   }
 }
 
+// Each item is compared with what it was at the section before by its
+// change stamp: an item that kept its stamp keeps its pair.
 TnrwValues TnrwReport::snapshotValues() {
+  if (lastChanges_ == params_.Changes())
+    return lastValues_; // nothing changed since the section before
+  const size_t n = static_cast<size_t>(params_.Count());
+  if (lastPairs_.size() > n)
+    lastPairs_.resize(n); // the set was cleared
   TnrwValues::Items items;
-  const TnrwValues::Items &last = lastValues_.shared();
-  items.reserve(last.size());
-  size_t from = 0; // parameters keep their order, so a match is found ahead of the last one
-  for (int i = 0; i < params_.Count(); ++i) {
-    const TnpqParamItem &item = *params_.Items(i);
-    if (item.Value().empty())
-      continue;
-    size_t k = from;
-    while (k < last.size() && last[k]->first != item.Name())
-      ++k;
-    if (k < last.size() && last[k]->second == item.Value()) {
-      items.push_back(last[k]);
-      from = k + 1;
-    } else {
-      if (k < last.size())
-        from = k + 1;
-      items.push_back(std::make_shared<const TnrwValues::Pair>(item.Name(), item.Value()));
+  items.reserve(lastValues_.size() + 8);
+  for (size_t i = 0; i < n; ++i) {
+    const TnpqParamItem *item = params_.Items(static_cast<int>(i));
+    if (i == lastPairs_.size())
+      lastPairs_.push_back({});
+    ItemPair &last = lastPairs_[i];
+    if (last.item != item || item->Stamp() > lastChanges_) {
+      last.item = item;
+      last.pair = item->Value().empty() ? nullptr
+                                        : std::make_shared<const TnrwValues::Pair>(item->Name(), item->Value());
     }
+    if (last.pair)
+      items.push_back(last.pair);
   }
   lastValues_ = TnrwValues(std::move(items));
+  lastChanges_ = params_.Changes();
   return lastValues_;
 }
 

@@ -194,6 +194,13 @@ private:
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
   TnrwValues lastValues_; // the latest section's snapshot, whose unchanged pairs the next one shares
+  uint64_t lastChanges_ = 0; // params_.Changes() when lastValues_ was taken
+  // Per parameter, in the set's order: the item and its pair in lastValues_ (none when blank).
+  struct ItemPair {
+    const TnpqParamItem *item = nullptr;
+    std::shared_ptr<const TnrwValues::Pair> pair;
+  };
+  std::vector<ItemPair> lastPairs_;
   // A "{@COLUMN|MASK}" token, parsed once, and its field in the data set it was found in
   // (found again when RepDataSet or its fields change).
   struct TnRowColumn {

@@ -68,12 +68,12 @@ public:
   using value_type = Pair;
 
   TnrwValues() = default;
-  explicit TnrwValues(Items items) : items_(std::move(items)) {}
-  const_iterator begin() const { return const_iterator(items_.begin()); }
-  const_iterator end() const { return const_iterator(items_.end()); }
-  size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
-  const Items &shared() const { return items_; }
+  explicit TnrwValues(Items items) : items_(std::make_shared<const Items>(std::move(items))) {}
+  const_iterator begin() const { return const_iterator(shared().begin()); }
+  const_iterator end() const { return const_iterator(shared().end()); }
+  size_t size() const { return shared().size(); }
+  bool empty() const { return shared().empty(); }
+  const Items &shared() const { return items_ ? *items_ : none(); }
 
   friend bool operator==(const TnrwValues &a, const std::vector<Pair> &b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -83,7 +83,12 @@ public:
   }
 
 private:
-  Items items_;
+  static const Items &none() {
+    static const Items empty;
+    return empty;
+  }
+  // Sections printed while nothing changed share one list.
+  std::shared_ptr<const Items> items_;
 };
 
 struct TnrwRunEvent {

@@ -159,3 +159,54 @@ TEST(Params, DefinitionParametersGetTheirDefaultsAndKeepValuesSet) {
   EXPECT_EQ(p->GetValues("pDataFinal"), "31/12/2024");
   EXPECT_EQ(p->Param("pDataFinal")->Controle(), nullptr) << "no dialog open";
 }
+
+// Changes counts what alters a value: writing the same text again does not.
+TEST(Params, ChangesCountAlteredValuesOnly) {
+  TnpqPowerParam p;
+  const uint64_t inicio = p.Changes();
+  p.SetValues("pA", "1");
+  const uint64_t feito = p.Changes();
+  EXPECT_GT(feito, inicio) << "an item made";
+  p.SetValues("pa", "1");
+  p.Param("pA")->SetAsInteger(1);
+  EXPECT_EQ(p.Changes(), feito);
+  p.Param("pA")->SetAsString("2");
+  EXPECT_GT(p.Changes(), feito);
+  EXPECT_EQ(p.Param("pA")->Stamp(), p.Changes());
+  const uint64_t antes = p.Changes();
+  p.Clear();
+  EXPECT_GT(p.Changes(), antes);
+}
+
+// Each printed section records the non-empty values of that moment, also
+// after an item is cleared, emptied or set back, and sections printed
+// while nothing changed share their pairs.
+TEST(Params, SectionsRecordTheValuesOfTheirMoment) {
+  TnrwReport r;
+  auto valores = [&r]() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto &[k, v] : r.Record().Sections().back()->values)
+      out.emplace_back(k, v);
+    return out;
+  };
+  using V = std::vector<std::pair<std::string, std::string>>;
+  r.GetParams()->SetValues("pA", "1");
+  r.GetParams()->SetValues("pB", "2");
+  r.RepPrintSection(8);
+  EXPECT_EQ(valores(), (V{{"pA", "1"}, {"pB", "2"}}));
+  r.RepPrintSection(8);
+  auto secoes = r.Record().Sections();
+  EXPECT_EQ(&*secoes[0]->values.begin(), &*secoes[1]->values.begin()) << "shared while unchanged";
+  r.GetParams()->SetValues("pA", "");
+  r.GetParams()->SetValues("pC", "3");
+  r.RepPrintSection(8);
+  EXPECT_EQ(valores(), (V{{"pB", "2"}, {"pC", "3"}}));
+  r.GetParams()->SetValues("pA", "4");
+  r.GetParams()->SetValues("pB", "2");
+  r.RepPrintSection(8);
+  EXPECT_EQ(valores(), (V{{"pA", "4"}, {"pB", "2"}, {"pC", "3"}}));
+  r.GetParams()->Clear();
+  r.GetParams()->SetValues("pD", "5");
+  r.RepPrintSection(8);
+  EXPECT_EQ(valores(), (V{{"pD", "5"}}));
+}

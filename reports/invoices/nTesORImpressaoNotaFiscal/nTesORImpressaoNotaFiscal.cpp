@@ -110,6 +110,7 @@ void TnTesORImpressaoNotaFiscal::LerParametrosIniciais() {
   FSepararTipoServ = texto("pSepararTipoServ") == "1";
   for (int tipo = 1; tipo <= 4; ++tipo)
     FDescrTipoServ[tipo - 1] = texto(("pDescrTipoServ" + IntToStr(tipo)).c_str());
+  LerParametrosVia();
 }
 
 TnTesORImpressaoNotaFiscal::TnModeloImpressao TnTesORImpressaoNotaFiscal::ObterModeloImpressao() const {
@@ -221,21 +222,31 @@ void TnTesORImpressaoNotaFiscal::PassagemNota() {
     Report->SetCSLIsPageEnd(true); // every copy on a page of its own
 }
 
-// The copy's steps in print order: the items are selected before the
-// header, whose amounts leave the hidden reimbursements out; the body holds
-// the item block, then the blank lines and the second block; the footer and
-// a spacer close the copy.
+// The copy's steps in print order: its values first (due date, previous
+// balance with interest, client taxes, totals), then the items are selected
+// before the header, whose amounts leave the hidden reimbursements out; the
+// body holds the previous balance, the item block, the partial receipt, the
+// withheld and the client taxes, then the blank lines and the second block;
+// the footer and a spacer close the copy.
 void TnTesORImpressaoNotaFiscal::ImprimirViaNota() {
+  DefinirInscricoesMunicipais();
+  FVia.dataVcto = DataVencimentoNota();
+  DefinirDataVencimento();
   FCountItens = 0;
   ASomaJuroMulta = 0;
+  CalcularSaldoAnterior();
+  CalcularImpostosClientes();
+  CalcularTotais();
   ++FNumeroVia;
   --FCopiasRestantes;
+  LerImpostosRetidos();
   FiltrarItensNota();
 
-  SetValues("pNumeroVia", IntToStr(FNumeroVia));
+  DefinirCabecalhoAntesDoLiquido();
   FVlrOcultoRessarcimento = ValorOcultoRessarcimento();
-  SetValues("pNumeroNota", FormatFloat("000000", NotaInt(ixNumeroNS)));
+  DefinirCabecalhoDepoisDoLiquido();
   RepPrintSection(8);
+  ImprimirLinhasSaldoAnterior();
 
   FGrupoAtual = 0;
   FSubTotal = FSubTotalCol1 = FSubTotalCol2 = 0;
@@ -244,10 +255,14 @@ void TnTesORImpressaoNotaFiscal::ImprimirViaNota() {
   SetValues("pCodigoMunicipServico", curItemNota->FieldByName("CodigoMunicipServico")->AsString());
   ImprimirItensNota();
   SetValues("pCodigoMunicipServico", "");
+  ImprimirRecebimentoParcial();
+  SetValues("pCodigoMunicipal", "");
+  SetValues("pCodigoServicoEscrit", "");
+  ImprimirLinhasRetidos();
+  ImprimirLinhasImpostosClientes();
   CompletarCorpo();
 
-  SetValues("pValorBrutoRodape", FormatFloat(FMascara, NotaValor(ixValorBruto) - FVlrOcultoRessarcimento));
-  SetValues("pData", DataRodape());
+  DefinirRodape();
   RepPrintSection(10);
   ImprimirLinhaEspacadora();
 }

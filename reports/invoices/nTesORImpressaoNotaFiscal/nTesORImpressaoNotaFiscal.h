@@ -11,6 +11,11 @@
 //   nTesORImpressaoNotaFiscalCorpo.cpp     the body: item selection, the item
 //                                          block, overflow onto a new form,
 //                                          blank and spacer lines
+//   nTesORImpressaoNotaFiscalTotais.cpp    a copy's values: due date, previous
+//                                          balance with interest, taxes,
+//                                          totals, header, deduction lines,
+//                                          footer
+//   nTesORImpressaoNotaFiscalDialogo.cpp   the dialog's rules
 #include <memory>
 #include <string>
 
@@ -60,6 +65,10 @@ public:
   static std::string Versao() { return "[versao: 1.1.4.0]"; }
 
   void ImprimirInterno() override;
+  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
+  void DepoisConfigurar(TWinControl *_AParent) override;
 
   // The print model, from the definition's name; only ipSimples prints
   // differently (a blank line clears the item variables, an overflowing body
@@ -139,6 +148,44 @@ private:
   void ExibirObjetosLinhaEmBranco(bool visivel);
   void LimparCamposItem();
 
+  // --- a copy's values, header, deduction lines, footer (nTesORImpressaoNotaFiscalTotais.cpp) ---
+  void LerParametrosVia();
+  void DefinirInscricoesMunicipais();
+  // The issue date of a cash invoice, else its receivable's due date (0 when none).
+  TDateTime DataVencimentoNota() const;
+  void DefinirDataVencimento();
+  void DefinirPartesData(const std::string &prefixo, TDateTime data, bool vazio);
+  void CalcularSaldoAnterior();
+  void CalcularJuroMultaSaldoAnterior();
+  void CalcularImpostosClientes();
+  // What was paid of a tax, all its payments together.
+  double PagamentosImposto(int chave);
+  bool ImpostoAListar() const;
+  void CalcularTotais();
+  void LerImpostosRetidos();
+  void DefinirCabecalhoAntesDoLiquido();
+  void DefinirCabecalhoDepoisDoLiquido();
+  void DefinirAliquotas();
+  std::string EnderecoCompletoCliente() const;
+  std::string TelefoneCliente() const;
+  static std::string SituacaoCliente(int situacao);
+  double TaxaJuroMensal() const;
+  void ImprimirLinhasSaldoAnterior();
+  void ImprimirRecebimentoParcial();
+  void ImprimirLinhasRetidos();
+  void ImprimirLinhasImpostosClientes();
+  // A deduction line in one amount column, through the overflow test.
+  void ImprimirDeducao(const std::string &descricao, double valor);
+  void DefinirRodape();
+  std::string Valor(double valor) const; // with the money mask
+
+  // --- the dialog (nTesORImpressaoNotaFiscalDialogo.cpp) ---
+  bool ExisteParametro(const std::string &nome) const;
+  void AjustarListaImpostos();
+  void AjustarListaImpostosClientes();
+  void AjustarEntradaPriCol(const std::string &legenda, const std::string &valor, bool manter);
+  void HabilitarCampo(const std::string &nome, bool ligado);
+
   // --- helpers ---
   void SetValues(const std::string &name, const std::string &value);
   std::string NotaTexto(int ix) const;
@@ -187,6 +234,24 @@ private:
   std::string FTipoServicoSegundoBloco; // pTipoServicoSegundaColula, trimmed
   bool FSepararTipoServ = false;        // pSepararTipoServ "1": items grouped by type
   std::string FDescrTipoServ[4];        // pDescrTipoServ1..4, as given
+
+  // Parameters of a copy's values.
+  int FCalcularJuros = 0;       // pCalcularJuros
+  int FTipoCalculo = 1;         // pTipo
+  std::string FDescrRetido[7];  // the withheld-tax texts, trimmed or default
+
+  // The values of the current copy, worked out before its header.
+  struct TnValoresVia {
+    TDateTime dataVcto = 0;
+    bool saldoEmUso = false;      // the previous balance is shown
+    double saldoAnterior = 0;
+    double impostosClientes = 0;  // open client taxes less their payments
+    double totalNota = 0;
+    double totalComJuros = 0;
+    double recebimentoParcial = 0;
+    std::string contaCaixa;       // the printed cash account
+    double retido[7] = {};        // IRRF, CSLL, PIS, COFINS, ISS, INSS, PIS/COFINS/CSLL
+  } FVia;
 
   // The item block's state: the type of the last item handled (0 before the
   // first block of a copy) and the amounts since the last group caption.

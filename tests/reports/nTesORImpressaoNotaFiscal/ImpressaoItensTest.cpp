@@ -259,7 +259,7 @@ TEST_F(Itens, AQuoteInTheSeriesSelectsBothBlocks) {
 }
 
 // A blank line of the simple form clears five item values; the others keep
-// those of the line before.
+// those of the line before, but for the codes, cleared after the item block.
 TEST_F(Itens, ABlankLineClearsFiveItemValues) {
   Row item = Item(1, "Honorários", 100);
   item["UnidServicoEscrit"] = "MÊS";
@@ -271,7 +271,7 @@ TEST_F(Itens, ABlankLineClearsFiveItemValues) {
   for (const char *nome : {"pQuantServNotaItem", "pDescrServicoEscrit", "pValorUnitServNotaItem",
                            "pValorTotalServNotaItemCol1", "pValorTotalServNotaItemCol2"})
     EXPECT_EQ(V(**branco, nome), "") << nome;
-  EXPECT_EQ(V(**branco, "pCodigoServicoEscrit"), "1");
+  EXPECT_EQ(V(**branco, "pCodigoServicoEscrit"), "");
   EXPECT_EQ(V(**branco, "pUnidServNotaItem"), "MÊS");
 }
 

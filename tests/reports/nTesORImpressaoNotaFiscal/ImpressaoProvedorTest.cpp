@@ -71,7 +71,12 @@ TEST_F(ComProvedor, TheDialogsValuesAsTheyAre) {
                           {"pSomenteNaoImpressas", "1"}, {"pDataEmissao", "03/03/2025"}, {"pDataIniImpressa", "01/02/2025"},
                           {"pDataFinImpressa", "28/02/2025"}, {"pCodigoClienteTela", "10-20"}, {"pExibirCancelada", "1"}};
   Run(dialogo);
-  ASSERT_EQ(provedor.runs.size(), 2u);
+  // Each invoice also has its previous-balance and partial-receipt runs.
+  std::vector<test::ImpNotaFiscalDouble::Run> escritorios;
+  for (const auto &run : provedor.runs)
+    if (run.kind == "office")
+      escritorios.push_back(run);
+  ASSERT_EQ(escritorios.size(), 2u);
   const std::map<std::string, std::string> esperado = {
       {"pSerie", "A"},
       {"pNotaInicial", "1"},
@@ -96,8 +101,8 @@ TEST_F(ComProvedor, TheDialogsValuesAsTheyAre) {
       {"pExibirCancelada", "1"},
   };
   for (const auto &[nome, valor] : esperado)
-    EXPECT_EQ(provedor.runs[0].params[nome], valor) << nome;
-  EXPECT_EQ(provedor.runs[1].params["pCodigoEscrit"], "2");
+    EXPECT_EQ(escritorios[0].params[nome], valor) << nome;
+  EXPECT_EQ(escritorios[1].params["pCodigoEscrit"], "2");
   EXPECT_EQ(provedor.runs[0].kind, "office");
 }
 

@@ -1,0 +1,531 @@
+// What a copy shows beside its items, over invoices handed to the printer
+// through the provider double: the header's values and dates, the previous
+// balance with its interest and fine, the partial receipt, the withheld and
+// the client companies' taxes, the totals and the amounts in words.
+#include "ImpressaoFixture.h"
+
+#include "ImpNotaFiscalDouble.h"
+#include "rtl/Exceptions.h"
+
+using namespace nrw;
+using namespace impressao;
+
+namespace {
+
+using Row = test::ImpNotaFiscalDouble::Row;
+using test::Com;
+
+Row Com(Row r, const Row &mais) {
+  for (const auto &[k, v] : mais)
+    r[k] = v;
+  return r;
+}
+
+Lines operator+(Lines a, const Lines &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Variant Data(int ano, int mes, int dia) { return Variant::FromDate(EncodeDate(ano, mes, dia)); }
+
+// Invoice A/<numero> of client 10 (company 100, establishment 1), a cash
+// invoice of 03/03/2025 netting 1.500,00, with `campos` added or replaced.
+Row Nota(int numero, const Row &campos = {}) {
+  const Row nota = {{"CodigoEmpresa", 100},
+                    {"CodigoEstab", 1},
+                    {"SerieNS", "A"},
+                    {"NumeroNS", numero},
+                    {"CodigoCliente", 10},
+                    {"VistaPrazo", 1},
+                    {"DataEmissaoNS", Data(2025, 3, 3)},
+                    {"ValorLiquido", 1500.0},
+                    {"ValorBruto", 1600.0},
+                    {"CaixaContaJuroMulta", 7}};
+  return Com(nota, campos);
+}
+
+// A body line: "9 description=amount" or "12 description=col1|col2";
+// "8" and "10" for the header and footer ("10 ***" the footer of a full form).
+Lines Corpo(const TnrwRunRecord &r) {
+  Lines out;
+  for (const auto *e : r.Sections()) {
+    const std::string descr = V(*e, "pDescrServicoEscrit");
+    if (e->section == 9)
+      out.push_back("9 " + descr + "=" + V(*e, "pValorTotalServNotaItem"));
+    else if (e->section == 12)
+      out.push_back("12 " + descr + "=" + V(*e, "pValorTotalServNotaItemCol1") + "|" +
+                    V(*e, "pValorTotalServNotaItemCol2"));
+    else if (e->section == 8)
+      out.push_back("8");
+    else if (e->section == 10)
+      out.push_back(V(*e, "pAliqISS") == "***" ? "10 ***" : "10");
+  }
+  return out;
+}
+
+std::vector<const TnrwRunEvent *> Secoes(const TnrwRunRecord &r, int secao) {
+  std::vector<const TnrwRunEvent *> out;
+  for (const auto *e : r.Sections())
+    if (e->section == secao)
+      out.push_back(e);
+  return out;
+}
+
+// Office 1 in São Paulo; account 7 charges 1% a month and a 2% fine,
+// account 8 nothing.
+class Valores : public Impressao {
+protected:
+  test::ImpNotaFiscalDouble provedor;
+
+  void SetUp() override {
+    CriarEscritorios({1});
+    db.insert("TIPOLOGRADOURO", "CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD", {{1, "Rua"}});
+    db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{3550308, "SP", "São Paulo"}});
+    db.insert(
+        "ESTAB",
+        "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, INSCRMUNIC, CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, "
+        "BAIRROENDERESTAB, CEPENDERESTAB, CODIGOMUNIC, SIGLAESTADO",
+        {{1, 1, "Escritório Central", "1.234.567-8", 1, "Augusta", "100", "Consolação", "01305000", 3550308, "SP"}});
+    db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
+              {{7, "Banco do Brasil", 1.0, 2.0}, {8, "Caixa", nullptr, nullptr}});
+  }
+
+  // Runs with a body of 12 lines unless told.
+  const TnrwRunRecord &Imprimir(std::vector<Row> notas, Params params = {}) {
+    provedor.offices[1].invoices = std::move(notas);
+    params.emplace("pQuantItensNota", "12");
+    return Run(params);
+  }
+};
+
+TEST_F(Valores, DueDateOfCashAndTermInvoices) {
+  const Row prazo = {{"VistaPrazo", 2}, {"DataVctoCR", Data(2025, 4, 10)}};
+  struct Caso {
+    const char *nome;
+    Row campos;
+    const char *exibirCancelada;
+    Lines esperado; // pDataVctoNota, its five parts, pVistaPrazo
+  } casos[] = {
+      {"cash: the issue date", {}, "0", {"03/03/2025", "03", "03", "março", "2025", "25", "Vista"}},
+      {"cash with cancelled ones shown: no date", {}, "1", {"", "03", "03", "março", "2025", "25", "Vista"}},
+      {"term: the receivable's date", prazo, "0", {"10/04/2025", "10", "04", "abril", "2025", "25", "Prazo"}},
+      {"term with cancelled ones shown", prazo, "1", {"", "10", "04", "abril", "2025", "25", "Prazo"}},
+      {"term due on its issue date",
+       {{"VistaPrazo", 2}, {"DataVctoCR", Data(2025, 3, 3)}},
+       "1",
+       {"Apresentação", "03", "03", "março", "2025", "25", "Prazo"}},
+      {"cash due on its issue date is no presentation",
+       {{"VistaPrazo", 1}, {"DataVctoCR", Data(2025, 3, 3)}},
+       "0",
+       {"03/03/2025", "03", "03", "março", "2025", "25", "Vista"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset(); // no variable of the case before
+    const auto &r = Imprimir({Nota(1, c.campos)}, {{"pExibirCancelada", c.exibirCancelada}});
+    const auto *h = Secoes(r, 8).at(0);
+    EXPECT_EQ((Lines{V(*h, "pDataVctoNota"), V(*h, "pDataVctoNotaDia"), V(*h, "pDataVctoNotaMes"),
+                     V(*h, "pDataVctoNotaMesExt"), V(*h, "pDataVctoNotaAno4"), V(*h, "pDataVctoNotaAno2"),
+                     V(*h, "pVistaPrazo")}),
+              c.esperado);
+  }
+}
+
+// The due date of the invoice before must not show on one that has none.
+TEST_F(Valores, ATermInvoiceWithoutDueDateShowsNone) {
+  const auto &r =
+      Imprimir({Nota(1, {{"VistaPrazo", 2}, {"DataVctoCR", Data(2025, 4, 10)}}), Nota(2, {{"VistaPrazo", 2}})},
+               {{"pExibirCancelada", "0"}});
+  const auto *h = Secoes(r, 8).at(1);
+  for (const char *nome : {"pDataVctoNota", "pDataVctoNotaDia", "pDataVctoNotaMes", "pDataVctoNotaMesExt",
+                           "pDataVctoNotaAno4", "pDataVctoNotaAno2"})
+    EXPECT_EQ(V(*h, nome), "") << nome;
+}
+
+TEST_F(Valores, HeaderOfAnInvoice) {
+  const Row campos = {{"NumeroNS", 42},
+                      {"ValorLiquido", 1503.0},
+                      {"ValorIRRF", 22.5},
+                      {"ValorPIS", 9.75},
+                      {"ValorCOFINS", 45.0},
+                      {"ValorCSLL", 15.0},
+                      {"AliqPIS", 0.65},
+                      {"AliqCOFINS", 3.0},
+                      {"AliqCSLL", 1.0},
+                      {"BaseISS", 1600.0},
+                      {"ValorISS", 80.0},
+                      {"AliqISS", 5.0},
+                      {"TaxaJuroConta", 2.0},
+                      {"TaxaMultaConta", 2.0},
+                      {"RazaoSocialCliente", "Alfa Comércio Ltda"},
+                      {"TipoInscr", 2},
+                      {"InscrFederal", "12.345.678/0001-90"},
+                      {"INSCRMUNIC", "9.876.543-2"},
+                      {"LogradCliente", "Av."},
+                      {"EnderecoCliente", "Paulista"},
+                      {"NumEnderCliente", "1000"},
+                      {"ComplEnderCliente", "conj. 12"},
+                      {"DDDFoneCliente", "11"},
+                      {"NumeroFoneCliente", "5555-1234"},
+                      {"situacaocliente", 4},
+                      {"NumeroDctoCR", "NF-42"},
+                      {"CodigoCaixaConta", 3},
+                      {"DescrCaixaConta", "Banco do Brasil"}};
+  const auto &r = Imprimir({Nota(1, campos)});
+  const auto *h = Secoes(r, 8).at(0);
+  const std::map<std::string, std::string> esperado = {
+      {"pNumeroNota", "000042"},
+      {"pNumeroVia", "1"},
+      {"pNomeEscrit", "Escritório Central"},
+      {"pLogradEscrit", "Rua"},
+      {"pNomeMunicEscrit", "São Paulo"},
+      {"pInscrMunicEstab", "1.234.567-8"},
+      {"pInscrMunicPessoa", "9.876.543-2"},
+      {"pValorLiquidoCabecalho", "1.503,00"},
+      {"pValorLiqCabExtensoMaiusc", "MIL QUINHENTOS E TRÊS REAIS"},
+      {"pValorLiqCabExtensoMinusc", "mil quinhentos e três reais"},
+      {"pValorIRRF", "22,50"},
+      {"pValorCofins", "45,00"},
+      {"pAliqPISCOFINSCSLL", "4,65"},
+      {"pValorPISCOFINSCSLL", "69,75"},
+      {"pAliqISS", "5,00"},
+      {"pTaxaJuroMensal", "2,00"},
+      {"pTaxaJuroDiario", "1,00"}, // 1.503,00 x 2 / 3000
+      {"pTipoInscrFederalCliente", "CNPJ"},
+      {"pEnderCompletoCliente", "Av. Paulista 1000 - conj. 12"},
+      {"pDDNumeroFoneCliente", "(11)5555-1234"},
+      {"pSituacaoCliente", "Comércio/Indústria"},
+      {"pNumeroDcto", "NF-42"},
+      {"pCodigoCaixaConta", "3"},
+      {"pNomeBanco", "Banco do Brasil"},
+      {"pDataEmissaoNota", "03/03/2025"},
+      {"pDataEmissaoNotaMesExt", "março"},
+  };
+  for (const auto &[nome, valor] : esperado)
+    EXPECT_EQ(V(*h, nome), valor) << nome;
+}
+
+// One invoice per case, each on its own header.
+TEST_F(Valores, ClientAddressPhoneSituationAndDocument) {
+  struct Caso {
+    Row campos;
+    const char *endereco, *fone, *situacao, *documento;
+  } casos[] = {
+      {{{"EnderecoCliente", "das Flores"}, {"situacaocliente", 0}}, "das Flores S/N ", "", "Outro", "A1"},
+      {{{"LogradCliente", "Rua"},
+        {"NumEnderCliente", "  "},
+        {"ComplEnderCliente", " "},
+        {"situacaocliente", 1},
+        {"NumeroFoneCliente", "5555"},
+        {"DDDFoneCliente", " "},
+        {"NumeroDctoCR", "  "}},
+       "Rua  S/N ",
+       "5555",
+       "SUS",
+       "A2"},
+      {{{"EnderecoCliente", "Sete"}, {"NumEnderCliente", "7"}, {"situacaocliente", 2}},
+       "Sete 7",
+       "",
+       "Órgãos do poder executivo",
+       "A3"},
+      {{{"situacaocliente", 3}}, " S/N ", "", "Bancos", "A4"},
+      {{{"situacaocliente", 5}}, " S/N ", "", "Poder Legislativo/Judiciário", "A5"},
+      {{{"situacaocliente", 6}}, " S/N ", "", "Outro", "A6"},
+  };
+  std::vector<Row> notas;
+  for (const Caso &c : casos)
+    notas.push_back(Nota(static_cast<int>(notas.size()) + 1, c.campos));
+  const auto cabecalhos = Secoes(Imprimir(notas), 8);
+  ASSERT_EQ(cabecalhos.size(), std::size(casos));
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(V(*cabecalhos[i], "pEnderCompletoCliente"), casos[i].endereco);
+    EXPECT_EQ(V(*cabecalhos[i], "pDDNumeroFoneCliente"), casos[i].fone);
+    EXPECT_EQ(V(*cabecalhos[i], "pSituacaoCliente"), casos[i].situacao);
+    EXPECT_EQ(V(*cabecalhos[i], "pNumeroDcto"), casos[i].documento);
+  }
+}
+
+// The rate of interest of one day on the net amount (and the previous
+// balance when shown); a blank account rate charges nothing.
+TEST_F(Valores, DailyInterest) {
+  provedor.balanceRows = {{{"Valor", 1500.0}, {"DataEmissao", Data(2025, 2, 3)}}};
+  struct Caso {
+    const char *nome;
+    Row campos;
+    Params params;
+    const char *diario;
+  } casos[] = {
+      {"2% of 1.500,00", {{"TaxaJuroConta", 2.0}}, {}, "1,00"},
+      {"a rate with decimals", {{"TaxaJuroConta", 1.5}}, {}, "0,75"},
+      {"with the previous balance", {{"TaxaJuroConta", 2.0}}, {{"pDemonsSaldoAnterior", "1"}}, "2,00"},
+      {"a blank rate", {}, {}, "0,00"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset(); // no variable of the case before
+    const auto &r = Imprimir({Nota(1, c.campos)}, c.params);
+    EXPECT_EQ(V(*Secoes(r, 8).at(0), "pTaxaJuroDiario"), c.diario);
+  }
+}
+
+// Earlier invoices marked before a blank rate stay marked, and the run goes on.
+TEST_F(Valores, ABlankRateDoesNotStopTheRun) {
+  const auto &r = Imprimir({Nota(1, {{"TaxaJuroConta", 2.0}}), Nota(2), Nota(3, {{"TaxaJuroConta", 1.0}})});
+  EXPECT_EQ(Secoes(r, 10).size(), 3u);
+}
+
+TEST_F(Valores, WithheldTaxLines) {
+  const Row retidos = {{"ValorIRRF", 15.0}, {"ValorCSLL", 10.0}, {"ValorPIS", 6.5}, {"ValorCOFINS", 30.0}};
+  const Row semCSLL = Com(retidos, {{"ValorCSLL", 0.0}});
+  struct Caso {
+    const char *nome;
+    Row campos;
+    Params params;
+    Lines esperado;
+  } casos[] = {
+      {"one line for PIS, COFINS and CSLL",
+       retidos,
+       {{"pImprimirImpItens", "1"}},
+       {"9 (-) IRRF RETIDO=15,00", "9 (-) PIS/COFINS/CSLL=46,50"}},
+      {"CSLL 0: PIS and COFINS apart",
+       semCSLL,
+       {{"pImprimirImpItens", "1"}},
+       {"9 (-) IRRF RETIDO=15,00", "9 (-) PIS RETIDO=6,50", "9 (-) COFINS RETIDO=30,00"}},
+      {"one line each",
+       retidos,
+       {{"pImprimirImpItens", "2"}},
+       {"9 (-) IRRF RETIDO=15,00", "9 (-) CSLL RETIDO=10,00", "9 (-) PIS RETIDO=6,50", "9 (-) COFINS RETIDO=30,00"}},
+      {"not listed", retidos, {{"pImprimirImpItens", "0"}}, {}},
+      {"no number: not listed", retidos, {{"pImprimirImpItens", "um"}}, {}},
+      {"texts trimmed, blank ones the default",
+       {{"ValorISSRetido", 5.0}, {"ValorINSS", 11.0}, {"ValorCSLL", 1.0}, {"ValorPIS", 1.0}, {"ValorCOFINS", 1.0}},
+       {{"pImprimirImpItens", "1"},
+        {"pDescrISSRetido", "  ISS da prefeitura  "},
+        {"pDescrINSSRetido", "   "},
+        {"pDescrPISCOFINSCSLLRetido", " Contribuições "}},
+       {"9 ISS da prefeitura=5,00", "9 (-) INSS RETIDO=11,00", "9 Contribuições=3,00"}},
+      {"two columns, code 5 in the first",
+       {{"ValorIRRF", 15.0}},
+       {{"pImprimirImpItens", "2"}, {"pColunas", "2"}, {"pPriCol", "1;5"}},
+       {"12 (-) IRRF RETIDO=15,00|"}},
+      {"two columns, in the second",
+       {{"ValorIRRF", 15.0}},
+       {{"pImprimirImpItens", "2"}, {"pColunas", "2"}, {"pPriCol", "1;3"}},
+       {"12 (-) IRRF RETIDO=|15,00"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset();
+    const auto &r = Imprimir({Nota(1, c.campos)}, Com(c.params, {{"pQuantItensNota", "6"}}));
+    Lines corpo = Corpo(r);
+    ASSERT_GE(corpo.size(), 2u);
+    EXPECT_EQ(Lines(corpo.begin() + 1, corpo.end() - 1), c.esperado);
+  }
+}
+
+// 100,00 open since 17/01/2025 on account 7, at 03/03/2025: 45 days of 1%
+// a month (1,50) and the 2% fine (2,00).
+TEST_F(Valores, PreviousBalanceWithInterestAndFine) {
+  provedor.balanceRows = {{{"CodigoCaixaConta", 7}, {"Valor", 100.0}, {"DataEmissao", Data(2025, 1, 17)}}};
+  struct Caso {
+    const char *juros;
+    Lines corpo;
+    const char *cabecalho;
+  } casos[] = {
+      {"1", {"9 Saldo Anterior=103,50"}, "1.603,50"},
+      {"2", {"9 Saldo Anterior=100,00", "9 Juro/Multa do Saldo Anterior=3,50"}, "1.603,50"},
+      {"0", {"9 Saldo Anterior=100,00"}, "1.600,00"},
+      {"3", {"9 Saldo Anterior=100,00"}, "1.600,00"},
+      {"5", {}, "1.600,00"},
+      {"x", {"9 Saldo Anterior=100,00"}, "1.600,00"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.juros);
+    session.reset(); // no variable of the case before
+    const auto &r =
+        Imprimir({Nota(1)}, {{"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", c.juros}, {"pQuantItensNota", "2"}});
+    EXPECT_EQ(Corpo(r), Lines{"8"} + c.corpo + Lines{"10"});
+    EXPECT_EQ(V(*Secoes(r, 8).at(0), "pValorLiquidoCabecalho"), c.cabecalho);
+    EXPECT_EQ(V(*Secoes(r, 10).at(0), "pValorLiquidoRodape"), c.cabecalho);
+    if (!c.corpo.empty()) {
+      const auto *linha = Secoes(r, 9).at(0);
+      EXPECT_EQ(V(*linha, "pQuantServNotaItem"), "0");
+      EXPECT_EQ(V(*linha, "pValorUnitServNotaItem"), "0,00");
+    }
+  }
+  // The provider was asked for the client's balance before the due date.
+  ASSERT_GE(provedor.runs.size(), 2u);
+  EXPECT_EQ(provedor.runs[1].kind, "balance");
+  EXPECT_EQ(provedor.runs[1].params["pDataSaldoAnt"], "03/03/2025");
+  EXPECT_EQ(provedor.runs[1].params["pCodigoClienteSaldoAnt"], "10");
+}
+
+// Which account charges the earlier invoice, and with which quotation.
+TEST_F(Valores, TheAccountAndTheQuotationOfTheInterest) {
+  struct Caso {
+    const char *nome;
+    Variant contaLinha;
+    int contaNota;
+    Params params;
+    const char *juroMulta;
+  } casos[] = {
+      {"the row's own account", 7, 8, {}, "3,50"},
+      {"none: the invoice's interest account", Variant::Null(), 7, {}, "3,50"},
+      {"an account without rates", 8, 7, {}, "0,00"},
+      {"local money under the quotation type", 7, 8, {{"pTipo", "2"}, {"pCodigoMoeda", "0"}}, "3,50"},
+      {"a type and a currency that are no numbers", 7, 8, {{"pTipo", "dois"}, {"pCodigoMoeda", "x"}}, "3,50"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset(); // no variable of the case before
+    provedor.balanceRows = {{{"CodigoCaixaConta", c.contaLinha}, {"Valor", 100.0}, {"DataEmissao", Data(2025, 1, 17)}}};
+    const auto &r = Imprimir({Nota(1, {{"CaixaContaJuroMulta", c.contaNota}})},
+                             Com(c.params, {{"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "2"}}));
+    const auto linhas = Secoes(r, 9);
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(V(*linhas[1], "pValorTotalServNotaItem"), c.juroMulta);
+  }
+}
+
+// Interest and fine of two earlier invoices add up; a balance of 0 charges
+// none and prints no line.
+TEST_F(Valores, SeveralEarlierInvoicesAndNoBalance) {
+  provedor.balanceRows = {{{"CodigoCaixaConta", 7}, {"Valor", 100.0}, {"DataEmissao", Data(2025, 1, 17)}},
+                          {{"CodigoCaixaConta", 7}, {"Valor", 50.0}, {"DataEmissao", Data(2025, 2, 1)}}};
+  const Params params = {{"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "2"}};
+  // 50,00 for 30 days: 0,50 and 1,00.
+  auto linhas = Secoes(Imprimir({Nota(1)}, params), 9);
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(V(*linhas[0], "pValorTotalServNotaItem"), "150,00");
+  EXPECT_EQ(V(*linhas[1], "pValorTotalServNotaItem"), "5,00");
+  provedor.balanceRows.clear();
+  EXPECT_TRUE(Secoes(Imprimir({Nota(1)}, params), 9).empty());
+}
+
+// An unknown currency under the quotation type ends the run with the
+// calculator's error; the invoice printed before stays marked.
+TEST_F(Valores, AnUnknownCurrencyEndsTheRun) {
+  Notas({{1, "A", 1, 10, "2025-03-03", 0, "0"}, {1, "A", 2, 10, "2025-03-03", 0, "0"}});
+  // Only the second invoice has an earlier one open: the fourth run.
+  provedor.afterRun = [this](int run, TnpqPowerParam &) {
+    provedor.balanceRows.clear();
+    if (run == 3)
+      provedor.balanceRows = {{{"CodigoCaixaConta", 7}, {"Valor", 100.0}, {"DataEmissao", Data(2025, 1, 17)}}};
+  };
+  std::string erro;
+  try {
+    Imprimir({Nota(1), Nota(2)},
+             {{"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "1"}, {"pTipo", "2"}, {"pCodigoMoeda", "99"}});
+  } catch (const Exception &e) {
+    erro = e.what();
+  }
+  EXPECT_EQ(erro, "Moeda 99 não cadastrada.");
+  EXPECT_FALSE(nDMConexao()->InTransaction());
+  EXPECT_EQ(Marcas(), "1/A/1=1 1/A/2=0");
+}
+
+// The partial receipt prints after the items and comes off the footer, not
+// off the header; the words follow the printed amounts.
+TEST_F(Valores, PartialReceiptAndTheWords) {
+  provedor.partialReceipt = 200;
+  provedor.offices[1].items = {{{"CodigoEscrit", 1},
+                                {"SerieNS", "A"},
+                                {"NumeroNS", 1},
+                                {"TipoServico", 1},
+                                {"DescrServicoEscrit", "Honorários"},
+                                {"ValorTotalServNotaItem", 1590.0}},
+                               {{"CodigoEscrit", 1},
+                                {"SerieNS", "A"},
+                                {"NumeroNS", 1},
+                                {"TipoServico", 2},
+                                {"DescrServicoEscrit", "Cartório"},
+                                {"ValorTotalServNotaItem", 10.0}}};
+  const auto &r = Imprimir({Nota(1)}, {{"pDemonsSaldoAnterior", "1"}, {"pOcultarRessarcimento", "1"}});
+  const Lines corpo = Corpo(r);
+  EXPECT_EQ(Lines(corpo.begin(), corpo.begin() + 3),
+            (Lines{"8", "9 Honorários =1.590,00", "9 (-) Recebimento parcial desta Nota=200,00"}));
+  const auto *h = Secoes(r, 8).at(0);
+  const auto *f = Secoes(r, 10).at(0);
+  EXPECT_EQ(V(*h, "pValorLiquidoCabecalho"), "1.490,00");
+  EXPECT_EQ(V(*h, "pValorLiqCabExtensoMinusc"), "mil quatrocentos e noventa reais");
+  EXPECT_EQ(V(*f, "pValorLiquidoRodape"), "1.290,00");
+  EXPECT_EQ(V(*f, "pValorLiquidoExtenso"), "mil duzentos e noventa reais* * * * * * * * * * *");
+  EXPECT_EQ(V(*f, "pValorBrutoRodape"), "1.590,00");
+  EXPECT_EQ(V(*f, "pValorBruto"), "1.600,00");
+  auto parcial = provedor.runs.back();
+  EXPECT_EQ(parcial.kind, "partial");
+  EXPECT_EQ(parcial.params["pSerieNSParcial"], "A");
+  EXPECT_EQ(parcial.params["pNumeroNSParcial"], "1");
+  EXPECT_EQ(parcial.params["pCodigoClienteSaldoAnt"], "10");
+}
+
+TEST_F(Valores, FooterAmounts) {
+  const auto &r =
+      Imprimir({Nota(1, {{"ValorINSS", 11.0}, {"ValorISSRetido", 5.0}, {"AliqISS", 5.0}})}, {{"pImprimirData", "0"}});
+  const auto *f = Secoes(r, 10).at(0);
+  EXPECT_EQ(V(*f, "pValLiqValorINSS"), "1.511,00");
+  EXPECT_EQ(V(*f, "pValLiqValISSRet"), "1.505,00");
+  EXPECT_EQ(V(*f, "pAliqISS"), "5,00");
+  EXPECT_EQ(V(*f, "pData"), "_____/______/______");
+}
+
+// Deduction lines after a full item block go on on a new form, and the last
+// footer shows the amounts again.
+TEST_F(Valores, DeductionLinesOfAFullBodyGoOnOnANewForm) {
+  provedor.partialReceipt = 100;
+  provedor.balanceRows = {{{"Valor", 40.0}, {"DataEmissao", Data(2025, 2, 1)}}};
+  Row item = {{"CodigoEscrit", 1},
+              {"SerieNS", "A"},
+              {"NumeroNS", 1},
+              {"TipoServico", 1},
+              {"DescrServicoEscrit", "Honorários"},
+              {"ValorTotalServNotaItem", 800.0}};
+  provedor.offices[1].items = {item, item};
+  const auto &r = Imprimir(
+      {Nota(1, {{"ValorIRRF", 15.0}, {"AliqISS", 5.0}})},
+      {{"pQuantItensNota", "2"}, {"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "3"}, {"pImprimirImpItens", "2"}});
+  EXPECT_EQ(Corpo(r),
+            (Lines{"8", "9 Saldo Anterior=40,00", "9 Honorários =800,00", "10 ***", "8", "9 Honorários =800,00",
+                   "9 (-) Recebimento parcial desta Nota=100,00", "10 ***", "8", "9 (-) IRRF RETIDO=15,00", "10"}));
+}
+
+// The client company's open taxes: on every copy of its first invoice, less
+// all their payments, and on none of its later invoices.
+TEST_F(Valores, ClientTaxesOnTheFirstInvoiceOfTheCompany) {
+  db.insert("IMPOSTOCONTROLE", "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB",
+            {{1, 100, 1}, {2, 100, 1}, {3, 100, 1}, {4, 200, 1}});
+  db.insert("IMPOSTOBAIXA", "CHAVECONTROLEIMPOSTO, VALORPGTOIMPOSTO", {{1, 100.0}, {1, 50.0}, {2, 80.0}, {4, 10.0}});
+  auto imposto = [](int chave, int empresa, const char *descricao, double valor, int imprimiu = 0) {
+    return Row{{"ChaveControleImposto", chave}, {"CodigoEmpresa", empresa}, {"CodigoEstab", 1},
+               {"DescrImposto", descricao},     {"ValorImposto", valor},    {"Imprimiu", imprimiu}};
+  };
+  provedor.offices[1].taxes = {imposto(1, 100, "IRPJ", 500), imposto(2, 100, "ISS", 80), imposto(3, 100, "PIS", 30, 1),
+                               imposto(4, 200, "COFINS", 60)};
+  const auto &r = Imprimir({Nota(1), Nota(2), Nota(3, {{"CodigoEmpresa", 200}})},
+                           {{"pListarImpostos", "2"}, {"pQuantCopias", "2"}, {"pQuantItensNota", "2"}});
+  const Lines via1 = {"8", "9 Clientes IRPJ=350,00", "9 Clientes ISS=0,00", "10"};
+  const Lines seguintes = {"8", "10", "8", "10", "8", "9 Clientes COFINS=50,00", "10", "8", "9 Clientes COFINS=50,00",
+                           "10"};
+  EXPECT_EQ(Corpo(r), via1 + via1 + seguintes);
+  const auto cabecalhos = Secoes(r, 8);
+  ASSERT_EQ(cabecalhos.size(), 6u);
+  const Lines liquidos = {V(*cabecalhos[0], "pValorLiquidoCabecalho"), V(*cabecalhos[1], "pValorLiquidoCabecalho"),
+                          V(*cabecalhos[2], "pValorLiquidoCabecalho"), V(*cabecalhos[4], "pValorLiquidoCabecalho")};
+  EXPECT_EQ(liquidos, (Lines{"1.850,00", "1.850,00", "1.500,00", "1.550,00"}));
+}
+
+// Client-tax lines are one-column lines, whatever the columns of the body.
+TEST_F(Valores, ClientTaxesInOneColumn) {
+  db.insert("IMPOSTOCONTROLE", "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB", {{1, 100, 1}});
+  provedor.offices[1].taxes = {{{"ChaveControleImposto", 1},
+                                {"CodigoEmpresa", 100},
+                                {"CodigoEstab", 1},
+                                {"DescrImposto", "IRPJ"},
+                                {"ValorImposto", 500.0}}};
+  const auto &r =
+      Imprimir({Nota(1)}, {{"pListarImpostos", "1"}, {"pColunas", "2"}, {"pPriCol", "1"}, {"pQuantItensNota", "1"}});
+  EXPECT_EQ(Corpo(r), (Lines{"8", "9 Clientes IRPJ=500,00", "10"}));
+}
+
+} // namespace
