@@ -3,7 +3,7 @@
 // through the same connection and fetched completely.
 //
 //   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]
-//   nrw-bench --list
+//   nrw-bench --list   (name, report, then each parameter as NAME=VALUE)
 //
 // One line per case on standard output, fields "name=value" separated by tabs:
 // case, rows and fetched_kb (what the run's statements delivered), statements,
@@ -308,8 +308,12 @@ int main(int argc, char **argv) {
       return argv[++i];
     };
     if (a == "--list") {
-      for (const auto &c : Cases())
-        std::printf("%s\t%s\n", c.name.c_str(), c.report.c_str());
+      for (const auto &c : Cases()) {
+        std::printf("%s\t%s", c.name.c_str(), c.report.c_str());
+        for (const auto &[name, value] : c.params)
+          std::printf("\t%s=%s", name.c_str(), value.c_str());
+        std::printf("\n");
+      }
       return 0;
     } else if (a == "--db")
       db = value();
