@@ -275,20 +275,29 @@ void TnDMConexao::ForgetPrepared() {
   prepared_.clear();
 }
 
+void TnDMConexao::BeginRun() { lookups_.emplace_back(); }
+
 void TnDMConexao::EndRun() noexcept {
-  if (runDepth_ == 0 || --runDepth_ > 0)
+  if (lookups_.empty())
+    return;
+  lookups_.pop_back();
+  if (!lookups_.empty())
     return;
   ForgetPrepared();
-  ForgetLookups();
   if (session_ && !inTransaction_)
     EndReader(true);
+}
+
+void TnDMConexao::ForgetLookups() {
+  for (auto &run : lookups_)
+    run.clear();
 }
 
 const Variant *TnDMConexao::RememberedLookup(const std::string &sql) {
   if (!InRun())
     return nullptr;
-  const auto it = lookups_.find(sql);
-  if (it == lookups_.end())
+  const auto it = lookups_.back().find(sql);
+  if (it == lookups_.back().end())
     return nullptr;
   ++lookupHits_;
   return &it->second;
@@ -296,7 +305,7 @@ const Variant *TnDMConexao::RememberedLookup(const std::string &sql) {
 
 void TnDMConexao::RememberLookup(const std::string &sql, const Variant &value) {
   if (InRun())
-    lookups_[sql] = value;
+    lookups_.back()[sql] = value;
 }
 
 void TnDMConexao::LogStatement(const std::string &sql, const std::vector<Variant> &values) {

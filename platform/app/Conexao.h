@@ -10,8 +10,8 @@
 // of its own, committed after it. While a report run is open (BeginRun ..
 // EndRun, the report instance's lifetime) the query transaction stays open,
 // each statement text is prepared once (the run's repeated texts reuse it),
-// and an identical single-value lookup may be answered from memory until
-// the run writes anything, a transaction ends or the run ends.
+// and the run's identical single-value lookups may be answered from memory
+// until it writes anything, a transaction ends or the run ends.
 #include <list>
 #include <memory>
 #include <string>
@@ -86,12 +86,13 @@ public:
   // SQL dialect of the connection's engine family, as PegarTipoCon answers.
   int TipoCon() const { return 1; }
 
-  // A report run's scope; nested scopes count as one. EndRun of the outer
-  // one frees the run's prepared statements, forgets its lookups and ends
-  // its query transaction. Never throws.
-  void BeginRun() { ++runDepth_; }
+  // A report run's scope. A nested one (a sibling report's run) keeps the
+  // prepared statements and the query transaction but remembers lookups of
+  // its own. EndRun of the outer one frees the prepared statements and ends
+  // the query transaction. Never throws.
+  void BeginRun();
   void EndRun() noexcept;
-  bool InRun() const { return runDepth_ > 0; }
+  bool InRun() const { return !lookups_.empty(); }
 
   // For the data layer: the attachment; the transaction the next statement
   // runs in (started when needed; AfterStatement ends it outside a run and
@@ -104,7 +105,7 @@ public:
   // Single-value lookups answered within the run: nullptr when unknown.
   const Variant *RememberedLookup(const std::string &sql);
   void RememberLookup(const std::string &sql, const Variant &value);
-  void ForgetLookups() { lookups_.clear(); }
+  void ForgetLookups();
   // Lookups answered from memory since the connection opened.
   long long RememberedLookupHits() const { return lookupHits_; }
 
@@ -120,11 +121,10 @@ private:
   FbHandle explicit_ = 0; // StartTransaction*
   FbHandle reader_ = 0;   // queries outside it
   FbHandle command_ = 0;  // a command outside it
-  int runDepth_ = 0;
   // The run's prepared statements, most recently used first.
   std::list<std::unique_ptr<FbStatement>> prepared_;
   std::unordered_map<std::string, std::list<std::unique_ptr<FbStatement>>::iterator> preparedByText_;
-  std::unordered_map<std::string, Variant> lookups_;
+  std::vector<std::unordered_map<std::string, Variant>> lookups_; // one per open run
   long long lookupHits_ = 0;
 };
 
