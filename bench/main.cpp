@@ -11,7 +11,8 @@
 // report / SQL), native_ms and ratio_native (the same against the statements
 // run through Firebird's own client API, the floor any data layer has),
 // written_kb (what the process wrote during a report run: the engine's sort
-// files, with the few database pages a run writes), maxrss_kb (the process's
+// files, with the few database pages a run writes), remembered (single-value
+// lookups the first run had answered from memory), maxrss_kb (the process's
 // peak).
 #include <ibase.h>
 #include <malloc.h>
@@ -474,7 +475,9 @@ long long WrittenBytes() {
 int Bench(const Case &c, const std::string &pluginDir, int runs) {
   // The first run records the statements and warms the caches; it is not counted.
   std::vector<StatementLogEntry> log;
+  const long long hits0 = nDMConexao()->RememberedLookupHits();
   const ReportRun first = RunReport(c, pluginDir, &log);
+  const long long remembered = nDMConexao()->RememberedLookupHits() - hits0;
   size_t queries = std::count_if(log.begin(), log.end(), [](const auto &e) { return IsQuery(e.sql); });
   const size_t commands = std::count_if(log.begin(), log.end(), IsCommand);
   if (queries + commands != log.size())
@@ -513,10 +516,10 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   }
   const double r = Median(report), s = Median(sql);
   std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
-              "native_ms=%.1f\tratio_native=%.2f\twritten_kb=%lld\t"
+              "native_ms=%.1f\tratio_native=%.2f\twritten_kb=%lld\tremembered=%lld\t"
               "base_kb=%ld\treport_peak_kb=%ld\tsql_peak_kb=%ld\tmaxrss_kb=%ld\n",
               c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries + commands, first.sections, r, s, Median(ratios),
-              Median(native), Median(nativeRatios), written / 1024, base, reportPeak, sqlPeak, ru.ru_maxrss);
+              Median(native), Median(nativeRatios), written / 1024, remembered, base, reportPeak, sqlPeak, ru.ru_maxrss);
   std::fflush(stdout);
   return 0;
 }
