@@ -250,9 +250,13 @@ FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *tr
   const std::string w = FirstWord(sql);
   const bool keep = InRun() && (w == "SELECT" || w == "WITH" || w == "INSERT" || w == "UPDATE" || w == "DELETE");
   if (!keep) {
-    // A change of the schema may need the objects the kept statements use.
-    if (w != "SELECT" && w != "WITH" && w != "INSERT" && w != "UPDATE" && w != "DELETE")
+    // A change of the schema may need the objects that the kept statements
+    // and the query transaction use.
+    if (w != "SELECT" && w != "WITH" && w != "INSERT" && w != "UPDATE" && w != "DELETE") {
       ForgetPrepared();
+      if (transaction != &reader_)
+        EndReader(true);
+    }
     owned = std::make_unique<FbStatement>(db, transaction, sql);
     return *owned;
   }
