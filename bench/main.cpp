@@ -142,6 +142,7 @@ const std::vector<Case> &Cases() {
 using Clock = std::chrono::steady_clock;
 
 std::string gDb; // --db; "{db}" in a case's value stands for it
+bool gStatements = false; // --statements: each query's time and rows on standard error
 
 std::string Expand(std::string value) {
   if (const size_t at = value.find("{db}"); at != std::string::npos)
@@ -223,7 +224,6 @@ bool IsQuery(const std::string &sql) {
   return head.rfind("SELECT", 0) == 0 || head.rfind("WITH", 0) == 0;
 }
 
-bool gStatements = false; // --statements: each query's time and rows on standard error
 
 // A statement the replay runs as a command: one that is no query and binds
 // no values (the invoice printer's marks carry theirs as literals).
@@ -259,6 +259,7 @@ FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
   return all;
 }
 
+
 // The run's statements through Firebird's own client API on the run's
 // attachment, in one transaction: each text prepared once, executed with
 // its values, every row fetched (blob contents read), nothing else.
@@ -283,8 +284,13 @@ public:
       ++uses[entry.sql];
     try {
       for (const auto &entry : log) {
-        if (IsQuery(entry.sql) || IsCommand(entry))
-          rows += Execute(tr, entry);
+        const auto t1 = Clock::now();
+        if (IsQuery(entry.sql) || IsCommand(entry)) {
+          const long long n = Execute(tr, entry);
+          rows += n;
+          if (gStatements)
+            std::fprintf(stderr, "native %9.1f ms %8lld rows  %s\n", MsSince(t1), n, entry.sql.substr(0, 160).c_str());
+        }
         if (--uses[entry.sql] == 0)
           if (auto it = statements_.find(entry.sql); it != statements_.end()) {
             isc_dsql_free_statement(st, &it->second.handle, DSQL_drop);
@@ -485,6 +491,8 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
                  c.name.c_str(), log.size() - queries - commands);
   double ms = 0;
   const FetchTotals fetched = ReplaySql(log, ms);
+  if (gStatements)
+    ReplayNative(log);
   gStatements = false;
   // Report and SQL alternate, and the ratio is the median of each pair's:
   // a slow spell of the machine then weighs on both sides of a pair alike.
