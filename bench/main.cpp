@@ -1,6 +1,6 @@
-// nrw-bench: for each case, the whole report run through Imprimir (output
-// discarded) against the SQL that run executed, replayed with the same values
-// through the same connection and fetched completely.
+// nrw-bench: for each case, the whole report run as report-host runs it
+// (output discarded) against the SQL that run executed, replayed with the
+// same values through the same connection and fetched completely.
 //
 //   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]
 //   nrw-bench --list   (name, report, then each parameter as NAME=VALUE)
@@ -135,6 +135,19 @@ const std::vector<Case> &Cases() {
       {"generation-check-listing", "nTesORServicoNotaConferLanc",
        {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
         {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
+      // Receipts of bills received in 2025, one per client and office.
+      {"receipts-bills", "nTesORReciboDuplicata",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pAgruparReciboDuplicata", "1"}}},
+      {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
+      {"slips-detail", "nTesORGerarBoletoGrafico",
+       {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
+      // Every variable service of 2025 with its invoice's due date, one office per page.
+      {"variable-services", "nTesORServicoVariavel",
+       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},
+      {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
+      // The withholdings of March 2025, every office, through the sibling DARF report.
+      {"darf-pcc", "nTesORDarfPISCOFINSCSLL", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      {"darf-irrf", "nTesORDarfIRRF", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
   };
   return cases;
 }
@@ -191,7 +204,9 @@ struct ReportRun {
   size_t sections = 0;
 };
 
-// One run through Imprimir on a fresh session; `log` (when given) receives its statements.
+// One run on a fresh session, as report-host runs it (through Imprimir, or on
+// the dialog's instance when its handler stays installed); `log` (when given)
+// receives its statements.
 ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<StatementLogEntry> *log) {
   const std::string plugin = host::PluginPath(pluginDir, c.report);
   const std::string defPath = host::DefinitionPath(pluginDir, c.report);

@@ -22,10 +22,12 @@ ReportSession::ReportSession(const std::string &pluginPath, std::optional<TnrwDe
 
 ReportSession::~ReportSession() {
   dialog_.reset();
-  // A handler of the instance must not outlive it.
-  if (instance_ && report_->OnAfterSection().Data() == static_cast<void *>(instance_.get()))
-    report_->SetOnAfterSection({});
+  // The instance may put back the handler it found; one of its own left
+  // behind must not outlive it.
+  const void *instance = instance_.get();
   instance_.reset();
+  if (instance && report_->OnAfterSection().Data() == instance)
+    report_->SetOnAfterSection({});
   report_->SetRepDataSet(nullptr);
 }
 
@@ -91,11 +93,18 @@ void ReportSession::OpenQuery() {
   report_->SetRepDataSet(dataSet_.get());
 }
 
+bool ReportSession::InstanceHandlesSections() const {
+  return instance_ && report_->OnAfterSection().Data() == static_cast<void *>(instance_.get());
+}
+
 void ReportSession::Run() {
   Instance(); // the dialog instance exists before the run, as in the application
   report_->BeginPass();
   try {
-    library_->Imprimir(Handles::refOf(report_.get()));
+    if (InstanceHandlesSections())
+      instance_->ImprimirInterno();
+    else
+      library_->Imprimir(Handles::refOf(report_.get()));
   } catch (...) {
     report_->EndPass();
     throw;

@@ -3,6 +3,11 @@
 // object, and the instance the host makes itself for the dialog (and for
 // passes on one instance). The dialog instance lives until the session ends,
 // so handlers it installs during the dialog serve the run.
+//
+// A report that leaves a handler of the dialog instance on the report object
+// (OnAfterSection, installed by DepoisConfigurar) keeps state for it in that
+// instance: Run then prints through that instance, as the application does
+// for such a report, instead of through Imprimir's fresh one.
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +49,12 @@ public:
   void OpenQuery();
   TnClientDataSet *DataSet() const { return dataSet_.get(); }
 
-  // One run through Imprimir with the report's handle (a fresh instance).
+  // One run: ImprimirInterno on the host's own instance when the dialog left
+  // a handler of that instance on the report object, otherwise Imprimir with
+  // the report's handle (a fresh instance).
   void Run();
+  // True when the report object's OnAfterSection belongs to the host's instance.
+  bool InstanceHandlesSections() const;
   // `passes` runs of ImprimirInterno on the host's own instance.
   void RunPasses(int passes);
 

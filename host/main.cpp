@@ -61,7 +61,7 @@ const char *const kUsage =
 const char *const kHelp =
     "\n"
     "  list       the report plug-ins, their versions and titles\n"
-    "  describe   a report's parameters: name, kind, caption, options, default, required\n"
+    "  describe   a report's parameters: name, kind, caption, default, length, required, options\n"
     "  run        runs a report on a database and prints its pages\n"
     "\n"
     "  --db FILE         the office's database: a file, or a server's host:/path/file.fdb\n"
@@ -328,6 +328,8 @@ int describe(const Options &o) {
       line += "  \"" + p.caption + "\"";
     if (!p.defaultValue.empty())
       line += "  default " + p.defaultValue;
+    if (editor && editor->MaxLength() > 0)
+      line += "  at most " + std::to_string(editor->MaxLength()) + " characters";
     if (editor && editor->Required())
       line += "  required";
     if (editor && !editor->Enabled())
@@ -356,6 +358,16 @@ void checkRequired(TnrwReport &report) {
                      " is required with these parameters");
     }
   }
+}
+
+// A text longer than its editor takes is refused rather than cut: the
+// dialog limits what a person types, the command line must not lose text.
+void checkMaxLength(TnrwReport &report, const std::string &name, const std::string &value) {
+  const TnFraControle *editor = report.EdFindFieldControl(name);
+  const int max = editor ? editor->MaxLength() : 0;
+  if (max > 0 && Length(value) > max)
+    throw BadInput("--param " + name + ": the text has " + std::to_string(Length(value)) +
+                   " characters; the field takes at most " + std::to_string(max));
 }
 
 int stopped() {
@@ -398,8 +410,10 @@ int run(Options &o) {
       if (std::string why = handed.Open(o.datasets); !why.empty())
         throw BadInput(why);
       session->OpenDialog();
-      for (const auto &[name, value] : o.params)
+      for (const auto &[name, value] : o.params) {
+        checkMaxLength(report, name, value);
         session->SetParam(name, value);
+      }
       handed.Hand(*session);
       checkRequired(report);
       session->OpenQuery();

@@ -63,7 +63,7 @@ constexpr const char *NotaItem =
     "VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, OBSSERVNOTAITEM";
 constexpr const char *Variavel =
     "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, VALORTOTALSERVVAR, SERIENS, "
-    "NUMERONS";
+    "NUMERONS, VALORUNITSERVVAR, QTDADESERVVAR";
 constexpr const char *BaseImpDet =
     "CODIGOESCRIT, CODIGOCLIENTE, SERIENS, NUMERONS, SERIENSDET, NUMERONSDET, TIPOIMPOSTO";
 constexpr const char *Receber =
@@ -183,7 +183,9 @@ public:
     obligations();
     payables();
     fixedServicesInCurrencies();
+    pendingVariableServices();
     officeLogos();
+    landlordReceipts();
     out_.commit();
     return out_.counts;
   }
@@ -532,6 +534,39 @@ private:
     }
   }
 
+  // Variable services entered and not billed yet (no invoice series): about
+  // one contract in thirteen each month from March of the last year, hours of
+  // consulting or a contract change by turns; and for each terminated
+  // client, hours entered ten days after it left, which no invoice can take.
+  // Chosen by the contract's place in the list (no draws).
+  void pendingVariableServices() {
+    for (size_t i = 0; i < contracts_.size(); ++i) {
+      const Contract &k = contracts_[i];
+      const Client &client = clients_[k.client];
+      for (int m = 3; m <= 12; ++m) {
+        const int month = DayNumber(options_.lastYear, m, 1);
+        if ((i + static_cast<size_t>(m)) % 13 != 0 || month < k.start || (k.end >= 0 && month > k.end)) continue;
+        const int day = DayNumber(options_.lastYear, m, 5 + static_cast<int>(i % 20));
+        if (client.discharge >= 0 && day >= client.discharge) continue;
+        if (i % 2 == 0) {
+          const int hours = 1 + static_cast<int>(i % 6);
+          pendingVariable(k, kServiceHours, day, 18000, hours);
+        } else {
+          pendingVariable(k, kServiceContract, day, 120000 + static_cast<Cents>(i % 5) * 35000, 1);
+        }
+      }
+      const int after = client.discharge + 10;
+      if (client.discharge >= 0 && k.end >= 0 && after <= end_)
+        pendingVariable(k, kServiceHours, after, 18000, 2 + static_cast<int>(i % 3));
+    }
+  }
+
+  void pendingVariable(const Contract &k, int service, int day, Cents unit, int quantity) {
+    out_.put("SERVICOVARIAVEL", cols::Variavel,
+             {k.office, clients_[k.client].code, service, Iso(day), Money(unit * quantity), nullptr,
+              nullptr, Money(unit), static_cast<double>(quantity)});
+  }
+
   // A logo for each office company that has none yet: a small picture (a
   // 24-bit BMP of 16 x 8 pixels, a band of the office's colour over white).
   // Draws nothing.
@@ -747,11 +782,13 @@ private:
     for (const Item &it : items) {
       if (!isVariable(it.service)) continue;
       // A credit carries the date of the receipt it returns, which is how the
-      // statements find it again.
+      // statements find it again; the other services are entered on the day
+      // their invoice is issued.
+      const Cents unit = static_cast<Cents>(static_cast<double>(it.value) / it.quantity + 0.5);
       out_.put("SERVICOVARIAVEL", cols::Variavel,
                {k.office, clients_[k.client].code, it.service,
-                Iso(it.service == kServiceCredit ? it.date : issue - 5), Money(it.value), series,
-                number});
+                Iso(it.service == kServiceCredit ? it.date : issue), Money(it.value), series,
+                number, Money(unit), it.quantity});
     }
   }
 
@@ -997,6 +1034,46 @@ private:
             const int receipt = office.nextReceipt++;
             out_.put("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO",
                      {o.code, receipt, acerto});
+            out_.put("ZOLRECIBOPAGAMENTOCP",
+                     "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
+                     {o.code, receipt, cab, 1, 1});
+          }
+        }
+      }
+    }
+  }
+
+  // The landlord's monthly charges beside the rent: the condominium fee and
+  // the property tax, two payables on two accounts paid together and covered
+  // by one receipt. Fixed amounts per office, no draws, written last so the
+  // rest of the demo stays as it was.
+  void landlordReceipts() {
+    constexpr int kCondominium = 6, kPropertyTax = 7, kLandlord = 501;
+    out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {kCondominium, "Condomínio"});
+    out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {kPropertyTax, "IPTU"});
+    for (const Office &o : kOffices) {
+      OfficeState &office = office_[o.code];
+      struct Charge {
+        int account;
+        Cents cents;
+      };
+      const Charge charges[] = {{kCondominium, 85000 + o.code * 4500}, {kPropertyTax, 21000 + o.code * 1250}};
+      for (int y = options_.firstYear; y <= options_.lastYear; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+          const int date = NextBusinessDay(DayNumber(y, m, 15));
+          if (date > end_) continue;
+          const int acerto = office.nextSettlement++;
+          const int receipt = office.nextReceipt++;
+          out_.put("ZOLACERTO", cols::Acerto,
+                   {o.code, acerto, Iso(date), Money(charges[0].cents + charges[1].cents)});
+          out_.put("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO", {o.code, receipt, acerto});
+          for (const auto &[account, cents] : charges) {
+            const int cab = office.nextPayable++;
+            out_.put("ZOLCONTAPAGARCAB", "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA",
+                     {o.code, cab, kLandlord, account});
+            out_.put("ZOLCONTAPAGARBAIXA",
+                     "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA",
+                     {o.code, cab, 1, 1, Iso(date), Money(cents)});
             out_.put("ZOLRECIBOPAGAMENTOCP",
                      "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
                      {o.code, receipt, cab, 1, 1});

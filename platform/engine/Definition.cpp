@@ -1,10 +1,12 @@
 #include "engine/Definition.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 namespace nrw {
 
@@ -31,20 +33,37 @@ template <class T> T get(const json &j, const char *key, T def) {
   return it->get<T>();
 }
 
-// "pName=value" or "pName<>value"; blank for none.
-void ParseLineCondition(const std::string &when, TnrwLineDef &line) {
+// "pName=value", "pName<>value", values separated by "|"; blank for none.
+TnrwCondition ParseCondition(const std::string &when) {
+  TnrwCondition c;
   if (when.empty())
-    return;
+    return c;
   const size_t differs = when.find("<>");
   const size_t at = differs != std::string::npos ? differs : when.find('=');
   if (at == std::string::npos || at == 0)
-    throw Exception("line condition '" + when + "': expected NAME=VALUE or NAME<>VALUE");
-  line.whenName = when.substr(0, at);
-  line.whenValue = when.substr(at + (differs != std::string::npos ? 2 : 1));
-  line.whenEqual = differs == std::string::npos;
+    throw Exception("condition '" + when + "': expected NAME=VALUE or NAME<>VALUE");
+  c.name = when.substr(0, at);
+  const std::string values = when.substr(at + (differs != std::string::npos ? 2 : 1));
+  for (size_t from = 0;;) {
+    const size_t bar = values.find('|', from);
+    c.values.push_back(Trim(values.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+    if (bar == std::string::npos)
+      break;
+    from = bar + 1;
+  }
+  c.equal = differs == std::string::npos;
+  return c;
 }
 
 } // namespace
+
+bool TnrwCondition::Holds(const std::string &text) const {
+  if (name.empty())
+    return true;
+  const std::string t = Trim(text);
+  const bool among = std::find(values.begin(), values.end(), t) != values.end();
+  return among == equal;
+}
 
 TnrwDefinition ParseDefinition(const std::string &text, const std::string &origin) {
   TnrwDefinition d;
@@ -67,6 +86,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       sd.height = get<int>(s, "height", 1);
       if (sd.height < 0)
         throw Exception("section " + std::to_string(sd.number) + ": negative height");
+      sd.when = ParseCondition(get<std::string>(s, "when", ""));
       for (const auto &l : s.value("lines", json::array())) {
         TnrwLineDef ld;
         if (l.is_string())
@@ -76,7 +96,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           ld.align = get<std::string>(l, "align", "left");
           ld.width = get<int>(l, "width", 0);
           ld.wrap = get<bool>(l, "wrap", false);
-          ParseLineCondition(get<std::string>(l, "when", ""), ld);
+          ld.when = ParseCondition(get<std::string>(l, "when", ""));
         }
         sd.lines.push_back(std::move(ld));
       }
@@ -116,6 +136,9 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       pd.group = get<std::string>(p, "group", "");
       pd.dictionary = get<std::string>(p, "dictionary", "");
       pd.options = get<std::vector<std::string>>(p, "options", {});
+      pd.lookup = get<std::string>(p, "lookup", "");
+      if (!pd.lookup.empty() && pd.kind != "lookup")
+        throw Exception("parameter " + pd.name + ": only a lookup parameter names a lookup query");
       d.parameters.push_back(std::move(pd));
     }
   } catch (const json::exception &e) {

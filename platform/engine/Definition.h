@@ -44,11 +44,18 @@
 // A line may carry a condition on a parameter's text, "when": "pModelo=1" or
 // "when": "pModelo<>1": it is laid out only while the condition holds, so one
 // section serves the layouts a parameter chooses. The section's height stays
-// as declared (give it room for its longest variant).
+// as declared (give it room for its longest variant). The text is compared
+// trimmed, and "|" separates values that satisfy it alike: "pModelo=0|1"
+// holds for either, "pModelo<>0|1" for neither.
+//
+// A section may carry a condition too, for layouts whose sections differ in
+// height: several sections may then share a number, and the report prints
+// and measures the first one whose condition holds ("when" absent: always).
 //
 // A line with "wrap": true is a memo: its text, once filled, breaks at its
 // CR LF pairs and between words so that no line is wider than the line's
-// "width" (the page's columns when 0), and prints as that many lines. The
+// "width" (the page's columns when 0; a word wider than that is cut at the
+// edge), and prints as that many lines. The
 // section's height stays as declared (give it room for the longest text).
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
@@ -62,26 +69,39 @@
 // "list" (an inclusion list of codes and ranges such as "1;3;10-20"). A
 // "list" that names a "dictionary" (the table its codes come from) is edited
 // through a lookup editor, as a "lookup" is; the host still checks it as a list.
+//
+// A "lookup" parameter may name the query of the record its value chooses,
+// "lookup": "select NOMEMUNIC, SIGLAESTADO from MUNICIPIO where
+// CODIGOMUNICIPIO = :pCidade": the query's one named parameter takes the
+// value, and the first row's columns answer PegarValorLookup (no record for
+// a blank value or when no row matches; engine/Params.h).
 #include <string>
 #include <vector>
 
 namespace nrw {
+
+// "when": parameter `name`'s text, trimmed, is (equal) or is not one of
+// `values`; always holds when `name` is empty.
+struct TnrwCondition {
+  std::string name;
+  std::vector<std::string> values;
+  bool equal = true;
+  bool Holds(const std::string &text) const;
+};
 
 struct TnrwLineDef {
   std::string text;
   std::string align = "left"; // left, right, center
   int width = 0;              // 0 = as long as the text
   bool wrap = false;          // a memo: broken into lines at `width` or the page's columns
-  // "when": laid out only while parameter `whenName`'s text is (whenEqual) or
-  // is not `whenValue`; no condition when whenName is empty.
-  std::string whenName, whenValue;
-  bool whenEqual = true;
+  TnrwCondition when;         // laid out only while it holds
 };
 
 struct TnrwSectionDef {
   int number = 0;
   int height = 1;
   std::vector<TnrwLineDef> lines;
+  TnrwCondition when = {}; // this variant of the section number, while it holds
 };
 
 struct TnrwObjectDef {
@@ -103,6 +123,7 @@ struct TnrwVariableDef {
 struct TnrwParamDef {
   std::string name, caption, defaultValue, kind = "text", group, dictionary;
   std::vector<std::string> options; // "caption=value"
+  std::string lookup;               // "lookup" parameters: the query of the chosen record
 };
 
 struct TnrwQueryDef {
@@ -123,6 +144,8 @@ struct TnrwDefinition {
   TnrwQueryDef query;
   std::vector<TnrwParamDef> parameters;
 
+  // The first section of that number, whatever its condition (the report
+  // picks among conditional variants with the parameters' values).
   const TnrwSectionDef *Section(int number) const;
   // Section height in lines; 1 for a section the definition lacks.
   int SectionHeight(int number) const;

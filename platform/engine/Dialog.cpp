@@ -24,6 +24,8 @@ void TnFraControle::SetText(const std::string &text) {
   std::string t = text;
   if (OnAlterarTexto)
     OnAlterarTexto(this, t);
+  if (const int max = MaxLength(); max > 0 && Length(t) > max)
+    t = Copy(t, 1, max);
   item_->SetValue(t);
   opcao_ = IndexOfValor(t);
   Log("SetText:" + t);
@@ -117,13 +119,37 @@ TAction *TActionList::Add(const std::string &name) {
   return actions_.back().get();
 }
 
-TnFrmVisual::TnFrmVisual() { actions_.Add("actMacros"); }
+TnFrmVisual::TnFrmVisual() = default;
 TnFrmVisual::~TnFrmVisual() = default;
 
-void TnFrmVisual::CriarToolButton(const std::string &caption, const std::string &hint, int,
-                                  const TNotifyEvent &onClick, int, int, int, bool, bool, bool, int,
+void TnFrmVisual::CriarToolButton(const std::string &caption, const std::string &hint, int imageIndex,
+                                  const TNotifyEvent &onClick, int shortcut, int, int, bool, bool, bool, int,
                                   int) {
-  buttons_.push_back({caption, hint, onClick});
+  TAction *action = actions_.FindAction("act" + caption);
+  if (!action)
+    action = actions_.Add("act" + caption);
+  buttons_.push_back({caption, hint, imageIndex, shortcut, onClick, action});
+}
+
+bool TnFrmVisual::Executar(const ToolButton &button) {
+  if (!button.action->Enabled() || !button.onClick)
+    return false;
+  button.onClick(button.action);
+  return true;
+}
+
+bool TnFrmVisual::ClicarToolButton(const std::string &caption) {
+  for (const auto &b : buttons_)
+    if (SameText(b.caption, caption))
+      return Executar(b);
+  return false;
+}
+
+bool TnFrmVisual::PressionarAtalho(int shortcut) {
+  for (const auto &b : buttons_)
+    if (shortcut != 0 && b.shortcut == shortcut)
+      return Executar(b);
+  return false;
 }
 
 TnFrmVisual *GetParentForm(TWinControl *control) {

@@ -17,6 +17,7 @@
 namespace nrw {
 
 class TnpqParamItem;
+class TnPopupMenu;
 class TnrwReport;
 class TnrwBaseDll;
 struct TnrwParamDef;
@@ -53,9 +54,13 @@ public:
   TnpqParamItem *Param() const { return item_; }
   const std::string &Name() const;
 
-  // The text is the parameter's value.
+  // The text is the parameter's value. SetText passes the text through
+  // OnAlterarTexto, then keeps at most MaxLength characters of it, as typing
+  // would.
   std::string GetText() const;
   void SetText(const std::string &text);
+  // The most characters the editor takes; 0 for no limit.
+  virtual int MaxLength() const { return 0; }
   std::string GetAsString() const { return GetText(); }
   void SetAsString(const std::string &text) { SetText(text); } // empty clears
   int32_t GetAsInteger() const; // 0 when not a number
@@ -89,6 +94,13 @@ public:
   TnOnAlterarTexto OnAlterarTexto;
   bool Checked() const { return GetText() == "1"; } // the inner check state
 
+  // The menu the editor pops up on a right click (not owned).
+  TnPopupMenu *PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TnPopupMenu *menu) { popupMenu_ = menu; }
+  // The caret, in characters from the start of the text; headless it is only
+  // where a test says the user left it.
+  int SelStart = 0;
+
   // What was done to the editor, in order ("SetEnabled:0", "SetRequired:1", "SetText:x", ...).
   const std::vector<std::string> &Events() const { return events_; }
   void Log(const std::string &e) { events_.push_back(e); }
@@ -102,6 +114,7 @@ private:
   TnFieldDefinicao fieldDefinicao_;
   TnFieldValido fieldValido_;
   TNotifyEvent onButtonClick_;
+  TnPopupMenu *popupMenu_ = nullptr;
   std::vector<std::string> events_;
 };
 
@@ -119,12 +132,14 @@ struct TnMaskEdit {
   int MaxLength = 0;
 };
 
-// Text editor with an inner mask edit.
+// Text editor with an inner mask edit, whose MaxLength (characters, 0 = no
+// limit) bounds the text; a text already longer is cut when next set.
 class TnFraCtrlNDEdit : public TnFraControle {
 public:
   using TnFraControle::TnFraControle;
   ~TnFraCtrlNDEdit() override;
   TnMaskEdit *Edit() { return &edit_; }
+  int MaxLength() const override { return edit_.MaxLength; }
 
 private:
   TnMaskEdit edit_;
@@ -152,7 +167,12 @@ private:
   std::vector<std::unique_ptr<TAction>> actions_;
 };
 
-// The dialog form. Tool buttons are recorded, never shown.
+// Key codes of shortcuts.
+inline constexpr int VK_F6 = 0x75;
+
+// The dialog form. A tool button is recorded, never shown, and works through
+// the action the form makes for it, named "act" plus its caption: a click or
+// its shortcut runs the handler only while that action is enabled.
 class TnFrmVisual : public TWinControl {
 public:
   TnFrmVisual();
@@ -163,11 +183,18 @@ public:
   TActionList *ActionList() { return &actions_; }
   struct ToolButton {
     std::string caption, hint;
+    int imageIndex = -1, shortcut = 0;
     TNotifyEvent onClick;
+    TAction *action = nullptr;
   };
   const std::vector<ToolButton> &ToolButtons() const { return buttons_; }
+  // A user's click of the button so captioned, or press of a shortcut: true
+  // when a button's enabled action ran its handler.
+  bool ClicarToolButton(const std::string &caption);
+  bool PressionarAtalho(int shortcut);
 
 private:
+  bool Executar(const ToolButton &button);
   TActionList actions_;
   std::vector<ToolButton> buttons_;
 };

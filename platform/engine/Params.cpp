@@ -10,11 +10,40 @@ TnpqParamItem::TnpqParamItem(std::string name) : name_(std::move(name)) {}
 TnpqParamItem::~TnpqParamItem() = default;
 
 int32_t TnpqParamItem::GetAsInteger() const { return StrToIntDef(value_, 0); }
-void TnpqParamItem::SetAsInteger(int32_t value) { value_ = IntToStr(value); }
+void TnpqParamItem::SetAsInteger(int32_t value) { assign(IntToStr(value)); }
 TDateTime TnpqParamItem::GetAsDate() const { return StrToDateDef(value_, 0); }
-void TnpqParamItem::SetAsDate(TDateTime value) { value_ = value == 0 ? std::string() : DateToStr(value); }
+void TnpqParamItem::SetAsDate(TDateTime value) { assign(value == 0 ? std::string() : DateToStr(value)); }
 double TnpqParamItem::GetAsFloat() const { return StrToFloatDef(value_, 0); }
-void TnpqParamItem::SetAsFloat(double value) { value_ = FloatToStr(value); }
+void TnpqParamItem::SetAsFloat(double value) { assign(FloatToStr(value)); }
+
+namespace {
+TnLookupReader &lookupReader() {
+  static TnLookupReader reader;
+  return reader;
+}
+} // namespace
+
+void SetLookupReader(TnLookupReader reader) { lookupReader() = std::move(reader); }
+
+const std::map<std::string, Variant> &TnpqParamItem::LookupRecord() const {
+  if (lookupRead_)
+    return lookup_;
+  lookup_.clear();
+  if (!Trim(value_).empty()) {
+    const TnLookupReader &reader = lookupReader();
+    if (!reader)
+      throw Exception("Parâmetro " + name_ + ": nenhuma leitura de registros instalada");
+    try {
+      lookup_ = reader(lookupSql_, value_);
+    } catch (const ENotConnected &) {
+      throw; // the host tells that the run needs a database
+    } catch (const std::exception &e) {
+      throw Exception("Parâmetro " + name_ + ": " + e.what());
+    }
+  }
+  lookupRead_ = true;
+  return lookup_;
+}
 
 TnpqPowerParam::TnpqPowerParam() = default;
 TnpqPowerParam::~TnpqPowerParam() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // The report's parameter set: dialog parameters and report variables, text
 // values addressed by name (any case, at most 128 characters).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,13 +23,13 @@ public:
 
   const std::string &Name() const { return name_; }
   const std::string &Value() const { return value_; }
-  void SetValue(const std::string &value) { value_ = value; }
+  void SetValue(const std::string &value) { assign(value); }
 
   // Typed views of the text.
   std::string GetText() const { return value_; }
-  void SetText(const std::string &value) { value_ = value; }
+  void SetText(const std::string &value) { assign(value); }
   std::string GetAsString() const { return value_; }
-  void SetAsString(const std::string &value) { value_ = value; }
+  void SetAsString(const std::string &value) { assign(value); }
   int32_t GetAsInteger() const;  // StrToIntDef(text, 0)
   void SetAsInteger(int32_t value);
   TDateTime GetAsDate() const;   // StrToDateDef(text, 0)
@@ -57,15 +58,44 @@ public:
   void SetControle(TnFraControle *c) { controle_ = c; }
 
   // The record chosen in a lookup parameter: column -> value; empty = no choice.
-  const std::map<std::string, Variant> &LookupRecord() const { return lookup_; }
-  void SetLookupRecord(std::map<std::string, Variant> record) { lookup_ = std::move(record); }
+  // With a lookup query the record is read when first asked for after the
+  // value changed (through the installed reader, see SetLookupReader): none
+  // for a blank value or when the query finds no row. A failed read raises
+  // Exception naming the parameter (ENotConnected as it is) and is tried
+  // again on the next ask.
+  const std::map<std::string, Variant> &LookupRecord() const;
+  // Sets the record by hand (a lookup without a query, or a test).
+  void SetLookupRecord(std::map<std::string, Variant> record) {
+    lookup_ = std::move(record);
+    lookupRead_ = true;
+  }
+  // The query of the lookup's record: its one named parameter takes the
+  // value as text; the first row's columns make the record.
+  const std::string &LookupSql() const { return lookupSql_; }
+  void SetLookupSql(const std::string &sql) {
+    lookupSql_ = sql;
+    lookupRead_ = sql.empty();
+  }
 
 private:
+  void assign(const std::string &value) {
+    if (!lookupSql_.empty() && value != value_)
+      lookupRead_ = false;
+    value_ = value;
+  }
   std::string name_, value_, caption_, default_, dicionario_, grupo_, kind_ = "text";
   bool dialogParam_ = false;
   TnFraControle *controle_ = nullptr;
-  std::map<std::string, Variant> lookup_;
+  std::string lookupSql_;
+  mutable std::map<std::string, Variant> lookup_;
+  mutable bool lookupRead_ = true;
 };
+
+// Reads a lookup's record: the first row of `sql` with `value` bound to its
+// one parameter, column name -> value; empty when there is no row. The data
+// access installs one when the runtime loads (app/LookupRecords.h).
+using TnLookupReader = std::function<std::map<std::string, Variant>(const std::string &sql, const std::string &value)>;
+void SetLookupReader(TnLookupReader reader);
 
 class TnpqPowerParam : public TObject {
 public:

@@ -60,6 +60,7 @@ void TnrwReport::SetDefinition(TnrwDefinition definition) {
     item->SetKind(p.kind);
     item->SetGrupo(p.group);
     item->SetDicionario(p.dictionary);
+    item->SetLookupSql(p.lookup);
     item->SetDialogParam(true);
     if (!existed || item->Value().empty())
       item->SetValue(p.defaultValue);
@@ -203,10 +204,11 @@ void TnrwReport::printOne(int section, bool label) {
         zebraCount_.resize(zebra_.size());
       e.zebra = (zebraCount_[i]++ % 2) == 1;
     }
-  e.defined = definition_.Section(section) != nullptr;
-  e.lines = LayoutSection(section, &e.row);
+  const TnrwSectionDef *def = sectionOf(section);
+  e.defined = def != nullptr;
+  e.lines = layout(def, &e.row);
   record_->Add(std::move(e));
-  y_ += definition_.SectionHeight(section);
+  y_ += def ? def->height : 1;
   if (onAfterSection_) {
     ++depth_;
     struct Guard {
@@ -224,7 +226,7 @@ void TnrwReport::RepPrintSection(int section) {
   }
   if (!pageOpen_)
     startPage();
-  int h = definition_.SectionHeight(section);
+  int h = heightOf(section);
   // A section taller than an empty page prints anyway, alone below the header.
   if (y_ + h > pageLines() && y_ > headerEnd_) {
     endPage("overflow");
@@ -241,7 +243,7 @@ void TnrwReport::DllPrintLabel() {
   }
   if (!pageOpen_)
     startPage();
-  if (y_ + definition_.SectionHeight(section) > pageLines() && y_ > headerEnd_) {
+  if (y_ + heightOf(section) > pageLines() && y_ > headerEnd_) {
     endPage("overflow");
     startPage();
   }
@@ -255,8 +257,8 @@ bool TnrwReport::DllCanPrintSection(int section) const {
 bool TnrwReport::DllCanPrintSection(const std::vector<std::pair<int, int>> &sections) const {
   int need = 0;
   for (const auto &[section, count] : sections)
-    need += definition_.SectionHeight(section) * count;
-  int y = pageOpen_ ? y_ : definition_.SectionHeight(1);
+    need += heightOf(section) * count;
+  int y = pageOpen_ ? y_ : heightOf(1);
   return y + need <= pageLines();
 }
 
@@ -493,10 +495,26 @@ std::string TnrwReport::RowText(const std::string &token, const std::string *&co
   return FormatFloat(c->mask, field->AsFloat());
 }
 
+const TnrwSectionDef *TnrwReport::sectionOf(int number) const {
+  for (const TnrwSectionDef &s : definition_.sections)
+    if (s.number == number && (s.when.name.empty() || s.when.Holds(params_.GetValues(s.when.name))))
+      return &s;
+  return nullptr;
+}
+
+int TnrwReport::heightOf(int number) const {
+  const TnrwSectionDef *def = sectionOf(number);
+  return def ? def->height : 1;
+}
+
 std::vector<std::string> TnrwReport::LayoutSection(int section,
                                                    std::vector<std::pair<std::string, std::string>> *row) const {
+  return layout(sectionOf(section), row);
+}
+
+std::vector<std::string> TnrwReport::layout(const TnrwSectionDef *def,
+                                            std::vector<std::pair<std::string, std::string>> *row) const {
   std::vector<std::string> out;
-  const auto *def = definition_.Section(section);
   if (!def)
     return out;
   const auto &parts = lineParts_[static_cast<size_t>(def - definition_.sections.data())];
@@ -505,7 +523,7 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
   std::string scratch;
   for (size_t l = 0; l < def->lines.size(); ++l) {
     const TnrwLineDef &line = def->lines[l];
-    if (!line.whenName.empty() && (params_.GetValues(line.whenName) == line.whenValue) != line.whenEqual)
+    if (!line.when.name.empty() && !line.when.Holds(params_.GetValues(line.when.name)))
       continue;
     std::string text;
     for (const TnrwLinePart &part : parts[l]) {
@@ -558,8 +576,16 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
       continue;
     }
     const int width = line.width > 0 ? line.width : definition_.pageColumns;
-    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n"))
-      out.push_back(pad(piece, line.align, line.width));
+    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
+      // A word wider than the line (a list of codes without blanks) is cut at its edge.
+      const int length = Length(piece);
+      if (length <= width) {
+        out.push_back(pad(piece, line.align, line.width));
+        continue;
+      }
+      for (int at = 1; at <= length; at += width)
+        out.push_back(pad(Copy(piece, at, width), line.align, line.width));
+    }
   }
   return out;
 }

@@ -157,8 +157,9 @@ public:
   // --- the record ---
   TnrwRunRecord &Record() { return *record_; }
   const TnrwRunRecord &Record() const { return *record_; }
-  // Text lines of a section as laid out with the current values; `row`, when
-  // given, receives the definition query's columns the lines showed.
+  // Text lines of a section (its variant whose condition holds) as laid out
+  // with the current values; `row`, when given, receives the definition
+  // query's columns the lines showed.
   std::vector<std::string> LayoutSection(int section,
                                          std::vector<std::pair<std::string, std::string>> *row = nullptr) const;
 
@@ -207,6 +208,11 @@ private:
   std::string RowText(const std::string &token, const std::string *&column) const;
 
   int pageLines() const { return pageSetup_.Lines; }
+  // The section of that number whose condition holds now; nullptr when none.
+  const TnrwSectionDef *sectionOf(int number) const;
+  int heightOf(int number) const; // 1 for a section the definition lacks
+  std::vector<std::string> layout(const TnrwSectionDef *def,
+                                  std::vector<std::pair<std::string, std::string>> *row) const;
   void resetPages();
   void startPage();
   void endPage(const char *kind);

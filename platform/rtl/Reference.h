@@ -30,6 +30,14 @@ template <class T> T *ReferencedObject(const std::string &param, const std::stri
   detail::BadReference(param, text, typeid(T));
 }
 
+// The same for a parameter that must name an object: 0 raises the error of a
+// reference to no live object.
+template <class T> T &RequiredReferencedObject(const std::string &param, const std::string &text) {
+  if (T *obj = ReferencedObject<T>(param, text))
+    return *obj;
+  detail::BadReference(param, text, typeid(T));
+}
+
 // The text that hands `obj` over by reference ("0" for none).
 std::string ReferenceText(const TObject *obj);
 

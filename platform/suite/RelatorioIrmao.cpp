@@ -7,6 +7,7 @@
 namespace nrw {
 
 const TnNomesPorModelo kRelatoriosGPS = {"nCadRRGPSGrafico", "nCadRRGPSPreImpresso", "nCadRRGPSContinuo"};
+const TnNomesPorModelo kRelatoriosDARF = {"nCadRRDarfGrafico", "nCadRRDarfPreImpresso", "nCadRRDarfContinuo"};
 
 std::string NomeRelatorioIrmao(const TnNomesPorModelo &nomes, int modelo) {
   if (modelo < 1 || modelo > static_cast<int>(nomes.size()))

@@ -27,6 +27,8 @@ using TnNomesPorModelo = std::array<const char *, 3>;
 
 // The sibling GPS slip reports (providers/TnCadRRGPS.h registers them).
 extern const TnNomesPorModelo kRelatoriosGPS;
+// The sibling DARF slip reports (providers/TnCadRRDarf.h registers them).
+extern const TnNomesPorModelo kRelatoriosDARF;
 
 // The name for `modelo`; "" outside 1 to 3.
 std::string NomeRelatorioIrmao(const TnNomesPorModelo &nomes, int modelo);

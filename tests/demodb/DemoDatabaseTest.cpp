@@ -166,6 +166,9 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from SERVICONOTA sn where sn.VISTAPRAZO = 2 and sn.CANCELADANS = '0' and "
        "sn.VALORLIQUIDO is distinct from (select sum(cr.VALORCR) from CONTARECEBER cr where "
        "cr.CODIGOESCRIT = sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS)"},
+      {"a variable service's total is its unit value times its quantity",
+       "select count(*) from SERVICOVARIAVEL where VALORUNITSERVVAR is null or QTDADESERVVAR is null or "
+       "VALORTOTALSERVVAR <> cast(VALORUNITSERVVAR * QTDADESERVVAR as numeric(14, 2))"},
       {"cash invoices have no receivable",
        "select count(*) from SERVICONOTA sn join CONTARECEBER cr on cr.CODIGOESCRIT = "
        "sn.CODIGOESCRIT and cr.SERIENS = sn.SERIENS and cr.NUMERONS = sn.NUMERONS where "
@@ -301,6 +304,15 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "select count(*) from SERVICOFIXO where COMPETULTIMOREAJUSTE = '2025-01-01' and "
        "VALORSERVICOFIXO > VALORANTERIORSERVICO"},
       {"variable services", "select count(*) from SERVICOVARIAVEL"},
+      {"variable services not invoiced during the last year",
+       "select count(*) from SERVICOVARIAVEL where SERIENS is null and DATASERVVAR between '2025-03-01' and '2025-12-31'"},
+      {"variable services of terminated clients after they left",
+       "select count(*) from SERVICOVARIAVEL sv join CLIENTE c on c.CODIGOCLIENTE = sv.CODIGOCLIENTE "
+       "where sv.SERIENS is null and sv.DATASERVVAR > c.DATABAIXACLIENTE"},
+      {"variable services invoiced with a due date in the period",
+       "select count(*) from SERVICOVARIAVEL sv join CONTARECEBER cr on cr.CODIGOESCRIT = sv.CODIGOESCRIT and "
+       "cr.NUMERODCTOCR = sv.SERIENS || cast(sv.NUMERONS as varchar(10)) where extract(month from cr.DATAEMISSAOCR) = "
+       "extract(month from sv.DATASERVVAR)"},
       {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
       {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
       {"yearly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 7"},
@@ -313,6 +325,16 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "select count(*) from IMPOSTOCONTROLE ic where (select count(*) from IMPOSTOBAIXA ib "
        "where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO) = 2"},
       {"payment receipts", "select count(*) from ZOLRECIBOPAGAMENTOCP"},
+      {"payment receipts charged to two accounts",
+       "select count(*) from ZOLRECIBOPAGAMENTO re where (select count(distinct cp.CODIGOCONTA) from "
+       "ZOLRECIBOPAGAMENTOCP rp join ZOLCONTAPAGARCAB cp on cp.CODIGOESCRIT = rp.CODIGOESCRIT and "
+       "cp.CODIGOPAGARCAB = rp.CODIGOPAGARCAB where rp.CODIGOESCRIT = re.CODIGOESCRIT and "
+       "rp.NUMERORECIBO = re.NUMERORECIBO) = 2"},
+      {"clients paying several documents in one month",
+       "select count(*) from (select cr.CODIGOESCRIT, cr.CODIGOCLIENTE, extract(year from rc.DATARCTOCR) y, "
+       "extract(month from rc.DATARCTOCR) m from CONTARECEBIDA rc join CONTARECEBER cr on cr.CODIGOESCRIT = "
+       "rc.CODIGOESCRIT and cr.NUMERODCTOCR = rc.NUMERODCTOCR group by 1, 2, 3, 4 "
+       "having count(distinct rc.NUMERODCTOCR) > 1)"},
       {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
       {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
       {"client e-mails", "select count(*) from CLIENTE where EMAILCLIENTE is not null"},

@@ -43,6 +43,9 @@ TEST(LineLayout, AMemoLineBreaksIntoLines) {
                                         "   Certos de sua", "compreensão", "depois"}));
   r.GetParams()->SetValues("pMemo", "uma palavra longuíssima");
   EXPECT_EQ(r.LayoutSection(9), (Linhas{"> uma       ", "palavra     ", "longuíssima "}));
+  r.GetParams()->SetValues("pMemo", "A1,A2,A3,B10,B11 fim");
+  EXPECT_EQ(r.LayoutSection(9), (Linhas{">           ", "A1,A2,A3,B10", ",B11        ", "fim         "}))
+      << "a word wider than the line is cut at its edge";
   r.GetParams()->SetValues("pMemo", "");
   EXPECT_EQ(r.LayoutSection(8), (Linhas{"antes", "depois"}));
 }

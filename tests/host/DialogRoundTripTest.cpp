@@ -75,17 +75,49 @@ TEST(DialogRoundTrip, TwoPassesOnTheHostsInstance) {
   EXPECT_EQ(report.GetParams()->GetValues("pCabecalhos"), "4");
 }
 
-TEST(DialogRoundTrip, ImprimirUsesAFreshInstanceWhileTheDialogInstanceServesHandlers) {
+// The test report's DepoisConfigurar leaves a handler of the dialog instance
+// on the report object: a run then prints through that instance.
+TEST(DialogRoundTrip, TheDialogInstanceRunsWhileItsHandlerIsInstalled) {
   auto s = session();
   s->OpenDialog();
   s->SetParam("pModo", "paginas");
   s->SetParam("pLinhas", "3");
-  s->Run();
+  EXPECT_TRUE(s->InstanceHandlesSections());
   auto &report = s->Report();
-  EXPECT_EQ(report.GetParams()->GetValues("pCampoAntes"), "");
-  EXPECT_EQ(report.GetParams()->GetValues("pVivos"), "1") << "only the dialog instance is left";
-  EXPECT_EQ(report.GetParams()->GetValues("pCabecalhos"), "1");
+  for (const char *antes : {"", "usado"}) {
+    s->Run();
+    EXPECT_EQ(report.GetParams()->GetValues("pCampoAntes"), antes) << "the same instance, once per run";
+    EXPECT_EQ(report.GetParams()->GetValues("pVivos"), "1") << "no other instance was made";
+  }
+  EXPECT_EQ(report.GetParams()->GetValues("pCabecalhos"), "2");
+  EXPECT_EQ(report.Record().Of(TnrwRunEvent::Kind::Pass).size(), 2u);
   s.reset(); // frees the instance and drops its handler
+}
+
+// Without a handler of its own on the report object the instance only served
+// the dialog: each run goes through Imprimir on a fresh instance.
+TEST(DialogRoundTrip, ImprimirUsesAFreshInstanceOtherwise) {
+  struct Outro : TObject {
+    int vezes = 0;
+    void Depois(TObject *, int) { ++vezes; }
+  } outro;
+  for (bool substituido : {false, true}) {
+    auto s = session();
+    s->OpenDialog();
+    s->SetParam("pModo", "paginas");
+    s->SetParam("pLinhas", "3");
+    auto &report = s->Report();
+    report.SetOnAfterSection(substituido ? TnOnAfterSection::Of(&outro, &Outro::Depois) : TnOnAfterSection());
+    EXPECT_FALSE(s->InstanceHandlesSections());
+    for (int run = 0; run < 2; ++run) {
+      s->Run();
+      EXPECT_EQ(report.GetParams()->GetValues("pCampoAntes"), "") << "a fresh instance, run " << run;
+      EXPECT_EQ(report.GetParams()->GetValues("pVivos"), "1") << "only the dialog instance is left";
+    }
+    EXPECT_EQ(report.GetParams()->GetValues("pCabecalhos"), "");
+    s.reset();
+  }
+  EXPECT_EQ(outro.vezes, 8) << "header and three lines, twice";
 }
 
 TEST(DialogRoundTrip, ScriptedStopAnswerEndsTheRun) {

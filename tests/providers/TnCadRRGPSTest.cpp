@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelosGuia.h"
 #include "ReportProbe.h"
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
@@ -19,6 +20,9 @@
 #include "suite/OrigemGPS.h"
 
 using namespace nrw;
+using nrw::test::ConfirmarModelos;
+using nrw::test::ConfirmarRegistrar;
+using nrw::test::ModeloEsperado;
 using nrw::test::Probe;
 
 namespace {
@@ -68,19 +72,10 @@ protected:
 };
 
 TEST_F(GPSIrmao, OneModuleUnderThreeNames) {
-  struct Caso {
-    const char *nome, *pageSetupName, *papel;
-  } casos[] = {{"nCadRRGPSGrafico", "GPS - Gráfico", "A4"},
-               {"nCadRRGPSPreImpresso", "GPS - Formulário pré-impresso", "GPS pré-impresso"},
-               {"nCadRRGPSContinuo", "GPS - Formulário contínuo", "Contínuo 80 colunas"}};
-  for (const auto &c : casos) {
-    auto m = CriarDMNovoAs<TnDMReport>(c.nome);
-    EXPECT_EQ(m->Report()->ReportName(), c.nome);
-    EXPECT_EQ(m->Report()->PageSetupName(), c.pageSetupName);
-    EXPECT_EQ(m->Report()->PageSetup()->Paper, c.papel);
-    EXPECT_EQ(imprimir("", "", c.nome).Of(TnrwRunEvent::Kind::NestedBegin)[0]->detail, c.nome);
-    EXPECT_EQ(report.Record().Sections()[1]->report, c.nome);
-  }
+  const ModeloEsperado modelos[] = {{"nCadRRGPSGrafico", "GPS - Gráfico", "A4"},
+                                     {"nCadRRGPSPreImpresso", "GPS - Formulário pré-impresso", "GPS pré-impresso"},
+                                     {"nCadRRGPSContinuo", "GPS - Formulário contínuo", "Contínuo 80 colunas"}};
+  ConfirmarModelos(modelos, [this](const std::string &nome) -> TnrwRunRecord & { return imprimir("", "", nome); });
 }
 
 TEST_F(GPSIrmao, EachRowPrintsItsCopiesWithItsVariables) {
@@ -136,11 +131,6 @@ TEST_F(GPSIrmao, AStopEndsThePrinting) {
   EXPECT_EQ(guias("pNumeroNota"), (std::vector<std::string>{"501"}));
 }
 
-TEST_F(GPSIrmao, RegistrarPutsTheStandInBack) {
-  RegisterModule("nCadRRGPSContinuo", [] { return std::unique_ptr<TObject>(std::make_unique<TnDMPowerParam>()); });
-  EXPECT_THROW(CriarDMNovoAs<TnDMReport>("nCadRRGPSContinuo"), EInvalidCast);
-  TnCadRRGPS::Registrar();
-  EXPECT_NE(dynamic_cast<TnCadRRGPS *>(CriarDMNovoAs<TnDMReport>("nCadRRGPSContinuo").get()), nullptr);
-}
+TEST_F(GPSIrmao, RegistrarPutsTheStandInBack) { ConfirmarRegistrar<TnCadRRGPS>("nCadRRGPSContinuo"); }
 
 } // namespace

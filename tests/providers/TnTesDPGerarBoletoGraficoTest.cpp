@@ -287,3 +287,26 @@ TEST_F(BoletoProvider, ASiblingAddsColumnsAndReadsTheParametersItHas) {
   EXPECT_EQ(ib.FieldByName("NomeMunicSacado")->AsString(), "São Paulo");
   EXPECT_EQ(ib.FieldByName("Carteira")->AsString(), "17") << "no pCarteira: the account's wallet";
 }
+
+// The pre-printed forms' provider: its own 17 parameters, the graphic
+// selection, and the payer's municipality once more as NomeMunicSacado.
+TEST_F(BoletoProvider, ThePrePrintedProviderTakesItsSeventeenParameters) {
+  auto p = ModuleAs<TnDMPowerParam>(CriarDMNovo("TnTesDPGerarBoleto"));
+  std::vector<std::string> nomes;
+  for (int i = 0; i < p->Params()->Count(); ++i)
+    nomes.push_back(p->Params()->Items(i)->Name());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"pCodigoEscrit", "pCodigoCliente", "pFiltroCliente",
+                                             "pCodigoCaixaConta", "pSerieNS", "pNotaInicial", "pNotaFinal",
+                                             "pNumeroDctoInicial", "pNumeroDctoFinal", "pNossoNumero",
+                                             "pNossoNumeroInicial", "pNossoNumeroFinal", "pOrdem", "pBoletoGrafico",
+                                             "pBoletoPreImpresso", "pRelatorioProcesso", "pBancoValidar"}));
+  for (const auto &[name, value] : With(kBase, {{"pOrdem", "2"}, {"pNossoNumero", "70"}}))
+    p->Params()->Param(name)->SetValue(value);
+  p->Executar();
+  EXPECT_EQ(slips(*p), "45:000000000094,A2:000000000701,123:000000000710,A1:000000000078,B1:000000000116");
+  TnClientDataSet &ib = set(*p, "cdsInformBoleto");
+  ib.First();
+  EXPECT_EQ(ib.FieldByName("NomeMunicSacado")->AsString(), "Uberaba");
+  EXPECT_EQ(ib.FieldByName("Carteira")->AsString(), "17") << "the account's wallet";
+  EXPECT_EQ(set(*p, "cdsCaixaConta").FieldByName("TaxaJuroConta")->AsString(), "1,5");
+}

@@ -46,3 +46,17 @@ TEST(Reference, UnknownFreedAndOtherClassReferencesNameParameterAndValue) {
     }
   }
 }
+
+TEST(Reference, ARequiredReferenceRefusesZeroAsItRefusesAStaleOne) {
+  Alvo alvo;
+  EXPECT_EQ(&RequiredReferencedObject<Alvo>("pReferCDS", ReferenceText(&alvo)), &alvo);
+  try {
+    RequiredReferencedObject<Alvo>("pReferCDS", "0");
+    ADD_FAILURE() << "0 was accepted";
+  } catch (const EConvertError &) {
+    ADD_FAILURE() << "0 is an integer";
+  } catch (const Exception &e) {
+    EXPECT_STREQ(e.what(), "Parâmetro pReferCDS: a referência 0 não é de um Alvo existente");
+  }
+  EXPECT_THROW(RequiredReferencedObject<Alvo>("pReferCDS", "x"), EConvertError);
+}

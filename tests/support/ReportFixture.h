@@ -92,6 +92,18 @@ protected:
     return s.Report().Record();
   }
 
+  // The dialog on the host's own instance, opened on first use, and an editor of it.
+  TnrwDialogSession &dialogo() {
+    host::ReportSession &s = sessao();
+    if (!s.Report().Dialog())
+      s.OpenDialog();
+    return s.Dialog();
+  }
+  TnFraControle *editor(const std::string &name) {
+    dialogo();
+    return sessao().Report().EdFindFieldControl(name);
+  }
+
   TestDatabase db;
   std::unique_ptr<host::ReportSession> session;
   // false: the test fills RepDataSet itself (or leaves it empty).

@@ -45,8 +45,6 @@ bool EhNumerico(const std::string &texto) {
   return !t.empty() && LimparStrToInteger(t).size() == t.size();
 }
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
-
 } // namespace
 
 TnTesORGerarBoletoGrafico::TnTesORGerarBoletoGrafico(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
@@ -231,6 +229,10 @@ void TnTesORGerarBoletoGrafico::LocalizarColunas() {
   ixNumeroConta = IndiceDe(cc, "NumeroConta");
   ixDigitoConta = IndiceDe(cc, "DigitoConta");
   ixCodigoCedente = IndiceDe(cc, "CodigoCedente");
+}
+
+int TnTesORGerarBoletoGrafico::IndiceDe(const TnClientDataSet &ds, const char *nome) {
+  return ds.FieldByName(nome)->Index();
 }
 
 std::string TnTesORGerarBoletoGrafico::Texto(int ix) const { return FInformBoleto->Fields(ix)->AsString(); }

@@ -22,8 +22,8 @@ TEST_F(GPSTest, TheCompetenceIsTheWholeMonthWhateverDayIsEntered) {
   for (const char *compet : {"15/03/2024", "1/3/2024", "31/03/2024", "01/03/24"}) {
     SCOPED_TRACE(compet);
     const TnrwRunRecord &r = run(Competencia(compet));
-    EXPECT_EQ(valores(r, "pNumeroNota"), (std::vector<std::string>{"2", "3", "4"}));
-    EXPECT_EQ(valores(r, "pCompetencia"), (std::vector<std::string>{"03/2024", "03/2024", "03/2024"}));
+    EXPECT_EQ(Valores(r, "pNumeroNota"), (std::vector<std::string>{"2", "3", "4"}));
+    EXPECT_EQ(Valores(r, "pCompetencia"), (std::vector<std::string>{"03/2024", "03/2024", "03/2024"}));
   }
 }
 
@@ -51,8 +51,8 @@ TEST_F(GPSTest, TheModelChoosesTheSiblingAndItsPageSetup) {
     if (*c.irmao) {
       ASSERT_EQ(aninhados.size(), 1u);
       EXPECT_EQ(aninhados[0]->detail, c.irmao);
-      EXPECT_EQ(guias(r).size(), 1u);
-      EXPECT_EQ(guias(r)[0]->report, c.irmao);
+      EXPECT_EQ(Guias(r).size(), 1u);
+      EXPECT_EQ(Guias(r)[0]->report, c.irmao);
     } else {
       EXPECT_TRUE(aninhados.empty());
       EXPECT_TRUE(r.Sections().empty());
@@ -88,8 +88,8 @@ TEST_F(GPSTest, TheOrderIsSetOnTheOriginOrLeftAlone) {
 TEST_F(GPSTest, OneSlipHoldsTheOfficeTheClientTheInvoiceAndTheDueDate) {
   InserirNotas(db, {{.numero = 321, .cliente = 20, .emissao = "2025-03-10", .inss = 1234.5}});
   const TnrwRunRecord &r = run({{"pCompet", "20/03/2025"}, {"pImpValorTotal", "1"}, {"pQtdPagina", "1"}});
-  ASSERT_EQ(guias(r).size(), 1u);
-  const TnrwRunEvent &g = *guias(r)[0];
+  ASSERT_EQ(Guias(r).size(), 1u);
+  const TnrwRunEvent &g = *Guias(r)[0];
   const std::pair<const char *, const char *> esperado[] = {
       {"pNome", "Escritório Centro"},          {"pEndereco", "Rua das Flores, 120 Sala 2"},
       {"pBairro", "Centro"},                   {"pCep", "01001000"},
@@ -126,7 +126,7 @@ TEST_F(GPSTest, TheDueDateIsTheTwentiethOfTheNextMonthBroughtBackToAWorkingDay) 
                {"01/03/2024", {"19/04/2024"}},
                {"01/12/2024", {"20/01/2025"}}};
   for (const auto &c : cases)
-    EXPECT_EQ(valores(run(Competencia(c.compet)), "pDataVencimento"), c.vencimentos) << c.compet;
+    EXPECT_EQ(Valores(run(Competencia(c.compet)), "pDataVencimento"), c.vencimentos) << c.compet;
 }
 
 TEST_F(GPSTest, TheAddressAndThePaymentCode) {
@@ -145,10 +145,10 @@ TEST_F(GPSTest, TheAddressAndThePaymentCode) {
                     {.escrit = 4, .numero = 4, .emissao = "2025-03-10", .inss = 1.0},
                     {.escrit = 5, .numero = 5, .emissao = "2025-03-10", .inss = 1.0}});
   const TnrwRunRecord &r = run(Competencia("01/03/2025"));
-  EXPECT_EQ(valores(r, "pEndereco"),
+  EXPECT_EQ(Valores(r, "pEndereco"),
             (std::vector<std::string>{"Rua das Flores, SN Sala 2", "Rua das Flores, SN ", "Avenida das Flores, SN ",
                                       "Rua das Flores, 42 Sala 2", "Rua das Flores, SN Sala 2"}));
-  EXPECT_EQ(valores(r, "pCodigoPagamento"), (std::vector<std::string>{"2631", "2631", "2631", "0021", "0000"}));
+  EXPECT_EQ(Valores(r, "pCodigoPagamento"), (std::vector<std::string>{"2631", "2631", "2631", "0021", "0000"}));
 }
 
 TEST_F(GPSTest, OnlyValidInvoicesWithINSSOfACompleteOfficeGiveASlip) {
@@ -169,8 +169,8 @@ TEST_F(GPSTest, OnlyValidInvoicesWithINSSOfACompleteOfficeGiveASlip) {
   db.exec("update ESTAB set CODIGOMUNIC = 2 where CODIGOEMPRESA = 4");
   const TnrwRunRecord &r = run(Competencia("01/03/2025"));
   // 2: no street type, 3: no town, 5: no person; 4 is in town 2/RJ.
-  EXPECT_EQ(valores(r, "pNumeroNota"), (std::vector<std::string>{"1", "7", "9"}));
-  EXPECT_EQ(valores(r, "pMunicipio"), (std::vector<std::string>{"São Paulo", "Rio de Janeiro", "Rio de Janeiro"}));
+  EXPECT_EQ(Valores(r, "pNumeroNota"), (std::vector<std::string>{"1", "7", "9"}));
+  EXPECT_EQ(Valores(r, "pMunicipio"), (std::vector<std::string>{"São Paulo", "Rio de Janeiro", "Rio de Janeiro"}));
 }
 
 TEST_F(GPSTest, TheListsNarrowOfficesAndClients) {
@@ -188,7 +188,7 @@ TEST_F(GPSTest, TheListsNarrowOfficesAndClients) {
                {"1;2", "10", {"1", "3"}},
                {"3-9", "", {}}};
   for (const auto &c : cases)
-    EXPECT_EQ(valores(run(Com(Competencia("01/03/2025"), {{"pCodigoEscrit", c.escritorios},
+    EXPECT_EQ(Valores(run(Com(Competencia("01/03/2025"), {{"pCodigoEscrit", c.escritorios},
                                                            {"pCodigoCliente", c.clientes}})),
                       "pNumeroNota"),
               c.notas)
@@ -230,37 +230,15 @@ TEST_F(GPSTest, NothingToPrintIsNoError) {
 
 TEST_F(GPSTest, ErrorsReachTheHostAfterTheOriginAndTheModuleAreFreed) {
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .inss = 1.0}});
-  run(Competencia("01/01/2020")); // the host's report takes its reference in the first run
-  const int vivos = Handles::count();
-
-  espionar();
-  visto.falhar = true;
-  EXPECT_THROW(run(Competencia("01/03/2025")), EDatabaseError);
-  EXPECT_EQ(visto.impressoes, 1);
-  EXPECT_EQ(visto.liberados, 1);
-  EXPECT_FALSE(visto.origemViva) << "the origin goes first";
-  EXPECT_EQ(Handles::count(), vivos);
-
-  for (const char *compet : {"", "31/02/2025", "março"}) {
-    SCOPED_TRACE(compet);
-    EXPECT_THROW(run(Competencia(compet)), EConvertError);
-    EXPECT_TRUE(sessao().Report().Record().Sections().empty());
-    EXPECT_EQ(Handles::count(), vivos);
-  }
-
-  // a module of another kind under the sibling's name
-  RegisterModule("nCadRRGPSGrafico", [] { return std::unique_ptr<TObject>(std::make_unique<TnDMPowerParam>()); });
-  EXPECT_THROW(run(Competencia("01/03/2025")), EInvalidCast);
-  EXPECT_TRUE(sessao().Report().Record().Sections().empty());
-  EXPECT_EQ(Handles::count(), vivos);
+  errosDepoisDeLiberar(visto, "nCadRRGPSGrafico", [this] { espionar(); }, Competencia);
 }
 
 TEST_F(GPSTest, CopiesAndTheTotalAreTheSiblingsToPrint) {
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .inss = 100.0},
                     {.numero = 2, .emissao = "2025-03-11", .inss = 200.0}});
   const TnrwRunRecord &r = run(Com(Competencia("01/03/2025"), {{"pQtdPagina", "2"}, {"pImpValorTotal", "0"}}));
-  EXPECT_EQ(valores(r, "pNumeroNota"), (std::vector<std::string>{"1", "1", "2", "2"}));
-  EXPECT_EQ(valores(r, "pValorTotal"), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(Valores(r, "pNumeroNota"), (std::vector<std::string>{"1", "1", "2", "2"}));
+  EXPECT_EQ(Valores(r, "pValorTotal"), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(r.Sections()[0]->section, 1) << "the sibling's page header";
 }
 

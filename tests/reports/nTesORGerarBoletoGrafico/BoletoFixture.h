@@ -210,11 +210,31 @@ protected:
   std::string valor(const char *nome) { return sessao().Report().GetParams()->GetValues(nome); }
 };
 
+// Tokens joined by blanks, a run of one token as "token*count".
+class Linha {
+public:
+  void operator+=(const std::string &t) {
+    if (!tokens_.empty() && tokens_.back().first == t)
+      ++tokens_.back().second;
+    else
+      tokens_.emplace_back(t, 1);
+  }
+  std::string str() const {
+    std::string out;
+    for (const auto &[t, n] : tokens_)
+      out += (out.empty() ? "" : " ") + t + (n > 1 ? "*" + std::to_string(n) : "");
+    return out;
+  }
+
+private:
+  std::vector<std::pair<std::string, int>> tokens_;
+};
+
 // The run as a line: sections (not the page headers), "E" for a page ended
 // at once (other page ends by their kind), "[" and "]" around a back side,
 // "!" for a message box.
 inline std::string Fluxo(const TnrwRunRecord &r) {
-  std::string out;
+  Linha out;
   for (const TnrwRunEvent &e : r.events) {
     std::string t;
     switch (e.kind) {
@@ -226,9 +246,9 @@ inline std::string Fluxo(const TnrwRunRecord &r) {
     default: break;
     }
     if (!t.empty())
-      out += (out.empty() ? "" : " ") + t;
+      out += t;
   }
-  return out;
+  return out.str();
 }
 
 // The slip sections of the run (8 and 9 of the report itself).

@@ -18,23 +18,29 @@ TEST_F(BoletoTest, PageFlow) {
       {"one a page", 3, {}, "8 E 8 E 8 E"},
       {"two a sheet, odd", 3, {{"pDuasFolhas", "1"}}, "8 9 E 8"},
       {"two a sheet, even", 4, {{"pDuasFolhas", " 1 "}}, "8 9 E 8 9 E"},
-      {"detail 1", 2, {{"pDetalhaItens", "1"}}, "8 10 E 8 10 E"},
-      {"detail 0", 2, {{"pDetalhaItens", " 0 "}}, "8 10 E 8 10 E"},
+      {"detail 1", 2, {{"pDetalhaItens", "1"}}, "8 9*22 10 E 8 9*22 10 E"},
+      {"detail 0", 2, {{"pDetalhaItens", " 0 "}}, "8 9*22 10 E 8 9*22 10 E"},
       {"detail, two a sheet: no page end of the run", 3, {{"pDetalhaItens", "1"}, {"pDuasFolhas", "1"}},
-       "8 10 8 10 overflow 8 10"},
+       "8 9*22 10 8 9*9 overflow 9*13 10 8 9*22 overflow 10"},
+      // The second slip's area never fits beside the first: the fit leaves it no line.
+      {"detail, two a sheet, logo", 2,
+       {{"pDetalhaItens", "1"}, {"pDuasFolhas", "1"}, {"pImagemLogoEmpresaConfig", "1"}},
+       "8 9*21 10 8 overflow 10"},
       {"detail mode not valid", 2, {{"pDetalhaItens", "2"}}, "8 E 8 E"},
       {"detail mode not a number", 3, {{"pDetalhaItens", "x"}, {"pDuasFolhas", "1"}}, "8 9 E 8"},
       {"back side", 3, {{"pImprimirFrenteVerso", "1"}},
        "8 [ 8 9 10 ] E 8 [ 8 9 10 ] E 8 [ 8 9 10 ] E"},
       {"back side, two a sheet", 3, {{"pImprimirFrenteVerso", "1"}, {"pDuasFolhas", "1"}},
        "8 [ 8 9 10 ] 9 E [ 8 9 10 ] 8 [ 8 9 10 ]"},
-      {"back side, detail", 1, {{"pImprimirFrenteVerso", "1"}, {"pDetalhaItens", "0"}}, "8 10 [ 8 9 10 ] E"},
+      {"back side, detail", 1, {{"pImprimirFrenteVerso", "1"}, {"pDetalhaItens", "0"}}, "8 9*22 10 [ 8 9 10 ] E"},
       {"no back side", 2, {{"pImprimirFrenteVerso", "x"}}, "8 E 8 E"},
   };
   versoFalso();
   for (const auto &c : cases) {
     Verso::Limpar();
-    Params p = test::Com({{"pDuasFolhas", "0"}, {"pDetalhaItens", ""}, {"pImprimirFrenteVerso", "0"}}, c.params);
+    Params p = test::Com(
+        {{"pDuasFolhas", "0"}, {"pDetalhaItens", ""}, {"pImprimirFrenteVerso", "0"}, {"pImagemLogoEmpresaConfig", "0"}},
+        c.params);
     TnrwRunRecord &r = slips(std::vector<Boleto>(static_cast<size_t>(c.boletos)), p);
     EXPECT_EQ(Fluxo(r), c.fluxo) << c.what;
     EXPECT_EQ(Verso::liberados, Verso::criados) << c.what;

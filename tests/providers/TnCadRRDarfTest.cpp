@@ -1,0 +1,148 @@
+// The sibling DARF slip report stand-in: made under its three names, printing
+// the visible slips of a DARF origin found by reference, with the origin's
+// title, the copies and the total.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IrmaoEspiao.h"
+#include "ModelosGuia.h"
+#include "ReportProbe.h"
+#include "data/ClientDataSet.h"
+#include "engine/BaseDll.h"
+#include "engine/Modules.h"
+#include "engine/Report.h"
+#include "providers/TnCadRRDarf.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Reference.h"
+#include "suite/OrigemDARF.h"
+
+using namespace nrw;
+using nrw::test::Guias;
+using nrw::test::ConfirmarModelos;
+using nrw::test::ConfirmarRegistrar;
+using nrw::test::ModeloEsperado;
+using nrw::test::Probe;
+using nrw::test::Valores;
+
+namespace {
+
+class DarfIrmao : public ::testing::Test {
+protected:
+  void SetUp() override {
+    report.SetPrintDate(EncodeDate(2026, 2, 10));
+    struct {
+      const char *nome;
+      int codigo;
+      double valor;
+    } guias[] = {{"Alfa SA", 5979, 1234567.891}, {"Beta Ltda", 5960, 0.5}, {"Gama ME", 5979, 10}};
+    TnClientDataSet &ds = *origem.Dados();
+    for (const auto &g : guias) {
+      ds.Append();
+      ds.FieldByName("NOME")->SetAsString(g.nome);
+      ds.FieldByName("INSCRICAO")->SetAsString("11222333000181");
+      ds.FieldByName("PERIODOAPURACAO")->SetAsDateTime(EncodeDate(2025, 3, 31));
+      ds.FieldByName("DATAVCTO")->SetAsDateTime(EncodeDate(2025, 4, 18));
+      ds.FieldByName("CODIGORECEITA")->SetAsString(std::to_string(g.codigo));
+      ds.FieldByName("VALOR4")->SetAsInteger(g.codigo);
+      ds.FieldByName("VALORPRINCIPAL")->SetAsFloat(g.valor);
+      ds.Post();
+    }
+  }
+
+  // Prints the sibling `nome` into `report` with the parameters given ("-": the origin's reference).
+  TnrwRunRecord &imprimir(const std::string &copias, const std::string &total,
+                          const std::string &nome = "nCadRRDarfGrafico", std::string ref = "-") {
+    report.Record().Clear();
+    auto modulo = CriarDMNovoAs<TnDMReport>(nome);
+    TnpqPowerParam &p = *modulo->Report()->GetParams();
+    p.SetValues("pQtdPaginas", copias);
+    p.SetValues("pImpValorTotal", total);
+    p.SetValues("pReferClientDataSet", ref == "-" ? ReferenceText(&origem) : ref);
+    dono.RepInterno(modulo.get());
+    return report.Record();
+  }
+
+  TnrwReport report;
+  Probe dono{&report};
+  TnOrigemDarfPISCOFINSCSLL origem;
+};
+
+TEST_F(DarfIrmao, OneModuleUnderThreeNames) {
+  const ModeloEsperado modelos[] = {{"nCadRRDarfGrafico", "DARF - Gráfico", "A4"},
+                                     {"nCadRRDarfPreImpresso", "DARF - Formulário pré-impresso", "DARF pré-impresso"},
+                                     {"nCadRRDarfContinuo", "DARF - Formulário contínuo", "Contínuo 80 colunas"}};
+  ConfirmarModelos(modelos, [this](const std::string &nome) -> TnrwRunRecord & { return imprimir("", "", nome); });
+}
+
+TEST_F(DarfIrmao, EachVisibleSlipPrintsItsCopiesWithItsVariables) {
+  const TnrwRunRecord &r = imprimir("", "1");
+  EXPECT_EQ(Valores(r, "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda", "Gama ME"}))
+      << "blank: one copy";
+  EXPECT_EQ(Valores(r, "pValorPrincipal"), (std::vector<std::string>{"1.234.567,89", "0,50", "10,00"}));
+  EXPECT_EQ(Valores(r, "pValorTotal"), (std::vector<std::string>{"1.234.567,89", "0,50", "10,00"}));
+  EXPECT_EQ(Valores(r, "pPeriodoApuracao"), (std::vector<std::string>{"31/03/2025", "31/03/2025", "31/03/2025"}));
+  EXPECT_EQ(Valores(r, "pDataVcto"), (std::vector<std::string>{"18/04/2025", "18/04/2025", "18/04/2025"}));
+  EXPECT_EQ(Valores(r, "pCodigoReceita"), (std::vector<std::string>{"5979", "5960", "5979"}));
+  EXPECT_EQ(Valores(r, "pInscricao")[0], "11222333000181");
+  EXPECT_EQ(Valores(r, "pTitulo"), (std::vector<std::string>{"", "", ""})) << "no title set";
+  const TnrwRunEvent &cabecalho = *r.Sections()[0];
+  EXPECT_EQ(cabecalho.section, 1);
+  EXPECT_NE(cabecalho.lines[1].find("Impresso em 10/02/2026"), std::string::npos)
+      << "the caller's print date: " << cabecalho.lines[1];
+
+  // The filter and the title the caller left on the origin.
+  origem.Dados()->SetFilter("VALOR4 = 5979");
+  origem.Dados()->SetFiltered(true);
+  origem.SetTituloDARF("PIS");
+  imprimir("1", "1");
+  EXPECT_EQ(Valores(report.Record(), "pNome"), (std::vector<std::string>{"Alfa SA", "Gama ME"}));
+  EXPECT_EQ(Valores(report.Record(), "pTitulo"), (std::vector<std::string>{"PIS", "PIS"}));
+  EXPECT_EQ(report.Record().Count(TnrwRunEvent::Kind::Progress), 2u) << "progress over the visible slips";
+  origem.Dados()->SetFiltered(false);
+
+  struct Caso {
+    const char *copias, *total;
+    std::vector<std::string> nomes, totais;
+  } casos[] = {
+      {"2", "0", {"Alfa SA", "Alfa SA", "Beta Ltda", "Beta Ltda", "Gama ME", "Gama ME"}, {"", "", "", "", "", ""}},
+      {"1", "", {"Alfa SA", "Beta Ltda", "Gama ME"}, {"", "", ""}},
+      {"1", "2", {"Alfa SA", "Beta Ltda", "Gama ME"}, {"", "", ""}},
+      {"0", "1", {}, {}},
+      {"-1", "1", {}, {}},
+  };
+  for (const auto &c : casos) {
+    imprimir(c.copias, c.total);
+    EXPECT_EQ(Valores(report.Record(), "pNome"), c.nomes) << c.copias;
+    EXPECT_EQ(Valores(report.Record(), "pValorTotal"), c.totais) << c.total;
+  }
+  EXPECT_THROW(imprimir("x", "1"), EConvertError);
+}
+
+TEST_F(DarfIrmao, TheReferenceIsThatOfALiveOrigin) {
+  EXPECT_TRUE(imprimir("1", "1", "nCadRRDarfGrafico", "0").Sections().empty());
+  EXPECT_THROW(imprimir("1", "1", "nCadRRDarfGrafico", ""), EConvertError);
+  EXPECT_THROW(imprimir("1", "1", "nCadRRDarfGrafico", "abc"), EConvertError);
+  EXPECT_THROW(imprimir("1", "1", "nCadRRDarfGrafico", ReferenceText(origem.Dados())), Exception)
+      << "the origin's rows are not the origin";
+  std::string morta;
+  {
+    TnOrigemDarfIRRF outra;
+    morta = ReferenceText(&outra);
+  }
+  EXPECT_THROW(imprimir("1", "1", "nCadRRDarfGrafico", morta), Exception);
+  EXPECT_TRUE(Guias(report.Record()).empty());
+}
+
+TEST_F(DarfIrmao, AStopEndsThePrinting) {
+  report.SetProgressHandler([](int posicao, int) { return posicao == 2; });
+  imprimir("1", "1");
+  EXPECT_EQ(Valores(report.Record(), "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda"}));
+}
+
+TEST_F(DarfIrmao, RegistrarPutsTheStandInBack) { ConfirmarRegistrar<TnCadRRDarf>("nCadRRDarfContinuo"); }
+
+} // namespace

@@ -1,0 +1,180 @@
+// The run of the slips on pre-printed forms: the provider's parameters, one
+// section 8 a slip with no page end, the amounts of the rates, the
+// instruction check and the provider freed on every way out.
+#include "PreImpressoFixture.h"
+
+#include "rtl/Reference.h"
+
+using namespace preimpresso;
+
+namespace {
+
+// The run as a line: sections but the page headers, page ends by their kind.
+std::string Fluxo(const TnrwRunRecord &r) {
+  std::string out;
+  for (const TnrwRunEvent &e : r.events) {
+    std::string t;
+    if (e.kind == K::Section && e.section != 1)
+      t = std::to_string(e.section);
+    else if (e.kind == K::PageEnd)
+      t = "E:" + e.detail;
+    if (!t.empty())
+      out += (out.empty() ? "" : " ") + t;
+  }
+  return out;
+}
+
+std::vector<const TnrwRunEvent *> Slips(const TnrwRunRecord &r) {
+  std::vector<const TnrwRunEvent *> out;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 8)
+      out.push_back(e);
+  return out;
+}
+
+} // namespace
+
+TEST_F(PreImpressoTest, VersionAndClass) {
+  EXPECT_EQ(sessao().Versao(), "[versao: 1.1.3.0]");
+  EXPECT_EQ(sessao().Library().ClassDll()->ClassName(), "TnTesORGerarBoletoPreImpressoBB");
+}
+
+TEST_F(PreImpressoTest, HandsTheProviderItsSeventeenParametersInOrder) {
+  // The report's own parameters, in the order the provider takes them.
+  std::vector<std::pair<std::string, std::string>> esperados = {
+      {"pCodigoEscrit", "1"},    {"pCodigoCliente", "10-20"}, {"pFiltroCliente", "f"},      {"pCodigoCaixaConta", "2"},
+      {"pSerieNS", "A"},         {"pNotaInicial", "1"},       {"pNotaFinal", "9"},          {"pNumeroDctoInicial", "3"},
+      {"pNumeroDctoFinal", "4"}, {"pNossoNumero", "42"},      {"pNossoNumeroInicial", "5"}, {"pNossoNumeroFinal", "6"},
+      {"pOrdem", "2"},           {"pBoletoGrafico", "g"},     {"pBoletoPreImpresso", "1"}};
+  sessao().Report().GetParams()->SetValues("pBancoValidar", "001");
+  slips({Boleto()}, Params(esperados.begin(), esperados.end()));
+  esperados.emplace_back("pRelatorioProcesso", ReferenceText(&sessao().Report()));
+  esperados.emplace_back("pBancoValidar", "001");
+  EXPECT_EQ(Provedor::recebidos, esperados);
+  EXPECT_EQ(Provedor::criados, 1);
+  EXPECT_EQ(Provedor::liberados, 1);
+}
+
+TEST_F(PreImpressoTest, ThreeSlipsPrintSectionEightEachWithoutPageEnds) {
+  Boleto a, b, c;
+  b.numeroDcto = "124";
+  b.sacado = "Beta SA";
+  b.valor = 150;
+  b.munic = "Uberaba";
+  b.uf = "MG";
+  c.numeroDcto = "125";
+  c.documento = 0; // a missing date prints blank
+  TnrwRunRecord &r = slips(
+      {a, b, c}, {{"pInstrucoes", "Juros [taxajuro], multa [TaxaMulta], protesto [DIAVCTO]."}, {"pProtestar", "7"}});
+  EXPECT_EQ(Fluxo(r), "8 8 8");
+  const auto s = Slips(r);
+  ASSERT_EQ(s.size(), 3u);
+  const std::vector<std::pair<const char *, const char *>> primeiro = {
+      {"pDataDocumento", "01/02/2025"},
+      {"pDataVencimento", "10/03/2025"},
+      {"pNumeroDcto", "123"},
+      {"pValorDocumento", "1.000,00"},
+      {"pSacado", "Alfa Ltda"},
+      {"pInscrFederalSacado", "44555666000172"},
+      {"pLogradSacado", "Av."},
+      {"pEnderSacado", "Brasil"},
+      {"pNumEnderSacado", "9"},
+      {"pComplEnderSacado", "Loja 1"},
+      {"pBairroEnderSacado", "Jardins"},
+      {"pCepEnderSacado", "01400000"},
+      {"pEstadoSacado", "SP"},
+      {"pNomeMunicSacado", "São Paulo"},
+      {"pMemo", "Juros 1,00, multa 20,00, protesto 7."}};
+  for (const auto &[nome, esperado] : primeiro)
+    EXPECT_EQ(V(*s[0], nome), esperado) << nome;
+  EXPECT_EQ(V(*s[0], "pDataProcess"), DateToStr(Date()));
+  EXPECT_EQ(V(*s[1], "pSacado"), "Beta SA");
+  EXPECT_EQ(V(*s[1], "pNomeMunicSacado"), "Uberaba");
+  EXPECT_EQ(V(*s[1], "pMemo"), "Juros 0,15, multa 3,00, protesto 7.");
+  EXPECT_EQ(V(*s[2], "pNumeroDcto"), "125");
+  EXPECT_EQ(V(*s[2], "pDataDocumento"), "");
+  EXPECT_EQ(r.Of(K::MessageConfig).size(), 1u);
+  EXPECT_TRUE(r.Messages().empty());
+  EXPECT_EQ(Provedor::liberados, 1);
+}
+
+// A blank rate ended the run with a conversion error while an empty one gave
+// 0,00: both now give 0,00, as on the graphic slip.
+TEST_F(PreImpressoTest, RatesGiveTheAmountsAndBlankOrEmptyGiveZero) {
+  struct Case {
+    const char *juro, *multa, *memo;
+  } cases[] = {
+      {"3", "2", "1,00 20,00"},
+      {"", "", "0,00 0,00"},
+      {" ", " ", "0,00 0,00"},
+      {"1,5", " 10 ", "0,50 100,00"},
+  };
+  for (const Case &c : cases) {
+    Provedor::juro = c.juro;
+    Provedor::multa = c.multa;
+    TnrwRunRecord &r = slips({Boleto()}, {{"pInstrucoes", "[TAXAJURO] [TAXAMULTA]"}});
+    ASSERT_EQ(Slips(r).size(), 1u) << "'" << c.juro << "'";
+    EXPECT_EQ(V(*Slips(r)[0], "pMemo"), c.memo) << "'" << c.juro << "'";
+  }
+}
+
+TEST_F(PreImpressoTest, ARateThatIsNoNumberRaisesAfterTheProviderIsFreed) {
+  Provedor::juro = "abc";
+  EXPECT_THROW(slips({Boleto(), Boleto()}, {{"pInstrucoes", "x"}}), EConvertError);
+  EXPECT_EQ(Provedor::criados, 1);
+  EXPECT_EQ(Provedor::liberados, 1);
+  EXPECT_TRUE(Slips(sessao().Report().Record()).empty());
+}
+
+TEST_F(PreImpressoTest, ProtestDaysAreZeroWhenBlankOrNoNumber) {
+  for (const auto &[dias, memo] : {std::pair{"", "0"}, std::pair{"x", "0"}, std::pair{" 12 ", "12"}}) {
+    TnrwRunRecord &r = slips({Boleto()}, {{"pInstrucoes", "[DiaVcto]"}, {"pProtestar", dias}});
+    ASSERT_EQ(Slips(r).size(), 1u);
+    EXPECT_EQ(V(*Slips(r)[0], "pMemo"), memo) << "'" << dias << "'";
+  }
+}
+
+TEST_F(PreImpressoTest, InvalidInstructionsEndTheRunBeforeTheProvider) {
+  for (const char *instrucoes : {"Juros [TAXAJUROS]", "[ DIAVCTO]", "só um [", "fim ]", "[OUTRA]"}) {
+    TnrwRunRecord &r = slips({Boleto()}, {{"pInstrucoes", instrucoes}});
+    EXPECT_EQ(Fluxo(r), "") << instrucoes;
+    ASSERT_EQ(r.Messages().size(), 1u) << instrucoes;
+    EXPECT_EQ(r.Messages()[0].first, 0) << "tmErro";
+    EXPECT_EQ(r.Messages()[0].second, "Atenção! Instruções inválidas!");
+    ASSERT_EQ(r.Of(K::MessageConfig).size(), 1u) << "the list is prepared first";
+    EXPECT_EQ(r.Of(K::MessageConfig)[0]->text, "Mensagem");
+  }
+  EXPECT_EQ(Provedor::criados, 0);
+}
+
+TEST_F(PreImpressoTest, NothingToPrintWithoutRowsOrComponents) {
+  struct Case {
+    const char *what;
+    std::vector<Boleto> boletos;
+    bool semInform, semConta;
+  } cases[] = {
+      {"no rows", {}, false, false},
+      {"no cdsInformBoleto", {Boleto()}, true, false},
+      {"no cdsCaixaConta", {Boleto()}, false, true},
+  };
+  for (const Case &c : cases) {
+    Provedor::Limpar();
+    Provedor::semInform = c.semInform;
+    Provedor::semConta = c.semConta;
+    TnrwRunRecord &r = slips(c.boletos, {{"pInstrucoes", "x"}});
+    EXPECT_EQ(Fluxo(r), "") << c.what;
+    EXPECT_TRUE(r.Messages().empty()) << c.what;
+    EXPECT_EQ(Provedor::liberados, 1) << c.what;
+  }
+}
+
+TEST_F(PreImpressoTest, TheProviderIsFreedWhenItsRunOrAColumnFails) {
+  Provedor::falhar = true;
+  EXPECT_THROW(slips({Boleto()}, {{"pInstrucoes", "x"}}), Exception);
+  EXPECT_EQ(Provedor::liberados, 1);
+  Provedor::Limpar();
+  Provedor::semMunic = true;
+  EXPECT_THROW(slips({Boleto()}, {{"pInstrucoes", "x"}}), Exception);
+  EXPECT_EQ(Provedor::criados, 1);
+  EXPECT_EQ(Provedor::liberados, 1);
+}

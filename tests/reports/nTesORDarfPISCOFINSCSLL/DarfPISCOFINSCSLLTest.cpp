@@ -1,0 +1,182 @@
+// The PIS/COFINS/CSLL DARF: one run under the combined code, one run per tax
+// under separate codes (each with its own slips, COFINS included), a tax
+// without a code left out, the office whose settings decide, and the
+// origin's messages on every way out.
+#include "DarfFixture.h"
+
+using namespace darf;
+
+namespace {
+
+Params Marco(const char *escritorios = "") {
+  return {{"pCompet", "15/03/2025"}, {"pModelo", "1"}, {"pCodigoEscrit", escritorios}};
+}
+
+// Client 10 withholds on two invoices, client 20 on one; an invoice without withholding gives nothing.
+void Notas(TestDatabase &db, int escrit = 1) {
+  const char *marco = "2025-03-10";
+  InserirNotas(db, {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = marco, .csll = 10, .pis = 6.5, .cofins = 30},
+                    {.escrit = escrit, .numero = 2, .cliente = 10, .emissao = marco, .csll = 3, .pis = 1, .cofins = 2},
+                    {.escrit = escrit, .numero = 3, .cliente = 20, .emissao = marco, .csll = 1, .pis = 0.65, .cofins = 3},
+                    {.escrit = escrit, .numero = 4, .cliente = 20, .emissao = marco, .irrf = 9}});
+}
+
+TEST_F(PCCTest, TheCombinedCodeIsOneRunWithoutFilterOrTitle) {
+  InserirEscritorios(db, {Escritorio{}});
+  Notas(db);
+  const TnrwRunRecord &r = run(Marco());
+  EXPECT_EQ(r.Count(K::NestedBegin), 1u);
+  EXPECT_EQ(Valores(r, "pCodigoReceita"), (std::vector<std::string>{"5952", "5952"}));
+  EXPECT_EQ(Valores(r, "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda"}));
+  EXPECT_EQ(Valores(r, "pValorPrincipal"), (std::vector<std::string>{"4,65", "52,50"}));
+  EXPECT_EQ(Valores(r, "pTitulo"), (std::vector<std::string>{"", ""}));
+  EXPECT_TRUE(r.Messages().empty());
+
+  espionar();
+  run(Marco());
+  EXPECT_EQ(visto.impressas,
+            (std::vector<Impressao>{{"", "", false, {"5952 Alfa SA 4,65", "5952 Beta Ltda 52,50"}}}));
+}
+
+// Under separate codes each tax gets a run of its own, COFINS included.
+TEST_F(PCCTest, SeparateCodesPrintOneRunPerTaxWithItsSlipsOnly) {
+  for (DbValue agrupado : {DbValue(), DbValue(0)}) {
+    SCOPED_TRACE(agrupado.kind() == DbValue::Kind::Null ? "no combined code" : "combined code 0");
+    db.exec("delete from SERVICONOTA");
+    db.exec("delete from CFGESCRITORIO");
+    db.exec("delete from ESCRITORIO");
+    db.exec("delete from ESTAB");
+    db.exec("delete from PESSOAFINANCEIRO");
+    InserirEscritorios(db, {{.pcc = agrupado}});
+    Notas(db);
+    session.reset();
+    espionar();
+    run(Marco());
+    EXPECT_EQ(visto.impressas,
+              (std::vector<Impressao>{
+                  {"PIS", "VALOR4 = 5979", true, {"5979 Alfa SA 0,65", "5979 Beta Ltda 7,50"}},
+                  {"COFINS", "VALOR4 = 5960", true, {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00"}},
+                  {"CSLL", "VALOR4 = 5987", true, {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00"}}}));
+    EXPECT_EQ(visto.liberados, 1) << "one module for the three runs";
+
+    TnCadRRDarf::Registrar();
+    const TnrwRunRecord &r = run(Marco());
+    EXPECT_EQ(r.Count(K::NestedBegin), 3u);
+    EXPECT_EQ(Valores(r, "pTitulo"), (std::vector<std::string>{"PIS", "PIS", "COFINS", "COFINS", "CSLL", "CSLL"}));
+    EXPECT_EQ(Valores(r, "pCodigoReceita"),
+              (std::vector<std::string>{"5979", "5979", "5960", "5960", "5987", "5987"}));
+  }
+}
+
+TEST_F(PCCTest, ATaxWithoutACodeHasNoRunAndItsSlipsAreNamed) {
+  const std::string semCodigo = " dos seus clientes ficam sem DARF.";
+  struct Caso {
+    const char *nome;
+    Escritorio escritorio;
+    std::vector<std::string> titulos;
+    Mensagens mensagens;
+  } casos[] = {
+      {"COFINS unset", {.cofins = nullptr, .pcc = nullptr}, {"PIS", "CSLL"},
+       {{tmAviso, "Escritório 0001 sem código de imposto para COFINS: as retenções de COFINS" + semCodigo}}},
+      {"COFINS 0", {.cofins = 0, .pcc = nullptr}, {"PIS", "CSLL"},
+       {{tmAviso, "Escritório 0001 sem código de imposto para COFINS: as retenções de COFINS" + semCodigo}}},
+      {"only COFINS", {.pis = nullptr, .csll = 0, .pcc = 0}, {"COFINS"},
+       {{tmAviso, "Escritório 0001 sem código de imposto para PIS: as retenções de PIS" + semCodigo},
+        {tmAviso, "Escritório 0001 sem código de imposto para CSLL: as retenções de CSLL" + semCodigo}}},
+      {"none", {.pis = nullptr, .cofins = 0, .csll = nullptr, .pcc = nullptr}, {},
+       {{tmAviso, "Escritório 0001 sem código de imposto para PIS: as retenções de PIS" + semCodigo},
+        {tmAviso, "Escritório 0001 sem código de imposto para COFINS: as retenções de COFINS" + semCodigo},
+        {tmAviso, "Escritório 0001 sem código de imposto para CSLL: as retenções de CSLL" + semCodigo},
+        {tmAviso, "Nenhuma retenção de PIS, COFINS e CSLL em 03/2025: não há DARF a imprimir."}}},
+  };
+  Notas(db);
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    db.exec("delete from CFGESCRITORIO");
+    db.exec("delete from ESCRITORIO");
+    db.exec("delete from ESTAB");
+    db.exec("delete from PESSOAFINANCEIRO");
+    InserirEscritorios(db, {c.escritorio});
+    session.reset();
+    const TnrwRunRecord &r = run(Marco());
+    std::vector<std::string> titulos;
+    for (const TnrwRunEvent *e : Guias(r))
+      if (titulos.empty() || titulos.back() != V(*e, "pTitulo"))
+        titulos.push_back(V(*e, "pTitulo"));
+    EXPECT_EQ(titulos, c.titulos);
+    EXPECT_EQ(r.Count(K::NestedBegin), c.titulos.size());
+    EXPECT_EQ(r.Messages(), c.mensagens);
+  }
+}
+
+// The first selected office with settings decides between one run and a run per tax.
+TEST_F(PCCTest, TheFirstSelectedOfficeWithSettingsDecides) {
+  InserirEscritorios(db, {Escritorio{}, {.codigo = 3, .nome = "Sul", .pcc = nullptr}});
+  Notas(db, 1);
+  InserirNotas(db, {{.escrit = 3, .numero = 1, .cliente = 10, .emissao = "2025-03-10", .csll = 1, .pis = 2, .cofins = 3}});
+  struct Caso {
+    const char *escritorios;
+    std::vector<std::string> titulos, codigos;
+  } casos[] = {
+      {"", {""}, {"5952", "5952", "5979", "5960", "5987"}},
+      {"3;1", {""}, {"5952", "5952", "5979", "5960", "5987"}},
+      {"3", {"PIS", "COFINS", "CSLL"}, {"5979", "5960", "5987"}},
+      {"3-9", {"PIS", "COFINS", "CSLL"}, {"5979", "5960", "5987"}},
+  };
+  espionar();
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.escritorios);
+    visto = Visto{};
+    run(Marco(c.escritorios));
+    std::vector<std::string> titulos, codigos;
+    for (const Impressao &i : visto.impressas) {
+      titulos.push_back(i.titulo);
+      for (const std::string &g : i.guias)
+        codigos.push_back(g.substr(0, 4));
+    }
+    EXPECT_EQ(titulos, c.titulos);
+    EXPECT_EQ(codigos, c.codigos);
+  }
+
+  // Office 1 without settings: office 3 decides; office 1's withholdings are named.
+  db.exec("delete from CFGESCRITORIO where CODIGOESCRIT = 1");
+  visto = Visto{};
+  const TnrwRunRecord &r = run(Marco());
+  EXPECT_EQ(visto.impressas.size(), 3u);
+  EXPECT_EQ(r.Messages(), (Mensagens{{tmAviso, "Escritório 0001 sem configuração de impostos: as retenções de PIS, "
+                                               "COFINS e CSLL dos seus clientes ficam sem DARF."}}));
+}
+
+TEST_F(PCCTest, TheMessagesShowOnEveryWayOut) {
+  const Mensagens semConfiguracao = {
+      {tmAviso, "Escritório 0002 sem configuração de impostos: as retenções de PIS, COFINS e CSLL dos seus "
+                "clientes ficam sem DARF."}};
+  EXPECT_EQ(mensagensSemImpressao(),
+            (std::vector<Mensagens>{
+                {{tmAviso, "Nenhuma retenção de PIS, COFINS e CSLL em 02/2025: não há DARF a imprimir."}},
+                semConfiguracao,
+                semConfiguracao}));
+}
+
+TEST_F(PCCTest, ThePageSetupItsNameAndTheCopiesComeFromTheSibling) {
+  InserirEscritorios(db, {Escritorio{}});
+  Notas(db);
+  struct Caso {
+    const char *modelo, *copias, *pageSetupName, *papel;
+    size_t guias;
+  } casos[] = {
+      {"1", "2", "DARF - Gráfico", "A4", 4},
+      {"2", "2", "DARF - Formulário pré-impresso", "DARF pré-impresso", 2},
+      {"3", "", "DARF - Formulário contínuo", "Contínuo 80 colunas", 2},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.modelo);
+    sessao().Report().SetPageSetupName("Padrão");
+    const TnrwRunRecord &r = run(Com(Marco(), {{"pModelo", c.modelo}, {"pQtdPaginasPISCOFINSCSLL", c.copias}}));
+    EXPECT_EQ(Guias(r).size(), c.guias);
+    EXPECT_EQ(sessao().Report().PageSetupName(), c.pageSetupName);
+    EXPECT_EQ(sessao().Report().PageSetup()->Paper, c.papel);
+  }
+}
+
+} // namespace
