@@ -1,5 +1,6 @@
 // Date texts in the Brazilian conventions: "dd/mm/yyyy", "hh:nn:ss",
 // Portuguese month and day names. Fixed, whatever the process locale.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string_view>
@@ -19,10 +20,24 @@ const std::string kLongDays[] = {"domingo",      "segunda-feira", "terça-feira"
                                  "quinta-feira", "sexta-feira",   "sábado"};
 const std::string kShortDays[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
 
+// The value's digits, zeros in front up to `width` (every date printed goes
+// through here, so no formatted print).
 std::string pad(int value, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  return buf;
+  if (value < 0) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    return buf;
+  }
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  std::string out(static_cast<size_t>(std::max(width, n)), '0');
+  for (int i = 0; i < n; ++i)
+    out[out.size() - 1 - static_cast<size_t>(i)] = digits[i];
+  return out;
 }
 
 struct Parts {
