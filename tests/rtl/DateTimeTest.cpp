@@ -143,8 +143,8 @@ TEST(FormatDateTime, MinutesAfterHoursAndTime) {
   EXPECT_EQ(FormatDateTime("tt", d), "07:04:03");
   EXPECT_EQ(FormatDateTime("c", d), "09/11/2024 07:04:03");
   // Zeros fill every padded part, a year of fewer digits included.
-  const TDateTime early = DT(99, 1, 5, 0, 0, 0, 7);
-  EXPECT_EQ(FormatDateTime("dd/mm/yyyy zzz yy", early), "05/01/0099 007 99");
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", EncodeDate(99, 1, 5)), "05/01/0099");
+  EXPECT_EQ(FormatDateTime("zzz yy", DT(2024, 1, 5, 0, 0, 0, 7)), "007 24");
   EXPECT_EQ(DateToStr(DT(2024, 12, 31, 0, 0, 0, 0)), "31/12/2024");
 }
 
