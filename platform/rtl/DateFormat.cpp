@@ -51,7 +51,15 @@ Parts decode(TDateTime d) {
   return p;
 }
 
-std::string shortDate(const Parts &p) { return pad(p.day, 2) + "/" + pad(p.month, 2) + "/" + pad(p.year, 4); }
+std::string shortDate(const Parts &p) {
+  if (p.year < 0 || p.year > 9999)
+    return pad(p.day, 2) + "/" + pad(p.month, 2) + "/" + pad(p.year, 4);
+  const char text[10] = {static_cast<char>('0' + p.day / 10),    static_cast<char>('0' + p.day % 10),      '/',
+                         static_cast<char>('0' + p.month / 10),  static_cast<char>('0' + p.month % 10),    '/',
+                         static_cast<char>('0' + p.year / 1000), static_cast<char>('0' + p.year / 100 % 10),
+                         static_cast<char>('0' + p.year / 10 % 10), static_cast<char>('0' + p.year % 10)};
+  return std::string(text, sizeof text);
+}
 std::string longTime(const Parts &p) { return pad(p.hour, 2) + ":" + pad(p.min, 2) + ":" + pad(p.sec, 2); }
 bool hasTime(const Parts &p) { return p.hour || p.min || p.sec || p.ms; }
 
@@ -176,6 +184,11 @@ std::string DateTimeToStr(TDateTime d) {
 std::string FormatDateTime(const std::string &format, TDateTime d) {
   if (d == 0)
     return {};
+  if (format == "dd/mm/yyyy") { // the reports' usual date
+    Parts p{};
+    DecodeDate(d, p.year, p.month, p.day);
+    return shortDate(p);
+  }
   Parts p = decode(d);
   std::string out;
   char lastToken = 0; // "m" right after "h" is minutes
