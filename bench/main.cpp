@@ -148,6 +148,11 @@ const std::vector<Case> &Cases() {
       // The withholdings of March 2025, every office, through the sibling DARF report.
       {"darf-pcc", "nTesORDarfPISCOFINSCSLL", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
       {"darf-irrf", "nTesORDarfIRRF", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
+      {"services-billed-type", "nTesORServicoNotaItem",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "3"}, {"pTipo", "3"}}},
+      // Every invoice with a receivable falling due in 2025 (or, without one, issued in it).
+      {"services-billed-due", "nTesORServicoNotaItem",
+       {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "1"}, {"pDataFiltrar", "1"}}},
   };
   return cases;
 }

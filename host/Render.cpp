@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "chart/Chart.h"
+
 namespace nrw::host {
 
 namespace {
@@ -50,6 +52,11 @@ std::string RenderText(const TnrwRunRecord &record, const std::string &report) {
       else
         for (const auto &line : e.lines)
           out << line << "\n";
+      // A chart shows as its points, one line each, under the section's lines.
+      for (const TnrwObjectState &o : e.objects)
+        if (o.chart && o.visible)
+          for (const std::string &line : o.chart->TextLines())
+            out << line << "\n";
       break;
     case K::Message:
     case K::MessageBox:

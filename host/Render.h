@@ -7,8 +7,8 @@
 namespace nrw::host {
 
 // Pages with their header line and number, each section's text lines (a
-// section the definition lacks shows its number and values), then the
-// message list.
+// section the definition lacks shows its number and values) followed by the
+// points of each visible chart it holds, then the message list.
 std::string RenderText(const TnrwRunRecord &record, const std::string &report);
 
 } // namespace nrw::host

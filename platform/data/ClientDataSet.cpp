@@ -1083,4 +1083,6 @@ void TnClientDataSet::CopyFrom(const TnClientDataSet &source) {
   }
 }
 
+int IndiceDe(const TnClientDataSet &ds, const std::string &name) { return ds.FieldByName(name)->Index(); }
+
 } // namespace nrw

@@ -172,4 +172,8 @@ private:
   std::unordered_map<std::type_index, MapperEntry> mappers_;
 };
 
+// A field's position, as reports look it up once per run and then read by
+// position; EDatabaseError "Field 'X' not found" when absent.
+int IndiceDe(const TnClientDataSet &ds, const std::string &name);
+
 } // namespace nrw

@@ -21,7 +21,9 @@
 // A label with a "variable" shows that report variable's value instead of its
 // caption (only labels take one). Every label and shape of a printed section
 // goes into the run's record with its visibility, left, width and height, and
-// a label with the text it shows.
+// a label with the text it shows. A "chart" object (chart/Chart.h) is found
+// with GraficoByName; its record keeps the legend, value format and points
+// the report gave it, and the text page lists the points under its section.
 //
 // In text lines "{name}" is the value of a label (its text, blank when
 // hidden) or of a parameter or report variable; "{#page}" and "{#pageNo}" are

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/Chart.h"
 #include "rtl/Object.h"
 #include "rtl/Variant.h"
 
@@ -99,30 +100,12 @@ private:
   std::string bytes_;
 };
 
-// A chart's data as the report fills it: series of labelled values.
-struct TnChartSeries {
-  std::string Title;
-  std::vector<std::pair<std::string, double>> Points;
-  void Add(double value, const std::string &label = "") { Points.emplace_back(label, value); }
-  void Clear() { Points.clear(); }
-};
-
-class TnChart {
-public:
-  std::string Title;
-  std::vector<TnChartSeries> Series;
-  TnChartSeries *AddSeries(const std::string &title) {
-    Series.push_back({title, {}});
-    return &Series.back();
-  }
-  int SeriesCount() const { return static_cast<int>(Series.size()); }
-};
-
 class TnpqGrafico : public TnpqObject {
 public:
   TnpqGrafico(std::string name, int section) : TnpqObject(Kind::Grafico, std::move(name), section) {}
   ~TnpqGrafico() override;
   TnChart *Chart() { return &chart_; }
+  const TnChart *Chart() const { return &chart_; }
 
 private:
   TnChart chart_;

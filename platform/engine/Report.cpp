@@ -157,6 +157,8 @@ void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out) c
       s.bold = lbl.Font()->Bold();
     } else if (obj->ObjectKind() == TnpqObject::Kind::Image)
       s.imageSize = static_cast<int>(static_cast<const TnpqImage &>(*obj).Image().size());
+    else if (obj->ObjectKind() == TnpqObject::Kind::Grafico)
+      s.chart = std::make_shared<const TnChartState>(static_cast<const TnpqGrafico &>(*obj).Chart()->State());
     out.push_back(std::move(s));
   }
 }

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "chart/Chart.h"
+
 namespace nrw {
 
 using nlohmann::ordered_json;
@@ -76,6 +78,12 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
           }
           if (o.imageSize >= 0)
             oj["imageSize"] = o.imageSize;
+          if (o.chart) {
+            ordered_json points = ordered_json::array();
+            for (const TnChartPoint &p : o.chart->Points)
+              points.push_back({{"label", p.Label}, {"value", p.Value}, {"color", p.Color}});
+            oj["chart"] = {{"legend", o.chart->Legend}, {"format", o.chart->Format}, {"points", std::move(points)}};
+          }
           objs.push_back(std::move(oj));
         }
         j["objects"] = objs;

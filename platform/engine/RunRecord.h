@@ -13,8 +13,11 @@
 
 namespace nrw {
 
+struct TnChartState;
+
 // An object of a printed section as it stood then: its place and, for a
-// label, the text it showed (its caption, or its variable's value).
+// label, the text it showed (its caption, or its variable's value); for a
+// chart, its legend, value format and points.
 struct TnrwObjectState {
   std::string name;
   const char *kind = "label"; // label, shape, image, chart
@@ -25,6 +28,7 @@ struct TnrwObjectState {
   bool bold = false;
   int left = 0, width = 0, height = 0;
   int imageSize = -1; // images only: bytes of the picture shown
+  std::shared_ptr<const TnChartState> chart; // charts only
 };
 
 // The non-empty parameters when a section printed, in the parameters' order.

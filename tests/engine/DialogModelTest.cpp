@@ -137,7 +137,7 @@ TEST(DialogModel, ObjectsVariablesAndProperties) {
   r.LabelByName("EtiCol1")->Font()->SetStyle({});
   EXPECT_FALSE(r.LabelByName("EtiCol1")->Font()->Bold());
   ASSERT_NE(r.GraficoByName("Gráfico1"), nullptr);
-  r.GraficoByName("Gráfico1")->Chart()->AddSeries("Receitas")->Add(10.5, "jan");
+  r.GraficoByName("Gráfico1")->Chart()->GetSeries(0)->Add(10.5, "jan");
 
   TBitmap logo("\x89PNG");
   r.ImageByName("ImagemLogoEmpresa")->SetImage(&logo);

@@ -21,7 +21,6 @@ namespace {
 const char *const kProvedor = "TnTesDPGerarReciboDuplicata";
 const char *const kComponente = "nSQLReciboDuplicata";
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

@@ -21,7 +21,6 @@ const char *const kParametrosProvedor[] = {
     "pNumeroDctoFinal", "pNossoNumero",   "pNossoNumeroInicial", "pNossoNumeroFinal",
     "pOrdem",           "pBoletoGrafico", "pBoletoPreImpresso"};
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

@@ -231,9 +231,6 @@ void TnTesORGerarBoletoGrafico::LocalizarColunas() {
   ixCodigoCedente = IndiceDe(cc, "CodigoCedente");
 }
 
-int TnTesORGerarBoletoGrafico::IndiceDe(const TnClientDataSet &ds, const char *nome) {
-  return ds.FieldByName(nome)->Index();
-}
 
 std::string TnTesORGerarBoletoGrafico::Texto(int ix) const { return FInformBoleto->Fields(ix)->AsString(); }
 

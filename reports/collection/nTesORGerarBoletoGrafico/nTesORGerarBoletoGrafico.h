@@ -65,7 +65,6 @@ private:
   void LerOpcoesLayout();
   void ExecutarProvedor();
   void LocalizarColunas();
-  static int IndiceDe(const TnClientDataSet &ds, const char *nome);
   TEnderecoEscrit CarregarEnderecoEscrit() const;
   void DefinirEscritorio();
   void DefinirBoleto();

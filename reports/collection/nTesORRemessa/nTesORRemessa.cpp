@@ -26,7 +26,6 @@ const char *const kParametrosProvedor[] = {
     "pTipoCobranca", "pPostagemTitulo", "pLayout", "pEmissaoBoleto", "pNossoNumero", "pJuro",
     "pMulta", "pAceite", "pProtesto", "pProtestoDias"};
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

@@ -16,7 +16,6 @@ namespace nrw {
 
 namespace {
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

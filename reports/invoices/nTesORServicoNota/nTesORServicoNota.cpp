@@ -18,7 +18,6 @@ const char *const kSqlItens =
     "sni.CodigoServicoEscrit = se.CodigoServicoEscrit where sni.CodigoEscrit = :pCodigoEscrit and sni.SerieNS = "
     ":pSerieNS and sni.NumeroNS = :pNumeroNS order by sni.CodigoServicoEscrit ";
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

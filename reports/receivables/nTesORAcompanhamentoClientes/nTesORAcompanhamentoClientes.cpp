@@ -17,7 +17,6 @@ const char *const kColunasMes[] = {"PrimeiroMes", "SegundoMes", "TerceiroMes",  
                                    "QuintoMes",   "SextoMes",   "SetimoMes",         "OitavoMes",
                                    "NonoMes",     "DecimoMes",  "DecimoPrimeiroMes", "DecimoSegundoMes"};
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

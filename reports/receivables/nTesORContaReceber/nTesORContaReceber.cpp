@@ -41,9 +41,6 @@ std::string Inclusao(const std::string &coluna, const std::string &texto) {
   return FilterInterval(coluna, texto, tiDescricao, 0, true, 0) + " ";
 }
 
-int IndiceDe(const TnClientDataSet &ds, const std::string &nome) {
-  return ds.FieldByName(nome)->Index();
-}
 
 // Dates as bound values: the query's ":pDataFinal" first, ":pDataInicial" second.
 Variant Datas(TDateTime final, TDateTime inicial, bool comInicial) {

@@ -42,7 +42,6 @@ const char *const kMovimento =
     "left join ESTAB S on S.CODIGOEMPRESA = G.CODIGOEMPRESA and S.CODIGOESTAB = G.CODIGOESTAB "
     "order by G.CODIGOEMPRESA, G.CODIGOESTAB";
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

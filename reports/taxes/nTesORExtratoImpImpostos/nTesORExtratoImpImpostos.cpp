@@ -22,7 +22,6 @@ constexpr TnAgrupamentoExtrato kPorImposto{
 constexpr TnAgrupamentoExtrato kPorEmpresa{
     {"CodigoEmpresa", "NomeEmpresa"}, {"CodigoImposto", "DescrImposto"}, "pSaldoEmpresa"};
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 } // namespace
 

@@ -16,7 +16,6 @@ namespace nrw {
 
 namespace {
 
-int IndiceDe(const TnClientDataSet &ds, const char *nome) { return ds.FieldByName(nome)->Index(); }
 
 // An inclusion-list condition beginning with " and", or "" for a blank list.
 std::string Inclusao(const std::string &coluna, const std::string &texto) {
