@@ -35,7 +35,6 @@
 #include "app/Queries.h"
 #include "engine/Definition.h"
 #include "engine/Modules.h"
-#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -414,16 +413,7 @@ private:
         v.sqldata = reinterpret_cast<char *>(&reals[i]);
         break;
       case Variant::Type::Date: {
-        int y, m, d, h, mi, sec, ms;
-        DecodeDate(x.toDate(), y, m, d);
-        DecodeTime(x.toDate(), h, mi, sec, ms);
-        std::tm t{};
-        t.tm_year = y - 1900;
-        t.tm_mon = m - 1;
-        t.tm_mday = d;
-        t.tm_hour = h;
-        t.tm_min = mi;
-        t.tm_sec = sec;
+        std::tm t = FbTmOf(x.toDate());
         isc_encode_timestamp(&t, &stamps[i]);
         v.sqltype = SQL_TIMESTAMP + 1;
         v.sqllen = sizeof(ISC_TIMESTAMP);

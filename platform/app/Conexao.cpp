@@ -21,6 +21,23 @@ static_assert(std::is_same_v<FbHandle, isc_db_handle> && std::is_same_v<FbHandle
 namespace {
 // Prepared statements a run keeps; the least recently used goes first.
 constexpr size_t kMaxPrepared = 64;
+
+// Ends a transaction: committed (a failed commit rolls it back and is an
+// EDatabaseError) or rolled back.
+void EndTransaction(FbHandle *tr, bool commit) {
+  if (commit) {
+    try {
+      FbCommit(tr);
+      return;
+    } catch (const FbError &e) {
+      FbRollback(tr);
+      *tr = 0;
+      throw EDatabaseError(e.what());
+    }
+  }
+  FbRollback(tr);
+  *tr = 0;
+}
 } // namespace
 
 TnDMConexao::TnDMConexao() = default;
@@ -146,13 +163,7 @@ void TnDMConexao::Commit(int) {
   ForgetLookups();
   inTransaction_ = false;
   readOnly_ = false;
-  try {
-    FbCommit(&explicit_);
-  } catch (const FbError &e) {
-    FbRollback(&explicit_);
-    explicit_ = 0;
-    throw EDatabaseError(e.what());
-  }
+  EndTransaction(&explicit_, true);
 }
 
 void TnDMConexao::CommitRO(int connection) { Commit(connection); }
@@ -211,20 +222,8 @@ void TnDMConexao::BeforeStatement(const std::string &sql) {
 void TnDMConexao::AfterStatement(bool ok) {
   if (inTransaction_ || !session_)
     return;
-  if (command_) {
-    if (!ok) {
-      FbRollback(&command_);
-      command_ = 0;
-    } else {
-      try {
-        FbCommit(&command_);
-      } catch (const FbError &e) {
-        FbRollback(&command_);
-        command_ = 0;
-        throw EDatabaseError(e.what());
-      }
-    }
-  }
+  if (command_)
+    EndTransaction(&command_, ok);
   if (!InRun())
     EndReader(ok);
 }

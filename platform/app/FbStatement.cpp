@@ -59,17 +59,14 @@ void FbRollback(isc_tr_handle *tr) {
 
 namespace {
 
-std::tm TmOf(TDateTime d) {
-  int y, m, day, h, n, s, ms;
-  DecodeDate(d, y, m, day);
-  DecodeTime(d, h, n, s, ms);
+std::tm MakeTm(int year, int month, int day, int hour, int min, int sec) {
   std::tm t{};
-  t.tm_year = y - 1900;
-  t.tm_mon = m - 1;
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
   t.tm_mday = day;
-  t.tm_hour = h;
-  t.tm_min = n;
-  t.tm_sec = s;
+  t.tm_hour = hour;
+  t.tm_min = min;
+  t.tm_sec = sec;
   return t;
 }
 
@@ -187,16 +184,7 @@ std::tm TmOfText(const std::string &s, short sqltype) {
     if (std::sscanf(s.c_str(), "%hu-%hu-%hu", &year, &month, &day) != 3)
       throw FbError("Could not parse timestamp value.");
   }
-  std::tm t{};
-  if ((sqltype & ~1) != SQL_TYPE_TIME) {
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-  }
-  t.tm_hour = hour;
-  t.tm_min = min;
-  t.tm_sec = sec;
-  return t;
+  return MakeTm(year, month, day, hour, min, sec); // a time of day takes only its hours to seconds
 }
 
 // Room for a value of the described type, aligned for any of them.
@@ -206,6 +194,13 @@ size_t SlotSize(const XSQLVAR &v) {
 }
 
 } // namespace
+
+std::tm FbTmOf(TDateTime d) {
+  int y, m, day, h, n, sec, ms;
+  DecodeDate(d, y, m, day);
+  DecodeTime(d, h, n, sec, ms);
+  return MakeTm(y, m, day, h, n, sec);
+}
 
 FbStatement::Xsqlda FbStatement::Describe(isc_stmt_handle *stmt, bool input, Xsqlda da) {
   ISC_STATUS_ARRAY st;
@@ -340,7 +335,7 @@ void FbStatement::BindValue(int i, const Variant &v) {
   case Variant::Type::Array:
     throw EDatabaseError("An array cannot be bound as a parameter value");
   case Variant::Type::Date:
-    EncodeTm(described, TmOf(v.toDate()), slot);
+    EncodeTm(described, FbTmOf(v.toDate()), slot);
     return;
   case Variant::Type::Bool:
   case Variant::Type::Int:

@@ -19,12 +19,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/FieldType.h"
+#include "rtl/DateTime.h"
 #include "rtl/Variant.h"
 
 namespace nrw {
@@ -46,6 +48,9 @@ void FbCheck(const ISC_STATUS *status);
 // or, with `readCommittedReadOnly`, a read-only read-committed one that sees
 // each commit as it happens and costs the engine next to nothing to keep.
 void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly);
+// A date as the client library's broken-down time, to the second.
+std::tm FbTmOf(TDateTime d);
+
 void FbCommit(isc_tr_handle *tr);   // no-op on a null handle
 void FbRollback(isc_tr_handle *tr); // no-op on a null handle; errors ignored
 
