@@ -218,14 +218,15 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
   if (int64_t count = 0; shortcut && ScaledInteger(value, m.maxDec, count)) {
     // Digits of the rounded count: no expansion needed.
     negative = count < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-    const uint64_t unit = static_cast<uint64_t>(Power10(m.maxDec));
-    if (const uint64_t whole = magnitude / unit; whole > 0)
-      integer = std::to_string(whole);
-    if (m.maxDec > 0) {
-      fraction = std::to_string(magnitude % unit);
-      fraction.insert(0, static_cast<size_t>(m.maxDec) - fraction.size(), '0');
-    }
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+    char digits[24];
+    char *end = digits + sizeof digits, *p = end;
+    for (int j = 0; j < m.maxDec; ++j, magnitude /= 10)
+      *--p = static_cast<char>('0' + magnitude % 10);
+    fraction.assign(p, end);
+    for (end = p; magnitude > 0; magnitude /= 10)
+      *--p = static_cast<char>('0' + magnitude % 10);
+    integer.assign(p, end);
   } else {
     Decimal d = expand(value, 17);
     roundAt(d, m.maxDec);
