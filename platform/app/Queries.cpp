@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <ctime>
-#include <deque>
 
 #include "app/Conexao.h"
 #include "app/FbStatement.h"
