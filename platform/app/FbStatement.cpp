@@ -231,9 +231,8 @@ FbStatement::FbStatement(isc_db_handle *db, isc_tr_handle *tr, const std::string
   FbCheck(st);
   try {
     out_ = make(32);
-    if (sql.size() > std::numeric_limits<unsigned short>::max())
-      throw FbError("A statement of " + std::to_string(sql.size()) + " bytes is longer than the engine takes");
-    isc_dsql_prepare(st, tr, &stmt_, static_cast<unsigned short>(sql.size()), sql.data(), SQL_DIALECT_V6, out_.get());
+    // The text's length as its end (0): the engine judges how long a statement may be.
+    isc_dsql_prepare(st, tr, &stmt_, 0, sql.c_str(), SQL_DIALECT_V6, out_.get());
     FbCheck(st);
     if (out_->sqld > out_->sqln)
       out_ = Describe(&stmt_, false, make(out_->sqld));
