@@ -471,9 +471,11 @@ private:
   std::unordered_map<std::string, Statement> statements_;
 };
 
-double ReplayNative(const std::vector<StatementLogEntry> &log) {
+double ReplayNative(const std::vector<StatementLogEntry> &log, long long *rows = nullptr) {
   const auto t0 = Clock::now();
-  NativeReplay(nDMConexao()->DatabaseHandle()).Run(log);
+  const long long n = NativeReplay(nDMConexao()->DatabaseHandle()).Run(log);
+  if (rows)
+    *rows = n;
   return MsSince(t0);
 }
 
@@ -501,8 +503,12 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
                  c.name.c_str(), log.size() - queries - commands);
   double ms = 0;
   const FetchTotals fetched = ReplaySql(log, ms);
-  if (gStatements)
-    ReplayNative(log);
+  // The floor fetches what the data layer fetched, or it is no floor.
+  long long nativeRows = 0;
+  ReplayNative(log, &nativeRows);
+  if (nativeRows != fetched.rows)
+    std::fprintf(stderr, "nrw-bench: %s: the native replay fetched %lld rows, the data layer %lld\n", c.name.c_str(),
+                 nativeRows, fetched.rows);
   gStatements = false;
   // Report and SQL alternate, and the ratio is the median of each pair's:
   // a slow spell of the machine then weighs on both sides of a pair alike.
