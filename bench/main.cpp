@@ -3,12 +3,18 @@
 // same values through the same connection and fetched completely.
 //
 //   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]
-//   nrw-bench --list
+//   nrw-bench --list   (name, report, then each parameter as NAME=VALUE)
 //
 // One line per case on standard output, fields "name=value" separated by tabs:
 // case, rows and fetched_kb (what the run's statements delivered), statements,
 // sections, report_ms and sql_ms (medians), ratio (the median of the runs'
-// report / SQL), maxrss_kb (the process's peak).
+// report / SQL), native_ms and ratio_native (the same against the statements
+// run through Firebird's own client API, the floor any data layer has),
+// written_kb (what the process wrote during a report run: the engine's sort
+// files, with the few database pages a run writes), remembered (single-value
+// lookups the first run had answered from memory), maxrss_kb (the process's
+// peak).
+#include <ibase.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -20,10 +26,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ReportSession.h"
 #include "app/Conexao.h"
+#include "app/FbStatement.h"
 #include "app/Queries.h"
 #include "engine/Definition.h"
 #include "engine/Modules.h"
@@ -158,6 +166,7 @@ const std::vector<Case> &Cases() {
 using Clock = std::chrono::steady_clock;
 
 std::string gDb; // --db; "{db}" in a case's value stands for it
+bool gStatements = false; // --statements: each query's time and rows on standard error
 
 std::string Expand(std::string value) {
   if (const size_t at = value.find("{db}"); at != std::string::npos)
@@ -241,7 +250,6 @@ bool IsQuery(const std::string &sql) {
   return head.rfind("SELECT", 0) == 0 || head.rfind("WITH", 0) == 0;
 }
 
-bool gStatements = false; // --statements: each query's time and rows on standard error
 
 // A statement the replay runs as a command: one that is no query and binds
 // no values (the invoice printer's marks carry theirs as literals).
@@ -253,6 +261,11 @@ FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
   FetchTotals all;
   const bool writes = std::any_of(log.begin(), log.end(), IsCommand);
   const auto t0 = Clock::now();
+  // A run's scope, as the report's statements had: texts prepared once.
+  nDMConexao()->BeginRun();
+  struct EndRun {
+    ~EndRun() { nDMConexao()->EndRun(); }
+  } endRun;
   if (writes)
     nDMConexao()->StartTransaction(1);
   for (const auto &entry : log)
@@ -272,10 +285,224 @@ FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
   return all;
 }
 
+
+// The run's statements through Firebird's own client API on the run's
+// attachment, in one transaction: each text prepared once, executed with
+// its values, every row fetched (blob contents read), nothing else.
+// Values go as the types they have (texts, 64-bit integers, doubles,
+// timestamps) for the engine to convert.
+class NativeReplay {
+public:
+  explicit NativeReplay(isc_db_handle *db) : db_(db) {}
+  ~NativeReplay() {
+    ISC_STATUS_ARRAY st;
+    for (auto &[sql, s] : statements_)
+      isc_dsql_free_statement(st, &s.handle, DSQL_drop);
+  }
+
+  long long Run(const std::vector<StatementLogEntry> &log) {
+    ISC_STATUS_ARRAY st;
+    isc_tr_handle tr = 0;
+    Check(isc_start_transaction(st, &tr, 1, db_, 0, nullptr), st);
+    long long rows = 0;
+    std::unordered_map<std::string, int> uses; // a statement is freed after its text's last use
+    for (const auto &entry : log)
+      ++uses[entry.sql];
+    try {
+      for (const auto &entry : log) {
+        const auto t1 = Clock::now();
+        if (IsQuery(entry.sql) || IsCommand(entry)) {
+          const long long n = Execute(tr, entry);
+          rows += n;
+          if (gStatements)
+            std::fprintf(stderr, "native %9.1f ms %8lld rows  %s\n", MsSince(t1), n, entry.sql.substr(0, 160).c_str());
+        }
+        if (--uses[entry.sql] == 0)
+          if (auto it = statements_.find(entry.sql); it != statements_.end()) {
+            isc_dsql_free_statement(st, &it->second.handle, DSQL_drop);
+            statements_.erase(it);
+          }
+      }
+    } catch (...) {
+      isc_rollback_transaction(st, &tr);
+      throw;
+    }
+    Check(isc_commit_transaction(st, &tr), st);
+    return rows;
+  }
+
+private:
+  struct Statement {
+    isc_stmt_handle handle = 0;
+    std::unique_ptr<XSQLDA, decltype(&std::free)> out{nullptr, &std::free};
+    std::vector<char> buffer;
+    std::vector<short> nulls;
+  };
+
+  static void Check(ISC_STATUS failed, const ISC_STATUS *st) {
+    if (failed)
+      throw std::runtime_error(FbStatusMessage(st));
+  }
+
+  static XSQLDA *NewXsqlda(short n) {
+    auto *d = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+    d->version = SQLDA_VERSION1;
+    d->sqln = n;
+    return d;
+  }
+
+  Statement &Prepared(isc_tr_handle &tr, const std::string &sql) {
+    auto [it, fresh] = statements_.try_emplace(sql);
+    Statement &s = it->second;
+    if (!fresh)
+      return s;
+    ISC_STATUS_ARRAY st;
+    try {
+      Check(isc_dsql_allocate_statement(st, db_, &s.handle), st);
+      s.out.reset(NewXsqlda(64));
+      Check(isc_dsql_prepare(st, &tr, &s.handle, static_cast<unsigned short>(sql.size()), sql.data(), SQL_DIALECT_V6,
+                             s.out.get()),
+            st);
+      if (s.out->sqld > s.out->sqln) {
+        s.out.reset(NewXsqlda(s.out->sqld));
+        Check(isc_dsql_describe(st, &s.handle, SQLDA_VERSION1, s.out.get()), st);
+      }
+    } catch (...) {
+      isc_dsql_free_statement(st, &s.handle, DSQL_drop);
+      statements_.erase(it);
+      throw;
+    }
+    size_t size = 0;
+    std::vector<size_t> at;
+    for (int i = 0; i < s.out->sqld; ++i) {
+      const XSQLVAR &v = s.out->sqlvar[i];
+      at.push_back(size);
+      size += (static_cast<size_t>(v.sqllen) + 2 + 7) & ~size_t{7};
+    }
+    s.buffer.resize(size);
+    s.nulls.resize(static_cast<size_t>(s.out->sqld));
+    for (int i = 0; i < s.out->sqld; ++i) {
+      s.out->sqlvar[i].sqldata = s.buffer.data() + at[static_cast<size_t>(i)];
+      s.out->sqlvar[i].sqlind = &s.nulls[static_cast<size_t>(i)];
+    }
+    return s;
+  }
+
+  long long Execute(isc_tr_handle &tr, const StatementLogEntry &e) {
+    Statement &s = Prepared(tr, e.sql);
+    // The values, each as the type it has.
+    const size_t n = e.values.size();
+    std::unique_ptr<XSQLDA, decltype(&std::free)> in(n ? NewXsqlda(static_cast<short>(n)) : nullptr, &std::free);
+    std::vector<std::string> texts(n);
+    std::vector<int64_t> ints(n);
+    std::vector<double> reals(n);
+    std::vector<ISC_TIMESTAMP> stamps(n);
+    std::vector<short> nulls(n, 0);
+    if (in)
+      in->sqld = static_cast<short>(n);
+    for (size_t i = 0; i < n; ++i) {
+      XSQLVAR &v = in->sqlvar[i];
+      const Variant &x = e.values[i];
+      v.sqlind = &nulls[i];
+      v.sqlscale = 0;
+      switch (x.type()) {
+      case Variant::Type::Int:
+      case Variant::Type::Bool:
+        ints[i] = x.toInt64();
+        v.sqltype = SQL_INT64 + 1;
+        v.sqllen = 8;
+        v.sqldata = reinterpret_cast<char *>(&ints[i]);
+        break;
+      case Variant::Type::Float:
+        reals[i] = x.toDouble();
+        v.sqltype = SQL_DOUBLE + 1;
+        v.sqllen = 8;
+        v.sqldata = reinterpret_cast<char *>(&reals[i]);
+        break;
+      case Variant::Type::Date: {
+        std::tm t = FbTmOf(x.toDate());
+        isc_encode_timestamp(&t, &stamps[i]);
+        v.sqltype = SQL_TIMESTAMP + 1;
+        v.sqllen = sizeof(ISC_TIMESTAMP);
+        v.sqldata = reinterpret_cast<char *>(&stamps[i]);
+        break;
+      }
+      case Variant::Type::String:
+        texts[i] = x.toString();
+        v.sqltype = SQL_TEXT + 1;
+        v.sqlsubtype = 4; // UTF8
+        v.sqllen = static_cast<short>(texts[i].size());
+        v.sqldata = texts[i].data();
+        break;
+      default: // NULL
+        nulls[i] = -1;
+        v.sqltype = SQL_TEXT + 1;
+        v.sqllen = 0;
+        v.sqldata = texts[i].data();
+        break;
+      }
+    }
+    ISC_STATUS_ARRAY st;
+    Check(isc_dsql_execute(st, &tr, &s.handle, SQL_DIALECT_V6, in.get()), st);
+    if (s.out->sqld == 0)
+      return 0;
+    long long rows = 0;
+    ISC_STATUS r;
+    while ((r = isc_dsql_fetch(st, &s.handle, SQL_DIALECT_V6, s.out.get())) == 0) {
+      ++rows;
+      for (int i = 0; i < s.out->sqld; ++i) {
+        const XSQLVAR &v = s.out->sqlvar[i];
+        if ((v.sqltype & ~1) == SQL_BLOB && !((v.sqltype & 1) && *v.sqlind < 0))
+          ReadBlob(tr, reinterpret_cast<ISC_QUAD *>(v.sqldata));
+      }
+    }
+    if (r != 100)
+      Check(r, st);
+    Check(isc_dsql_free_statement(st, &s.handle, DSQL_close), st);
+    return rows;
+  }
+
+  void ReadBlob(isc_tr_handle &tr, ISC_QUAD *id) {
+    ISC_STATUS_ARRAY st;
+    isc_blob_handle blob = 0;
+    Check(isc_open_blob2(st, db_, &tr, &blob, id, 0, nullptr), st);
+    char buf[32768];
+    unsigned short got = 0;
+    ISC_STATUS r;
+    while ((r = isc_get_segment(st, &blob, &got, sizeof buf, buf)) == 0 || r == isc_segment) {
+    }
+    isc_close_blob(st, &blob);
+  }
+
+  isc_db_handle *db_;
+  std::unordered_map<std::string, Statement> statements_;
+};
+
+double ReplayNative(const std::vector<StatementLogEntry> &log, long long *rows = nullptr) {
+  const auto t0 = Clock::now();
+  const long long n = NativeReplay(nDMConexao()->DatabaseHandle()).Run(log);
+  if (rows)
+    *rows = n;
+  return MsSince(t0);
+}
+
+// Bytes the process has written through write calls so far.
+long long WrittenBytes() {
+  std::ifstream f("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (f >> key >> value)
+    if (key == "wchar:")
+      return value;
+  return -1;
+}
+
 int Bench(const Case &c, const std::string &pluginDir, int runs) {
   // The first run records the statements and warms the caches; it is not counted.
   std::vector<StatementLogEntry> log;
+  const long long hits0 = nDMConexao()->RememberedLookupHits();
   const ReportRun first = RunReport(c, pluginDir, &log);
+  const long long remembered = nDMConexao()->RememberedLookupHits() - hits0;
   size_t queries = std::count_if(log.begin(), log.end(), [](const auto &e) { return IsQuery(e.sql); });
   const size_t commands = std::count_if(log.begin(), log.end(), IsCommand);
   if (queries + commands != log.size())
@@ -283,6 +510,12 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
                  c.name.c_str(), log.size() - queries - commands);
   double ms = 0;
   const FetchTotals fetched = ReplaySql(log, ms);
+  // The floor fetches what the data layer fetched, or it is no floor.
+  long long nativeRows = 0;
+  ReplayNative(log, &nativeRows);
+  if (nativeRows != fetched.rows)
+    std::fprintf(stderr, "nrw-bench: %s: the native replay fetched %lld rows, the data layer %lld\n", c.name.c_str(),
+                 nativeRows, fetched.rows);
   gStatements = false;
   // Report and SQL alternate, and the ratio is the median of each pair's:
   // a slow spell of the machine then weighs on both sides of a pair alike.
@@ -293,11 +526,14 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   // report holds shows as its peak above the SQL's.
   ResetPeak();
   const long base = PeakKb();
-  std::vector<double> report, sql, ratios;
+  std::vector<double> report, sql, ratios, native, nativeRatios;
   long reportPeak = -1, sqlPeak = -1;
+  long long written = 0;
   for (int i = 0; i < runs; ++i) {
     const bool peaks = ResetPeak();
+    const long long w0 = WrittenBytes();
     report.push_back(RunReport(c, pluginDir, nullptr).ms);
+    written = std::max(written, WrittenBytes() - w0);
     if (peaks)
       reportPeak = std::max(reportPeak, PeakKb());
     ResetPeak();
@@ -306,12 +542,15 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
       sqlPeak = std::max(sqlPeak, PeakKb());
     sql.push_back(ms);
     ratios.push_back(ms > 0 ? report.back() / ms : 0.0);
+    native.push_back(ReplayNative(log));
+    nativeRatios.push_back(native.back() > 0 ? report.back() / native.back() : 0.0);
   }
   const double r = Median(report), s = Median(sql);
   std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
+              "native_ms=%.1f\tratio_native=%.2f\twritten_kb=%lld\tremembered=%lld\t"
               "base_kb=%ld\treport_peak_kb=%ld\tsql_peak_kb=%ld\tmaxrss_kb=%ld\n",
               c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries + commands, first.sections, r, s, Median(ratios),
-              base, reportPeak, sqlPeak, ru.ru_maxrss);
+              Median(native), Median(nativeRatios), written / 1024, remembered, base, reportPeak, sqlPeak, ru.ru_maxrss);
   std::fflush(stdout);
   return 0;
 }
@@ -335,8 +574,12 @@ int main(int argc, char **argv) {
       return argv[++i];
     };
     if (a == "--list") {
-      for (const auto &c : Cases())
-        std::printf("%s\t%s\n", c.name.c_str(), c.report.c_str());
+      for (const auto &c : Cases()) {
+        std::printf("%s\t%s", c.name.c_str(), c.report.c_str());
+        for (const auto &[name, value] : c.params)
+          std::printf("\t%s=%s", name.c_str(), value.c_str());
+        std::printf("\n");
+      }
       return 0;
     } else if (a == "--db")
       db = value();

@@ -3,6 +3,9 @@
 # sizes of the demo office. Builds Release, makes the databases on first use
 # (build-release/bench-data/, made again when db/ is newer), runs
 # every case in a process of its own and prints the table and the growth.
+# "ratio" is the report against its SQL through the data layer; the second
+# "ratio" against the same statements through Firebird's own client API (the
+# floor); "written MB" is what a run wrote (the engine's sort files, and pages).
 #
 #   scripts/bench.sh [--scales "10 100"] [--runs 5] [--case NAME]...
 #
@@ -65,13 +68,13 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
     if (!(f["scale"] in seenScale)) { seenScale[f["scale"]] = 1; scaleOrder[++m] = f["scale"] }
     rows[key] = f["rows"]; stmts[key] = f["statements"]; secs[key] = f["sections"]
     rep[key] = f["report_ms"]; sql[key] = f["sql_ms"]; ratio[key] = f["ratio"]; rss[key] = f["maxrss_kb"]
-    fetched[key] = f["fetched_kb"]
+    fetched[key] = f["fetched_kb"]; nat[key] = f["native_ms"]; rnat[key] = f["ratio_native"]; wr[key] = f["written_kb"]
     # Peaks above the base of the process; -1 where the kernel cannot reset them.
     repMem[key] = (f["report_peak_kb"] < 0) ? -1 : f["report_peak_kb"] - f["base_kb"]
     sqlMem[key] = (f["sql_peak_kb"] < 0) ? -1 : f["sql_peak_kb"] - f["base_kb"]
   }
   END {
-    printf "%-6s %-20s %9s %10s %7s %9s %11s %11s %6s %10s %7s %9s %8s\n", "scale", "case", "rows", "fetched MB", "stmts", "sections", "report ms", "SQL ms", "ratio", "report MB", "SQL MB", "x fetched", "peak MB"
+    printf "%-6s %-24s %9s %10s %7s %9s %11s %11s %6s %11s %6s %9s %10s %7s %9s %8s\n", "scale", "case", "rows", "fetched MB", "stmts", "sections", "report ms", "SQL ms", "ratio", "native ms", "ratio", "written MB", "report MB", "SQL MB", "x fetched", "peak MB"
     for (j = 1; j <= m; j++)
       for (i = 1; i <= n; i++) {
         key = scaleOrder[j] SUBSEP order[i]
@@ -80,14 +83,14 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
         rm = known ? sprintf("%.1f", repMem[key] / 1024) : "n/a"
         sm = known ? sprintf("%.1f", sqlMem[key] / 1024) : "n/a"
         xf = (known && fetched[key] > 0) ? sprintf("%.1f", (repMem[key] - sqlMem[key]) / fetched[key]) : "n/a"
-        printf "%-6s %-20s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %10s %7s %9s %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], rm, sm, xf, rss[key] / 1024
+        printf "%-6s %-24s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %11.1f %6.2f %9.1f %10s %7s %9s %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], nat[key], rnat[key], wr[key] / 1024, rm, sm, xf, rss[key] / 1024
       }
     if (m < 2) exit
     printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, last / first
-    printf "%-20s %8s %9s %8s\n", "case", "rows", "report", "SQL"
+    printf "%-24s %8s %9s %8s %8s\n", "case", "rows", "report", "SQL", "native"
     for (i = 1; i <= n; i++) {
       a = first SUBSEP order[i]; b = last SUBSEP order[i]
-      if (!(a in rows) || !(b in rows) || rows[a] == 0 || rep[a] == 0 || sql[a] == 0) continue
-      printf "%-20s %7.1fx %8.1fx %7.1fx\n", order[i], rows[b] / rows[a], rep[b] / rep[a], sql[b] / sql[a]
+      if (!(a in rows) || !(b in rows) || rows[a] == 0 || rep[a] == 0 || sql[a] == 0 || nat[a] == 0) continue
+      printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx\n", order[i], rows[b] / rows[a], rep[b] / rep[a], sql[b] / sql[a], nat[b] / nat[a]
     }
   }' "$results"

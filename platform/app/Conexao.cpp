@@ -1,11 +1,13 @@
 #include "app/Conexao.h"
 
 #include <cctype>
+#include <type_traits>
 
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
 
 #include "app/DatabaseFile.h"
+#include "app/FbStatement.h"
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
 #include "rtl/Exceptions.h"
@@ -13,6 +15,30 @@
 #include "rtl/StrUtils.h"
 
 namespace nrw {
+
+static_assert(std::is_same_v<FbHandle, isc_db_handle> && std::is_same_v<FbHandle, isc_tr_handle>);
+
+namespace {
+// Prepared statements a run keeps; the least recently used goes first.
+constexpr size_t kMaxPrepared = 64;
+
+// Ends a transaction: committed (a failed commit rolls it back and is an
+// EDatabaseError) or rolled back.
+void EndTransaction(FbHandle *tr, bool commit) {
+  if (commit) {
+    try {
+      FbCommit(tr);
+      return;
+    } catch (const FbError &e) {
+      FbRollback(tr);
+      *tr = 0;
+      throw EDatabaseError(e.what());
+    }
+  }
+  FbRollback(tr);
+  *tr = 0;
+}
+} // namespace
 
 TnDMConexao::TnDMConexao() = default;
 
@@ -46,19 +72,21 @@ void TnDMConexao::Open(const std::string &connectionText) {
 void TnDMConexao::Close() {
   if (!session_)
     return;
+  ForgetPrepared();
+  ForgetLookups();
   std::unique_ptr<soci::session> session = std::move(session_);
   inTransaction_ = false;
   readOnly_ = false;
   bool ended = true;
-  try {
-    session->commit();
-  } catch (const soci::soci_error &) {
-    // a failed commit at close leaves nothing to keep
+  for (FbHandle *tr : {&reader_, &command_, &explicit_}) {
     try {
-      session->rollback();
-    } catch (const soci::soci_error &) {
-      ended = false;
+      FbCommit(tr);
+    } catch (const FbError &) {
+      // a failed commit at close leaves nothing to keep
+      FbRollback(tr);
+      ended = ended && *tr == 0;
     }
+    *tr = 0;
   }
   // The session's destructor detaches, and a failure there ends the process:
   // destroy only a session that still reaches its database.
@@ -84,63 +112,75 @@ soci::session &TnDMConexao::Session() {
   return *session_;
 }
 
+FbHandle *TnDMConexao::DatabaseHandle() {
+  return &static_cast<soci::firebird_session_backend *>(Session().get_backend())->dbhp_;
+}
+
+void TnDMConexao::EndReader(bool commit) {
+  if (!reader_)
+    return;
+  if (commit) {
+    try {
+      FbCommit(&reader_);
+      return;
+    } catch (const FbError &) {
+      // a read-only transaction has nothing to lose
+    }
+  }
+  FbRollback(&reader_);
+  reader_ = 0;
+}
+
 void TnDMConexao::StartTransaction(int, bool, bool) {
-  soci::session &s = Session();
+  FbHandle *db = DatabaseHandle();
   if (inTransaction_)
     return; // nested start: the open transaction goes on
+  EndReader(true); // queries from now on run in the explicit transaction
+  ForgetLookups();
   try {
-    s.commit(); // whatever ran before on its own
-    s.begin();
-  } catch (const soci::soci_error &e) {
+    FbStartTransaction(db, &explicit_, false);
+  } catch (const FbError &e) {
     throw EDatabaseError(e.what());
   }
   inTransaction_ = true;
   readOnly_ = false;
 }
 
-void TnDMConexao::StartTransactionRO(int) {
-  soci::session &s = Session();
-  if (inTransaction_)
+// The engine's transaction is read-write, as for StartTransaction: the
+// read-only rule is kept here, every statement checked to be a query
+// before it runs.
+void TnDMConexao::StartTransactionRO(int connection) {
+  if (inTransaction_) {
+    Session();
     return;
-  try {
-    s.commit();
-  } catch (const soci::soci_error &e) {
-    throw EDatabaseError(e.what());
   }
-  // SOCI starts only read-write transactions, so a read-only one is kept
-  // here: every statement is checked to be a query before it runs.
-  try {
-    s.begin();
-  } catch (const soci::soci_error &e) {
-    throw EDatabaseError(e.what());
-  }
-  inTransaction_ = true;
+  StartTransaction(connection);
   readOnly_ = true;
 }
 
 void TnDMConexao::Commit(int) {
-  soci::session &s = Session();
-  try {
-    s.commit();
-  } catch (const soci::soci_error &e) {
-    inTransaction_ = false;
-    throw EDatabaseError(e.what());
-  }
+  Session();
+  ForgetLookups();
   inTransaction_ = false;
   readOnly_ = false;
+  EndTransaction(&explicit_, true);
 }
 
 void TnDMConexao::CommitRO(int connection) { Commit(connection); }
 void TnDMConexao::CommitAll(int connection) { Commit(connection); }
 
 void TnDMConexao::Rollback(int) {
-  soci::session &s = Session();
+  Session();
+  ForgetLookups();
   inTransaction_ = false;
   readOnly_ = false;
-  try {
-    s.rollback();
-  } catch (const soci::soci_error &e) {
-    throw EDatabaseError(e.what());
+  if (!explicit_)
+    return;
+  ISC_STATUS_ARRAY st;
+  isc_rollback_transaction(st, &explicit_);
+  if (st[0] == 1 && st[1] != 0) {
+    explicit_ = 0;
+    throw EDatabaseError(FbStatusMessage(st));
   }
 }
 
@@ -182,15 +222,93 @@ void TnDMConexao::BeforeStatement(const std::string &sql) {
 void TnDMConexao::AfterStatement(bool ok) {
   if (inTransaction_ || !session_)
     return;
-  try {
-    if (ok)
-      session_->commit();
-    else
-      session_->rollback();
-  } catch (const soci::soci_error &e) {
-    if (ok)
+  if (command_)
+    EndTransaction(&command_, ok);
+  if (!InRun())
+    EndReader(ok);
+}
+
+FbHandle *TnDMConexao::StatementTransaction(bool query) {
+  FbHandle *db = DatabaseHandle();
+  if (inTransaction_)
+    return &explicit_;
+  FbHandle *tr = query ? &reader_ : &command_;
+  if (!*tr) {
+    try {
+      FbStartTransaction(db, tr, query);
+    } catch (const FbError &e) {
       throw EDatabaseError(e.what());
+    }
   }
+  return tr;
+}
+
+FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *transaction,
+                                            std::unique_ptr<FbStatement> &owned) {
+  FbHandle *db = DatabaseHandle();
+  const std::string w = FirstWord(sql);
+  const bool keep = InRun() && (w == "SELECT" || w == "WITH" || w == "INSERT" || w == "UPDATE" || w == "DELETE");
+  if (!keep) {
+    // A change of the schema may need the objects that the kept statements
+    // and the query transaction use.
+    if (w != "SELECT" && w != "WITH" && w != "INSERT" && w != "UPDATE" && w != "DELETE") {
+      ForgetPrepared();
+      if (transaction != &reader_)
+        EndReader(true);
+    }
+    owned = std::make_unique<FbStatement>(db, transaction, sql);
+    return *owned;
+  }
+  if (auto it = preparedByText_.find(sql); it != preparedByText_.end()) {
+    prepared_.splice(prepared_.begin(), prepared_, it->second);
+    return *prepared_.front();
+  }
+  auto statement = std::make_unique<FbStatement>(db, transaction, sql);
+  if (prepared_.size() >= kMaxPrepared) {
+    preparedByText_.erase(prepared_.back()->Sql());
+    prepared_.pop_back();
+  }
+  prepared_.push_front(std::move(statement));
+  preparedByText_.emplace(sql, prepared_.begin());
+  return *prepared_.front();
+}
+
+void TnDMConexao::ForgetPrepared() {
+  preparedByText_.clear();
+  prepared_.clear();
+}
+
+void TnDMConexao::BeginRun() { lookups_.emplace_back(); }
+
+void TnDMConexao::EndRun() noexcept {
+  if (lookups_.empty())
+    return;
+  lookups_.pop_back();
+  if (!lookups_.empty())
+    return;
+  ForgetPrepared();
+  if (session_ && !inTransaction_)
+    EndReader(true);
+}
+
+void TnDMConexao::ForgetLookups() {
+  for (auto &run : lookups_)
+    run.clear();
+}
+
+const Variant *TnDMConexao::RememberedLookup(const std::string &sql) {
+  if (!InRun())
+    return nullptr;
+  const auto it = lookups_.back().find(sql);
+  if (it == lookups_.back().end())
+    return nullptr;
+  ++lookupHits_;
+  return &it->second;
+}
+
+void TnDMConexao::RememberLookup(const std::string &sql, const Variant &value) {
+  if (InRun())
+    lookups_.back()[sql] = value;
 }
 
 void TnDMConexao::LogStatement(const std::string &sql, const std::vector<Variant> &values) {

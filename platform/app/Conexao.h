@@ -2,8 +2,20 @@
 // The suite's connection module: one Firebird session (embedded file or
 // host:path) reached as connection 1. Statements outside an explicit
 // transaction commit on their own; StartTransaction* opens an explicit one.
+//
+// Statements run through the client library's own API (app/FbStatement.h);
+// SOCI only attaches and detaches. Outside an explicit transaction a query
+// runs in a read-only read-committed transaction (it sees every commit made
+// before it starts, as a transaction of its own would) and a command in one
+// of its own, committed after it. While a report run is open (BeginRun ..
+// EndRun, the report instance's lifetime) the query transaction stays open,
+// each statement text is prepared once (the run's repeated texts reuse it),
+// and the run's identical single-value lookups may be answered from memory
+// until it writes anything, a transaction ends or the run ends.
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/Object.h"
@@ -16,6 +28,11 @@ class session;
 namespace nrw {
 
 class TnClientDataSet;
+class FbStatement;
+
+// The client library's handles (isc_db_handle, isc_tr_handle on 64-bit
+// systems; checked where the library is included).
+using FbHandle = unsigned int;
 
 // One executed statement with its bound values, for benchmarking.
 struct StatementLogEntry {
@@ -69,12 +86,46 @@ public:
   // SQL dialect of the connection's engine family, as PegarTipoCon answers.
   int TipoCon() const { return 1; }
 
+  // A report run's scope. A nested one (a sibling report's run) keeps the
+  // prepared statements and the query transaction but remembers lookups of
+  // its own. EndRun of the outer one frees the prepared statements and ends
+  // the query transaction. Never throws.
+  void BeginRun();
+  void EndRun() noexcept;
+  bool InRun() const { return !lookups_.empty(); }
+
+  // For the data layer: the attachment; the transaction the next statement
+  // runs in (started when needed; AfterStatement ends it outside a run and
+  // an explicit transaction); the prepared statement of `sql`: the run's own
+  // for a query or DML text, else one made into `owned` for this execution.
+  FbHandle *DatabaseHandle();
+  FbHandle *StatementTransaction(bool query);
+  FbStatement &PreparedStatement(const std::string &sql, FbHandle *transaction, std::unique_ptr<FbStatement> &owned);
+
+  // Single-value lookups answered within the run: nullptr when unknown.
+  const Variant *RememberedLookup(const std::string &sql);
+  void RememberLookup(const std::string &sql, const Variant &value);
+  void ForgetLookups();
+  // Lookups answered from memory since the connection opened.
+  long long RememberedLookupHits() const { return lookupHits_; }
+
 private:
+  void ForgetPrepared();
+  void EndReader(bool commit);
+
   std::unique_ptr<soci::session> session_;
   std::string connectionText_;
   bool inTransaction_ = false;
   bool readOnly_ = false;
   std::vector<StatementLogEntry> *log_ = nullptr;
+  FbHandle explicit_ = 0; // StartTransaction*
+  FbHandle reader_ = 0;   // queries outside it
+  FbHandle command_ = 0;  // a command outside it
+  // The run's prepared statements, most recently used first.
+  std::list<std::unique_ptr<FbStatement>> prepared_;
+  std::unordered_map<std::string, std::list<std::unique_ptr<FbStatement>>::iterator> preparedByText_;
+  std::vector<std::unordered_map<std::string, Variant>> lookups_; // one per open run
+  long long lookupHits_ = 0;
 };
 
 // The process's connection module (created on first use, never nullptr).

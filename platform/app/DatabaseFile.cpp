@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +113,24 @@ std::string InstalledEngineRoot() {
 
 namespace {
 
+// Classic mode shrinks the page cache and the sort memory of each process to
+// a fraction of what one process had before. The sort memory holds a large
+// office's sorts (a year's statement of 3,600 clients groups rows of about
+// 4 KB each: some 500 MB), which would otherwise go through files on disk;
+// a process takes it only while it sorts that much.
+const char *const kOwnSettings = "ServerMode = Classic\nDefaultDbCachePages = 2048\nTempCacheLimit = 1G\n";
+
+// The settings' own tag in the root's name, so that processes built with
+// other settings keep roots of their own instead of replacing one another's.
+std::string SettingsTag() {
+  uint32_t h = 2166136261u; // FNV-1a
+  for (const char *p = kOwnSettings; *p; ++p)
+    h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%08x", h);
+  return buf;
+}
+
 // Makes the shared root in a folder of its own and renames it into place, so
 // that processes starting together never see half a folder. True when `own`
 // is ready afterwards (made here or by another process meanwhile).
@@ -139,7 +159,7 @@ bool MakeSharedRoot(const std::string &installed, const fs::path &own, const std
       if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char *k) { return t.rfind(k, 0) == 0; }))
         out << line << "\n";
     }
-    out << "ServerMode = Classic\nDefaultDbCachePages = 2048\nTempCacheLimit = 64M\n";
+    out << kOwnSettings;
   }
   fs::rename(tmp, own, ec);
   std::error_code ignored;
@@ -153,8 +173,8 @@ std::string SharedEngineRoot() {
   const std::string installed = InstalledEngineRoot();
   if (installed.empty())
     return "";
-  const fs::path own = fs::path("/tmp") / ("nrw-firebird-" + std::to_string(getuid()));
-  const std::string marker = "# nrw: embedded engine in Classic mode (2048 pages, 64M sort) over " + installed;
+  const fs::path own = fs::path("/tmp") / ("nrw-firebird-" + std::to_string(getuid()) + "-" + SettingsTag());
+  const std::string marker = "# nrw: embedded engine in Classic mode (2048 pages, 1G sort) over " + installed;
   const std::function<bool()> ready = [&] {
     std::ifstream conf(own / "firebird.conf");
     std::string first;

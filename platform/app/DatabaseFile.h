@@ -24,9 +24,11 @@ void PrepareEmbeddedEngine();
 // when none is found.
 std::string InstalledEngineRoot();
 
-// /tmp/nrw-firebird-<uid>: links to the installed root's files, and its
-// firebird.conf with "ServerMode = Classic" (made once, atomically). "" when
-// it cannot be made; the engine then runs as installed (one process per file).
+// /tmp/nrw-firebird-<uid>-<tag of the settings>: links to the installed
+// root's files, and its firebird.conf with "ServerMode = Classic", a page
+// cache of 2048 pages and 1 GB of sort memory a process (made once,
+// atomically). "" when it cannot be made; the engine then runs as installed
+// (one process per file).
 std::string SharedEngineRoot();
 
 // True for a server's connection text: "host:/path/file.fdb" or

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <ctime>
-#include <deque>
-
-#include <soci/soci.h>
 
 #include "app/Conexao.h"
+#include "app/FbStatement.h"
 #include "data/Record.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Stop.h"
@@ -273,185 +268,6 @@ std::vector<Variant> PositionalValues(const PreparedSql &p, const std::vector<Va
   return out;
 }
 
-std::tm TmOf(TDateTime d) {
-  int y, m, day, h, n, s, ms;
-  DecodeDate(d, y, m, day);
-  DecodeTime(d, h, n, s, ms);
-  std::tm t{};
-  t.tm_year = y - 1900;
-  t.tm_mon = m - 1;
-  t.tm_mday = day;
-  t.tm_hour = h;
-  t.tm_min = n;
-  t.tm_sec = s;
-  return t;
-}
-
-TDateTime DateOfTm(const std::tm &t) {
-  TDateTime d = EncodeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-  if (t.tm_hour || t.tm_min || t.tm_sec)
-    d += EncodeTime(t.tm_hour, t.tm_min, t.tm_sec, 0);
-  return d;
-}
-
-// A double as plain decimal text with '.', to 15 significant digits, so that
-// binary noise (2.0999999999999996) does not reach a money parameter, which
-// the engine would truncate to its scale.
-std::string NumberText(double d) {
-  if (!std::isfinite(d))
-    throw EDatabaseError("A number that is not finite cannot be bound as a parameter value");
-  if (d == 0)
-    return "0";
-  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(d)))) + 1;
-  const int decimals = std::clamp(15 - magnitude, 0, 340);
-  char buf[800];
-  const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
-  std::string out(buf, r.ptr);
-  if (out.find('.') != std::string::npos) {
-    while (out.back() == '0')
-      out.pop_back();
-    if (out.back() == '.')
-      out.pop_back();
-  }
-  return out == "-0" ? "0" : out;
-}
-
-// Values bound to a statement; they must outlive its execution.
-struct Bindings {
-  std::deque<std::string> texts;
-  std::deque<std::tm> dates;
-  std::deque<soci::indicator> inds;
-
-  template <class Stmt, class U> static void Add(Stmt &st, U &&u) {
-    if constexpr (std::is_same_v<Stmt, soci::statement>)
-      st.exchange(u);
-    else
-      st, u;
-  }
-
-  template <class Stmt> void Bind(Stmt &st, const std::vector<Variant> &values) {
-    for (const Variant &v : values) {
-      switch (v.type()) {
-      case Variant::Type::Empty:
-      case Variant::Type::Null:
-        texts.emplace_back();
-        inds.push_back(soci::i_null);
-        Add(st, soci::use(texts.back(), inds.back()));
-        break;
-      // Numbers travel as text: the engine converts text to the parameter's
-      // own type (integer, money, text), which a typed binding cannot.
-      case Variant::Type::Bool:
-      case Variant::Type::Int:
-        texts.push_back(std::to_string(v.toInt64()));
-        Add(st, soci::use(texts.back()));
-        break;
-      case Variant::Type::Float:
-        texts.push_back(NumberText(v.toDouble()));
-        Add(st, soci::use(texts.back()));
-        break;
-      case Variant::Type::Date:
-        dates.push_back(TmOf(v.toDate()));
-        Add(st, soci::use(dates.back()));
-        break;
-      case Variant::Type::String:
-        texts.push_back(v.toString());
-        Add(st, soci::use(texts.back()));
-        break;
-      case Variant::Type::Array:
-        throw EDatabaseError("An array cannot be bound as a parameter value");
-      }
-    }
-  }
-};
-
-TFieldType FieldTypeOf(soci::data_type t) {
-  switch (t) {
-  case soci::dt_integer:
-    return ftInteger;
-  case soci::dt_long_long:
-  case soci::dt_unsigned_long_long:
-    return ftLargeint;
-  case soci::dt_double:
-    return ftFloat;
-  case soci::dt_date:
-    return ftDateTime;
-  case soci::dt_blob:
-    return ftBlob;
-  default:
-    return ftString;
-  }
-}
-
-// One result column: its type and the variable it is fetched into.
-struct Column {
-  soci::data_type type = soci::dt_string;
-  soci::indicator ind = soci::i_ok;
-  int i = 0;
-  long long ll = 0;
-  unsigned long long ull = 0;
-  double d = 0;
-  std::string s;
-  std::tm tm{};
-  std::unique_ptr<soci::blob> blob;
-  // The text read last: a column sorted or grouped by it (a client's name on
-  // each of its rows) repeats it, and the rows then share one copy.
-  Variant lastText;
-
-  void Bind(soci::session &session, soci::statement &st) {
-    switch (type) {
-    case soci::dt_integer:
-      st.exchange(soci::into(i, ind));
-      break;
-    case soci::dt_long_long:
-      st.exchange(soci::into(ll, ind));
-      break;
-    case soci::dt_unsigned_long_long:
-      st.exchange(soci::into(ull, ind));
-      break;
-    case soci::dt_double:
-      st.exchange(soci::into(d, ind));
-      break;
-    case soci::dt_date:
-      st.exchange(soci::into(tm, ind));
-      break;
-    case soci::dt_blob:
-      blob = std::make_unique<soci::blob>(session);
-      st.exchange(soci::into(*blob, ind));
-      break;
-    default:
-      st.exchange(soci::into(s, ind));
-      break;
-    }
-  }
-
-  Variant Value() {
-    if (ind == soci::i_null)
-      return Variant::Null();
-    switch (type) {
-    case soci::dt_integer:
-      return Variant(static_cast<int64_t>(i));
-    case soci::dt_long_long:
-      return Variant(static_cast<int64_t>(ll));
-    case soci::dt_unsigned_long_long:
-      return Variant(static_cast<int64_t>(ull));
-    case soci::dt_double:
-      return Variant(d);
-    case soci::dt_date:
-      return Variant::FromDate(DateOfTm(tm));
-    case soci::dt_blob: {
-      std::string bytes(blob->get_len(), '\0');
-      if (!bytes.empty())
-        blob->read(0, bytes.data(), bytes.size());
-      return Variant(std::move(bytes));
-    }
-    default:
-      if (lastText.textView() != s || lastText.type() != Variant::Type::String)
-        lastText = Variant(s);
-      return lastText;
-    }
-  }
-};
-
 TnDMConexao *ConnectionOf(TObject *connection) {
   if (!connection)
     return nDMConexao();
@@ -464,37 +280,19 @@ TnDMConexao *ConnectionOf(TObject *connection) {
 
 namespace {
 
-// Runs a query through `conn`, each column fetched into a variable of its
-// own type; `onRow` sees every row. Fills `columns` with the result's fields.
+// Runs a query through `conn`'s prepared statement of its text; `onRow`
+// sees every row. Fills `columns` with the result's fields.
 template <class OnRow>
 void RunStatement(TnDMConexao *conn, const std::string &sql, const std::vector<Variant> &values,
                   std::vector<TFieldDef> &columns, OnRow &&onRow) {
-  soci::session &session = conn->Session();
   conn->BeforeStatement(sql);
   try {
-    soci::statement st(session);
-    st.alloc();
-    st.prepare(sql);
-    // Types come from the statement's description, so each column is
-    // fetched into a variable of its own type (blobs included).
-    soci::details::statement_backend *backend = st.get_backend();
-    const int n = backend->prepare_for_describe();
-    std::vector<Column> cols(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) {
-      std::string name;
-      try {
-        backend->describe_column(k + 1, cols[static_cast<size_t>(k)].type, name);
-      } catch (const soci::soci_error &e) {
-        // Binary blobs are left undescribed by the back-end; they are read
-        // through a blob handle. The column name is in the message.
-        const std::string msg = e.get_error_message();
-        const size_t q1 = msg.find('"'), q2 = q1 == std::string::npos ? q1 : msg.find('"', q1 + 1);
-        if (msg.find("not supported for dynamic queries") == std::string::npos || q2 == std::string::npos)
-          throw;
-        name = msg.substr(q1 + 1, q2 - q1 - 1);
-        cols[static_cast<size_t>(k)].type = soci::dt_blob;
-      }
+    FbHandle *tr = conn->StatementTransaction(true);
+    std::unique_ptr<FbStatement> owned;
+    FbStatement &st = conn->PreparedStatement(sql, tr, owned);
+    for (int k = 0; k < st.ColumnCount(); ++k) {
       // Unnamed expressions may share a name; later ones get a suffix.
+      const std::string &name = st.ColumnName(k);
       std::string unique = name;
       for (int m = 1;; ++m) {
         bool clash = false;
@@ -504,23 +302,22 @@ void RunStatement(TnDMConexao *conn, const std::string &sql, const std::vector<V
           break;
         unique = name + "_" + std::to_string(m);
       }
-      columns.push_back(TFieldDef{unique, FieldTypeOf(cols[static_cast<size_t>(k)].type), 0, false});
+      columns.push_back(TFieldDef{unique, st.ColumnType(k), 0, false});
     }
-    for (Column &c : cols)
-      c.Bind(session, st);
-    Bindings b;
-    b.Bind(st, values);
-    st.define_and_bind();
-    bool got = st.execute(true);
-    for (unsigned rows = 1; got; ++rows) {
-      onRow(cols);
-      if (rows % 1024 == 0 && StopSignal() != 0)
+    st.Execute(tr, values);
+    for (unsigned rows = 1; st.Fetch(); ++rows) {
+      onRow(st);
+      if (rows % 1024 == 0 && StopSignal() != 0) {
+        st.CloseCursor();
         break;
-      got = st.fetch();
+      }
     }
-  } catch (const soci::soci_error &e) {
+  } catch (const FbError &e) {
     conn->AfterStatement(false);
-    throw EDatabaseError(e.get_error_message() + "\nSQL: " + SqlForMessage(sql));
+    throw EDatabaseError(e.what() + std::string("\nSQL: ") + SqlForMessage(sql));
+  } catch (...) {
+    conn->AfterStatement(false);
+    throw;
   }
   if (StopSignal() != 0) {
     conn->AfterStatement(false);
@@ -539,13 +336,31 @@ void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector
   std::vector<TFieldDef> columns;
   detail::RecordBatch rows;
   std::vector<Variant> cells;
-  RunStatement(conn, sql, values, columns, [&](std::vector<Column> &cols) {
-    cells.resize(cols.size());
-    for (size_t i = 0; i < cols.size(); ++i)
-      cells[i] = cols[i].Value();
+  RunStatement(conn, sql, values, columns, [&](FbStatement &st) {
+    cells.resize(static_cast<size_t>(st.ColumnCount()));
+    for (int i = 0; i < st.ColumnCount(); ++i)
+      cells[static_cast<size_t>(i)] = st.Value(i);
     rows.Add(cells);
   });
   ds.LoadRows(columns, std::move(rows));
+}
+
+bool FirstRow(const std::string &sql, const std::vector<Variant> &values, std::vector<Variant> &row,
+              TnDMConexao *conn) {
+  if (!conn)
+    conn = nDMConexao();
+  conn->LogStatement(sql, values);
+  std::vector<TFieldDef> columns;
+  bool found = false;
+  RunStatement(conn, sql, values, columns, [&](FbStatement &st) {
+    if (found)
+      return;
+    found = true;
+    row.resize(static_cast<size_t>(st.ColumnCount()));
+    for (int i = 0; i < st.ColumnCount(); ++i)
+      row[static_cast<size_t>(i)] = st.Value(i);
+  });
+  return found;
 }
 
 FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn) {
@@ -553,51 +368,35 @@ FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &val
     conn = nDMConexao();
   std::vector<TFieldDef> columns;
   FetchTotals totals;
-  RunStatement(conn, sql, values, columns, [&](std::vector<Column> &cols) {
-    for (Column &c : cols) {
-      if (c.ind == soci::i_null)
-        continue;
-      switch (c.type) {
-      case soci::dt_integer:
-        totals.bytes += 4;
-        break;
-      case soci::dt_long_long:
-      case soci::dt_unsigned_long_long:
-      case soci::dt_double:
-      case soci::dt_date:
-        totals.bytes += 8;
-        break;
-      case soci::dt_blob:
-        totals.bytes += static_cast<long long>(c.blob->get_len()); // a blob's bytes come with a read of their own
-        c.Value();
-        break;
-      default:
-        totals.bytes += static_cast<long long>(c.s.size());
-        break;
-      }
-    }
+  RunStatement(conn, sql, values, columns, [&](FbStatement &st) {
+    for (int i = 0; i < st.ColumnCount(); ++i)
+      totals.bytes += st.ValueBytes(i);
     ++totals.rows;
   });
   return totals;
 }
 
 long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<Variant> &values) {
-  soci::session &s = Session();
+  Session();
   const PreparedSql prep = PrepareSql(RewriteEscapes(sql));
   const std::vector<Variant> bound = PositionalValues(prep, values);
   LogStatement(prep.sql, bound);
   long long affected = 0;
   BeforeStatement(prep.sql);
+  ForgetLookups(); // what the run looked up may change
   try {
-    Bindings b;
-    soci::details::prepare_temp_type pt = (s.prepare << prep.sql);
-    b.Bind(pt, bound);
-    soci::statement st(pt);
-    st.execute(true);
-    affected = st.get_affected_rows();
-  } catch (const soci::soci_error &e) {
+    FbHandle *tr = StatementTransaction(false);
+    std::unique_ptr<FbStatement> owned;
+    FbStatement &st = PreparedStatement(prep.sql, tr, owned);
+    st.Execute(tr, bound);
+    st.CloseCursor();
+    affected = st.AffectedRows();
+  } catch (const FbError &e) {
     AfterStatement(false);
-    throw EDatabaseError(e.get_error_message() + "\nSQL: " + SqlForMessage(prep.sql));
+    throw EDatabaseError(e.what() + std::string("\nSQL: ") + SqlForMessage(prep.sql));
+  } catch (...) {
+    AfterStatement(false);
+    throw;
   }
   AfterStatement(true);
   return affected;

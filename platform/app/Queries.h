@@ -61,6 +61,10 @@ struct FetchTotals {
   long long rows = 0;
   long long bytes = 0;
 };
+// Runs a query the same way (logged alike) and answers its first row's
+// values in column order, without a data set; false when it has no row.
+bool FirstRow(const std::string &sql, const std::vector<Variant> &values, std::vector<Variant> &row,
+              TnDMConexao *conn = nullptr);
 // Runs a query the same way and fetches every row into the columns'
 // variables, keeping none. Not logged.
 FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn = nullptr);

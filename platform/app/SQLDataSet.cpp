@@ -87,16 +87,16 @@ TnDMSQLDataSet::~TnDMSQLDataSet() = default;
 
 Variant TnDMSQLDataSet::PegarValorCampo(const std::string &from, const std::string &fields,
                                         const std::string &where) {
-  TnClientDataSet ds;
-  RunQueryInto(ds, "select first 1 " + fields + " from " + from + " where " + where, {});
-  if (ds.IsEmpty())
-    return Variant::Null();
-  if (ds.FieldCount() == 1)
-    return ds.Fields(0)->Value();
-  std::vector<Variant> items;
-  for (int i = 0; i < ds.FieldCount(); ++i)
-    items.push_back(ds.Fields(i)->Value());
-  return Variant::Array(std::move(items));
+  const std::string sql = "select first 1 " + fields + " from " + from + " where " + where;
+  TnDMConexao *conn = nDMConexao();
+  if (const Variant *known = conn->RememberedLookup(sql))
+    return *known;
+  std::vector<Variant> row;
+  Variant value = Variant::Null();
+  if (FirstRow(sql, {}, row, conn))
+    value = row.size() == 1 ? row[0] : Variant::Array(std::move(row));
+  conn->RememberLookup(sql, value);
+  return value;
 }
 
 int32_t TnDMSQLDataSet::PegarProximoCodigo(const std::string &table, const std::string &field,
@@ -104,9 +104,9 @@ int32_t TnDMSQLDataSet::PegarProximoCodigo(const std::string &table, const std::
   std::string sql = "select max(" + field + ") from " + table;
   if (!Trim(where).empty())
     sql += " where " + where;
-  TnClientDataSet ds;
-  RunQueryInto(ds, sql, {});
-  const Variant v = ds.IsEmpty() ? Variant::Null() : ds.Fields(0)->Value();
+  // Not remembered: a next code is asked for to be written.
+  std::vector<Variant> row;
+  const Variant v = FirstRow(sql, {}, row) ? row[0] : Variant::Null();
   const int64_t top = v.isNull() ? start : std::max<int64_t>(start, v.toInt64());
   const int64_t next = top + increment;
   if (next > INT32_MAX || next < INT32_MIN)

@@ -65,8 +65,15 @@ void KeyRuns::Follow(const RecordStore &store, uint64_t before) {
 
 void KeyRuns::Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
                     size_t prefix) {
-  starts_.clear();
-  starts_.reserve(rows.size());
+  // Every row may start a run: room for them all at most half full.
+  size_t capacity = 16;
+  shift_ = 60;
+  while (capacity < rows.size() * 2) {
+    capacity *= 2;
+    --shift_;
+  }
+  starts_.assign(capacity, Slot{});
+  const size_t mask = capacity - 1;
   classes_.assign(prefix, kNull);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Record *r = rows[i];
@@ -80,7 +87,10 @@ void KeyRuns::Build(const std::vector<Record *> &rows, const std::vector<int> &k
     size_t h = 0;
     for (size_t k = 0; k < prefix; ++k)
       h = Combine(h, Hash(r->cells()[static_cast<size_t>(keys[k])]));
-    starts_.emplace(h, i);
+    size_t at = Home(h);
+    while (starts_[at].row != kNone)
+      at = (at + 1) & mask;
+    starts_[at] = Slot{h, i};
   }
   serial_ = store.serial;
   version_ = store.version;
@@ -108,8 +118,11 @@ size_t KeyRuns::Find(const std::vector<Record *> &rows, const std::vector<int> &
   size_t h = 0;
   for (const Variant &v : values)
     h = Combine(h, Hash(v));
-  for (auto [it, end] = starts_.equal_range(h); it != end; ++it) {
-    const size_t at = it->second;
+  const size_t mask = starts_.size() - 1;
+  for (size_t slot = Home(h); starts_[slot].row != kNone; slot = (slot + 1) & mask) {
+    if (starts_[slot].hash != h)
+      continue;
+    const size_t at = starts_[slot].row;
     if (at < rows.size() && ComparePrefix(rows[at], keys, values) == 0 &&
         (at == 0 || ComparePrefix(rows[at - 1], keys, values) < 0))
       return at;

@@ -1,10 +1,10 @@
 #pragma once
 // Where each run of rows with equal leading keys starts in an index-ordered
 // row list, found by hashing, so that a range on one key value (SetRange with
-// equal bounds, the usual lookup of detail rows) needs no search.
+// equal bounds, the usual lookup of detail rows) needs no search. The table
+// is one flat array probed in place: a lookup touches a slot or two.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "data/Record.h"
@@ -41,7 +41,15 @@ private:
   void Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
              size_t prefix);
 
-  std::unordered_multimap<size_t, size_t> starts_; // hash of a run's keys -> its first row
+  // Open addressing, linear probing; an empty slot has row kNone. Runs
+  // whose keys hash alike each take a slot of their own.
+  struct Slot {
+    size_t hash = 0;
+    size_t row = kNone;
+  };
+  std::vector<Slot> starts_; // a power of two long, at most half full
+  int shift_ = 60;           // 64 - log2(starts_.size())
+  size_t Home(size_t h) const { return static_cast<size_t>((uint64_t{h} * 0x9E3779B97F4A7C15ull) >> shift_); }
   std::vector<Class> classes_; // per leading key: what its cells hold
   uint64_t serial_ = 0, version_ = 0;
   size_t prefix_ = 0;

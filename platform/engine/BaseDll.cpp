@@ -1,5 +1,6 @@
 #include "engine/BaseDll.h"
 
+#include "app/Conexao.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
@@ -7,8 +8,10 @@
 
 namespace nrw {
 
-TnrwBaseDll::TnrwBaseDll(TnrwReport *_ARep) : Report(_ARep) {}
-TnrwBaseDll::~TnrwBaseDll() = default;
+// An instance lives for one run: the connection keeps the run's prepared
+// statements and lookups while it does.
+TnrwBaseDll::TnrwBaseDll(TnrwReport *_ARep) : Report(_ARep) { nDMConexao()->BeginRun(); }
+TnrwBaseDll::~TnrwBaseDll() { nDMConexao()->EndRun(); }
 
 TIntArray TnrwBaseDll::CriarListaSectionsParaZebrar() { return {}; }
 TIntArray TnrwBaseDll::CriarListaSectionsTrocaCor() { return {}; }

@@ -1,5 +1,6 @@
 // Date texts in the Brazilian conventions: "dd/mm/yyyy", "hh:nn:ss",
 // Portuguese month and day names. Fixed, whatever the process locale.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string_view>
@@ -19,10 +20,24 @@ const std::string kLongDays[] = {"domingo",      "segunda-feira", "terça-feira"
                                  "quinta-feira", "sexta-feira",   "sábado"};
 const std::string kShortDays[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
 
+// The value's digits, zeros in front up to `width` (every date printed goes
+// through here, so no formatted print).
 std::string pad(int value, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  return buf;
+  if (value < 0) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    return buf;
+  }
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  std::string out(static_cast<size_t>(std::max(width, n)), '0');
+  for (int i = 0; i < n; ++i)
+    out[out.size() - 1 - static_cast<size_t>(i)] = digits[i];
+  return out;
 }
 
 struct Parts {
@@ -36,7 +51,15 @@ Parts decode(TDateTime d) {
   return p;
 }
 
-std::string shortDate(const Parts &p) { return pad(p.day, 2) + "/" + pad(p.month, 2) + "/" + pad(p.year, 4); }
+std::string shortDate(const Parts &p) {
+  if (p.year < 0 || p.year > 9999)
+    return pad(p.day, 2) + "/" + pad(p.month, 2) + "/" + pad(p.year, 4);
+  const char text[10] = {static_cast<char>('0' + p.day / 10),    static_cast<char>('0' + p.day % 10),      '/',
+                         static_cast<char>('0' + p.month / 10),  static_cast<char>('0' + p.month % 10),    '/',
+                         static_cast<char>('0' + p.year / 1000), static_cast<char>('0' + p.year / 100 % 10),
+                         static_cast<char>('0' + p.year / 10 % 10), static_cast<char>('0' + p.year % 10)};
+  return std::string(text, sizeof text);
+}
 std::string longTime(const Parts &p) { return pad(p.hour, 2) + ":" + pad(p.min, 2) + ":" + pad(p.sec, 2); }
 bool hasTime(const Parts &p) { return p.hour || p.min || p.sec || p.ms; }
 
@@ -161,6 +184,11 @@ std::string DateTimeToStr(TDateTime d) {
 std::string FormatDateTime(const std::string &format, TDateTime d) {
   if (d == 0)
     return {};
+  if (format == "dd/mm/yyyy") { // the reports' usual date
+    Parts p{};
+    DecodeDate(d, p.year, p.month, p.day);
+    return shortDate(p);
+  }
   Parts p = decode(d);
   std::string out;
   char lastToken = 0; // "m" right after "h" is minutes

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -105,6 +106,29 @@ void roundAt(Decimal &d, int decimals) {
   stripTrailingZeros(d);
 }
 
+// The value rounded at `decimals` as an integer count of 10^-decimals, when
+// that needs no decimal expansion: the value is near the count (within 0.4
+// of a unit, so no half-way case is near) and small enough that the
+// expansion's 17th digit lies far below the unit. Rounding the expansion
+// then gives the same count, and the double nearest to count / 10^decimals
+// is the one the expansion's text parses to.
+bool ScaledInteger(double value, int decimals, int64_t &count) {
+  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  if (decimals < 0 || decimals > 4 || !(std::fabs(value) < 1e9))
+    return false;
+  const double scaled = value * kPowers[decimals];
+  const double nearest = std::nearbyint(scaled);
+  if (!(std::fabs(scaled - nearest) < 0.4))
+    return false;
+  count = static_cast<int64_t>(nearest);
+  return true;
+}
+
+double Power10(int decimals) {
+  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  return kPowers[decimals];
+}
+
 const char *nonFinite(double value) {
   if (std::isnan(value))
     return "NAN";
@@ -174,36 +198,66 @@ Mask parseMask(const std::string &mask) {
 
 } // namespace
 
-std::string FormatFloat(const std::string &mask, double value) {
+namespace {
+
+std::string FormatWithMask(const std::string &mask, double value, bool shortcut) {
   if (mask.empty())
     return FloatToStr(value);
   if (!std::isfinite(value))
     return nonFinite(value);
-  Mask m = parseMask(mask);
-  Decimal d = expand(value, 17);
-  roundAt(d, m.maxDec);
+  // A report formats thousands of amounts with one or two masks.
+  thread_local std::string lastMask;
+  thread_local Mask m;
+  if (mask != lastMask) {
+    m = parseMask(mask);
+    lastMask = mask;
+  }
 
-  std::string integer;
-  for (int i = 0; i < d.point; ++i)
-    integer += d.at(i);
+  std::string integer, fraction;
+  bool negative = false;
+  if (int64_t count = 0; shortcut && ScaledInteger(value, m.maxDec, count)) {
+    // Digits of the rounded count: no expansion needed.
+    negative = count < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+    char digits[24];
+    char *end = digits + sizeof digits, *p = end;
+    for (int j = 0; j < m.maxDec; ++j, magnitude /= 10)
+      *--p = static_cast<char>('0' + magnitude % 10);
+    fraction.assign(p, end);
+    for (end = p; magnitude > 0; magnitude /= 10)
+      *--p = static_cast<char>('0' + magnitude % 10);
+    integer.assign(p, end);
+  } else {
+    Decimal d = expand(value, 17);
+    roundAt(d, m.maxDec);
+    for (int i = 0; i < d.point; ++i)
+      integer += d.at(i);
+    for (int j = 0; j < m.maxDec; ++j)
+      fraction += d.at(d.point + j);
+    negative = d.neg && !d.zero();
+  }
   if (static_cast<int>(integer.size()) < m.minInt)
     integer.insert(0, m.minInt - integer.size(), '0');
   if (m.thousands)
     integer = groupThousands(integer);
-
-  std::string fraction;
-  for (int j = 0; j < m.maxDec; ++j)
-    fraction += d.at(d.point + j);
   while (static_cast<int>(fraction.size()) > m.minDec && fraction.back() == '0')
     fraction.pop_back();
 
   std::string out = m.prefix;
-  if (d.neg && !d.zero())
+  if (negative)
     out += '-';
   out += integer;
   if (!fraction.empty())
     out += ',' + fraction;
   return out + m.suffix;
+}
+
+} // namespace
+
+std::string FormatFloat(const std::string &mask, double value) { return FormatWithMask(mask, value, true); }
+
+std::string detail::FormatFloatExpanded(const std::string &mask, double value) {
+  return FormatWithMask(mask, value, false);
 }
 
 std::string FloatToStr(double value) {
@@ -239,6 +293,14 @@ std::string FloatToStr(double value) {
 // amount always prints as the unrounded one would: 1.005 is stored as
 // 1.00499999999999989... and gives 1.00, 2.675 gives 2.67, 0.125 gives 0.13.
 double RoundValor(double value, int decimals) {
+  if (!std::isfinite(value) || decimals > 17)
+    return value;
+  if (int64_t count = 0; ScaledInteger(value, decimals, count))
+    return count == 0 ? 0.0 : static_cast<double>(count) / Power10(decimals);
+  return detail::RoundValorExpanded(value, decimals);
+}
+
+double detail::RoundValorExpanded(double value, int decimals) {
   if (!std::isfinite(value) || decimals > 17)
     return value;
   Decimal d = expand(value, 17);

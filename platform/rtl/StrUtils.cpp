@@ -146,7 +146,8 @@ int CompareText(const std::string &a, const std::string &b) {
 }
 
 bool SameText(const std::string &a, const std::string &b) {
-  return a.size() == b.size() && CompareText(a, b) == 0;
+  // Names are mostly written alike: equal bytes answer without folding case.
+  return a.size() == b.size() && (a == b || CompareText(a, b) == 0);
 }
 
 std::string StringReplace(const std::string &s, const std::string &oldPattern,

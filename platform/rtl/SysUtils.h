@@ -39,6 +39,12 @@ int64_t Trunc(double value); // toward zero
 // prints like the unrounded one: 0.125 -> 0.13, 2.675 (stored 2.67499999...)
 // -> 2.67, 1.005 (stored 1.00499999...) -> 1.00, -0.125 -> -0.13.
 double RoundValor(double value, int decimals = 2);
+namespace detail {
+// RoundValor and FormatFloat always through the decimal expansion (they take
+// a shortcut where it gives the same result); for tests.
+double RoundValorExpanded(double value, int decimals);
+std::string FormatFloatExpanded(const std::string &mask, double value);
+} // namespace detail
 
 std::string QuotedStr(const std::string &s); // 'it''s'
 

@@ -142,6 +142,10 @@ TEST(FormatDateTime, MinutesAfterHoursAndTime) {
   EXPECT_EQ(FormatDateTime("t", d), "07:04");
   EXPECT_EQ(FormatDateTime("tt", d), "07:04:03");
   EXPECT_EQ(FormatDateTime("c", d), "09/11/2024 07:04:03");
+  // Zeros fill every padded part, a year of fewer digits included.
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", EncodeDate(99, 1, 5)), "05/01/0099");
+  EXPECT_EQ(FormatDateTime("zzz yy", DT(2024, 1, 5, 0, 0, 0, 7)), "007 24");
+  EXPECT_EQ(DateToStr(DT(2024, 12, 31, 0, 0, 0, 0)), "31/12/2024");
 }
 
 TEST(FormatDateTime, AllMonthNames) {

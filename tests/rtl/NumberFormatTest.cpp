@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "rtl/SysUtils.h"
 
@@ -165,3 +167,35 @@ TEST(RoundValor, NonFiniteValuesPassThrough) {
 }
 
 } // namespace
+
+// RoundValor and FormatFloat skip the decimal expansion where it cannot change
+// the result: amounts and their sums, differences, products and shares,
+// near and at the half-way cases, agree with the expansion's answer.
+TEST(NumberShortcut, AgreesWithTheDecimalExpansion) {
+  uint64_t state = 0x9E3779B97F4A7C15ull; // a fixed sequence
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  std::vector<double> values = {0.0, -0.0, 0.005, -0.005, 0.015, 1.005, 2.675, 0.125, -0.125, 999999.995,
+                                1e9 - 0.005, 1e9, -1e9, 4.35 * 100, 0.1 + 0.2, 1e-7, -1e-7, 123456789.125};
+  for (int i = 0; i < 3000; ++i) {
+    const double cents = static_cast<double>(static_cast<int64_t>(next() % 2000000001) - 1000000000);
+    const double a = cents / 100, b = static_cast<double>(next() % 100000) / 100;
+    const double share = static_cast<double>(next() % 1000000) / 1000000;
+    values.insert(values.end(), {a, a + b, a - b, a * share, a / 3, a + 0.005, a - 0.005, a * 1.1, cents / 1000,
+                                 cents / 200 + 0.0025});
+  }
+  const char *masks[] = {"#,##0.00", "0.00", "0", "#,##0.000", "0.####", "0000", "#,##0.00;"};
+  for (const double v : values) {
+    for (const int decimals : {0, 1, 2, 3, 4, 6}) {
+      const double fast = RoundValor(v, decimals), slow = detail::RoundValorExpanded(v, decimals);
+      ASSERT_TRUE(fast == slow && std::signbit(fast) == std::signbit(slow))
+          << std::hexfloat << v << " at " << decimals << ": " << fast << " vs " << slow;
+    }
+    for (const char *mask : masks)
+      ASSERT_EQ(FormatFloat(mask, v), detail::FormatFloatExpanded(mask, v)) << std::hexfloat << v << " " << mask;
+  }
+}

@@ -65,11 +65,13 @@ TEST_F(BoletoTest, EachBackSideGetsItsOwnModule) {
                                       "Av. Brasil 9 Loja 1", "Bairro: Jardins", "01400000", "São Paulo - SP"}));
   EXPECT_EQ(Verso::valores[1][6], "Beta SA");
   EXPECT_EQ(Verso::valores[1][8], "Av. Brasil 9 ") << "no complement: a blank after the number";
-  // The office address: once for the run, once more for each back side.
+  // The office address: asked for once for the run and once more for each
+  // back side; the data layer answers a run's repeated lookup from memory,
+  // so the database is asked once.
   size_t enderecos = 0;
   for (const auto &e : log)
     enderecos += e.sql.find("ESCRITORIO ET") != std::string::npos;
-  EXPECT_EQ(enderecos, 4u);
+  EXPECT_EQ(enderecos, 1u);
 }
 
 // An office address without municipality: the back side gets the office's name alone.

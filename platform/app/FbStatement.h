@@ -1,0 +1,119 @@
+#pragma once
+// One Firebird statement through the client library's own API: allocated,
+// prepared and described once, then executed as often as asked with
+// positional values, its rows fetched into buffers of its own.
+//
+// Values bind as the data layer has always bound them: numbers travel as
+// decimal text, which a numeric parameter takes truncated to its scale
+// ("98.999999" is 98.99 for NUMERIC(15,2)); a text parameter takes the whole
+// text (the engine refuses one longer than the column); a date/time
+// parameter takes a date value or "YYYY-MM-DD[ HH:MM:SS]" text; NULL binds
+// anywhere. Other pairings are an FbError.
+//
+// Columns read as the data layer's field types: texts (CHAR padded to its
+// length), integers, 64-bit integers, doubles (scaled numbers divided by their
+// power of ten), dates (to the second) and blobs (their bytes). Leaves out
+// arrays, booleans and other types the schema does not use: describing one is
+// an FbError naming the column.
+#include <ibase.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/FieldType.h"
+#include "rtl/DateTime.h"
+#include "rtl/Variant.h"
+
+namespace nrw {
+
+// A failed client call or a value the statement cannot take; the text is
+// the engine's lines joined with "\n".
+class FbError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The message of a failed client call.
+std::string FbStatusMessage(const ISC_STATUS *status);
+
+// Throws FbError when `status` holds an error.
+void FbCheck(const ISC_STATUS *status);
+
+// Starts a transaction on `db`: the engine's default (concurrency, read-write)
+// or, with `readCommittedReadOnly`, a read-only read-committed one that sees
+// each commit as it happens and costs the engine next to nothing to keep.
+void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly);
+// A date as the client library's broken-down time, to the second.
+std::tm FbTmOf(TDateTime d);
+
+void FbCommit(isc_tr_handle *tr);   // no-op on a null handle
+void FbRollback(isc_tr_handle *tr); // no-op on a null handle; errors ignored
+
+class FbStatement {
+public:
+  // Allocates and prepares `sql` ("?" for values) in `tr` and describes its
+  // values and columns.
+  FbStatement(isc_db_handle *db, isc_tr_handle *tr, const std::string &sql);
+  ~FbStatement();
+  FbStatement(const FbStatement &) = delete;
+  FbStatement &operator=(const FbStatement &) = delete;
+
+  const std::string &Sql() const { return sql_; }
+  int ColumnCount() const { return static_cast<int>(cols_.size()); }
+  const std::string &ColumnName(int i) const { return cols_[static_cast<size_t>(i)].name; }
+  TFieldType ColumnType(int i) const { return cols_[static_cast<size_t>(i)].type; }
+  int ValueCount() const { return in_ ? in_->sqld : 0; }
+
+  // Binds one value per "?" and runs the statement in `tr`; a statement with
+  // columns opens its cursor (an open one is closed first).
+  void Execute(isc_tr_handle *tr, const std::vector<Variant> &values);
+  // The next row into the buffers; false at the end (the cursor is closed).
+  bool Fetch();
+  void CloseCursor();
+  // Rows a command inserted, updated or deleted.
+  long long AffectedRows();
+
+  // The current row's value of column i; blobs are read through the
+  // transaction the statement ran in.
+  bool IsNull(int i) const;
+  Variant Value(int i);
+  // Bytes of the value as fetched: numbers and dates at their width, texts
+  // and blobs at their length, NULL nothing. Reads a blob's length only.
+  long long ValueBytes(int i);
+
+private:
+  struct Column {
+    std::string name;
+    TFieldType type = ftString;
+    double tens = 1; // scaled numbers: 10^-scale
+    Variant lastText; // the text read last: repeated texts share one copy
+  };
+  struct XsqldaFree {
+    void operator()(XSQLDA *d) const { std::free(d); }
+  };
+  using Xsqlda = std::unique_ptr<XSQLDA, XsqldaFree>;
+
+  static Xsqlda Describe(isc_stmt_handle *stmt, bool input, Xsqlda da);
+  void BindValue(int i, const Variant &v);
+  std::string ReadBlob(int i);
+
+  isc_db_handle *db_;
+  isc_tr_handle *tr_ = nullptr;
+  isc_stmt_handle stmt_ = 0;
+  std::string sql_;
+  Xsqlda out_, in_;
+  std::vector<Column> cols_;
+  std::vector<char> outBuf_, inBuf_;
+  std::vector<short> outInd_, inInd_;
+  std::vector<short> inTypes_, inLens_; // described types and lengths of the values
+  std::vector<size_t> inOffsets_;
+  std::vector<std::string> inTexts_;
+  bool cursorOpen_ = false;
+};
+
+} // namespace nrw

@@ -1,0 +1,88 @@
+// nrw-bench on a small office: beside the report and its SQL, the same
+// statements through Firebird's own client API, fetching the same rows,
+// and what a run wrote.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string output, errors;
+};
+
+ToolRun Execute(const std::string &command, const fs::path &folder) {
+  const std::string errors = (folder / "errors.txt").string();
+  ToolRun run;
+  FILE *pipe = popen((command + " 2>'" + errors + "'").c_str(), "r");
+  if (!pipe)
+    return run;
+  char buffer[1024];
+  while (fgets(buffer, sizeof buffer, pipe))
+    run.output += buffer;
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ostringstream text;
+  if (FILE *f = std::fopen(errors.c_str(), "r")) {
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
+      text.write(buffer, static_cast<std::streamsize>(n));
+    std::fclose(f);
+  }
+  run.errors = text.str();
+  return run;
+}
+
+// "name=value" fields of one tab-separated line.
+std::map<std::string, std::string> Fields(const std::string &line) {
+  std::map<std::string, std::string> f;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');)
+    if (const size_t eq = field.find('='); eq != std::string::npos)
+      f[field.substr(0, eq)] = field.substr(eq + 1);
+  return f;
+}
+
+} // namespace
+
+TEST(NativeFloor, EachCaseIsReplayedThroughTheClientApiToo) {
+  char pattern[] = "/tmp/nrw-bench-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  const std::string db = (folder / "office.fdb").string();
+  const ToolRun made = Execute("'" NRW_BINARY_DIR "/db/nrw-demo-db' --out '" + db + "' --scale 1", folder);
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  // A case of many remembered lookups, and one that writes as it prints.
+  const ToolRun bench = Execute("'" NRW_BINARY_DIR "/bench/nrw-bench' --db '" + db +
+                                "' --runs 1 --case statement-1 --case invoices-print",
+                            folder);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  ASSERT_EQ(bench.exitCode, 0) << bench.errors;
+  EXPECT_EQ(bench.errors, "") << "the native replay fetches what the data layer fetched";
+  std::istringstream lines(bench.output);
+  int cases = 0;
+  for (std::string line; std::getline(lines, line); ++cases) {
+    SCOPED_TRACE(line);
+    auto f = Fields(line);
+    for (const char *name : {"native_ms", "ratio_native", "written_kb", "remembered"})
+      EXPECT_TRUE(f.count(name)) << name;
+    EXPECT_GT(std::stod(f["native_ms"]), 0);
+    EXPECT_GT(std::stod(f["ratio_native"]), 0);
+    EXPECT_GE(std::stoll(f["written_kb"]), 0);
+    EXPECT_GT(std::stoll(f["rows"]), 0);
+    if (f["case"] == "statement-1") {
+      EXPECT_GT(std::stoll(f["remembered"]), 0) << "the services' names are looked up once";
+    }
+  }
+  EXPECT_EQ(cases, 2);
+}
