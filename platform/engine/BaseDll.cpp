@@ -29,13 +29,13 @@ void TnrwBaseDll::AntesConfigurar(TWinControl *) {}
 
 TnClientDataSet *TnrwBaseDll::RepDataSet() const { return Report ? Report->RepDataSet() : nullptr; }
 
-std::string TnrwBaseDll::RepParam(const std::string &name) const {
+std::string TnrwBaseDll::RepParam(std::string_view name) const {
   return Report->GetParams()->GetValues(name);
 }
-void TnrwBaseDll::RepParam(const std::string &name, const std::string &value) {
+void TnrwBaseDll::RepParam(std::string_view name, const std::string &value) {
   Report->GetParams()->SetValues(name, value);
 }
-void TnrwBaseDll::RepParam(const std::string &name, int value) {
+void TnrwBaseDll::RepParam(std::string_view name, int value) {
   Report->GetParams()->SetValues(name, IntToStr(value));
 }
 

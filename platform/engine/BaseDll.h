@@ -4,6 +4,7 @@
 // makes instances of it.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rtl/Object.h"
@@ -41,9 +42,9 @@ public:
   // The data set of the definition's own query, open while ImprimirInterno runs.
   TnClientDataSet *RepDataSet() const;
 
-  std::string RepParam(const std::string &name) const;
-  void RepParam(const std::string &name, const std::string &value);
-  void RepParam(const std::string &name, int value);
+  std::string RepParam(std::string_view name) const;
+  void RepParam(std::string_view name, const std::string &value);
+  void RepParam(std::string_view name, int value);
   void RepPrintSection(int section);
   void RepEndOfPage(bool endNow);
 };

@@ -1,5 +1,9 @@
 #include "engine/Params.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -48,52 +52,111 @@ const std::map<std::string, Variant> &TnpqParamItem::LookupRecord() const {
 TnpqPowerParam::TnpqPowerParam() = default;
 TnpqPowerParam::~TnpqPowerParam() = default;
 
-size_t TnpqPowerParam::FoldHash::operator()(const std::string &s) const {
-  size_t h = 1469598103934665603ULL;
-  for (unsigned char c : s)
-    h = (h ^ static_cast<size_t>(AsciiUpper(c))) * 1099511628211ULL;
-  return h;
+namespace {
+
+// A hash equal for names that differ only in the case of ASCII letters: bit
+// 0x20 of every byte is dropped (other bytes may then collide, which the
+// comparison settles), eight bytes at a time.
+uint64_t FoldedHash(std::string_view name) {
+  constexpr uint64_t kFold = ~0x2020202020202020ULL;
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+  uint64_t h = name.size() * kMul;
+  const char *p = name.data();
+  size_t n = name.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ (w & kFold)) * kMul;
+    h ^= h >> 29;
+  }
+  if (n > 0) {
+    // The last bytes as one word: the word ending with the name when it is
+    // that long (its first bytes already hashed drop out), else byte by byte.
+    uint64_t w = 0;
+    if (name.size() >= 8) {
+      std::memcpy(&w, p + n - 8, 8);
+      w >>= 8 * (8 - n);
+    } else
+      for (size_t i = 0; i < n; ++i)
+        w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ (w & kFold)) * kMul;
+    h ^= h >> 29;
+  }
+  return h ^ (h >> 32);
 }
 
-bool TnpqPowerParam::FoldEq::operator()(const std::string &a, const std::string &b) const { return SameText(a, b); }
-
-TnpqParamItem *TnpqPowerParam::find(const std::string &name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+bool SameName(const std::string &a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  if (std::memcmp(a.data(), b.data(), b.size()) == 0)
+    return true;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (AsciiUpper(static_cast<unsigned char>(a[i])) != AsciiUpper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
 }
 
-std::string TnpqPowerParam::GetValues(const std::string &name) const {
+} // namespace
+
+TnpqParamItem *TnpqPowerParam::find(std::string_view name) const {
+  if (slots_.empty())
+    return nullptr;
+  const uint64_t h = FoldedHash(name);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+    const Slot &s = slots_[i];
+    if (!s.item)
+      return nullptr;
+    if (s.hash == h && SameName(s.item->Name(), name))
+      return s.item;
+  }
+}
+
+void TnpqPowerParam::index(TnpqParamItem *item, uint64_t hash) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = static_cast<size_t>(hash) & mask;
+  while (slots_[i].item)
+    i = (i + 1) & mask;
+  slots_[i] = {hash, item};
+}
+
+std::string TnpqPowerParam::GetValues(std::string_view name) const {
   auto *item = find(name);
   return item ? item->Value() : std::string();
 }
 
-TnpqParamItem *TnpqPowerParam::Add(const std::string &name) {
+TnpqParamItem *TnpqPowerParam::Add(std::string_view name) {
   if (auto *item = find(name))
     return item;
   if (name.empty())
     throw Exception("Nome de parâmetro vazio");
   if (static_cast<int>(name.size()) > MaxNameLength)
-    throw Exception("Nome de parâmetro com mais de 128 caracteres: " + name.substr(0, 32) + "...");
-  items_.push_back(std::make_unique<TnpqParamItem>(name));
+    throw Exception("Nome de parâmetro com mais de 128 caracteres: " + std::string(name.substr(0, 32)) + "...");
+  items_.push_back(std::make_unique<TnpqParamItem>(std::string(name)));
   items_.back()->changes_ = &changes_;
   items_.back()->stamp_ = ++changes_;
-  byName_.emplace(name, items_.back().get());
+  if (2 * items_.size() > slots_.size()) {
+    slots_.assign(std::bit_ceil(std::max<size_t>(64, 4 * items_.size())), Slot{});
+    for (const auto &item : items_)
+      index(item.get(), FoldedHash(item->Name()));
+  } else
+    index(items_.back().get(), FoldedHash(name));
   ++version_;
   return items_.back().get();
 }
 
-void TnpqPowerParam::SetValues(const std::string &name, const std::string &value) {
+void TnpqPowerParam::SetValues(std::string_view name, const std::string &value) {
   Add(name)->SetValue(value);
 }
 
-TnpqParamItem *TnpqPowerParam::Param(const std::string &name) const {
+TnpqParamItem *TnpqPowerParam::Param(std::string_view name) const {
   auto *item = find(name);
   if (!item && checkParam_)
-    throw Exception("Parâmetro " + name + " não encontrado");
+    throw Exception("Parâmetro " + std::string(name) + " não encontrado");
   return item;
 }
 
-Variant TnpqPowerParam::PegarValorLookup(const std::string &paramName, const std::string &column) const {
+Variant TnpqPowerParam::PegarValorLookup(std::string_view paramName, const std::string &column) const {
   auto *item = find(paramName);
   if (!item)
     return Variant::Null();

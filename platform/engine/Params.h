@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "rtl/DateTime.h"
@@ -115,20 +115,20 @@ public:
   ~TnpqPowerParam() override;
 
   // "" when unset or unknown.
-  std::string GetValues(const std::string &name) const;
+  std::string GetValues(std::string_view name) const;
   // Creates the item when missing; "" clears the value. A name longer than
   // 128 characters or empty raises Exception.
-  void SetValues(const std::string &name, const std::string &value);
+  void SetValues(std::string_view name, const std::string &value);
 
   // With CheckParam (default True) an unknown name raises
   // Exception "Parâmetro <name> não encontrado"; without, nullptr.
-  TnpqParamItem *Param(const std::string &name) const;
+  TnpqParamItem *Param(std::string_view name) const;
   bool CheckParam() const { return checkParam_; }
   void SetCheckParam(bool v) { checkParam_ = v; }
-  bool ParamExists(const std::string &name) const { return find(name) != nullptr; }
-  TnpqParamItem *ParamUnCheck(const std::string &name) const { return find(name); }
+  bool ParamExists(std::string_view name) const { return find(name) != nullptr; }
+  TnpqParamItem *ParamUnCheck(std::string_view name) const { return find(name); }
   // The item, created (empty) when missing.
-  TnpqParamItem *Add(const std::string &name);
+  TnpqParamItem *Add(std::string_view name);
   // Changes whenever an item is made or the set is cleared: an item found
   // by name stays the one of that name while the version stays.
   uint64_t Version() const { return version_; }
@@ -137,7 +137,7 @@ public:
   uint64_t Changes() const { return changes_; }
 
   // The column of the record chosen in a lookup parameter; Null when none.
-  Variant PegarValorLookup(const std::string &paramName, const std::string &column) const;
+  Variant PegarValorLookup(std::string_view paramName, const std::string &column) const;
 
   // Items in creation order.
   int Count() const { return static_cast<int>(items_.size()); }
@@ -145,25 +145,26 @@ public:
 
   void Clear() {
     items_.clear();
-    byName_.clear();
+    slots_.clear();
     ++version_;
     ++changes_;
   }
 
 private:
-  // Names compare as SameText does (ASCII letters fold).
-  struct FoldHash {
-    size_t operator()(const std::string &s) const;
-  };
-  struct FoldEq {
-    bool operator()(const std::string &a, const std::string &b) const;
+  // Reports set and read names many times per printed line: the items are
+  // found through an open-addressing table on a hash of the case-folded name
+  // (names compare as SameText does, ASCII letters fold).
+  struct Slot {
+    uint64_t hash = 0;
+    TnpqParamItem *item = nullptr;
   };
   std::vector<std::unique_ptr<TnpqParamItem>> items_;
-  std::unordered_map<std::string, TnpqParamItem *, FoldHash, FoldEq> byName_; // reports look names up per line
+  std::vector<Slot> slots_; // a power of two, at most half full
   bool checkParam_ = true;
   uint64_t version_ = 1;
   uint64_t changes_ = 1;
-  TnpqParamItem *find(const std::string &name) const;
+  TnpqParamItem *find(std::string_view name) const;
+  void index(TnpqParamItem *item, uint64_t hash);
 };
 
 } // namespace nrw

@@ -31,6 +31,24 @@ std::string pad(const std::string &text, const std::string &align, int width) {
     return std::string(gap / 2, ' ') + text + std::string(gap - gap / 2, ' ');
   return text + std::string(gap, ' ');
 }
+
+// pad() on the line itself, for the common case without a copy.
+void padInPlace(std::string &text, const std::string &align, int width) {
+  const int len = Length(text);
+  if (len >= width) {
+    if (align != "right")
+      text = Copy(text, 1, width);
+    return;
+  }
+  const size_t gap = static_cast<size_t>(width - len);
+  if (align == "right")
+    text.insert(0, gap, ' ');
+  else if (align == "center") {
+    text.insert(0, gap / 2, ' ');
+    text.append(gap - gap / 2, ' ');
+  } else
+    text.append(gap, ' ');
+}
 } // namespace
 
 TnrwReport::TnrwReport()
@@ -194,25 +212,30 @@ TnrwValues TnrwReport::snapshotValues() {
 void TnrwReport::printOne(int section, bool label) {
   if (depth_ >= kMaxDepth)
     throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
-  auto e = makeEvent(TnrwRunEvent::Kind::Section);
-  e.section = section;
-  e.label = label;
-  // The values and objects only fill the record: a run whose record keeps no
-  // events skips them (the lines are still laid out, so their errors show).
-  if (record_->KeepsEvents()) {
-    e.values = snapshotValues();
-    recordObjects(section, e.objects);
-  }
+  const TnrwSectionDef *def = sectionOf(section);
+  bool zebra = false;
   for (size_t i = 0; i < zebra_.size(); ++i)
     if (zebra_[i] == section) {
       if (zebraCount_.size() < zebra_.size())
         zebraCount_.resize(zebra_.size());
-      e.zebra = (zebraCount_[i]++ % 2) == 1;
+      zebra = (zebraCount_[i]++ % 2) == 1;
     }
-  const TnrwSectionDef *def = sectionOf(section);
-  e.defined = def != nullptr;
-  e.lines = layout(def, &e.row);
-  record_->Add(std::move(e));
+  if (record_->KeepsEvents()) {
+    auto e = makeEvent(TnrwRunEvent::Kind::Section);
+    e.section = section;
+    e.label = label;
+    e.zebra = zebra;
+    e.values = snapshotValues();
+    recordObjects(section, e.objects);
+    e.defined = def != nullptr;
+    layout(def, &e.row, e.lines);
+    record_->Add(std::move(e));
+  } else {
+    // Only counted: the lines are still laid out, so their errors show, into
+    // buffers that keep their room from one section to the next.
+    layout(def, nullptr, scratchLines_);
+    record_->Tally(TnrwRunEvent::Kind::Section);
+  }
   y_ += def ? def->height : 1;
   if (onAfterSection_) {
     ++depth_;
@@ -502,7 +525,7 @@ std::string TnrwReport::RowText(const std::string &token, const std::string *&co
 
 const TnrwSectionDef *TnrwReport::sectionOf(int number) const {
   for (const TnrwSectionDef &s : definition_.sections)
-    if (s.number == number && (s.when.name.empty() || s.when.Holds(params_.GetValues(s.when.name))))
+    if (s.number == number && holds(s.when))
       return &s;
   return nullptr;
 }
@@ -514,23 +537,46 @@ int TnrwReport::heightOf(int number) const {
 
 std::vector<std::string> TnrwReport::LayoutSection(int section,
                                                    std::vector<std::pair<std::string, std::string>> *row) const {
-  return layout(sectionOf(section), row);
+  std::vector<std::string> out;
+  layout(sectionOf(section), row, out);
+  return out;
 }
 
-std::vector<std::string> TnrwReport::layout(const TnrwSectionDef *def,
-                                            std::vector<std::pair<std::string, std::string>> *row) const {
-  std::vector<std::string> out;
-  if (!def)
-    return out;
-  const auto &parts = lineParts_[static_cast<size_t>(def - definition_.sections.data())];
-  out.reserve(def->lines.size());
+bool TnrwReport::holds(const TnrwCondition &when) const {
+  if (when.name.empty())
+    return true;
   static const std::string none;
-  std::string scratch;
+  const TnpqParamItem *item = params_.ParamUnCheck(when.name);
+  return when.Holds(item ? item->Value() : none);
+}
+
+// `out` is refilled: a string it held keeps its room for the line laid there.
+void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
+                        std::vector<std::string> &out) const {
+  size_t used = 0;
+  auto next = [&out, &used]() -> std::string & {
+    if (used == out.size())
+      out.emplace_back();
+    std::string &line = out[used++];
+    line.clear();
+    return line;
+  };
+  struct Trim {
+    std::vector<std::string> &out;
+    size_t &used;
+    ~Trim() { out.resize(used); }
+  } trim{out, used};
+  if (!def)
+    return;
+  const auto &parts = lineParts_[static_cast<size_t>(def - definition_.sections.data())];
+  static const std::string none;
+  std::string &scratch = scratch_;
   for (size_t l = 0; l < def->lines.size(); ++l) {
     const TnrwLineDef &line = def->lines[l];
-    if (!line.when.name.empty() && !line.when.Holds(params_.GetValues(line.when.name)))
+    if (!holds(line.when))
       continue;
-    std::string text;
+    std::string &text = line.wrap ? wrapText_ : next();
+    text.clear();
     for (const TnrwLinePart &part : parts[l]) {
       const std::string *value = &none;
       switch (part.kind) {
@@ -577,7 +623,8 @@ std::vector<std::string> TnrwReport::layout(const TnrwSectionDef *def,
       AppendField(text, *value, part.right, part.width);
     }
     if (!line.wrap) {
-      out.push_back(line.width > 0 ? pad(text, line.align, line.width) : std::move(text));
+      if (line.width > 0)
+        padInPlace(text, line.align, line.width);
       continue;
     }
     const int width = line.width > 0 ? line.width : definition_.pageColumns;
@@ -585,14 +632,13 @@ std::vector<std::string> TnrwReport::layout(const TnrwSectionDef *def,
       // A word wider than the line (a list of codes without blanks) is cut at its edge.
       const int length = Length(piece);
       if (length <= width) {
-        out.push_back(pad(piece, line.align, line.width));
+        next() = pad(piece, line.align, line.width);
         continue;
       }
       for (int at = 1; at <= length; at += width)
-        out.push_back(pad(Copy(piece, at, width), line.align, line.width));
+        next() = pad(Copy(piece, at, width), line.align, line.width);
     }
   }
-  return out;
 }
 
 // ---- dialog ----

@@ -218,8 +218,12 @@ private:
   // The section of that number whose condition holds now; nullptr when none.
   const TnrwSectionDef *sectionOf(int number) const;
   int heightOf(int number) const; // 1 for a section the definition lacks
-  std::vector<std::string> layout(const TnrwSectionDef *def,
-                                  std::vector<std::pair<std::string, std::string>> *row) const;
+  void layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
+              std::vector<std::string> &out) const;
+  bool holds(const TnrwCondition &when) const; // true for no condition
+  // Room reused by the sections of a run that keeps no events.
+  std::vector<std::string> scratchLines_;
+  mutable std::string scratch_, wrapText_;
   void resetPages();
   void startPage();
   void endPage(const char *kind);

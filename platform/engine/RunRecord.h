@@ -137,6 +137,8 @@ public:
     if (keep_)
       events.push_back(std::move(e));
   }
+  // Counts an event of that kind that was not made (a record keeping none).
+  void Tally(TnrwRunEvent::Kind kind) { ++counts_[static_cast<size_t>(kind)]; }
   void KeepEvents(bool keep) { keep_ = keep; }
   bool KeepsEvents() const { return keep_; }
   // Events of a kind added through Add, kept or not.

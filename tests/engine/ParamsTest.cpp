@@ -32,6 +32,45 @@ TEST(Params, ValuesByNameInAnyCaseEmptyClears) {
   EXPECT_THROW(p.SetValues("", "x"), Exception);
 }
 
+// Names are found through a table that grows as items are made: every name
+// stays found, in any case, and names that differ only where the case fold
+// does not reach stay apart.
+TEST(Params, ManyNamesFoundInAnyCaseAcrossGrowth) {
+  TnpqPowerParam p;
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) // 2 to 33 characters: every way a name ends in the hash
+    names.push_back(std::string(1 + i % 30, static_cast<char>('a' + i % 26)) + IntToStr(i));
+  for (size_t i = 0; i < names.size(); ++i) {
+    p.SetValues(names[i], IntToStr(static_cast<int>(i)));
+    for (size_t j = 0; j <= i; j += 37)
+      ASSERT_EQ(p.GetValues(UpperCase(names[j])), IntToStr(static_cast<int>(j))) << names[j] << " after " << i;
+  }
+  EXPECT_EQ(p.Count(), 300);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(p.Param(LowerCase(names[i]))->Name(), names[i]);
+
+  struct Pair {
+    std::string a, b;
+  } apart[] = {
+      {"p@", "p`"},             // 0x40 / 0x60: not letters
+      {"pNome_", "pNome\x7f"},  // 0x5f / 0x7f
+      {"pValor1", "pValor\x11"}, // a digit / a control character
+      {"pValorTotalServ[", "pValorTotalServ{"},
+      {"pValorTotalServNotaItemCol1", "pValorTotalServNotaItemCol2"},
+  };
+  for (const auto &[a, b] : apart) {
+    p.SetValues(a, "A");
+    p.SetValues(b, "B");
+    EXPECT_EQ(p.GetValues(a), "A") << a;
+    EXPECT_EQ(p.GetValues(b), "B") << b;
+  }
+  p.Clear();
+  EXPECT_EQ(p.GetValues(names[5]), "");
+  p.SetValues(names[5], "again");
+  EXPECT_EQ(p.GetValues(UpperCase(names[5])), "again");
+  EXPECT_EQ(p.Count(), 1);
+}
+
 TEST(Params, ParamCheckedUncheckedAndExists) {
   TnpqPowerParam p;
   p.SetValues("pModelo", "2");

@@ -18,7 +18,7 @@ TnTesORImpressaoNotaFiscal::TnTesORImpressaoNotaFiscal(TnrwReport *_ARep) : Tnrw
 
 TnTesORImpressaoNotaFiscal::~TnTesORImpressaoNotaFiscal() = default;
 
-void TnTesORImpressaoNotaFiscal::SetValues(const std::string &name, const std::string &value) {
+void TnTesORImpressaoNotaFiscal::SetValues(std::string_view name, const std::string &value) {
   Report->GetParams()->SetValues(name, value);
 }
 

@@ -18,6 +18,7 @@
 //   nTesORImpressaoNotaFiscalDialogo.cpp   the dialog's rules
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/ClientDataSet.h"
 #include "data/FieldDefinicao.h"
@@ -187,7 +188,7 @@ private:
   void HabilitarCampo(const std::string &nome, bool ligado);
 
   // --- helpers ---
-  void SetValues(const std::string &name, const std::string &value);
+  void SetValues(std::string_view name, const std::string &value);
   std::string NotaTexto(int ix) const;
   int NotaInt(int ix) const;
   double NotaValor(int ix) const;

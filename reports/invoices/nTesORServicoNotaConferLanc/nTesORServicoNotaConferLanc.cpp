@@ -19,7 +19,7 @@ TnTesORServicoNotaConferLanc::TnTesORServicoNotaConferLanc(TnrwReport *_ARep) : 
 
 TnTesORServicoNotaConferLanc::~TnTesORServicoNotaConferLanc() = default;
 
-void TnTesORServicoNotaConferLanc::SetValues(const std::string &name, const std::string &value) {
+void TnTesORServicoNotaConferLanc::SetValues(std::string_view name, const std::string &value) {
   Report->GetParams()->SetValues(name, value);
 }
 

@@ -11,6 +11,7 @@
 //   nTesORServicoNotaConferLancDialogo.cpp   the dialog's rules
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
@@ -54,7 +55,7 @@ private:
   void CarregarEscritorio();
   // pTipo, 1 when blank or not a number.
   int Tipo() const;
-  void SetValues(const std::string &name, const std::string &value);
+  void SetValues(std::string_view name, const std::string &value);
   std::string NotaTexto(int ix) const;
   int NotaInt(int ix) const;
   double NotaValor(int ix) const;
