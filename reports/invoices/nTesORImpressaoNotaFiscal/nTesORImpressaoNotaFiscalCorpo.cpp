@@ -24,7 +24,13 @@ std::string TnTesORImpressaoNotaFiscal::FiltroNota() const {
          " and SerieNS = " + ValorParaFiltro(Variant(NotaTexto(ixSerieNS)));
 }
 
+// The items may already stand on that filter (the service-list caption
+// leaves them on the invoice's): they are only brought to their first row.
 void TnTesORImpressaoNotaFiscal::FiltrarItens(const std::string &filtro) {
+  if (curItemNota->Filtered() && curItemNota->Filter() == filtro) {
+    curItemNota->First();
+    return;
+  }
   curItemNota->SetFiltered(false);
   curItemNota->SetFilter(filtro);
   curItemNota->SetFiltered(true);

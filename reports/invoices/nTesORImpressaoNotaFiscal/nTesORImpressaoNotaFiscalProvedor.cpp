@@ -160,7 +160,8 @@ void TnTesORImpressaoNotaFiscal::PreencherComplementoNFSe() {
   SetValues("pComplemItemListaServico", ItemListaServico());
 }
 
-// The caption of the invoice's first item in the federal service list.
+// The caption of the invoice's first item in the federal service list. The
+// items are left on the invoice's filter, which the body selects again.
 std::string TnTesORImpressaoNotaFiscal::ItemListaServico() {
   TnClientDataSet &itens = *curItemNota;
   std::string resultado;
@@ -175,7 +176,6 @@ std::string TnTesORImpressaoNotaFiscal::ItemListaServico() {
     itens.SetFiltered(false);
     throw;
   }
-  itens.SetFiltered(false);
   return resultado;
 }
 
