@@ -86,14 +86,19 @@ void TnrwReport::SetDefinition(TnrwDefinition definition) {
   buildObjects();
   // Lines are cut once, their names bound to the labels just built.
   lineParts_.clear();
+  columnLines_.clear();
   for (const auto &section : definition_.sections) {
     auto &lines = lineParts_.emplace_back();
+    bool columns = false;
     for (const auto &line : section.lines) {
       lines.push_back(ParseLineParts(line.text));
-      for (auto &part : lines.back())
+      for (auto &part : lines.back()) {
         if (part.kind == TnrwLinePart::Kind::Name)
           part.label = LabelByName(part.text);
+        columns = columns || part.kind == TnrwLinePart::Kind::Column;
+      }
     }
+    columnLines_.push_back(columns);
   }
 }
 
@@ -231,9 +236,9 @@ void TnrwReport::printOne(int section, bool label) {
     layout(def, &e.row, e.lines);
     record_->Add(std::move(e));
   } else {
-    // Only counted: the lines are still laid out, so their errors show, into
-    // buffers that keep their room from one section to the next.
-    layout(def, nullptr, scratchLines_);
+    // Only counted: no text is made, but the columns its lines show are
+    // still found, so a line that names a missing column fails as it would.
+    checkColumns(def);
     record_->Tally(TnrwRunEvent::Kind::Section);
   }
   y_ += def ? def->height : 1;
@@ -485,34 +490,39 @@ std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args
   return out;
 }
 
-std::string TnrwReport::RowText(const std::string &token, const std::string *&column) const {
-  TnRowColumn *c = nullptr;
+TnrwReport::TnRowColumn &TnrwReport::rowColumn(const std::string &token) const {
   for (TnRowColumn &known : rowColumns_)
-    if (known.token == token) {
-      c = &known;
-      break;
-    }
-  if (!c) {
-    TnRowColumn added;
-    added.token = token;
-    const size_t bar = token.find('|');
-    added.column = token.substr(1, bar == std::string::npos ? std::string::npos : bar - 1);
-    added.masked = bar != std::string::npos;
-    if (added.masked)
-      added.mask = token.substr(bar + 1);
-    rowColumns_.push_back(std::move(added));
-    c = &rowColumns_.back();
-  }
-  column = &c->column;
+    if (known.token == token)
+      return known;
+  TnRowColumn added;
+  added.token = token;
+  const size_t bar = token.find('|');
+  added.column = token.substr(1, bar == std::string::npos ? std::string::npos : bar - 1);
+  added.masked = bar != std::string::npos;
+  if (added.masked)
+    added.mask = token.substr(bar + 1);
+  rowColumns_.push_back(std::move(added));
+  return rowColumns_.back();
+}
+
+const TField *TnrwReport::rowField(TnRowColumn &c) const {
   if (!repDataSet_ || !repDataSet_->Active() || repDataSet_->IsEmpty())
-    return std::string();
-  if (c->dataSet != repDataSet_ || c->index >= repDataSet_->FieldCount() ||
-      repDataSet_->Fields(c->index) != c->field) {
-    c->field = repDataSet_->FieldByName(c->column);
-    c->index = c->field->Index();
-    c->dataSet = repDataSet_;
+    return nullptr;
+  if (c.dataSet != repDataSet_ || c.index >= repDataSet_->FieldCount() ||
+      repDataSet_->Fields(c.index) != c.field) {
+    c.field = repDataSet_->FieldByName(c.column);
+    c.index = c.field->Index();
+    c.dataSet = repDataSet_;
   }
-  const TField *field = c->field;
+  return c.field;
+}
+
+std::string TnrwReport::RowText(const std::string &token, const std::string *&column) const {
+  TnRowColumn *c = &rowColumn(token);
+  column = &c->column;
+  const TField *field = rowField(*c);
+  if (!field)
+    return std::string();
   if (!c->masked || field->IsNull())
     return field->AsString();
   const TFieldType type = field->DataType();
@@ -540,6 +550,19 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
   std::vector<std::string> out;
   layout(sectionOf(section), row, out);
   return out;
+}
+
+void TnrwReport::checkColumns(const TnrwSectionDef *def) const {
+  if (!def || !columnLines_[static_cast<size_t>(def - definition_.sections.data())])
+    return;
+  const auto &parts = lineParts_[static_cast<size_t>(def - definition_.sections.data())];
+  for (size_t l = 0; l < def->lines.size(); ++l) {
+    if (!holds(def->lines[l].when))
+      continue;
+    for (const TnrwLinePart &part : parts[l])
+      if (part.kind == TnrwLinePart::Kind::Column)
+        rowField(rowColumn(part.text));
+  }
 }
 
 bool TnrwReport::holds(const TnrwCondition &when) const {

@@ -213,6 +213,13 @@ private:
   mutable std::vector<TnRowColumn> rowColumns_;
   // The text of "@COLUMN" or "@COLUMN|MASK" on the current row; `column` receives its column.
   std::string RowText(const std::string &token, const std::string *&column) const;
+  TnRowColumn &rowColumn(const std::string &token) const;
+  // The column's field in the current data set (raises when it lacks it); nullptr without rows.
+  const TField *rowField(TnRowColumn &c) const;
+  // Per section (definition_.sections' order): whether a line shows a column.
+  std::vector<bool> columnLines_;
+  // Finds the columns the section's lines would show, as laying it out does.
+  void checkColumns(const TnrwSectionDef *def) const;
 
   int pageLines() const { return pageSetup_.Lines; }
   // The section of that number whose condition holds now; nullptr when none.
@@ -221,8 +228,6 @@ private:
   void layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
               std::vector<std::string> &out) const;
   bool holds(const TnrwCondition &when) const; // true for no condition
-  // Room reused by the sections of a run that keeps no events.
-  std::vector<std::string> scratchLines_;
   mutable std::string scratch_, wrapText_;
   void resetPages();
   void startPage();

@@ -78,6 +78,33 @@ TEST(RowColumns, NoRowsShowBlanksAndAnUnknownColumnRaises) {
   EXPECT_THROW(bad.RepPrintSection(8), EDatabaseError);
 }
 
+// A run that keeps no events makes no text, but a line naming a column its
+// data set lacks fails as when the record is kept: only with rows, and only
+// while the line's condition holds.
+TEST(RowColumns, ARunKeepingNoEventsStillFailsOnAnUnknownColumn) {
+  const TnrwDefinition def = ParseDefinition(R"({"name": "linhas", "sections": [{"number": 8, "lines": [
+      {"text": "{@CODIGO}"}, {"text": "{@NAOEXISTE}", "when": "pMostra=1"}]}]})");
+  struct Case {
+    const char *mostra;
+    bool withRows, raises;
+  } cases[] = {{"1", true, true}, {"0", true, false}, {"1", false, false}};
+  for (const auto &c : cases) {
+    for (bool keep : {true, false}) {
+      auto ds = rows();
+      if (!c.withRows)
+        ds->EmptyDataSet();
+      TnrwReport r(def);
+      r.Record().KeepEvents(keep);
+      r.GetParams()->SetValues("pMostra", c.mostra);
+      r.SetRepDataSet(ds.get());
+      if (c.raises)
+        EXPECT_THROW(r.RepPrintSection(8), EDatabaseError) << c.mostra << " keep " << keep;
+      else
+        EXPECT_NO_THROW(r.RepPrintSection(8)) << c.mostra << " keep " << keep;
+    }
+  }
+}
+
 // The position found for a column follows the data set: another one with the
 // columns in another order still shows the right column.
 TEST(RowColumns, AnotherDataSetFindsItsOwnPositions) {
