@@ -13,6 +13,7 @@ namespace nrw {
 namespace {
 
 const char *const kTotalLiquido = "Total Líquido";
+const char *const kIndiceItens = "SerieNS;NumeroNS";
 
 // The summary keys of the taxes, deducted from the grand total.
 bool EhImposto(const std::string &chave) {
@@ -98,14 +99,15 @@ void TnTesORServicoNotaConferLanc::ImprimirNotas() {
   }
 }
 
-// The invoice's items, selected by series and number. The series reaches the
-// filter as a quoted literal, so a quote in it is text.
+// The invoice's items, selected by series and number: a range of the items
+// indexed on both (ties keep the provider's order), found without reading
+// every item per invoice.
 void TnTesORServicoNotaConferLanc::ImprimirItens() {
   TnClientDataSet &itens = *cdsServicoNotaItem;
-  itens.SetFiltered(false);
-  itens.SetFilter("SerieNS = " + ValorParaFiltro(Variant(NotaTexto(ixSerieNS))) +
-                  " and NumeroNS = " + IntToStr(NotaInt(ixNumeroNS)));
-  itens.SetFiltered(true);
+  if (itens.IndexFieldNames() != kIndiceItens)
+    itens.SetIndexFieldNames(kIndiceItens);
+  const std::vector<Variant> chave = {Variant(NotaTexto(ixSerieNS)), Variant(NotaInt(ixNumeroNS))};
+  itens.SetRange(chave, chave);
   for (itens.First(); !itens.Eof(); itens.Next()) {
     const std::string codigo = itens.Fields(ixCodigoServicoEscrit)->AsString();
     const std::string descricao = itens.Fields(ixDescrServicoEscrit)->AsString();
