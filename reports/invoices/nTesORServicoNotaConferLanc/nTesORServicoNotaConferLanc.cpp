@@ -47,7 +47,7 @@ void TnTesORServicoNotaConferLanc::ImprimirInterno() {
 
 void TnTesORServicoNotaConferLanc::Liberar() {
   Report->SetOnAfterSection({});
-  cdsResumoServicos.reset();
+  FResumo.clear();
   cdsServicoNota = cdsServicoNotaItem = nullptr;
   FProvedor.reset();
   DestruirSQL(FCaixaConta);

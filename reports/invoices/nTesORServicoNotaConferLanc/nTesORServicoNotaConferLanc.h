@@ -9,6 +9,7 @@
 //   nTesORServicoNotaConferLancListagem.cpp  the listing and the page heading
 //   nTesORServicoNotaConferLancNotas.cpp     the per-invoice layout and the summary
 //   nTesORServicoNotaConferLancDialogo.cpp   the dialog's rules
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,7 +70,6 @@ private:
   void ImprimirNotas();
   void ImprimirItens();
   void ImprimirResumo();
-  void CriarResumoServicos();
   void AddToSummary(const std::string &codigo, const std::string &descricao, double valor);
   void AddTaxLine(double valor, const std::string &rotulo);
   // The summary adds a service of a billing or reimbursement type and deducts
@@ -88,7 +88,16 @@ private:
   void SaiuDataBase();
 
   std::string FMascara = "##,###,##0.00";
-  std::unique_ptr<TnClientDataSet> cdsResumoServicos;
+  // The summary per service code or tax label: the key cut to 10 characters
+  // (the same key cut alike is one line), in byte order, so service codes
+  // (digits) come before the labels; the description of its first line cut
+  // to 50 characters, the lines added and their unrounded sum.
+  struct TnLinhaResumo {
+    std::string descricao;
+    int qtd = 0;
+    double valor = 0;
+  };
+  std::map<std::string, TnLinhaResumo> FResumo;
   std::unique_ptr<TnDMPowerParam> FProvedor;
   // The provider's result data sets (its own).
   TnClientDataSet *cdsServicoNota = nullptr;
@@ -100,7 +109,6 @@ private:
   NRW_CONFER_NOTA_CAMPOS(NRW_IX)
   NRW_CONFER_ITEM_CAMPOS(NRW_IX)
 #undef NRW_IX
-  int ixCdsCodigoServico = -1, ixCdsDescrServico = -1, ixCdsQtd = -1, ixCdsValor = -1;
 };
 
 } // namespace nrw

@@ -25,38 +25,18 @@ bool EhImposto(const std::string &chave) {
 
 } // namespace
 
-void TnTesORServicoNotaConferLanc::CriarResumoServicos() {
-  cdsResumoServicos = std::make_unique<TnClientDataSet>();
-  TFieldDefs &campos = cdsResumoServicos->FieldDefs();
-  campos.Add("CODIGOSERVICO", ftString, 10);
-  campos.Add("DESCRSERVICO", ftString, 50);
-  campos.Add("QTD", ftInteger);
-  campos.Add("VALOR", ftFloat);
-  cdsResumoServicos->CreateDataSet();
-  // Text order: the service codes (digits) come before the tax labels.
-  cdsResumoServicos->SetIndexFieldNames("CODIGOSERVICO");
-  ixCdsCodigoServico = cdsResumoServicos->FieldByName("CODIGOSERVICO")->Index();
-  ixCdsDescrServico = cdsResumoServicos->FieldByName("DESCRSERVICO")->Index();
-  ixCdsQtd = cdsResumoServicos->FieldByName("QTD")->Index();
-  ixCdsValor = cdsResumoServicos->FieldByName("VALOR")->Index();
-}
-
-// QTD counts the lines added under a key; a key longer than the column is
-// cut, and so found again under its first 10 characters.
+// QTD counts the lines added under a key; a key longer than 10 characters
+// is cut, and so found again under its first 10 characters.
 void TnTesORServicoNotaConferLanc::AddToSummary(const std::string &codigo, const std::string &descricao, double valor) {
-  TnClientDataSet &resumo = *cdsResumoServicos;
-  if (resumo.FindKey({Variant(codigo)})) {
-    resumo.Edit();
-    resumo.Fields(ixCdsQtd)->SetAsInteger(resumo.Fields(ixCdsQtd)->AsInteger() + 1);
-    resumo.Fields(ixCdsValor)->SetAsFloat(resumo.Fields(ixCdsValor)->AsFloat() + valor);
-  } else {
-    resumo.Append();
-    resumo.Fields(ixCdsCodigoServico)->SetAsString(codigo);
-    resumo.Fields(ixCdsQtd)->SetAsInteger(1);
-    resumo.Fields(ixCdsValor)->SetAsFloat(valor);
-    resumo.Fields(ixCdsDescrServico)->SetAsString(descricao);
+  auto [linha, nova] = FResumo.try_emplace(Copy(codigo, 1, 10));
+  if (nova) {
+    linha->second.descricao = Copy(descricao, 1, 50);
+    linha->second.qtd = 1;
+    linha->second.valor = valor;
+    return;
   }
-  resumo.Post();
+  ++linha->second.qtd;
+  linha->second.valor += valor;
 }
 
 void TnTesORServicoNotaConferLanc::AddTaxLine(double valor, const std::string &rotulo) {
@@ -71,8 +51,6 @@ void TnTesORServicoNotaConferLanc::AddTaxLine(double valor, const std::string &r
 }
 
 void TnTesORServicoNotaConferLanc::ImprimirNotas() {
-  if (!cdsResumoServicos)
-    CriarResumoServicos();
   TnClientDataSet &notas = *cdsServicoNota;
   int count = 0;
   const int total = notas.RecordCount();
@@ -136,20 +114,18 @@ void TnTesORServicoNotaConferLanc::CabecalhoPaginaResumo(TObject *, int _ASectio
 // Every tax line of the invoices is deducted; their "Total Líquido" rows are
 // not counted again.
 void TnTesORServicoNotaConferLanc::ImprimirResumo() {
-  if (!cdsResumoServicos || cdsResumoServicos->IsEmpty())
+  if (FResumo.empty())
     return;
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORServicoNotaConferLanc::CabecalhoPaginaResumo));
   if (!Report->CSLIsPageEnd())
     Report->SetCSLIsPageEnd(true);
-  TnClientDataSet &resumo = *cdsResumoServicos;
   int linhas = 0;
   double totalGeral = 0;
-  for (resumo.First(); !resumo.Eof(); resumo.Next()) {
-    const std::string chave = resumo.Fields(ixCdsCodigoServico)->AsString();
-    const std::string descricao = resumo.Fields(ixCdsDescrServico)->AsString();
+  for (const auto &[chave, linha] : FResumo) {
+    const std::string &descricao = linha.descricao;
     if (Pos(kTotalLiquido, descricao) > 0)
       continue;
-    const double valor = resumo.Fields(ixCdsValor)->AsFloat();
+    const double valor = linha.valor;
     if (!EhImposto(chave) && ServicoSoma(chave)) {
       totalGeral += valor;
       SetValues("pMenos", "");
@@ -159,7 +135,7 @@ void TnTesORServicoNotaConferLanc::ImprimirResumo() {
     }
     SetValues("pServico", Copy(chave, 1, 4));
     SetValues("pDescrServico", descricao);
-    SetValues("pQtd", resumo.Fields(ixCdsQtd)->AsString());
+    SetValues("pQtd", IntToStr(linha.qtd));
     SetValues("pValor", FormatFloat(FMascara, valor));
     if (valor != 0) {
       RepPrintSection(13);

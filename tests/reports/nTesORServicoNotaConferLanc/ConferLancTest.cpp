@@ -250,8 +250,19 @@ TEST_F(ConferLanc, ASummaryCancellingToZeroHasNoGrandTotal) {
                                                   "13 1|Honorários|1||10,00", "13 ISS|ISS|1|(-)|10,00"}));
 }
 
-// The series reaches the items' filter as a literal: a quote in it selects
-// that series' items instead of ending the run.
+// The summary keeps a description's first 50 characters (letters with
+// accents count as one), the line on the invoice the whole of it.
+TEST_F(ConferLanc, TheSummaryCutsALongDescriptionToFiftyCharacters) {
+  const std::string longa = std::string(45, 'x') + "çãéíóúz";
+  Notas({Nota{.liquido = 10, .bruto = 10}});
+  provedor.items = {Item(1, 1, longa.c_str(), 10)};
+  const Lines linhas = Linhas(run({{"pTipo", "2"}}));
+  EXPECT_NE(std::find(linhas.begin(), linhas.end(), "9 1|" + longa + " |1|10,00"), linhas.end());
+  EXPECT_NE(std::find(linhas.begin(), linhas.end(), "13 1|" + std::string(45, 'x') + "çãéíó|1||10,00"), linhas.end());
+}
+
+// The series selects an invoice's items as text: a quote in it selects that
+// series' items instead of ending the run.
 TEST_F(ConferLanc, AQuoteInTheSeriesIsText) {
   Notas({Nota{.numero = 1, .liquido = 10, .serie = "A'B"}, Nota{.numero = 1, .liquido = 20, .serie = "A"}});
   provedor.items = {Item(1, 1, "Honorários", 10, "A'B"), Item(1, 2, "Reembolso", 20, "A")};
