@@ -129,9 +129,15 @@ struct TnClientDataSet::View {
         base.erase(it);
     }
     if (Passes(rec->cells()))
-      base.insert(std::upper_bound(base.begin(), base.end(), rec,
-                                   [this](const Record *a, const Record *b) { return Less(a, b); }),
-                  rec);
+      base.insert(UpperBound(base, rec), rec);
+  }
+  // Where `rec` goes in `list` (index order): after its equals. Rows are
+  // mostly appended in order, so the end is tried first.
+  std::vector<Record *>::iterator UpperBound(std::vector<Record *> &list, const Record *rec) const {
+    if (list.empty() || !Less(rec, list.back()))
+      return list.end();
+    return std::upper_bound(list.begin(), list.end(), rec,
+                            [this](const Record *a, const Record *b) { return Less(a, b); });
   }
 };
 
@@ -163,58 +169,83 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
 
 } // namespace
 
-// When the first key holds only integers or only reals (and nulls), the rows
-// are sorted on a copy of that key, so the sort reads one compact array
-// instead of every row; only rows with equal first keys are compared whole.
+// When the leading keys each hold only integers or only reals (and nulls),
+// the rows are sorted on a copy of those keys, so the sort reads one compact
+// array instead of every row; rows equal in the copied keys are compared
+// whole only when the index has keys beyond them.
 void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   auto less = [this](const Record *a, const Record *b) { return Less(a, b); };
-  const size_t k0 = static_cast<size_t>(keys.front());
-  bool ints = true, reals = true;
-  for (const Record *r : rows) {
-    const Variant &c = r->cells()[k0];
-    if (c.isNull() || c.isEmpty())
-      continue;
-    ints = ints && c.intIf();
-    const double *d = c.realIf();
-    reals = reals && d && !std::isnan(*d);
-    if (!ints && !reals)
-      break;
-  }
-  if (rows.size() < 64 || (!ints && !reals)) {
+  constexpr size_t kCopied = 3;
+  enum Kind : uint8_t { kInts, kReals };
+  Kind kinds[kCopied] = {};
+  size_t copied = 0;
+  if (rows.size() >= 64)
+    for (; copied < std::min(kCopied, keys.size()); ++copied) {
+      const size_t k = static_cast<size_t>(keys[copied]);
+      bool ints = true, reals = true;
+      for (const Record *r : rows) {
+        const Variant &c = r->cells()[k];
+        if (c.isNull() || c.isEmpty())
+          continue;
+        ints = ints && c.intIf();
+        const double *d = c.realIf();
+        reals = reals && d && !std::isnan(*d);
+        if (!ints && !reals)
+          break;
+      }
+      if (!ints && !reals)
+        break;
+      kinds[copied] = ints ? kInts : kReals;
+    }
+  if (copied == 0) {
     std::stable_sort(rows.begin(), rows.end(), less);
     return;
   }
   struct Item {
-    union {
+    union Key {
       int64_t i;
       double d;
-    };
-    bool null; // nulls come first, all alike
+    } key[kCopied];
+    uint8_t nulls; // bit n: key n is null; nulls come first, all alike
+    int64_t ord;
     Record *r;
   };
   std::vector<Item> items(rows.size());
   for (size_t n = 0; n < rows.size(); ++n) {
-    const Variant &c = rows[n]->cells()[k0];
     Item &it = items[n];
     it.r = rows[n];
-    it.null = c.isNull() || c.isEmpty();
-    if (it.null)
-      it.i = 0;
-    else if (ints)
-      it.i = *c.intIf();
-    else
-      it.d = *c.realIf();
-  }
-  // Whole-row order breaks ties, insertion order last: the order is total, so
-  // an unstable sort gives what a stable one does.
-  std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-    if (a.null != b.null)
-      return a.null;
-    if (!a.null) {
-      if (ints ? a.i != b.i : a.d != b.d)
-        return ints ? a.i < b.i : a.d < b.d;
+    it.ord = rows[n]->ord;
+    it.nulls = 0;
+    for (size_t k = 0; k < copied; ++k) {
+      const Variant &c = rows[n]->cells()[static_cast<size_t>(keys[k])];
+      if (c.isNull() || c.isEmpty()) {
+        it.nulls = static_cast<uint8_t>(it.nulls | (1u << k));
+        it.key[k].i = 0;
+      } else if (kinds[k] == kInts) {
+        it.key[k].i = *c.intIf();
+      } else {
+        it.key[k].d = *c.realIf();
+      }
     }
-    return less(a.r, b.r);
+  }
+  // Insertion order breaks ties of the whole key: the order is total, so an
+  // unstable sort gives what a stable one does.
+  const bool whole = copied == keys.size();
+  std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+    for (size_t k = 0; k < copied; ++k) {
+      const bool na = a.nulls & (1u << k), nb = b.nulls & (1u << k);
+      if (na != nb)
+        return na;
+      if (na)
+        continue;
+      if (kinds[k] == kInts) {
+        if (a.key[k].i != b.key[k].i)
+          return a.key[k].i < b.key[k].i;
+      } else if (a.key[k].d != b.key[k].d) {
+        return a.key[k].d < b.key[k].d;
+      }
+    }
+    return whole ? a.ord < b.ord : less(a.r, b.r);
   });
   for (size_t n = 0; n < rows.size(); ++n)
     rows[n] = items[n].r;
@@ -336,6 +367,14 @@ void TnClientDataSet::SetCurrentValue(int index, const Variant &value) {
   if (index < 0 || static_cast<size_t>(index) >= view_->buffer.size())
     throw ERangeError("Field index out of range");
   view_->buffer[static_cast<size_t>(index)] = value;
+}
+
+void TnClientDataSet::SetCurrentValue(int index, Variant &&value) {
+  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    throw EDatabaseError("Dataset not in edit or insert mode");
+  if (index < 0 || static_cast<size_t>(index) >= view_->buffer.size())
+    throw ERangeError("Field index out of range");
+  view_->buffer[static_cast<size_t>(index)] = std::move(value);
 }
 
 // ---- state ----
@@ -698,8 +737,7 @@ void TnClientDataSet::Post() {
   }
   v.version = store.version;
   if (v.Visible(rec)) {
-    auto at = std::upper_bound(v.rows.begin(), v.rows.end(), rec,
-                               [&v](const Record *a, const Record *b) { return v.Less(a, b); });
+    auto at = v.UpperBound(v.rows, rec);
     v.pos = static_cast<int>(at - v.rows.begin());
     v.rows.insert(at, rec);
     v.eof = v.bof = false;

@@ -35,10 +35,15 @@ void TnTesORExtratoMovimento::AddLinha(int cliente, TDateTime data, const std::s
     return;
   // A client missing from the list gets no name rather than the one the
   // list happens to stand on.
-  const bool achou = curClientes->FindKey({Variant(cliente)});
+  if (!FClienteLinhaValido || cliente != FClienteLinha) {
+    const bool achou = curClientes->FindKey({Variant(cliente)});
+    FNomeClienteLinha = Variant(achou ? FCliente->RazaoSocialCliente->AsString() : "");
+    FClienteLinha = cliente;
+    FClienteLinhaValido = true;
+  }
   cdsDados->Append();
   FDados->CodigoCliente->SetAsInteger(cliente);
-  FDados->RazaoSocialCliente->SetAsString(achou ? FCliente->RazaoSocialCliente->AsString() : "");
+  FDados->RazaoSocialCliente->SetValue(FNomeClienteLinha);
   FDados->Data->SetAsDateTime(data);
   FDados->Historico->SetAsString(historico);
   FDados->NumeroDcto->SetAsString(documento);
@@ -51,6 +56,7 @@ void TnTesORExtratoMovimento::AddLinha(int cliente, TDateTime data, const std::s
 
 void TnTesORExtratoMovimento::MontarLinhas() {
   FGrupoLinhas.clear();
+  FClienteLinhaValido = false;
   curContaReceber->SetIndexFieldNames("CodigoCliente;DataEmissaoCR");
   // The office is part of the invoice key: with all offices together two
   // offices may bill one client under the same series and number.
