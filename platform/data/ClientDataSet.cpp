@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 #include "data/EqualityIndex.h"
@@ -169,20 +170,20 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
 
 } // namespace
 
-// When the leading keys each hold only integers or only reals (and nulls),
-// the rows are sorted on a copy of those keys, so the sort reads one compact
-// array instead of every row; rows equal in the copied keys are compared
-// whole only when the index has keys beyond them.
+// When the leading keys each hold only integers, only reals or only short
+// texts (and nulls), the rows are sorted on a copy of those keys, so the sort
+// reads one compact array instead of every row; rows equal in the copied keys
+// are compared whole only when the index has keys beyond them.
 void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   auto less = [this](const Record *a, const Record *b) { return Less(a, b); };
-  constexpr size_t kCopied = 3;
-  enum Kind : uint8_t { kInts, kReals };
+  constexpr size_t kCopied = 4;
+  enum Kind : uint8_t { kInts, kReals, kTexts };
   Kind kinds[kCopied] = {};
   size_t copied = 0;
   if (rows.size() >= 64)
     for (; copied < std::min(kCopied, keys.size()); ++copied) {
       const size_t k = static_cast<size_t>(keys[copied]);
-      bool ints = true, reals = true;
+      bool ints = true, reals = true, texts = true;
       for (const Record *r : rows) {
         const Variant &c = r->cells()[k];
         if (c.isNull() || c.isEmpty())
@@ -190,12 +191,13 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
         ints = ints && c.intIf();
         const double *d = c.realIf();
         reals = reals && d && !std::isnan(*d);
-        if (!ints && !reals)
+        texts = texts && c.type() == Variant::Type::String && c.textView().size() <= Variant::kInlineText;
+        if (!ints && !reals && !texts)
           break;
       }
-      if (!ints && !reals)
+      if (!ints && !reals && !texts)
         break;
-      kinds[copied] = ints ? kInts : kReals;
+      kinds[copied] = ints ? kInts : (reals ? kReals : kTexts);
     }
   if (copied == 0) {
     std::stable_sort(rows.begin(), rows.end(), less);
@@ -205,11 +207,13 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
     union Key {
       int64_t i;
       double d;
+      char t[Variant::kInlineText + 2]; // the text, its length in the last byte
     } key[kCopied];
     uint8_t nulls; // bit n: key n is null; nulls come first, all alike
     int64_t ord;
     Record *r;
   };
+  constexpr size_t kLengthAt = Variant::kInlineText + 1;
   std::vector<Item> items(rows.size());
   for (size_t n = 0; n < rows.size(); ++n) {
     Item &it = items[n];
@@ -223,8 +227,12 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
         it.key[k].i = 0;
       } else if (kinds[k] == kInts) {
         it.key[k].i = *c.intIf();
-      } else {
+      } else if (kinds[k] == kReals) {
         it.key[k].d = *c.realIf();
+      } else {
+        const std::string_view t = c.textView();
+        std::copy(t.begin(), t.end(), it.key[k].t);
+        it.key[k].t[kLengthAt] = static_cast<char>(t.size());
       }
     }
   }
@@ -238,11 +246,18 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
         return na;
       if (na)
         continue;
+      const Item::Key &x = a.key[k], &y = b.key[k];
       if (kinds[k] == kInts) {
-        if (a.key[k].i != b.key[k].i)
-          return a.key[k].i < b.key[k].i;
-      } else if (a.key[k].d != b.key[k].d) {
-        return a.key[k].d < b.key[k].d;
+        if (x.i != y.i)
+          return x.i < y.i;
+      } else if (kinds[k] == kReals) {
+        if (x.d != y.d)
+          return x.d < y.d;
+      } else {
+        const int c = std::string_view(x.t, static_cast<size_t>(x.t[kLengthAt]))
+                          .compare(std::string_view(y.t, static_cast<size_t>(y.t[kLengthAt])));
+        if (c != 0)
+          return c < 0;
       }
     }
     return whole ? a.ord < b.ord : less(a.r, b.r);

@@ -283,16 +283,23 @@ void TnTesORExtratoMovimento::AplicarParcelas() {
   while (!cdsDados->Eof()) {
     linhas.push_back(cdsDados->GetBookmark());
     const double parcela = FDados->Parcela->AsFloat();
-    std::string grupo =
-        posicao < static_cast<int>(FGrupoLinhas.size()) ? FGrupoLinhas[static_cast<size_t>(posicao)].toString() : "";
-    if (grupo.empty()) {
-      const std::string documento = FDados->NumeroDcto->AsString();
-      const int traco = Pos("-", documento);
-      grupo = (traco > 0 ? Copy(documento, 1, traco) : "") + FDados->Historico->AsString();
-    }
+    // Only a scaled line needs its group.
+    std::string grupo;
+    bool temGrupo = false;
     for (TField *coluna : {FDados->ValorDebito, FDados->ValorCredito}) {
       const double valor = coluna->AsFloat();
       if (valor > 0 && parcela != 1) {
+        if (!temGrupo) {
+          grupo = posicao < static_cast<int>(FGrupoLinhas.size())
+                      ? FGrupoLinhas[static_cast<size_t>(posicao)].toString()
+                      : "";
+          if (grupo.empty()) {
+            const std::string documento = FDados->NumeroDcto->AsString();
+            const int traco = Pos("-", documento);
+            grupo = (traco > 0 ? Copy(documento, 1, traco) : "") + FDados->Historico->AsString();
+          }
+          temGrupo = true;
+        }
         const double novo = RoundValor(valor * parcela, 2);
         cdsDados->Edit();
         coluna->SetAsFloat(novo);
