@@ -3,6 +3,7 @@
 #include "nTesORExtratoMovimento.h"
 
 #include <map>
+#include <unordered_set>
 
 #include "app/SQLDataSet.h"
 #include "engine/Report.h"
@@ -235,11 +236,18 @@ void TnTesORExtratoMovimento::LinhasNotasVista() {
 }
 
 void TnTesORExtratoMovimento::IncluirClientesSemMovimento() {
-  cdsDados->SetIndexFieldNames("CODIGOCLIENTE;DATA");
+  // The clients without lines are added before the index is set: the rows
+  // are then sorted once instead of moved for every client added.
+  std::unordered_set<int> comLinhas;
+  cdsDados->First();
+  while (!cdsDados->Eof()) {
+    comLinhas.insert(FDados->CodigoCliente->AsInteger());
+    cdsDados->Next();
+  }
   curClientes->First();
   while (!curClientes->Eof()) {
     const int cliente = FCliente->CodigoCliente->AsInteger();
-    if (!cdsDados->FindKey({Variant(cliente)})) {
+    if (comLinhas.insert(cliente).second) {
       cdsDados->Append();
       FDados->CodigoCliente->SetAsInteger(cliente);
       FDados->RazaoSocialCliente->SetAsString(FCliente->RazaoSocialCliente->AsString());
@@ -247,6 +255,7 @@ void TnTesORExtratoMovimento::IncluirClientesSemMovimento() {
     }
     curClientes->Next();
   }
+  cdsDados->SetIndexFieldNames("CODIGOCLIENTE;DATA");
 }
 
 void TnTesORExtratoMovimento::AplicarParcelas() {
