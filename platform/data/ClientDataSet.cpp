@@ -84,6 +84,22 @@ struct TnClientDataSet::View {
 
   // Puts rows in this index's order.
   void SortRows(std::vector<Record *> &rows) const;
+  // Puts rows whose first `sorted` are in order already in this index's
+  // order: rows added to a list in order, then a few more, sort only the
+  // few and merge.
+  void SortTail(std::vector<Record *> &rows, size_t sorted) const {
+    if (sorted >= rows.size())
+      return;
+    if (sorted < rows.size() / 2) {
+      SortRows(rows);
+      return;
+    }
+    std::vector<Record *> tail(rows.begin() + static_cast<std::ptrdiff_t>(sorted), rows.end());
+    SortRows(tail);
+    std::copy(tail.begin(), tail.end(), rows.begin() + static_cast<std::ptrdiff_t>(sorted));
+    std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(sorted), rows.end(),
+                       [this](const Record *a, const Record *b) { return Less(a, b); });
+  }
   // Key order, ties by insertion order (a stable index).
   bool Less(const Record *a, const Record *b) const {
     for (int k : keys) {
@@ -460,8 +476,8 @@ void TnClientDataSet::RebuildView() const {
             all.push_back(r.get());
       }
       // Query results often come in the index's order already.
-      if (!v.keys.empty() && !std::is_sorted(all.begin(), all.end(), less))
-        v.SortRows(all);
+      if (!v.keys.empty())
+        v.SortTail(all, static_cast<size_t>(std::is_sorted_until(all.begin(), all.end(), less) - all.begin()));
     } else if (!v.ranged) {
       v.rows.swap(v.base); // the range was dropped: its base is the whole view again
       sorted = curAlive;
