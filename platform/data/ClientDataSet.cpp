@@ -931,7 +931,7 @@ void TnClientDataSet::SetRange(const std::vector<Variant> &low, const std::vecto
     throw EDatabaseError("SetRange needs index field names");
   CheckBrowse();
   view_->low = KeyValues(low);
-  view_->high = KeyValues(high);
+  view_->high = &high == &low ? view_->low : KeyValues(high); // one key's run: converted once
   if (!view_->ranged && view_->version == store_->version) {
     view_->base.swap(view_->rows); // the full view, in index order
     view_->idPosValid = false;

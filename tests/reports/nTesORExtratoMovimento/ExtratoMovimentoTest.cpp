@@ -147,6 +147,39 @@ TEST_F(Extrato, FinalBalancesOnlyWithTheirOfficeTotal) {
     EXPECT_EQ(r.LabelByName(name)->Caption(), "") << name;
 }
 
+// Layout 3 prints no line, yet every section it prints carries the values of
+// the last line with a document, as they stood when the section printed.
+TEST_F(Extrato, FinalBalancesCarryTheLastLineWritten) {
+  Receber(1, "R1", 10, "2024-03-05", 100.00);
+  Receber(1, "R2", 20, "2024-03-05", 50.00);
+  Recebida(1, "R2", 1, "2024-03-06", 50.00);
+  Receber(1, "R3", 30, "2024-03-05", 30.00);
+  Recebida(1, "R3", 1, "2024-03-07", 40.00);
+  auto s = Run({{"pModelo", "3"}, {"pQuebra", "2"}, {"pCodigoEscrit", "1"}});
+  const auto sec = s->Report().Record().Sections();
+  struct Esperado {
+    int section;
+    const char *data, *documento, *debito, *credito;
+  };
+  const Esperado esperados[] = {{11, "05/03/2024", "R1", "100,00", "0,00"},
+                                {12, "07/03/2024", "R3", "0,00", "40,00"},
+                                {11, "07/03/2024", "R3", "0,00", "40,00"}};
+  std::vector<const TnrwRunEvent *> impressas;
+  for (const TnrwRunEvent *e : sec)
+    if (e->section != 1)
+      impressas.push_back(e);
+  ASSERT_EQ(impressas.size(), std::size(esperados));
+  for (size_t i = 0; i < impressas.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TnrwRunEvent &e = *impressas[i];
+    EXPECT_EQ(e.section, esperados[i].section);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pData"), esperados[i].data);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pNumeroDocumento"), esperados[i].documento);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pValorDebito"), esperados[i].debito);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pValorCredito"), esperados[i].credito);
+  }
+}
+
 // Office break over three offices: each ends its page, the middle one prints
 // nothing and gets no total, and every statement runs once and re-runs twice.
 TEST_F(Extrato, OfficeBreakWithThreeOffices) {
