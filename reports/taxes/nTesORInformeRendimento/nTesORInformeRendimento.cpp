@@ -45,6 +45,7 @@ void TnTesORInformeRendimento::ImprimirInterno() {
       CriarAcumulador();
       AcumularIRRF();
       AcumularPISCOFINSCSLL();
+      FecharAcumulador();
       Ordenar();
       ImprimirInformes();
     }
@@ -178,6 +179,8 @@ void TnTesORInformeRendimento::Liberar() {
   DestruirSQL(curPISCOFINSCSLL);
   DestruirSQL(curSocio);
   cdsInforme.reset();
+  linhasInforme.clear();
+  posicaoInforme.clear();
   ixCfgImpostoIRRF = ixCfgImpostoPISCOFINSCSLL = ixCfgImpostoCSLL = ixCfgImpostoPIS = ixCfgImpostoCOFINS = nullptr;
   ixCliRazaoSocial = ixCliInscrFederal = nullptr;
   ixEmpCodigoEmpresa = ixEmpTipoInscr = ixEmpInscrFederal = ixEmpNomeEmpresa = ixEmpNomeCont = nullptr;

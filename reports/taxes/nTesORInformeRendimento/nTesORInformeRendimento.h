@@ -10,8 +10,11 @@
 //   nTesORInformeRendimentoImpressao.cpp   the statements
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
@@ -33,6 +36,17 @@ public:
   void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
+  // One row of the month table: the base and the withheld value of each month.
+  struct LinhaInforme {
+    int escritorio = 0, cliente = 0, imposto = 0;
+    std::string nome, inscricao;
+    std::array<double, 13> base{}, valor{}; // 1 to 12
+    void SomarMes(int mes, double b, double v) {
+      base[mes] += b;
+      valor[mes] += v;
+    }
+  };
+
   using TDataSetPtr = std::unique_ptr<TnClientDataSet>;
 
   // Run and queries
@@ -48,13 +62,13 @@ private:
 
   // The month table
   void CriarAcumulador();
-  void AdicionarAcumulador(int escritorio, int cliente, int imposto, const std::string &nome,
-                           const std::string &inscricao);
-  // Positions cdsInforme on the (office, client, code) row, adding it when missing.
-  void LocalizarAcumulador(int escritorio, int cliente, int imposto);
-  void SomarMes(int mes, double base, double valor);
+  // Makes cdsInforme's rows from the sums, in the order they were made.
+  void FecharAcumulador();
+  // The (office, client, code) row of the sums, made when missing.
+  LinhaInforme &LocalizarAcumulador(int escritorio, int cliente, int imposto);
   // The client's name and registration, empty when it has no row.
   void DadosCliente(int cliente, std::string &nome, std::string &inscricao) const;
+  bool AcharEscritorio(int escritorio, int &ultimo, bool &achou);
   void AcumularIRRF();
   void AcumularPISCOFINSCSLL();
   void Ordenar();
@@ -92,6 +106,10 @@ private:
   TDataSetPtr curPISCOFINSCSLL;
   TDataSetPtr curSocio;
   TDataSetPtr cdsInforme;
+  // The month table while the invoices add up: plain sums, kept in the order
+  // they were made, which cdsInforme's equal keys keep when it takes them.
+  std::vector<LinhaInforme> linhasInforme;
+  std::map<std::tuple<int, int, int>, size_t> posicaoInforme;
 
   // Columns, looked up once per run.
   TField *ixCfgImpostoIRRF = nullptr, *ixCfgImpostoPISCOFINSCSLL = nullptr, *ixCfgImpostoCSLL = nullptr,

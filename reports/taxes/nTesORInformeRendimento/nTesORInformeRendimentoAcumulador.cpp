@@ -22,6 +22,16 @@ double MaiorBase(double pis, double cofins, double csll) {
 
 } // namespace
 
+// The office's settings row, searched again only when the office changes (the
+// rows come by office).
+bool TnTesORInformeRendimento::AcharEscritorio(int escritorio, int &ultimo, bool &achou) {
+  if (achou && escritorio == ultimo)
+    return true;
+  ultimo = escritorio;
+  achou = curCfgEscritorio->FindKey({Variant(escritorio)});
+  return achou;
+}
+
 void TnTesORInformeRendimento::CriarAcumulador() {
   auto ds = std::make_unique<TnClientDataSet>();
   TFieldDefs &defs = ds->FieldDefs();
@@ -36,7 +46,6 @@ void TnTesORInformeRendimento::CriarAcumulador() {
   }
   ds->CreateDataSet();
   ds->SetLogChanges(false);
-  ds->SetIndexFieldNames("CODIGOESCRIT;CODIGOCLIENTE;CODIGOIMPOSTO");
   ixInfEscrit = ds->FieldByName("CODIGOESCRIT");
   ixInfCliente = ds->FieldByName("CODIGOCLIENTE");
   ixInfImposto = ds->FieldByName("CODIGOIMPOSTO");
@@ -49,20 +58,24 @@ void TnTesORInformeRendimento::CriarAcumulador() {
   cdsInforme = std::move(ds);
 }
 
-void TnTesORInformeRendimento::AdicionarAcumulador(int escritorio, int cliente, int imposto, const std::string &nome,
-                                                   const std::string &inscricao) {
-  cdsInforme->Append();
-  ixInfEscrit->SetAsInteger(escritorio);
-  ixInfCliente->SetAsInteger(cliente);
-  ixInfImposto->SetAsInteger(imposto);
-  // The field's size cuts a longer name to 50 characters.
-  ixInfNome->SetAsString(nome);
-  ixInfInscricao->SetAsString(inscricao);
-  for (int mes = 1; mes <= 12; ++mes) {
-    ixInfBase[mes]->SetAsFloat(0.0);
-    ixInfValor[mes]->SetAsFloat(0.0);
+// Appending and editing a data set row per invoice copies the whole row each
+// time: the sums are kept plain and the rows made once, in the order they
+// were found.
+void TnTesORInformeRendimento::FecharAcumulador() {
+  for (const LinhaInforme &l : linhasInforme) {
+    cdsInforme->Append();
+    ixInfEscrit->SetAsInteger(l.escritorio);
+    ixInfCliente->SetAsInteger(l.cliente);
+    ixInfImposto->SetAsInteger(l.imposto);
+    // The field's size cuts a longer name to 50 characters.
+    ixInfNome->SetAsString(l.nome);
+    ixInfInscricao->SetAsString(l.inscricao);
+    for (int mes = 1; mes <= 12; ++mes) {
+      ixInfBase[mes]->SetAsFloat(l.base[mes]);
+      ixInfValor[mes]->SetAsFloat(l.valor[mes]);
+    }
+    cdsInforme->Post();
   }
-  cdsInforme->Post();
 }
 
 void TnTesORInformeRendimento::DadosCliente(int cliente, std::string &nome, std::string &inscricao) const {
@@ -75,40 +88,42 @@ void TnTesORInformeRendimento::DadosCliente(int cliente, std::string &nome, std:
   }
 }
 
-void TnTesORInformeRendimento::LocalizarAcumulador(int escritorio, int cliente, int imposto) {
-  // The invoices come by office and client: mostly the row is the current one.
-  if (!cdsInforme->IsEmpty() && ixInfImposto->AsInteger() == imposto && ixInfCliente->AsInteger() == cliente &&
-      ixInfEscrit->AsInteger() == escritorio)
-    return;
-  if (cdsInforme->FindKey({Variant(escritorio), Variant(cliente), Variant(imposto)}))
-    return;
-  std::string nome, inscricao;
-  DadosCliente(cliente, nome, inscricao);
-  AdicionarAcumulador(escritorio, cliente, imposto, nome, inscricao);
-}
-
-void TnTesORInformeRendimento::SomarMes(int mes, double base, double valor) {
-  cdsInforme->Edit();
-  ixInfBase[mes]->SetAsFloat(ixInfBase[mes]->AsFloat() + base);
-  ixInfValor[mes]->SetAsFloat(ixInfValor[mes]->AsFloat() + valor);
-  cdsInforme->Post();
+TnTesORInformeRendimento::LinhaInforme &TnTesORInformeRendimento::LocalizarAcumulador(int escritorio, int cliente,
+                                                                                      int imposto) {
+  // The invoices come by office and client: mostly the row is the last one.
+  if (!linhasInforme.empty()) {
+    LinhaInforme &ultima = linhasInforme.back();
+    if (ultima.imposto == imposto && ultima.cliente == cliente && ultima.escritorio == escritorio)
+      return ultima;
+  }
+  const auto [it, nova] = posicaoInforme.try_emplace({escritorio, cliente, imposto}, linhasInforme.size());
+  if (!nova)
+    return linhasInforme[it->second];
+  LinhaInforme &l = linhasInforme.emplace_back();
+  l.escritorio = escritorio;
+  l.cliente = cliente;
+  l.imposto = imposto;
+  DadosCliente(cliente, l.nome, l.inscricao);
+  return l;
 }
 
 void TnTesORInformeRendimento::AcumularIRRF() {
   TnClientDataSet &ds = *curIRRF;
   TField *escrit = ds.FieldByName("CodigoEscrit"), *cliente = ds.FieldByName("CodigoCliente"),
          *data = ds.FieldByName("Data"), *base = ds.FieldByName("BaseIRRF"), *valor = ds.FieldByName("ValorIRRF");
+  int ultimo = 0;
+  bool achou = false;
   for (ds.First(); !ds.Eof(); ds.Next()) {
     const int escritorio = escrit->AsInteger();
     int imposto = 0;
-    if (!curCfgEscritorio->FindKey({Variant(escritorio)}))
+    if (!AcharEscritorio(escritorio, ultimo, achou))
       Report->MsgMensagem(tmAviso, "Código Imposto IRRF não encontrado!");
     else
       imposto = ixCfgImpostoIRRF->AsInteger();
     if (imposto == 0)
       continue;
-    LocalizarAcumulador(escritorio, cliente->AsInteger(), imposto);
-    SomarMes(MonthOf(data->AsDateTime()), base->AsFloat(), valor->AsFloat());
+    LocalizarAcumulador(escritorio, cliente->AsInteger(), imposto)
+        .SomarMes(MonthOf(data->AsDateTime()), base->AsFloat(), valor->AsFloat());
   }
 }
 
@@ -118,10 +133,12 @@ void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
          *data = ds.FieldByName("Data"), *basePIS = ds.FieldByName("BasePIS"), *valorPIS = ds.FieldByName("ValorPIS"),
          *baseCOFINS = ds.FieldByName("BaseCOFINS"), *valorCOFINS = ds.FieldByName("ValorCOFINS"),
          *baseCSLL = ds.FieldByName("BaseCSLL"), *valorCSLL = ds.FieldByName("ValorCSLL");
+  int ultimo = 0;
+  bool achou = false;
   for (ds.First(); !ds.Eof(); ds.Next()) {
     const int escritorio = escrit->AsInteger();
     int combinado = 0, pis = 0, cofins = 0, csll = 0;
-    if (!curCfgEscritorio->FindKey({Variant(escritorio)})) {
+    if (!AcharEscritorio(escritorio, ultimo, achou)) {
       Report->MsgMensagem(tmAviso, "Escritório não encontrado!");
     } else if (!ixCfgImpostoPISCOFINSCSLL->IsNull()) {
       // A combined code, even 0, leaves the separate codes unused.
@@ -137,20 +154,16 @@ void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
     const double bCOFINS = baseCOFINS->AsFloat(), vCOFINS = valorCOFINS->AsFloat();
     const double bCSLL = baseCSLL->AsFloat(), vCSLL = valorCSLL->AsFloat();
     if (combinado != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, combinado);
-      SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
+      LocalizarAcumulador(escritorio, codigoCliente, combinado).SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
     }
     if (pis != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, pis);
-      SomarMes(mes, bPIS, vPIS);
+      LocalizarAcumulador(escritorio, codigoCliente, pis).SomarMes(mes, bPIS, vPIS);
     }
     if (cofins != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, cofins);
-      SomarMes(mes, bCOFINS, vCOFINS);
+      LocalizarAcumulador(escritorio, codigoCliente, cofins).SomarMes(mes, bCOFINS, vCOFINS);
     }
     if (csll != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, csll);
-      SomarMes(mes, bCSLL, vCSLL);
+      LocalizarAcumulador(escritorio, codigoCliente, csll).SomarMes(mes, bCSLL, vCSLL);
     }
   }
 }
