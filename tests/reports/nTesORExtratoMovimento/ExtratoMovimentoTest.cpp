@@ -145,18 +145,9 @@ TEST_F(Extrato, FinalBalancesOnlyWithTheirOfficeTotal) {
   EXPECT_EQ(r.LabelByName("EtiData")->Caption(), "Cliente");
   for (const char *name : {"EtiHistorico", "EtiNumeroDcto", "EtiDebito", "EtiCredito"})
     EXPECT_EQ(r.LabelByName(name)->Caption(), "") << name;
-}
 
-// Layout 3 prints no line, yet every section it prints carries the values of
-// the last line with a document, as they stood when the section printed.
-TEST_F(Extrato, FinalBalancesCarryTheLastLineWritten) {
-  Receber(1, "R1", 10, "2024-03-05", 100.00);
-  Receber(1, "R2", 20, "2024-03-05", 50.00);
-  Recebida(1, "R2", 1, "2024-03-06", 50.00);
-  Receber(1, "R3", 30, "2024-03-05", 30.00);
-  Recebida(1, "R3", 1, "2024-03-07", 40.00);
-  auto s = Run({{"pModelo", "3"}, {"pQuebra", "2"}, {"pCodigoEscrit", "1"}});
-  const auto sec = s->Report().Record().Sections();
+  // No line prints, yet every section carries the values of the last line
+  // with a document, as they stood when the section printed.
   struct Esperado {
     int section;
     const char *data, *documento, *debito, *credito;
@@ -165,7 +156,7 @@ TEST_F(Extrato, FinalBalancesCarryTheLastLineWritten) {
                                 {12, "07/03/2024", "R3", "0,00", "40,00"},
                                 {11, "07/03/2024", "R3", "0,00", "40,00"}};
   std::vector<const TnrwRunEvent *> impressas;
-  for (const TnrwRunEvent *e : sec)
+  for (const TnrwRunEvent *e : r.Record().Sections())
     if (e->section != 1)
       impressas.push_back(e);
   ASSERT_EQ(impressas.size(), std::size(esperados));
