@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 #include "data/EqualityIndex.h"
@@ -83,6 +84,22 @@ struct TnClientDataSet::View {
 
   // Puts rows in this index's order.
   void SortRows(std::vector<Record *> &rows) const;
+  // Puts rows whose first `sorted` are in order already in this index's
+  // order: rows added to a list in order, then a few more, sort only the
+  // few and merge.
+  void SortTail(std::vector<Record *> &rows, size_t sorted) const {
+    if (sorted >= rows.size())
+      return;
+    if (sorted < rows.size() / 2) {
+      SortRows(rows);
+      return;
+    }
+    std::vector<Record *> tail(rows.begin() + static_cast<std::ptrdiff_t>(sorted), rows.end());
+    SortRows(tail);
+    std::copy(tail.begin(), tail.end(), rows.begin() + static_cast<std::ptrdiff_t>(sorted));
+    std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(sorted), rows.end(),
+                       [this](const Record *a, const Record *b) { return Less(a, b); });
+  }
   // Key order, ties by insertion order (a stable index).
   bool Less(const Record *a, const Record *b) const {
     for (int k : keys) {
@@ -129,9 +146,15 @@ struct TnClientDataSet::View {
         base.erase(it);
     }
     if (Passes(rec->cells()))
-      base.insert(std::upper_bound(base.begin(), base.end(), rec,
-                                   [this](const Record *a, const Record *b) { return Less(a, b); }),
-                  rec);
+      base.insert(UpperBound(base, rec), rec);
+  }
+  // Where `rec` goes in `list` (index order): after its equals. Rows are
+  // mostly appended in order, so the end is tried first.
+  std::vector<Record *>::iterator UpperBound(std::vector<Record *> &list, const Record *rec) const {
+    if (list.empty() || !Less(rec, list.back()))
+      return list.end();
+    return std::upper_bound(list.begin(), list.end(), rec,
+                            [this](const Record *a, const Record *b) { return Less(a, b); });
   }
 };
 
@@ -163,58 +186,97 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
 
 } // namespace
 
-// When the first key holds only integers or only reals (and nulls), the rows
-// are sorted on a copy of that key, so the sort reads one compact array
-// instead of every row; only rows with equal first keys are compared whole.
+// When the leading keys each hold only integers, only reals or only short
+// texts (and nulls), the rows are sorted on a copy of those keys, so the sort
+// reads one compact array instead of every row; rows equal in the copied keys
+// are compared whole only when the index has keys beyond them.
 void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   auto less = [this](const Record *a, const Record *b) { return Less(a, b); };
-  const size_t k0 = static_cast<size_t>(keys.front());
-  bool ints = true, reals = true;
-  for (const Record *r : rows) {
-    const Variant &c = r->cells()[k0];
-    if (c.isNull() || c.isEmpty())
-      continue;
-    ints = ints && c.intIf();
-    const double *d = c.realIf();
-    reals = reals && d && !std::isnan(*d);
-    if (!ints && !reals)
-      break;
-  }
-  if (rows.size() < 64 || (!ints && !reals)) {
+  constexpr size_t kCopied = 4;
+  enum Kind : uint8_t { kInts, kReals, kTexts };
+  Kind kinds[kCopied] = {};
+  size_t copied = 0;
+  if (rows.size() >= 64)
+    for (; copied < std::min(kCopied, keys.size()); ++copied) {
+      const size_t k = static_cast<size_t>(keys[copied]);
+      bool ints = true, reals = true, texts = true;
+      for (const Record *r : rows) {
+        const Variant &c = r->cells()[k];
+        if (c.isNull() || c.isEmpty())
+          continue;
+        ints = ints && c.intIf();
+        const double *d = c.realIf();
+        reals = reals && d && !std::isnan(*d);
+        texts = texts && c.type() == Variant::Type::String && c.textView().size() <= Variant::kInlineText;
+        if (!ints && !reals && !texts)
+          break;
+      }
+      if (!ints && !reals && !texts)
+        break;
+      kinds[copied] = ints ? kInts : (reals ? kReals : kTexts);
+    }
+  if (copied == 0) {
     std::stable_sort(rows.begin(), rows.end(), less);
     return;
   }
   struct Item {
-    union {
+    union Key {
       int64_t i;
       double d;
-    };
-    bool null; // nulls come first, all alike
+      char t[Variant::kInlineText + 2]; // the text, its length in the last byte
+    } key[kCopied];
+    uint8_t nulls; // bit n: key n is null; nulls come first, all alike
+    int64_t ord;
     Record *r;
   };
+  constexpr size_t kLengthAt = Variant::kInlineText + 1;
   std::vector<Item> items(rows.size());
   for (size_t n = 0; n < rows.size(); ++n) {
-    const Variant &c = rows[n]->cells()[k0];
     Item &it = items[n];
     it.r = rows[n];
-    it.null = c.isNull() || c.isEmpty();
-    if (it.null)
-      it.i = 0;
-    else if (ints)
-      it.i = *c.intIf();
-    else
-      it.d = *c.realIf();
-  }
-  // Whole-row order breaks ties, insertion order last: the order is total, so
-  // an unstable sort gives what a stable one does.
-  std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-    if (a.null != b.null)
-      return a.null;
-    if (!a.null) {
-      if (ints ? a.i != b.i : a.d != b.d)
-        return ints ? a.i < b.i : a.d < b.d;
+    it.ord = rows[n]->ord;
+    it.nulls = 0;
+    for (size_t k = 0; k < copied; ++k) {
+      const Variant &c = rows[n]->cells()[static_cast<size_t>(keys[k])];
+      if (c.isNull() || c.isEmpty()) {
+        it.nulls = static_cast<uint8_t>(it.nulls | (1u << k));
+        it.key[k].i = 0;
+      } else if (kinds[k] == kInts) {
+        it.key[k].i = *c.intIf();
+      } else if (kinds[k] == kReals) {
+        it.key[k].d = *c.realIf();
+      } else {
+        const std::string_view t = c.textView();
+        std::copy(t.begin(), t.end(), it.key[k].t);
+        it.key[k].t[kLengthAt] = static_cast<char>(t.size());
+      }
     }
-    return less(a.r, b.r);
+  }
+  // Insertion order breaks ties of the whole key: the order is total, so an
+  // unstable sort gives what a stable one does.
+  const bool whole = copied == keys.size();
+  std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+    for (size_t k = 0; k < copied; ++k) {
+      const bool na = a.nulls & (1u << k), nb = b.nulls & (1u << k);
+      if (na != nb)
+        return na;
+      if (na)
+        continue;
+      const Item::Key &x = a.key[k], &y = b.key[k];
+      if (kinds[k] == kInts) {
+        if (x.i != y.i)
+          return x.i < y.i;
+      } else if (kinds[k] == kReals) {
+        if (x.d != y.d)
+          return x.d < y.d;
+      } else {
+        const int c = std::string_view(x.t, static_cast<size_t>(x.t[kLengthAt]))
+                          .compare(std::string_view(y.t, static_cast<size_t>(y.t[kLengthAt])));
+        if (c != 0)
+          return c < 0;
+      }
+    }
+    return whole ? a.ord < b.ord : less(a.r, b.r);
   });
   for (size_t n = 0; n < rows.size(); ++n)
     rows[n] = items[n].r;
@@ -338,6 +400,14 @@ void TnClientDataSet::SetCurrentValue(int index, const Variant &value) {
   view_->buffer[static_cast<size_t>(index)] = value;
 }
 
+void TnClientDataSet::SetCurrentValue(int index, Variant &&value) {
+  if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    throw EDatabaseError("Dataset not in edit or insert mode");
+  if (index < 0 || static_cast<size_t>(index) >= view_->buffer.size())
+    throw ERangeError("Field index out of range");
+  view_->buffer[static_cast<size_t>(index)] = std::move(value);
+}
+
 // ---- state ----
 
 void TnClientDataSet::CheckActive() const {
@@ -406,8 +476,8 @@ void TnClientDataSet::RebuildView() const {
             all.push_back(r.get());
       }
       // Query results often come in the index's order already.
-      if (!v.keys.empty() && !std::is_sorted(all.begin(), all.end(), less))
-        v.SortRows(all);
+      if (!v.keys.empty())
+        v.SortTail(all, static_cast<size_t>(std::is_sorted_until(all.begin(), all.end(), less) - all.begin()));
     } else if (!v.ranged) {
       v.rows.swap(v.base); // the range was dropped: its base is the whole view again
       sorted = curAlive;
@@ -698,8 +768,7 @@ void TnClientDataSet::Post() {
   }
   v.version = store.version;
   if (v.Visible(rec)) {
-    auto at = std::upper_bound(v.rows.begin(), v.rows.end(), rec,
-                               [&v](const Record *a, const Record *b) { return v.Less(a, b); });
+    auto at = v.UpperBound(v.rows, rec);
     v.pos = static_cast<int>(at - v.rows.begin());
     v.rows.insert(at, rec);
     v.eof = v.bof = false;
@@ -862,7 +931,7 @@ void TnClientDataSet::SetRange(const std::vector<Variant> &low, const std::vecto
     throw EDatabaseError("SetRange needs index field names");
   CheckBrowse();
   view_->low = KeyValues(low);
-  view_->high = KeyValues(high);
+  view_->high = &high == &low ? view_->low : KeyValues(high); // one key's run: converted once
   if (!view_->ranged && view_->version == store_->version) {
     view_->base.swap(view_->rows); // the full view, in index order
     view_->idPosValid = false;

@@ -137,6 +137,7 @@ public:
   // Used by TField
   const Variant &CurrentValue(int index) const;
   void SetCurrentValue(int index, const Variant &value);
+  void SetCurrentValue(int index, Variant &&value);
 
 private:
   struct View;

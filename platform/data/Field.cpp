@@ -215,11 +215,30 @@ Variant TField::Convert(const Variant &v) const {
 }
 
 void TField::SetValue(const Variant &value) { dataSet_->SetCurrentValue(index_, Convert(value)); }
-void TField::SetAsString(const std::string &value) { SetValue(Variant(value)); }
-void TField::SetAsInteger(int32_t value) { SetValue(Variant(static_cast<int>(value))); }
-void TField::SetAsLargeInt(int64_t value) { SetValue(Variant(value)); }
-void TField::SetAsFloat(double value) { SetValue(Variant(value)); }
-void TField::SetAsDateTime(TDateTime value) { SetValue(Variant::FromDate(value)); }
+
+// A value made for this write that already has the field's type goes into
+// the row as it is: no copy, no second conversion.
+void TField::Store(Variant &&value) {
+  const Variant::Type t = value.type();
+  bool kept = false;
+  if (t == Variant::Type::String && type_ == ftString) {
+    const std::string_view s = value.textView();
+    kept = size_ <= 0 || s.size() <= static_cast<size_t>(size_) || detail::Utf8Length(s) <= size_;
+  } else {
+    kept = (t == Variant::Type::Int && IsIntegerType(type_)) || (t == Variant::Type::Float && IsFloatType(type_)) ||
+           (t == Variant::Type::Date && type_ == ftDateTime);
+  }
+  if (kept)
+    dataSet_->SetCurrentValue(index_, std::move(value));
+  else
+    dataSet_->SetCurrentValue(index_, Convert(value));
+}
+
+void TField::SetAsString(const std::string &value) { Store(Variant(value)); }
+void TField::SetAsInteger(int32_t value) { Store(Variant(static_cast<int>(value))); }
+void TField::SetAsLargeInt(int64_t value) { Store(Variant(value)); }
+void TField::SetAsFloat(double value) { Store(Variant(value)); }
+void TField::SetAsDateTime(TDateTime value) { Store(Variant::FromDate(value)); }
 void TField::SetAsBoolean(bool value) { SetValue(Variant(value)); }
 void TField::Clear() { dataSet_->SetCurrentValue(index_, Variant::Null()); }
 

@@ -59,6 +59,7 @@ public:
 
 private:
   friend class TnClientDataSet;
+  void Store(Variant &&value);
   TnClientDataSet *dataSet_;
   int index_;
   std::string name_;

@@ -118,24 +118,25 @@ size_t KeyRuns::Find(const std::vector<Record *> &rows, const std::vector<int> &
   size_t h = 0;
   for (const Variant &v : values)
     h = Combine(h, Hash(v));
+  // Where equal means equal bytes or equal numbers of one kind, equality is
+  // transitive: a run start equal to the key has no equal row before it, and
+  // a key no run hashes to is in no row. A number and a text, or an integer
+  // and a real, may compare equal without hashing alike.
+  bool certain = true;
+  for (size_t k = 0; k < prefix && certain; ++k) {
+    const Class c = ClassOf(values[k]), col = classes_[k];
+    certain = !(c == kMixed || col == kMixed || (c != kNull && col != kNull && c != col));
+  }
   const size_t mask = starts_.size() - 1;
   for (size_t slot = Home(h); starts_[slot].row != kNone; slot = (slot + 1) & mask) {
     if (starts_[slot].hash != h)
       continue;
     const size_t at = starts_[slot].row;
     if (at < rows.size() && ComparePrefix(rows[at], keys, values) == 0 &&
-        (at == 0 || ComparePrefix(rows[at - 1], keys, values) < 0))
+        (certain || at == 0 || ComparePrefix(rows[at - 1], keys, values) < 0))
       return at;
   }
-  // No run has the key. That is certain only where equal means equal bytes
-  // or equal numbers of one kind: a number and a text, or an integer and a
-  // real, may compare equal without hashing alike.
-  for (size_t k = 0; k < prefix; ++k) {
-    const Class c = ClassOf(values[k]), col = classes_[k];
-    if (c == kMixed || col == kMixed || (c != kNull && col != kNull && c != col))
-      return kUnknown;
-  }
-  return kNone;
+  return certain ? kNone : kUnknown;
 }
 
 } // namespace nrw::detail

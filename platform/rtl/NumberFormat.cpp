@@ -135,15 +135,14 @@ const char *nonFinite(double value) {
   return value < 0 ? "-INF" : "INF";
 }
 
-std::string groupThousands(const std::string &digits) {
-  std::string out;
-  int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
+// The digits with a '.' before each group of three from the right.
+void AppendGrouped(std::string &out, const std::string &digits) {
+  const size_t n = digits.size();
+  for (size_t i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0)
       out += '.';
     out += digits[i];
   }
-  return out;
 }
 
 struct Mask {
@@ -238,18 +237,25 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
   }
   if (static_cast<int>(integer.size()) < m.minInt)
     integer.insert(0, m.minInt - integer.size(), '0');
-  if (m.thousands)
-    integer = groupThousands(integer);
   while (static_cast<int>(fraction.size()) > m.minDec && fraction.back() == '0')
     fraction.pop_back();
 
-  std::string out = m.prefix;
+  // Built in place: amounts are formatted by the thousand.
+  std::string out;
+  out.reserve(m.prefix.size() + 1 + integer.size() + integer.size() / 3 + 1 + fraction.size() + m.suffix.size());
+  out += m.prefix;
   if (negative)
     out += '-';
-  out += integer;
-  if (!fraction.empty())
-    out += ',' + fraction;
-  return out + m.suffix;
+  if (m.thousands)
+    AppendGrouped(out, integer);
+  else
+    out += integer;
+  if (!fraction.empty()) {
+    out += ',';
+    out += fraction;
+  }
+  out += m.suffix;
+  return out;
 }
 
 } // namespace

@@ -46,13 +46,6 @@ bool isNumberLike(Variant::Type t) {
 
 } // namespace
 
-void Variant::CopyBits(const Variant &other) noexcept {
-  type_ = other.type_;
-  inline_ = other.inline_;
-  std::memcpy(head_, other.head_, sizeof head_);
-  std::memcpy(&i_, &other.i_, sizeof i_);
-}
-
 void Variant::SetText(std::string_view text) {
   static_assert(offsetof(Variant, head_) == kInlineAt && offsetof(Variant, i_) == kInlineAt + sizeof head_ &&
                 kInlineText == sizeof(Variant) - kInlineAt);
@@ -70,10 +63,8 @@ void Variant::SetText(std::string_view text) {
   std::memcpy(const_cast<char *>(s_->data()), text.data(), text.size());
 }
 
-Variant::Variant(const Variant &other) noexcept {
-  CopyBits(other);
-  if (Counted())
-    (type_ == Type::String ? s_->refs : a_->refs).fetch_add(1, std::memory_order_relaxed);
+void Variant::AddRef() const noexcept {
+  (type_ == Type::String ? s_->refs : a_->refs).fetch_add(1, std::memory_order_relaxed);
 }
 
 Variant &Variant::operator=(const Variant &other) noexcept {
@@ -84,47 +75,21 @@ Variant &Variant::operator=(const Variant &other) noexcept {
   return *this;
 }
 
-Variant &Variant::operator=(Variant &&other) noexcept {
-  if (this != &other) {
-    Release();
-    CopyBits(other);
-    other.type_ = Type::Empty;
-  }
-  return *this;
-}
-
-void Variant::Release() noexcept {
-  if (type_ == Type::String && !inline_) {
+void Variant::ReleaseCounted() noexcept {
+  if (type_ == Type::String) {
     if (s_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       s_->~TextRep();
       ::operator delete(s_);
     }
-  } else if (type_ == Type::Array) {
-    if (a_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-      delete a_;
+  } else if (a_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    delete a_;
   }
-  type_ = Type::Empty;
-  inline_ = 0;
-}
-
-Variant Variant::Null() {
-  Variant v;
-  v.type_ = Type::Null;
-  return v;
 }
 
 Variant::Variant(bool v) : type_(Type::Bool), i_(0) { b_ = v; }
-Variant::Variant(int v) : type_(Type::Int), i_(v) {}
-Variant::Variant(int64_t v) : type_(Type::Int), i_(v) {}
-Variant::Variant(double v) : type_(Type::Float), d_(v) {}
 Variant::Variant(const char *v) : i_(0) { SetText(v ? std::string_view(v) : std::string_view()); }
 Variant::Variant(const std::string &v) : i_(0) { SetText(v); }
 
-Variant Variant::FromDate(TDateTime d) {
-  Variant v(d);
-  v.type_ = Type::Date;
-  return v;
-}
 
 Variant Variant::Array(std::vector<Variant> items) {
   auto *rep = new detail::ArrayRep;

@@ -8,6 +8,7 @@
 // rows of many values stay small.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -32,27 +33,48 @@ class Variant {
 public:
   enum class Type : uint8_t { Empty, Null, Bool, Int, Float, Date, String, Array };
 
+  // Copies, moves and ends of values that hold no counted text stay inline:
+  // rows of many values are copied and dropped by the million.
   Variant() noexcept : i_(0) {} // Empty (unassigned)
-  Variant(const Variant &other) noexcept;
+  Variant(const Variant &other) noexcept {
+    CopyBits(other);
+    if (Counted())
+      AddRef();
+  }
   Variant(Variant &&other) noexcept {
     CopyBits(other);
     other.type_ = Type::Empty;
   }
   Variant &operator=(const Variant &other) noexcept;
-  Variant &operator=(Variant &&other) noexcept;
+  Variant &operator=(Variant &&other) noexcept {
+    if (this != &other) {
+      Release();
+      CopyBits(other);
+      other.type_ = Type::Empty;
+    }
+    return *this;
+  }
   ~Variant() { Release(); }
-  static Variant Null();
+  static Variant Null() {
+    Variant v;
+    v.type_ = Type::Null;
+    return v;
+  }
   Variant(bool v);
-  Variant(int v);
-  Variant(int64_t v);
+  Variant(int v) : type_(Type::Int), i_(v) {}
+  Variant(int64_t v) : type_(Type::Int), i_(v) {}
   // long long where it is not int64_t (SOCI reads big integers as long long).
   template <class L>
     requires(std::is_same_v<L, long long> && !std::is_same_v<long long, int64_t>)
   Variant(L v) : Variant(static_cast<int64_t>(v)) {}
-  Variant(double v);
+  Variant(double v) : type_(Type::Float), d_(v) {}
   Variant(const char *v);
   Variant(const std::string &v);
-  static Variant FromDate(TDateTime d);
+  static Variant FromDate(TDateTime d) {
+    Variant v(d);
+    v.type_ = Type::Date;
+    return v;
+  }
   static Variant Array(std::vector<Variant> items);
 
   // Texts up to this many bytes are kept inside the value; longer ones are
@@ -98,9 +120,21 @@ public:
   friend bool operator==(const Variant &a, const Variant &b);
 
 private:
-  void Release() noexcept;
+  void Release() noexcept {
+    if (Counted())
+      ReleaseCounted();
+    type_ = Type::Empty;
+    inline_ = 0;
+  }
+  void ReleaseCounted() noexcept;
+  void AddRef() const noexcept;
   bool Counted() const { return (type_ == Type::String && !inline_) || type_ == Type::Array; }
-  void CopyBits(const Variant &other) noexcept;
+  void CopyBits(const Variant &other) noexcept {
+    type_ = other.type_;
+    inline_ = other.inline_;
+    std::memcpy(head_, other.head_, sizeof head_);
+    std::memcpy(&i_, &other.i_, sizeof i_);
+  }
   void SetText(std::string_view text);
 
   // An inline text's characters run from `head_` on into the union.

@@ -545,3 +545,71 @@ TEST(IndexTest, LargeSortsGiveTheStableKeyOrder) {
     EXPECT_EQ(Column(*ds, "NOME"), expected);
   }
 }
+
+// Sorts copy leading integer, real and short text keys, sort only what
+// follows rows already in order and merge: every way must give the order a
+// plain stable sort of whole keys gives, nulls first and ties by insertion.
+TEST(IndexTest, LargeSortsOfTextsAndOfRowsMostlyInOrder) {
+  uint32_t seed = 4242;
+  auto rnd = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+  };
+  const char *const names[] = {"", "a", "b", "ab", "A", "short name", "fourteen chars", "longer than fourteen",
+                               "longer than fourteeo"};
+  auto randomRow = [&](bool shortTexts) {
+    return std::vector<Variant>{rnd(8) == 0 ? Variant::Null() : Variant(rnd(20)),
+                                rnd(8) == 0 ? Variant::Null() : Variant(names[rnd(shortTexts ? 7 : 9)]),
+                                rnd(8) == 0 ? Variant::Null() : D(2024, 1 + rnd(3), 1 + rnd(5)),
+                                rnd(8) == 0 ? Variant::Null() : Variant(static_cast<double>(rnd(8)) / 4)};
+  };
+  // What a row shows, so that rows equal in every column need no order.
+  auto rowsOf = [](TnClientDataSet &ds) {
+    std::string out;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      for (int c = 0; c < ds.FieldCount(); ++c)
+        out += (ds.Fields(c)->IsNull() ? std::string("~") : ds.Fields(c)->AsString()) + "|";
+      out += "\n";
+    }
+    return out;
+  };
+  struct Case {
+    const char *index;
+    int inOrder;     // rows added already in index order before the random ones
+    bool shortTexts; // no text longer than a value keeps in place
+  };
+  const Case cases[] = {{"NOME", 0, true},          {"NOME", 0, false},
+                        {"NOME;CODIGO", 0, true},   {"CODIGO;NOME;VALOR;DATA", 0, true},
+                        {"DATA;NOME", 0, false},    {"VALOR;NOME;CODIGO", 0, true},
+                        {"CODIGO;DATA", 300, true}, {"NOME;VALOR", 300, true},
+                        {"CODIGO;DATA", 100, true}, {"CODIGO;NOME;VALOR;DATA", 350, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " after " + std::to_string(c.inOrder) + " rows in order" +
+                 (c.shortTexts ? ", short texts" : ""));
+    std::vector<std::vector<Variant>> rows;
+    for (int i = 0; i < 400; ++i)
+      rows.push_back(randomRow(c.shortTexts));
+    auto sorter = fixture::Table({});
+    sorter->SetIndexFieldNames(c.index);
+    std::vector<int> cols;
+    for (std::string rest = c.index; !rest.empty();) {
+      const size_t semi = rest.find(';');
+      cols.push_back(sorter->FieldByName(rest.substr(0, semi))->Index());
+      rest = semi == std::string::npos ? "" : rest.substr(semi + 1);
+    }
+    auto less = [&](const std::vector<Variant> &a, const std::vector<Variant> &b) {
+      for (int k : cols) {
+        const size_t i = static_cast<size_t>(k);
+        if (const int r = detail::CompareValues(sorter->Fields(k)->Convert(a[i]), sorter->Fields(k)->Convert(b[i])))
+          return r < 0;
+      }
+      return false;
+    };
+    std::stable_sort(rows.begin(), rows.begin() + c.inOrder, less);
+    auto ds = fixture::Table(rows);
+    ds->SetIndexFieldNames(c.index);
+    std::stable_sort(rows.begin(), rows.end(), less);
+    auto expected = fixture::Table(rows);
+    EXPECT_EQ(rowsOf(*ds), rowsOf(*expected));
+  }
+}

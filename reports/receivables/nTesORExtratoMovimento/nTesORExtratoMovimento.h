@@ -11,6 +11,7 @@
 
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
+#include "engine/ParamRef.h"
 #include "nTesORExtratoMovimentoMappers.h"
 #include "rtl/DateTime.h"
 
@@ -69,6 +70,27 @@ private:
   std::vector<nrw::Variant> FGrupoLinhas;
   std::string FGrupoAtual;
 
+  // The client of the line added last, with the name its lines carry:
+  // lines come in runs of one client.
+  int FClienteLinha = 0;
+  bool FClienteLinhaValido = false;
+  nrw::Variant FNomeClienteLinha;
+
+  // Report variables written per line.
+  nrw::TnParamRef FVarSaldoAnterior{"pSaldoAnterior"}, FVarSaldoAtual{"pSaldoAtual"}, FVarParent{"pParent"},
+      FVarData{"pData"}, FVarHistorico{"pHistorico"}, FVarNumeroDocumento{"pNumeroDocumento"},
+      FVarValorDebito{"pValorDebito"}, FVarValorCredito{"pValorCredito"};
+  // Layout 3 prints only each client's closing balance: what its lines would
+  // write is written when a section is about to print, as it stood after
+  // the last line.
+  struct Pendente {
+    bool saldo = false, linha = false;
+    double valorSaldo = 0;
+    nrw::TDateTime data = 0;
+    nrw::Variant historico, documento;
+    double debito = 0, credito = 0;
+  } FPendente;
+
   // --- run and statements (Run.cpp) ---
   void CarregarParametros();
   std::string FiltroClientes();
@@ -112,7 +134,12 @@ private:
   double SaldoAnteriorCliente(int escritorio, int cliente);
   double CalcularSaldo(double saldo);
   // The money text of a balance, setting pParent: "(" + absolute value when negative.
-  void SetSaldo(const std::string &variavel, double valor);
+  void SetSaldo(nrw::TnParamRef &variavel, double valor);
+  // The line's date, history, document, debit and credit.
+  void EscreverLinha(nrw::TDateTime data, const std::string &historico, const std::string &documento,
+                     double debito, double credito);
+  // Writes what layout 3 left pending.
+  void EscreverPendente();
   // Finds the client on the list; its name and registration, empty when absent.
   bool LocalizarCliente(int cliente);
   void ImprimirTotalEscritorio(const std::string &nome);

@@ -121,14 +121,34 @@ double TnTesORExtratoMovimento::SaldoAnteriorCliente(int escritorio, int cliente
   return saldo;
 }
 
-void TnTesORExtratoMovimento::SetSaldo(const std::string &variavel, double valor) {
+void TnTesORExtratoMovimento::SetSaldo(TnParamRef &variavel, double valor) {
+  TnpqPowerParam &params = *Report->GetParams();
   if (RoundValor(valor, 2) < 0) {
-    RepParam(variavel, "(" + FormatFloat(FMascara, std::fabs(valor)));
-    RepParam("pParent", ")");
+    variavel.Set(params, "(" + FormatFloat(FMascara, std::fabs(valor)));
+    FVarParent.Set(params, ")");
   } else {
-    RepParam(variavel, FormatFloat(FMascara, valor));
-    RepParam("pParent", "");
+    variavel.Set(params, FormatFloat(FMascara, valor));
+    FVarParent.Set(params, "");
   }
+}
+
+void TnTesORExtratoMovimento::EscreverLinha(TDateTime data, const std::string &historico,
+                                            const std::string &documento, double debito, double credito) {
+  TnpqPowerParam &params = *Report->GetParams();
+  FVarData.Set(params, FormatDateTime("dd/mm/yyyy", data));
+  FVarHistorico.Set(params, historico);
+  FVarNumeroDocumento.Set(params, documento);
+  FVarValorDebito.Set(params, FormatFloat(FMascara, debito));
+  FVarValorCredito.Set(params, FormatFloat(FMascara, credito));
+}
+
+void TnTesORExtratoMovimento::EscreverPendente() {
+  if (FPendente.saldo)
+    SetSaldo(FVarSaldoAtual, FPendente.valorSaldo);
+  if (FPendente.linha)
+    EscreverLinha(FPendente.data, VarToStr(FPendente.historico), VarToStr(FPendente.documento), FPendente.debito,
+                  FPendente.credito);
+  FPendente = Pendente();
 }
 
 bool TnTesORExtratoMovimento::LocalizarCliente(int cliente) {
@@ -141,6 +161,7 @@ void TnTesORExtratoMovimento::ImprimirDados() {
   OrdenarDados();
 
   ASaldoAtual = 0;
+  FPendente = Pendente();
   int contador = 0;
   const int total = cdsDados->RecordCount();
   const int escritorio = FQuebra == 1 ? -1 : FEscritorio->CodigoEscrit->AsInteger();
@@ -164,23 +185,34 @@ void TnTesORExtratoMovimento::ImprimirDados() {
       }
       if (clienteVisto && FModelo != 3)
         RepPrintSection(10);
+      EscreverPendente();
       RepParam("pCliente", IntToStr(cliente) + " " + (achou ? FCliente->RazaoSocialCliente->AsString() : ""));
       RepParam("pInscrFederal", achou ? FCliente->InscrFederal->AsString() : "");
       if (FModelo != 3) {
-        SetSaldo("pSaldoAnterior", ASaldoAtual);
+        SetSaldo(FVarSaldoAnterior, ASaldoAtual);
         RepPrintSection(Trim(FDados->NumeroDcto->AsString()).empty() ? 13 : 8);
       }
     }
 
     ASaldoAtual = CalcularSaldo(ASaldoAtual);
-    SetSaldo("pSaldoAtual", ASaldoAtual);
-    if (!Trim(FDados->NumeroDcto->AsString()).empty()) {
-      RepParam("pData", FormatDateTime("dd/mm/yyyy", FDados->Data->AsDateTime()));
-      RepParam("pHistorico", FDados->Historico->AsString());
-      RepParam("pNumeroDocumento", FDados->NumeroDcto->AsString());
-      RepParam("pValorDebito", FormatFloat(FMascara, FDados->ValorDebito->AsFloat()));
-      RepParam("pValorCredito", FormatFloat(FMascara, FDados->ValorCredito->AsFloat()));
-      if (FModelo != 3) {
+    const std::string documento = FDados->NumeroDcto->AsString();
+    const bool temDocumento = !Trim(documento).empty();
+    if (FModelo == 3) {
+      FPendente.saldo = true;
+      FPendente.valorSaldo = ASaldoAtual;
+      if (temDocumento) {
+        FPendente.linha = true;
+        FPendente.data = FDados->Data->AsDateTime();
+        FPendente.historico = FDados->Historico->Value();
+        FPendente.documento = FDados->NumeroDcto->Value();
+        FPendente.debito = FDados->ValorDebito->AsFloat();
+        FPendente.credito = FDados->ValorCredito->AsFloat();
+      }
+    } else {
+      SetSaldo(FVarSaldoAtual, ASaldoAtual);
+      if (temDocumento) {
+        EscreverLinha(FDados->Data->AsDateTime(), FDados->Historico->AsString(), documento,
+                      FDados->ValorDebito->AsFloat(), FDados->ValorCredito->AsFloat());
         RepPrintSection(9);
         FTemLctoEscritAtual = true;
       }
@@ -193,18 +225,20 @@ void TnTesORExtratoMovimento::ImprimirDados() {
 
     if (FModelo == 3 && (cdsDados->Eof() || FDados->CodigoCliente->AsInteger() != clienteAtual) &&
         ASaldoAtual > 0) {
+      EscreverPendente();
       RepPrintSection(11);
       FTemLctoEscritAtual = true;
     }
   }
   if (clienteVisto)
     FTotalEscritAtual += ASaldoAtual;
+  EscreverPendente();
 }
 
 void TnTesORExtratoMovimento::ImprimirTotalEscritorio(const std::string &nome) {
   RepParam("pCliente", "**Total " + nome);
   RepParam("pInscrFederal", "");
-  SetSaldo("pSaldoAtual", FTotalEscritAtual);
+  SetSaldo(FVarSaldoAtual, FTotalEscritAtual);
   RepPrintSection(12);
   RepPrintSection(11);
 }

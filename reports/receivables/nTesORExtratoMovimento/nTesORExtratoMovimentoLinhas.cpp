@@ -3,6 +3,7 @@
 #include "nTesORExtratoMovimento.h"
 
 #include <map>
+#include <unordered_set>
 
 #include "app/SQLDataSet.h"
 #include "engine/Report.h"
@@ -35,10 +36,15 @@ void TnTesORExtratoMovimento::AddLinha(int cliente, TDateTime data, const std::s
     return;
   // A client missing from the list gets no name rather than the one the
   // list happens to stand on.
-  const bool achou = curClientes->FindKey({Variant(cliente)});
+  if (!FClienteLinhaValido || cliente != FClienteLinha) {
+    const bool achou = curClientes->FindKey({Variant(cliente)});
+    FNomeClienteLinha = Variant(achou ? FCliente->RazaoSocialCliente->AsString() : "");
+    FClienteLinha = cliente;
+    FClienteLinhaValido = true;
+  }
   cdsDados->Append();
   FDados->CodigoCliente->SetAsInteger(cliente);
-  FDados->RazaoSocialCliente->SetAsString(achou ? FCliente->RazaoSocialCliente->AsString() : "");
+  FDados->RazaoSocialCliente->SetValue(FNomeClienteLinha);
   FDados->Data->SetAsDateTime(data);
   FDados->Historico->SetAsString(historico);
   FDados->NumeroDcto->SetAsString(documento);
@@ -51,6 +57,7 @@ void TnTesORExtratoMovimento::AddLinha(int cliente, TDateTime data, const std::s
 
 void TnTesORExtratoMovimento::MontarLinhas() {
   FGrupoLinhas.clear();
+  FClienteLinhaValido = false;
   curContaReceber->SetIndexFieldNames("CodigoCliente;DataEmissaoCR");
   // The office is part of the invoice key: with all offices together two
   // offices may bill one client under the same series and number.
@@ -229,11 +236,18 @@ void TnTesORExtratoMovimento::LinhasNotasVista() {
 }
 
 void TnTesORExtratoMovimento::IncluirClientesSemMovimento() {
-  cdsDados->SetIndexFieldNames("CODIGOCLIENTE;DATA");
+  // The clients without lines are added before the index is set: the rows
+  // are then sorted once instead of moved for every client added.
+  std::unordered_set<int> comLinhas;
+  cdsDados->First();
+  while (!cdsDados->Eof()) {
+    comLinhas.insert(FDados->CodigoCliente->AsInteger());
+    cdsDados->Next();
+  }
   curClientes->First();
   while (!curClientes->Eof()) {
     const int cliente = FCliente->CodigoCliente->AsInteger();
-    if (!cdsDados->FindKey({Variant(cliente)})) {
+    if (comLinhas.insert(cliente).second) {
       cdsDados->Append();
       FDados->CodigoCliente->SetAsInteger(cliente);
       FDados->RazaoSocialCliente->SetAsString(FCliente->RazaoSocialCliente->AsString());
@@ -241,6 +255,7 @@ void TnTesORExtratoMovimento::IncluirClientesSemMovimento() {
     }
     curClientes->Next();
   }
+  cdsDados->SetIndexFieldNames("CODIGOCLIENTE;DATA");
 }
 
 void TnTesORExtratoMovimento::AplicarParcelas() {
@@ -277,16 +292,23 @@ void TnTesORExtratoMovimento::AplicarParcelas() {
   while (!cdsDados->Eof()) {
     linhas.push_back(cdsDados->GetBookmark());
     const double parcela = FDados->Parcela->AsFloat();
-    std::string grupo =
-        posicao < static_cast<int>(FGrupoLinhas.size()) ? FGrupoLinhas[static_cast<size_t>(posicao)].toString() : "";
-    if (grupo.empty()) {
-      const std::string documento = FDados->NumeroDcto->AsString();
-      const int traco = Pos("-", documento);
-      grupo = (traco > 0 ? Copy(documento, 1, traco) : "") + FDados->Historico->AsString();
-    }
+    // Only a scaled line needs its group.
+    std::string grupo;
+    bool temGrupo = false;
     for (TField *coluna : {FDados->ValorDebito, FDados->ValorCredito}) {
       const double valor = coluna->AsFloat();
       if (valor > 0 && parcela != 1) {
+        if (!temGrupo) {
+          grupo = posicao < static_cast<int>(FGrupoLinhas.size())
+                      ? FGrupoLinhas[static_cast<size_t>(posicao)].toString()
+                      : "";
+          if (grupo.empty()) {
+            const std::string documento = FDados->NumeroDcto->AsString();
+            const int traco = Pos("-", documento);
+            grupo = (traco > 0 ? Copy(documento, 1, traco) : "") + FDados->Historico->AsString();
+          }
+          temGrupo = true;
+        }
         const double novo = RoundValor(valor * parcela, 2);
         cdsDados->Edit();
         coluna->SetAsFloat(novo);

@@ -145,6 +145,30 @@ TEST_F(Extrato, FinalBalancesOnlyWithTheirOfficeTotal) {
   EXPECT_EQ(r.LabelByName("EtiData")->Caption(), "Cliente");
   for (const char *name : {"EtiHistorico", "EtiNumeroDcto", "EtiDebito", "EtiCredito"})
     EXPECT_EQ(r.LabelByName(name)->Caption(), "") << name;
+
+  // No line prints, yet every section carries the values of the last line
+  // with a document, as they stood when the section printed.
+  struct Esperado {
+    int section;
+    const char *data, *documento, *debito, *credito;
+  };
+  const Esperado esperados[] = {{11, "05/03/2024", "R1", "100,00", "0,00"},
+                                {12, "07/03/2024", "R3", "0,00", "40,00"},
+                                {11, "07/03/2024", "R3", "0,00", "40,00"}};
+  std::vector<const TnrwRunEvent *> impressas;
+  for (const TnrwRunEvent *e : r.Record().Sections())
+    if (e->section != 1)
+      impressas.push_back(e);
+  ASSERT_EQ(impressas.size(), std::size(esperados));
+  for (size_t i = 0; i < impressas.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TnrwRunEvent &e = *impressas[i];
+    EXPECT_EQ(e.section, esperados[i].section);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pData"), esperados[i].data);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pNumeroDocumento"), esperados[i].documento);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pValorDebito"), esperados[i].debito);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pValorCredito"), esperados[i].credito);
+  }
 }
 
 // Office break over three offices: each ends its page, the middle one prints
