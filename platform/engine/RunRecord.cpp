@@ -46,11 +46,21 @@ std::string TnrwRunRecord::RowValueOf(const TnrwRunEvent &e, const std::string &
 }
 
 std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &version) const {
-  ordered_json doc;
-  doc["report"] = report;
-  doc["version"] = version;
-  doc["pages"] = pages;
-  ordered_json list = ordered_json::array();
+  // Written event by event, as the whole document would print with an
+  // indent of 2: a large run's document tree would take several times the
+  // memory of its text.
+  constexpr auto kReplace = ordered_json::error_handler_t::replace;
+  ordered_json head;
+  head["report"] = report;
+  head["version"] = version;
+  head["pages"] = pages;
+  std::string out = head.dump(2, ' ', false, kReplace);
+  out.resize(out.size() - 2); // the line with the closing brace: the events follow
+  if (events.empty()) {
+    out += ",\n  \"events\": []\n}";
+    return out;
+  }
+  out += ",\n  \"events\": [";
   using K = TnrwRunEvent::Kind;
   for (const auto &e : events) {
     ordered_json j;
@@ -147,10 +157,16 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
     }
     if (!e.report.empty() && e.report != report && e.kind != K::NestedBegin && e.kind != K::NestedEnd)
       j["from"] = e.report;
-    list.push_back(std::move(j));
+    out += out.back() == '[' ? "\n    " : ",\n    ";
+    // Texts hold no raw line breaks: each one of the dump starts a line.
+    for (const char c : j.dump(2, ' ', false, kReplace)) {
+      out += c;
+      if (c == '\n')
+        out += "    ";
+    }
   }
-  doc["events"] = std::move(list);
-  return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+  out += "\n  ]\n}";
+  return out;
 }
 
 } // namespace nrw

@@ -1,6 +1,7 @@
 // Sections and pages: fit, page ends, the page header and the event after it,
 // page numbers, printing from inside the handler.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
@@ -360,4 +361,34 @@ TEST(PageModel, LabelsPrintTheDefinitionsLabelSectionAndFitLikeSections) {
   EXPECT_EQ(s[1]->section, 9);
   EXPECT_EQ(s[4]->page, 2);
   EXPECT_EQ(TnrwRunRecord::ValueOf(*s[4], "pNome"), "Ana");
+}
+
+// The record's JSON is written event by event; it must read and print back
+// exactly as one document of indent 2 would, with no events, with one, and
+// with texts holding line breaks, quotes and bytes that are no UTF-8.
+TEST(PageModel, JsonReadsBackAsOneDocument) {
+  using J = nlohmann::ordered_json;
+  auto same = [](const std::string &json) {
+    return J::parse(json).dump(2, ' ', false, J::error_handler_t::replace) == json;
+  };
+  TnrwReport vazio(smallPage());
+  const std::string nada = vazio.Record().ToJson("teste", "v");
+  EXPECT_TRUE(same(nada)) << nada;
+  EXPECT_TRUE(J::parse(nada)["events"].empty());
+
+  TnrwReport um(smallPage());
+  um.RepPrintSection(8);
+  EXPECT_TRUE(same(um.Record().ToJson("teste", "v")));
+
+  TnrwReport r(smallPage());
+  r.GetParams()->SetValues("pTexto", "linha 1\nlinha \"2\"\t\xff fim");
+  r.RepPrintSection(9);
+  r.MsgConfigurar({"Mensagem"});
+  r.MsgMensagem(tmAviso, "aviso\ncom quebra");
+  r.RepPrintSection(10);
+  const std::string json = r.Record().ToJson("teste", "v\xfe");
+  EXPECT_TRUE(same(json)) << json.substr(0, 400);
+  const J doc = J::parse(json);
+  EXPECT_EQ(doc["version"], "v\xef\xbf\xbd");
+  EXPECT_EQ(doc["events"].size(), r.Record().events.size());
 }
