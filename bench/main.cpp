@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "HandedDataSets.h"
 #include "ReportSession.h"
 #include "app/Conexao.h"
 #include "app/FbStatement.h"
@@ -47,6 +48,10 @@ namespace {
 struct Case {
   std::string name, report;
   std::vector<std::pair<std::string, std::string>> params;
+  // Rows handed over by reference (report-host --dataset). Their query is
+  // timed with the run and replayed with its statements: it is the data
+  // such a report prints.
+  std::vector<std::pair<std::string, std::string>> datasets = {};
 };
 
 // A full year, every office and client (the summary: the months around one base date).
@@ -140,6 +145,52 @@ const std::vector<Case> &Cases() {
       {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
       {"slips-detail", "nTesORGerarBoletoGrafico",
        {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
+      // Each slip followed by its back side, the nested report nTesRRBoletoGraficoBANCOOBVerso.
+      {"slips-back", "nTesORGerarBoletoGrafico",
+       {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}, {"pCarteira", "17"}, {"pImprimirFrenteVerso", "1"}}},
+      // Every client: the sheet, the list with terminated clients, the sheet with columns to fill in.
+      {"clients-sheet", "nTesORCliente", {{"pTipo", "1"}}},
+      {"clients-list", "nTesORCliente", {{"pTipo", "2"}, {"pClienteBaixados", "1"}}},
+      {"clients-columns", "nTesORClienteColuna",
+       {{"pCol1", "Janeiro"}, {"pCol2", "Fevereiro"}, {"pCol3", "Março"}, {"pOrdenar", "2"}}},
+      // A year of anniversaries and partners' birthdays.
+      {"anniversaries", "nTesORClienteAniversariante", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      // One receipt of two copies: the cities are read from the database.
+      {"receipt-single", "nTesORReciboAvulso",
+       {{"pNomeReceb", "Maria da Silva"}, {"pRecibo", "1.250,00"}, {"pProveniente", "aluguel da sala 12"},
+        {"pEndereco", "Rua das Flores, 120"}, {"pCidade", "3550308"}, {"pCidade2", "3509502"},
+        {"pAssinatura", "João Pereira"}, {"pQuantidadeVia", "2"}}},
+      // Office 1's adjustment letters of a year's adjusted fees.
+      {"adjustment-letters", "nTesORCartaReajuste",
+       {{"pCodigoEscrit", "1"}, {"pDataReajusteInicial", "01/01/2025"}, {"pDataReajusteFinal", "31/12/2025"},
+        {"pPercentualReajuste", "3,83"}, {"pIndiceMonetario", "IPCA"}, {"pDataCartaReajuste", "02/01/2025"}}},
+      // DARF slips of the client companies' open taxes of 2025, handed over as rows.
+      {"darf-handed", "nTesORImpressaoDARF", {{"pQtdPaginas", "2"}},
+       {{"pReferClientDataSet",
+         "select e.NOMEEMPRESA Nome, est.DDDFONE || ' ' || est.NUMEROFONE Telefone, ic.DATAFINALAPURACAO "
+         "PeriodoApuracao, est.INSCRFEDERAL Inscricao, lpad(ic.CODIGOIMPOSTO, 4, '0') CodigoReceita, 0 "
+         "NumeroReferencia, ic.DATAVCTOIMPOSTO DataVcto, ic.VALORIMPOSTO ValorPrincipal, 0 ValorMulta, 0 "
+         "ValorJurosEncargos, ic.VALORIMPOSTO ValorTotal, ic.OBSERVIMPOSTOCONTROLE Observacao, i.DESCRIMPOSTO "
+         "TipoImposto, 0 BaseCalculo, 0 ValorMinimo from IMPOSTOCONTROLE ic join EMPRESA e on e.CODIGOEMPRESA = "
+         "ic.CODIGOEMPRESA join ESTAB est on est.CODIGOEMPRESA = ic.CODIGOEMPRESA and est.CODIGOESTAB = "
+         "ic.CODIGOESTAB join IMPOSTO i on i.CODIGOIMPOSTO = ic.CODIGOIMPOSTO and i.VARIACAOIMPOSTO = "
+         "ic.VARIACAOIMPOSTO where ic.DATAFINALAPURACAO between '2025-01-01' and '2025-12-31' and "
+         "ic.STATUSIMPOSTO = 1 order by e.NOMEEMPRESA"}}},
+      // Office 1's variable services of 2025 as a generation hands them over: invoiced, and left out for
+      // terminated clients.
+      {"variable-generated", "nTesORServVarGerado", {{"pCodigoEscrit", "1"}},
+       {{"pReferCDS",
+         "select sv.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, sv.CODIGOSERVICOESCRIT, se.DESCRSERVICOESCRIT, "
+         "sv.VALORUNITSERVVAR, sv.QTDADESERVVAR, sv.VALORTOTALSERVVAR from SERVICOVARIAVEL sv join CLIENTE c on "
+         "c.CODIGOCLIENTE = sv.CODIGOCLIENTE join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+         "sv.CODIGOSERVICOESCRIT where sv.CODIGOESCRIT = 1 and sv.SERIENS is not null and sv.DATASERVVAR between "
+         "'2025-01-01' and '2025-12-31' order by sv.CODIGOCLIENTE, sv.CODIGOSERVICOESCRIT"},
+        {"pReferCDSNaoGerado",
+         "select c.CODIGOEMPRESA, 1 CODIGOESTAB, sv.CODIGOSERVICOESCRIT, se.DESCRSERVICOESCRIT, "
+         "sv.VALORUNITSERVVAR, sv.QTDADESERVVAR, sv.VALORTOTALSERVVAR from SERVICOVARIAVEL sv join CLIENTE c on "
+         "c.CODIGOCLIENTE = sv.CODIGOCLIENTE join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+         "sv.CODIGOSERVICOESCRIT where sv.CODIGOESCRIT = 1 and sv.SERIENS is null and sv.DATASERVVAR > "
+         "c.DATABAIXACLIENTE order by c.CODIGOEMPRESA"}}},
       // Every variable service of 2025 with its invoice's due date, one office per page.
       {"variable-services", "nTesORServicoVariavel",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},
@@ -229,10 +280,17 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
   session.OpenDialog();
   for (const auto &[name, value] : c.params)
     session.SetParam(name, Expand(value));
+  host::HandedDataSets handed;
+  std::vector<host::DataSetArg> args;
+  for (const auto &[param, sql] : c.datasets)
+    args.push_back({param, sql});
   nDMConexao()->SetStatementLog(log);
   ReportRun r;
   const auto t0 = Clock::now();
   try {
+    if (std::string why = handed.Open(args); !why.empty())
+      throw std::runtime_error(why);
+    handed.Hand(session);
     session.OpenQuery();
     session.Run();
   } catch (...) {
@@ -578,6 +636,8 @@ int main(int argc, char **argv) {
         std::printf("%s\t%s", c.name.c_str(), c.report.c_str());
         for (const auto &[name, value] : c.params)
           std::printf("\t%s=%s", name.c_str(), value.c_str());
+        for (const auto &[name, sql] : c.datasets)
+          std::printf("\t@%s=%s", name.c_str(), sql.c_str());
         std::printf("\n");
       }
       return 0;

@@ -1,6 +1,7 @@
 #include "ReportSession.h"
 
 #include <filesystem>
+#include <map>
 
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
@@ -137,15 +138,27 @@ std::string DefinitionPath(const std::string &dir, const std::string &name) {
 }
 
 void InstallPluginModuleResolver(const std::string &dir) {
-  SetModuleResolver([dir](const std::string &name) -> std::unique_ptr<TObject> {
+  // A sibling report is often made once per slip or invoice: its definition
+  // is parsed once per version of its file.
+  struct Parsed {
+    std::filesystem::file_time_type time;
+    TnrwDefinition def;
+  };
+  auto parsed = std::make_shared<std::map<std::string, Parsed>>();
+  SetModuleResolver([dir, parsed](const std::string &name) -> std::unique_ptr<TObject> {
     std::string path = PluginPath(dir, name);
     if (!std::filesystem::exists(path))
       return nullptr;
     auto lib = std::make_shared<PluginLibrary>(path);
     auto module = std::make_unique<TnDMReport>();
     std::string defPath = DefinitionPath(dir, name);
-    if (std::filesystem::exists(defPath))
-      module->Report()->SetDefinition(LoadDefinition(defPath));
+    if (std::error_code ec; std::filesystem::exists(defPath, ec)) {
+      const auto time = std::filesystem::last_write_time(defPath, ec);
+      auto it = parsed->find(defPath);
+      if (it == parsed->end() || it->second.time != time || ec)
+        it = parsed->insert_or_assign(defPath, Parsed{time, LoadDefinition(defPath)}).first;
+      module->Report()->SetDefinition(it->second.def);
+    }
     if (module->Report()->ReportName().empty())
       module->Report()->SetReportName(name);
     module->Body = [lib](TnrwReport &report) { lib->Imprimir(Handles::refOf(&report)); };
