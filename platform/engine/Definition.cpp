@@ -12,18 +12,6 @@ namespace nrw {
 
 using nlohmann::json;
 
-const TnrwSectionDef *TnrwDefinition::Section(int number) const {
-  for (const auto &s : sections)
-    if (s.number == number)
-      return &s;
-  return nullptr;
-}
-
-int TnrwDefinition::SectionHeight(int number) const {
-  const auto *s = Section(number);
-  return s ? s->height : 1;
-}
-
 namespace {
 
 template <class T> T get(const json &j, const char *key, T def) {

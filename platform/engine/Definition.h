@@ -149,12 +149,6 @@ struct TnrwDefinition {
   std::vector<TnrwVariableDef> variables;
   TnrwQueryDef query;
   std::vector<TnrwParamDef> parameters;
-
-  // The first section of that number, whatever its condition (the report
-  // picks among conditional variants with the parameters' values).
-  const TnrwSectionDef *Section(int number) const;
-  // Section height in lines; 1 for a section the definition lacks.
-  int SectionHeight(int number) const;
 };
 
 // Parse errors raise Exception naming the file (or "definition") and the fault.

@@ -5,6 +5,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Reference.h"
 #include "rtl/SysUtils.h"
+#include "suite/RelatorioIrmao.h"
 #include "suite/OrigemDARF.h"
 
 namespace nrw {
@@ -72,9 +73,9 @@ TnCadRRDarf::~TnCadRRDarf() = default;
 
 const std::array<TnModeloGuia, 3> &TnCadRRDarf::Modelos() {
   static const std::array<TnModeloGuia, 3> modelos = {{
-      {"nCadRRDarfGrafico", "DARF - Gráfico", "A4", 66, 80},
-      {"nCadRRDarfPreImpresso", "DARF - Formulário pré-impresso", "DARF pré-impresso", 66, 80},
-      {"nCadRRDarfContinuo", "DARF - Formulário contínuo", "Contínuo 80 colunas", 66, 80},
+      {kRelatoriosDARF[0], "DARF - Gráfico", "A4", 66, 80},
+      {kRelatoriosDARF[1], "DARF - Formulário pré-impresso", "DARF pré-impresso", 66, 80},
+      {kRelatoriosDARF[2], "DARF - Formulário contínuo", "Contínuo 80 colunas", 66, 80},
   }};
   return modelos;
 }

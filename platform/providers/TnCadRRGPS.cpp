@@ -5,6 +5,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Reference.h"
 #include "rtl/SysUtils.h"
+#include "suite/RelatorioIrmao.h"
 
 namespace nrw {
 
@@ -62,9 +63,9 @@ TnCadRRGPS::~TnCadRRGPS() = default;
 
 const std::array<TnModeloGuia, 3> &TnCadRRGPS::Modelos() {
   static const std::array<TnModeloGuia, 3> modelos = {{
-      {"nCadRRGPSGrafico", "GPS - Gráfico", "A4", 66, 80},
-      {"nCadRRGPSPreImpresso", "GPS - Formulário pré-impresso", "GPS pré-impresso", 66, 80},
-      {"nCadRRGPSContinuo", "GPS - Formulário contínuo", "Contínuo 80 colunas", 66, 80},
+      {kRelatoriosGPS[0], "GPS - Gráfico", "A4", 66, 80},
+      {kRelatoriosGPS[1], "GPS - Formulário pré-impresso", "GPS pré-impresso", 66, 80},
+      {kRelatoriosGPS[2], "GPS - Formulário contínuo", "Contínuo 80 colunas", 66, 80},
   }};
   return modelos;
 }

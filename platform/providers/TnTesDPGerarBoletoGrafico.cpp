@@ -154,12 +154,10 @@ TnTesDPGerarBoletoGrafico::TnTesDPGerarBoletoGrafico(const std::vector<const cha
 TnTesDPGerarBoletoGrafico::~TnTesDPGerarBoletoGrafico() = default;
 
 void TnTesDPGerarBoletoGrafico::Liberar() {
-  for (TnClientDataSet **ds : {&informBoleto_, &caixaConta_})
-    if (*ds) {
-      RemoveComponent(*ds);
-      delete *ds;
-      *ds = nullptr;
-    }
+  for (TnClientDataSet **ds : {&informBoleto_, &caixaConta_}) {
+    delete *ds; // leaves its owner as it goes
+    *ds = nullptr;
+  }
 }
 
 void TnTesDPGerarBoletoGrafico::Executar() {

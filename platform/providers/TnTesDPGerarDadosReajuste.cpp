@@ -93,11 +93,8 @@ void TnTesDPGerarDadosReajuste::Executar() {
       "sf.COMPETINICIALVALID";
 
   auto dados = ExecutarSQL(sql, c.valores.empty() ? Variant() : Variant::Array(c.valores), false, false, 0);
-  if (dados_) {
-    RemoveComponent(dados_);
-    delete dados_;
-    dados_ = nullptr;
-  }
+  delete dados_; // leaves its owner as it goes
+  dados_ = nullptr;
   dados_ = Own("cdsDados", std::move(dados));
 }
 

@@ -98,11 +98,8 @@ void TnTesDPGerarRemessa::Executar() {
   f.sql += " order by cr.NOSSONUMERO, cr.NUMERODCTOCR";
 
   auto dados = ExecutarSQL(f.sql, Variant::Array(f.valores), false, false, 0);
-  if (dados_) {
-    RemoveComponent(dados_);
-    delete dados_;
-    dados_ = nullptr;
-  }
+  delete dados_; // leaves its owner as it goes
+  dados_ = nullptr;
   dados_ = Own("cdsRemessa", std::move(dados));
   Params()->SetValues("pCds", ReferenceText(dados_));
 }
