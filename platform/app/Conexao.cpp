@@ -207,14 +207,15 @@ std::string FirstWord(const std::string &sql) {
     ++j;
   return UpperCase(sql.substr(i, j - i));
 }
+
+bool IsQueryWord(const std::string &w) { return w == "SELECT" || w == "WITH"; }
 } // namespace
 
 void TnDMConexao::BeforeStatement(const std::string &sql) {
   Session();
   CheckStop();
   if (InReadOnlyTransaction()) {
-    const std::string w = FirstWord(sql);
-    if (w != "SELECT" && w != "WITH")
+    if (!IsQueryWord(FirstWord(sql)))
       throw EDatabaseError("attempted update during read-only transaction");
   }
 }
@@ -246,22 +247,23 @@ FbHandle *TnDMConexao::StatementTransaction(bool query) {
 FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *transaction,
                                             std::unique_ptr<FbStatement> &owned) {
   FbHandle *db = DatabaseHandle();
-  const std::string w = FirstWord(sql);
-  const bool keep = InRun() && (w == "SELECT" || w == "WITH" || w == "INSERT" || w == "UPDATE" || w == "DELETE");
-  if (!keep) {
-    // A change of the schema may need the objects that the kept statements
-    // and the query transaction use.
-    if (w != "SELECT" && w != "WITH" && w != "INSERT" && w != "UPDATE" && w != "DELETE") {
-      ForgetPrepared();
-      if (transaction != &reader_)
-        EndReader(true);
-    }
-    owned = std::make_unique<FbStatement>(db, transaction, sql);
-    return *owned;
-  }
+  // Only a run's query and DML texts are kept: a kept text needs no other test.
   if (auto it = preparedByText_.find(sql); it != preparedByText_.end()) {
     prepared_.splice(prepared_.begin(), prepared_, it->second);
     return *prepared_.front();
+  }
+  const std::string w = FirstWord(sql);
+  const bool dml = IsQueryWord(w) || w == "INSERT" || w == "UPDATE" || w == "DELETE";
+  if (!dml) {
+    // A change of the schema may need the objects that the kept statements
+    // and the query transaction use.
+    ForgetPrepared();
+    if (transaction != &reader_)
+      EndReader(true);
+  }
+  if (!InRun() || !dml) {
+    owned = std::make_unique<FbStatement>(db, transaction, sql);
+    return *owned;
   }
   auto statement = std::make_unique<FbStatement>(db, transaction, sql);
   if (prepared_.size() >= kMaxPrepared) {

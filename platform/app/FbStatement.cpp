@@ -452,7 +452,7 @@ Variant FbStatement::Value(int i) {
                                 ? std::string_view(data + 2, static_cast<size_t>(*reinterpret_cast<const short *>(data)))
                                 : std::string_view(data, static_cast<size_t>(v.sqllen));
     if (c.lastText.type() != Variant::Type::String || c.lastText.textView() != text)
-      c.lastText = Variant(std::string(text));
+      c.lastText = Variant::FromText(text);
     return c.lastText;
   }
   case SQL_TYPE_DATE:

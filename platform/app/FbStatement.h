@@ -83,7 +83,7 @@ public:
   bool IsNull(int i) const;
   Variant Value(int i);
   // Bytes of the value as fetched: numbers and dates at their width, texts
-  // and blobs at their length, NULL nothing. Reads a blob's length only.
+  // and blobs at their length (a blob is read to measure it), NULL nothing.
   long long ValueBytes(int i);
 
 private:

@@ -106,6 +106,12 @@ void roundAt(Decimal &d, int decimals) {
   stripTrailingZeros(d);
 }
 
+// 10^decimals for decimals 0 to 4.
+double Power10(int decimals) {
+  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  return kPowers[decimals];
+}
+
 // The value rounded at `decimals` as an integer count of 10^-decimals, when
 // that needs no decimal expansion: the value is near the count (within 0.4
 // of a unit, so no half-way case is near) and small enough that the
@@ -113,20 +119,14 @@ void roundAt(Decimal &d, int decimals) {
 // then gives the same count, and the double nearest to count / 10^decimals
 // is the one the expansion's text parses to.
 bool ScaledInteger(double value, int decimals, int64_t &count) {
-  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
   if (decimals < 0 || decimals > 4 || !(std::fabs(value) < 1e9))
     return false;
-  const double scaled = value * kPowers[decimals];
+  const double scaled = value * Power10(decimals);
   const double nearest = std::nearbyint(scaled);
   if (!(std::fabs(scaled - nearest) < 0.4))
     return false;
   count = static_cast<int64_t>(nearest);
   return true;
-}
-
-double Power10(int decimals) {
-  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
-  return kPowers[decimals];
 }
 
 const char *nonFinite(double value) {

@@ -70,6 +70,12 @@ public:
   Variant(double v) : type_(Type::Float), d_(v) {}
   Variant(const char *v);
   Variant(const std::string &v);
+  // A text from bytes held elsewhere, copied once.
+  static Variant FromText(std::string_view text) {
+    Variant v;
+    v.SetText(text);
+    return v;
+  }
   static Variant FromDate(TDateTime d) {
     Variant v(d);
     v.type_ = Type::Date;
