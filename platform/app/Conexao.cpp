@@ -38,6 +38,20 @@ void EndTransaction(FbHandle *tr, bool commit) {
   FbRollback(tr);
   *tr = 0;
 }
+
+// Commits (or, when `commit` is false or the commit fails, rolls back); false
+// when even the rollback failed. Never throws.
+bool EndQuietly(FbHandle *tr, bool commit) noexcept {
+  if (commit) {
+    try {
+      FbCommit(tr);
+      return true;
+    } catch (const FbError &) {
+      // nothing to keep: roll back
+    }
+  }
+  return FbRollback(tr);
+}
 } // namespace
 
 TnDMConexao::TnDMConexao() = default;
@@ -79,13 +93,7 @@ void TnDMConexao::Close() {
   readOnly_ = false;
   bool ended = true;
   for (FbHandle *tr : {&reader_, &command_, &explicit_}) {
-    try {
-      FbCommit(tr);
-    } catch (const FbError &) {
-      // a failed commit at close leaves nothing to keep
-      FbRollback(tr);
-      ended = ended && *tr == 0;
-    }
+    ended = EndQuietly(tr, true) && ended;
     *tr = 0;
   }
   // The session's destructor detaches, and a failure there ends the process:
@@ -117,17 +125,7 @@ FbHandle *TnDMConexao::DatabaseHandle() {
 }
 
 void TnDMConexao::EndReader(bool commit) {
-  if (!reader_)
-    return;
-  if (commit) {
-    try {
-      FbCommit(&reader_);
-      return;
-    } catch (const FbError &) {
-      // a read-only transaction has nothing to lose
-    }
-  }
-  FbRollback(&reader_);
+  EndQuietly(&reader_, commit); // a read-only transaction has nothing to lose
   reader_ = 0;
 }
 

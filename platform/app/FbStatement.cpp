@@ -49,12 +49,14 @@ void FbCommit(isc_tr_handle *tr) {
   FbCheck(st);
 }
 
-void FbRollback(isc_tr_handle *tr) {
+bool FbRollback(isc_tr_handle *tr) {
   if (!*tr)
-    return;
+    return true;
   ISC_STATUS_ARRAY st;
-  if (isc_rollback_transaction(st, tr))
-    *tr = 0; // a transaction whose attachment is gone: nothing is left to end
+  if (!isc_rollback_transaction(st, tr))
+    return true;
+  *tr = 0; // a transaction whose attachment is gone: nothing is left to end
+  return false;
 }
 
 namespace {

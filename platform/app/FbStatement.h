@@ -52,7 +52,9 @@ void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommitted
 std::tm FbTmOf(TDateTime d);
 
 void FbCommit(isc_tr_handle *tr);   // no-op on a null handle
-void FbRollback(isc_tr_handle *tr); // no-op on a null handle; errors ignored
+// Rolls back and clears the handle (no-op on a null one); false when the
+// rollback failed, as when the attachment is gone. Never throws.
+bool FbRollback(isc_tr_handle *tr);
 
 class FbStatement {
 public:
