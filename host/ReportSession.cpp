@@ -138,30 +138,38 @@ std::string DefinitionPath(const std::string &dir, const std::string &name) {
 }
 
 void InstallPluginModuleResolver(const std::string &dir) {
-  // A sibling report is often made once per slip or invoice: its definition
-  // is parsed once per version of its file.
-  struct Parsed {
-    std::filesystem::file_time_type time;
-    TnrwDefinition def;
+  // A sibling report is often made once per slip or invoice: its library is
+  // loaded once and its definition parsed once per version of its file.
+  struct Known {
+    std::shared_ptr<PluginLibrary> lib;
+    std::string defPath;
+    std::filesystem::file_time_type time{};
+    std::shared_ptr<const TnrwPreparedDefinition> def;
   };
-  auto parsed = std::make_shared<std::map<std::string, Parsed>>();
-  SetModuleResolver([dir, parsed](const std::string &name) -> std::unique_ptr<TObject> {
-    std::string path = PluginPath(dir, name);
-    if (!std::filesystem::exists(path))
-      return nullptr;
-    auto lib = std::make_shared<PluginLibrary>(path);
-    auto module = std::make_unique<TnDMReport>();
-    std::string defPath = DefinitionPath(dir, name);
-    if (std::error_code ec; std::filesystem::exists(defPath, ec)) {
-      const auto time = std::filesystem::last_write_time(defPath, ec);
-      auto it = parsed->find(defPath);
-      if (it == parsed->end() || it->second.time != time || ec)
-        it = parsed->insert_or_assign(defPath, Parsed{time, LoadDefinition(defPath)}).first;
-      module->Report()->SetDefinition(it->second.def);
+  auto known = std::make_shared<std::map<std::string, Known, std::less<>>>();
+  SetModuleResolver([dir, known](const std::string &name) -> std::unique_ptr<TObject> {
+    auto it = known->find(name);
+    if (it == known->end()) {
+      std::string path = PluginPath(dir, name);
+      if (!std::filesystem::exists(path))
+        return nullptr;
+      it = known->emplace(name, Known{std::make_shared<PluginLibrary>(path), DefinitionPath(dir, name), {}, {}}).first;
     }
+    Known &k = it->second;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(k.defPath, ec);
+    if (ec)
+      k.def.reset(); // no definition (any more): the report gets none
+    else if (!k.def || k.time != time) {
+      k.def = PrepareDefinition(LoadDefinition(k.defPath));
+      k.time = time;
+    }
+    auto module = std::make_unique<TnDMReport>();
+    if (k.def)
+      module->Report()->SetDefinition(k.def);
     if (module->Report()->ReportName().empty())
       module->Report()->SetReportName(name);
-    module->Body = [lib](TnrwReport &report) { lib->Imprimir(Handles::refOf(&report)); };
+    module->Body = [lib = k.lib](TnrwReport &report) { lib->Imprimir(Handles::refOf(&report)); };
     return module;
   });
 }

@@ -21,11 +21,9 @@ struct TnrwLinePart {
   bool right = false; // "{name:>N}"
   int width = 0;      // 0: the value as long as it is
   std::string text;   // the literal, or the token without its width ("@COLUMN|MASK" for a column)
-  // A name's value, bound by the report laying the line out: the label of
-  // that name, else the parameter found for it at parameter-set `version`.
-  const TnpqLabel *label = nullptr;
-  mutable const TnpqParamItem *item = nullptr;
-  mutable uint64_t version = 0;
+  // A name's place among its line set's names (0, 1, ...): the report that
+  // lays the line out keeps what the name is bound to there.
+  int slot = -1;
 };
 
 std::vector<TnrwLinePart> ParseLineParts(const std::string &line);

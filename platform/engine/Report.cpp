@@ -51,8 +51,35 @@ void padInPlace(std::string &text, const std::string &align, int width) {
 }
 } // namespace
 
+std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition definition) {
+  auto p = std::make_shared<TnrwPreparedDefinition>();
+  p->def = std::move(definition);
+  for (const auto &section : p->def.sections) {
+    auto &lines = p->lineParts.emplace_back();
+    bool columns = false;
+    for (const auto &line : section.lines) {
+      lines.push_back(ParseLineParts(line.text));
+      for (auto &part : lines.back()) {
+        if (part.kind == TnrwLinePart::Kind::Name)
+          part.slot = p->names++;
+        columns = columns || part.kind == TnrwLinePart::Kind::Column;
+      }
+    }
+    p->columnLines.push_back(columns);
+  }
+  return p;
+}
+
+namespace {
+const std::shared_ptr<const TnrwPreparedDefinition> &NoDefinition() {
+  static const auto none = PrepareDefinition({});
+  return none;
+}
+} // namespace
+
 TnrwReport::TnrwReport()
-    : printDate_(Date()), ownRecord_(std::make_shared<TnrwRunRecord>()), record_(ownRecord_.get()) {}
+    : prepared_(NoDefinition()), printDate_(Date()), ownRecord_(std::make_shared<TnrwRunRecord>()),
+      record_(ownRecord_.get()) {}
 
 TnrwReport::TnrwReport(TnrwDefinition definition) : TnrwReport() { SetDefinition(std::move(definition)); }
 
@@ -65,12 +92,16 @@ TnrwReport::~TnrwReport() {
   dialog_.reset();
 }
 
-void TnrwReport::SetDefinition(TnrwDefinition definition) {
+void TnrwReport::SetDefinition(TnrwDefinition definition) { SetDefinition(PrepareDefinition(std::move(definition))); }
+
+void TnrwReport::SetDefinition(std::shared_ptr<const TnrwPreparedDefinition> prepared) {
   dialog_.reset();
-  definition_ = std::move(definition);
-  pageSetup_.Lines = definition_.pageLines;
-  pageSetup_.Columns = definition_.pageColumns;
-  for (const auto &p : definition_.parameters) {
+  prepared_ = std::move(prepared);
+  const TnrwDefinition &def = prepared_->def;
+  name_ = def.name;
+  pageSetup_.Lines = def.pageLines;
+  pageSetup_.Columns = def.pageColumns;
+  for (const auto &p : def.parameters) {
     bool existed = params_.ParamExists(p.name);
     auto *item = params_.Add(p.name);
     item->SetCaption(p.caption);
@@ -84,27 +115,18 @@ void TnrwReport::SetDefinition(TnrwDefinition definition) {
       item->SetValue(p.defaultValue);
   }
   buildObjects();
-  // Lines are cut once, their names bound to the labels just built.
-  lineParts_.clear();
-  columnLines_.clear();
-  for (const auto &section : definition_.sections) {
-    auto &lines = lineParts_.emplace_back();
-    bool columns = false;
-    for (const auto &line : section.lines) {
-      lines.push_back(ParseLineParts(line.text));
-      for (auto &part : lines.back()) {
-        if (part.kind == TnrwLinePart::Kind::Name)
-          part.label = LabelByName(part.text);
-        columns = columns || part.kind == TnrwLinePart::Kind::Column;
-      }
-    }
-    columnLines_.push_back(columns);
-  }
+  // The lines' names bound to the labels just built.
+  names_.assign(static_cast<size_t>(prepared_->names), {});
+  for (const auto &lines : prepared_->lineParts)
+    for (const auto &line : lines)
+      for (const auto &part : line)
+        if (part.slot >= 0)
+          names_[static_cast<size_t>(part.slot)].label = LabelByName(part.text);
 }
 
 void TnrwReport::buildObjects() {
   objects_.clear();
-  for (const auto &o : definition_.objects) {
+  for (const auto &o : prepared_->def.objects) {
     std::unique_ptr<TnpqObject> obj;
     if (o.kind == "shape")
       obj = std::make_unique<TnpqShape>(o.name, o.section);
@@ -132,7 +154,7 @@ void TnrwReport::buildObjects() {
 TnrwRunEvent TnrwReport::makeEvent(TnrwRunEvent::Kind kind) const {
   TnrwRunEvent e;
   e.kind = kind;
-  e.report = definition_.name;
+  e.report = name_;
   e.page = page_;
   e.pageNo = pageNo_;
   return e;
@@ -269,7 +291,7 @@ void TnrwReport::RepPrintSection(int section) {
 }
 
 void TnrwReport::DllPrintLabel() {
-  int section = definition_.labelSection;
+  int section = prepared_->def.labelSection;
   if (pageEndPending_) {
     pageEndPending_ = false;
     endPage("pending");
@@ -443,10 +465,10 @@ namespace {
 const char *const kBuiltinDataExtenso = "cadvDataExtenso";
 }
 
-int TnrwRepVars::Count() const { return static_cast<int>(report_.definition_.variables.size()) + 1; }
+int TnrwRepVars::Count() const { return static_cast<int>(report_.prepared_->def.variables.size()) + 1; }
 
 std::string TnrwRepVars::Name(int index) const {
-  const auto &vars = report_.definition_.variables;
+  const auto &vars = report_.prepared_->def.variables;
   if (index >= 0 && index < static_cast<int>(vars.size()))
     return vars[index].name;
   if (index == static_cast<int>(vars.size()))
@@ -455,7 +477,7 @@ std::string TnrwRepVars::Name(int index) const {
 }
 
 int TnrwRepVars::IndexOfVar(const std::string &name) const {
-  const auto &vars = report_.definition_.variables;
+  const auto &vars = report_.prepared_->def.variables;
   for (size_t i = 0; i < vars.size(); ++i)
     if (SameText(vars[i].name, name))
       return static_cast<int>(i);
@@ -465,7 +487,7 @@ int TnrwRepVars::IndexOfVar(const std::string &name) const {
 }
 
 std::string TnrwRepVars::EvalVar(int index, const std::vector<std::string> &args) const {
-  const auto &vars = report_.definition_.variables;
+  const auto &vars = report_.prepared_->def.variables;
   if (index == static_cast<int>(vars.size())) {
     // the date in words: 'd "de" mmmm "de" yyyy'
     if (args.empty())
@@ -534,7 +556,7 @@ std::string TnrwReport::RowText(const std::string &token, const std::string *&co
 }
 
 const TnrwSectionDef *TnrwReport::sectionOf(int number) const {
-  for (const TnrwSectionDef &s : definition_.sections)
+  for (const TnrwSectionDef &s : prepared_->def.sections)
     if (s.number == number && holds(s.when))
       return &s;
   return nullptr;
@@ -553,9 +575,9 @@ std::vector<std::string> TnrwReport::LayoutSection(int section,
 }
 
 void TnrwReport::checkColumns(const TnrwSectionDef *def) const {
-  if (!def || !columnLines_[static_cast<size_t>(def - definition_.sections.data())])
+  if (!def || !prepared_->columnLines[static_cast<size_t>(def - prepared_->def.sections.data())])
     return;
-  const auto &parts = lineParts_[static_cast<size_t>(def - definition_.sections.data())];
+  const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
   for (size_t l = 0; l < def->lines.size(); ++l) {
     if (!holds(def->lines[l].when))
       continue;
@@ -591,7 +613,7 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
   } trim{out, used};
   if (!def)
     return;
-  const auto &parts = lineParts_[static_cast<size_t>(def - definition_.sections.data())];
+  const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
   static const std::string none;
   std::string &scratch = scratch_;
   for (size_t l = 0; l < def->lines.size(); ++l) {
@@ -615,7 +637,7 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
         value = &scratch;
         break;
       case TnrwLinePart::Kind::Title:
-        value = &definition_.title;
+        value = &prepared_->def.title;
         break;
       case TnrwLinePart::Kind::PrintDate:
         scratch = DateToStr(printDate_);
@@ -629,19 +651,21 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
           row->emplace_back(*columnName, scratch);
         break;
       }
-      case TnrwLinePart::Kind::Name:
-        if (part.label) {
-          if (part.label->Visible())
-            value = &LabelText(*part.label);
+      case TnrwLinePart::Kind::Name: {
+        NameBinding &name = names_[static_cast<size_t>(part.slot)];
+        if (name.label) {
+          if (name.label->Visible())
+            value = &LabelText(*name.label);
           break;
         }
-        if (part.version != params_.Version()) {
-          part.item = params_.ParamUnCheck(part.text);
-          part.version = params_.Version();
+        if (name.version != params_.Version()) {
+          name.item = params_.ParamUnCheck(part.text);
+          name.version = params_.Version();
         }
-        if (part.item)
-          value = &part.item->Value();
+        if (name.item)
+          value = &name.item->Value();
         break;
+      }
       }
       AppendField(text, *value, part.right, part.width);
     }
@@ -650,7 +674,7 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
         padInPlace(text, line.align, line.width);
       continue;
     }
-    const int width = line.width > 0 ? line.width : definition_.pageColumns;
+    const int width = line.width > 0 ? line.width : prepared_->def.pageColumns;
     for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
       // A word wider than the line (a list of codes without blanks) is cut at its edge.
       const int length = Length(piece);

@@ -49,6 +49,16 @@ private:
   const TnrwReport &report_;
 };
 
+// A definition with its lines cut into parts, made once and shared by every
+// report made from it.
+struct TnrwPreparedDefinition {
+  TnrwDefinition def;
+  std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts; // per section, per line
+  std::vector<bool> columnLines; // per section: whether a line shows a column
+  int names = 0;                 // "{name}" parts, numbered by their slot
+};
+std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition definition);
+
 class TnrwReport : public TObject {
 public:
   TnrwReport();
@@ -59,9 +69,11 @@ public:
   // Replaces the definition: objects, page setup, variables; dialog parameters
   // are added with their defaults (values already set are kept).
   void SetDefinition(TnrwDefinition definition);
-  const TnrwDefinition &Definition() const { return definition_; }
-  std::string ReportName() const { return definition_.name; }
-  void SetReportName(const std::string &name) { definition_.name = name; }
+  // A prepared definition several reports share (a sibling made once per slip).
+  void SetDefinition(std::shared_ptr<const TnrwPreparedDefinition> prepared);
+  const TnrwDefinition &Definition() const { return prepared_->def; }
+  const std::string &ReportName() const { return name_; }
+  void SetReportName(const std::string &name) { name_ = name; }
 
   // The print date the page headers show ("{#printDate}"): today when the
   // report object is made; tests fix it.
@@ -164,9 +176,16 @@ public:
                                          std::vector<std::pair<std::string, std::string>> *row = nullptr) const;
 
 private:
-  TnrwDefinition definition_;
-  // Each section's lines cut into parts once (definition_.sections' order).
-  std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts_;
+  std::shared_ptr<const TnrwPreparedDefinition> prepared_;
+  std::string name_; // the definition's, unless the host named the report
+  // What each "{name}" of the lines shows here, by its part's slot: the label
+  // of that name, else the parameter found for it at parameter-set `version`.
+  struct NameBinding {
+    const TnpqLabel *label = nullptr;
+    const TnpqParamItem *item = nullptr;
+    uint64_t version = 0;
+  };
+  mutable std::vector<NameBinding> names_;
   TnpqPowerParam params_;
   TDateTime printDate_;
   TnClientDataSet *repDataSet_ = nullptr;
@@ -216,8 +235,6 @@ private:
   TnRowColumn &rowColumn(const std::string &token) const;
   // The column's field in the current data set (raises when it lacks it); nullptr without rows.
   const TField *rowField(TnRowColumn &c) const;
-  // Per section (definition_.sections' order): whether a line shows a column.
-  std::vector<bool> columnLines_;
   // Finds the columns the section's lines would show, as laying it out does.
   void checkColumns(const TnrwSectionDef *def) const;
 

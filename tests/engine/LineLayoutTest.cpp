@@ -50,4 +50,27 @@ TEST(LineLayout, AMemoLineBreaksIntoLines) {
   EXPECT_EQ(r.LayoutSection(8), (Linhas{"antes", "depois"}));
 }
 
+// Reports made from one prepared definition (a sibling report made once per
+// slip) share its cut lines but not what the lines' names show: each has its
+// own labels, parameters and name.
+TEST(LineLayout, ReportsOfOnePreparedDefinitionKeepTheirOwnValues) {
+  const auto prepared = PrepareDefinition(ParseDefinition(R"({"name": "verso",
+    "objects": [{"name": "EtiNome", "section": 8, "caption": "Nome:"}],
+    "sections": [{"number": 8, "lines": ["{EtiNome}{pNome:6}|{#title}"]}]})"));
+  TnrwReport a, b;
+  a.SetDefinition(prepared);
+  b.SetDefinition(prepared);
+  a.GetParams()->SetValues("pNome", "Ana");
+  b.GetParams()->SetValues("pNome", "Bruno");
+  b.LabelByName("EtiNome")->SetVisible(false);
+  b.SetReportName("outro");
+  EXPECT_EQ(a.LayoutSection(8), std::vector<std::string>{"Nome:Ana   |"});
+  EXPECT_EQ(b.LayoutSection(8), std::vector<std::string>{"Bruno |"});
+  EXPECT_EQ(a.ReportName(), "verso");
+  EXPECT_EQ(b.ReportName(), "outro");
+  a.GetParams()->SetValues("pNome", "Carla");
+  EXPECT_EQ(a.LayoutSection(8), std::vector<std::string>{"Nome:Carla |"});
+  EXPECT_EQ(b.LayoutSection(8), std::vector<std::string>{"Bruno |"});
+}
+
 } // namespace
