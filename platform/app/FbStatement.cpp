@@ -441,6 +441,17 @@ bool FbStatement::IsNull(int i) const {
   return (v.sqltype & 1) && *v.sqlind < 0;
 }
 
+bool FbStatement::Text(int i, std::string_view &text) const {
+  const XSQLVAR &v = out_->sqlvar[i];
+  const int type = v.sqltype & ~1;
+  if ((type != SQL_TEXT && type != SQL_VARYING) || IsNull(i))
+    return false;
+  text = type == SQL_VARYING
+             ? std::string_view(v.sqldata + 2, static_cast<size_t>(*reinterpret_cast<const short *>(v.sqldata)))
+             : std::string_view(v.sqldata, static_cast<size_t>(v.sqllen));
+  return true;
+}
+
 Variant FbStatement::Value(int i) {
   if (IsNull(i))
     return Variant::Null();

@@ -23,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/FieldType.h"
@@ -84,6 +85,9 @@ public:
   // transaction the statement ran in.
   bool IsNull(int i) const;
   Variant Value(int i);
+  // The bytes of a text column's value on the current row; false for NULL or
+  // a column of another type.
+  bool Text(int i, std::string_view &text) const;
   // Bytes of the value as fetched: numbers and dates at their width, texts
   // and blobs at their length (a blob is read to measure it), NULL nothing.
   long long ValueBytes(int i);

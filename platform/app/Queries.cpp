@@ -363,6 +363,31 @@ bool FirstRow(const std::string &sql, const std::vector<Variant> &values, std::v
   return found;
 }
 
+Variant TnQueryRow::Value(int i) const { return st_.Value(i); }
+bool TnQueryRow::IsNull(int i) const { return st_.IsNull(i); }
+std::string TnQueryRow::AsString(int i) const {
+  if (std::string_view text; st_.Text(i, text))
+    return std::string(text);
+  return FieldText(Value(i), Column(i).DataType);
+}
+std::string_view TnQueryRow::Text(int i) const {
+  std::string_view text;
+  return st_.Text(i, text) ? text : std::string_view();
+}
+int32_t TnQueryRow::AsInteger(int i) const { return FieldInteger(Value(i)); }
+double TnQueryRow::AsFloat(int i) const { return FieldFloat(Value(i)); }
+TDateTime TnQueryRow::AsDateTime(int i) const { return FieldDateTime(Value(i)); }
+
+void LerSQL(const std::string &sql, const Variant &values, const std::function<void(const TnQueryRow &)> &onRow,
+            TObject *connection) {
+  TnDMConexao *conn = ConnectionOf(connection);
+  const PreparedSql prep = PrepareSql(RewriteEscapes(sql));
+  const std::vector<Variant> bound = PositionalValues(prep, ValuesOf(values));
+  conn->LogStatement(prep.sql, bound);
+  std::vector<TFieldDef> columns;
+  RunStatement(conn, prep.sql, bound, columns, [&](FbStatement &st) { onRow(TnQueryRow(st, columns)); });
+}
+
 FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn) {
   if (!conn)
     conn = nDMConexao();

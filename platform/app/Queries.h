@@ -7,8 +7,10 @@
 // value is bound as NULL. Brace escapes are rewritten for Firebird:
 // {EXTRACT(year, X)} -> EXTRACT(YEAR FROM X), {EXTRACT(month, X)},
 // {concat(A, B)} -> (A || B).
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/ClientDataSet.h"
@@ -65,6 +67,33 @@ struct FetchTotals {
 // values in column order, without a data set; false when it has no row.
 bool FirstRow(const std::string &sql, const std::vector<Variant> &values, std::vector<Variant> &row,
               TnDMConexao *conn = nullptr);
+// A query's row as it is fetched, read as a data set's fields would answer
+// it; it holds until the next row.
+class FbStatement;
+class TnQueryRow {
+public:
+  TnQueryRow(FbStatement &st, const std::vector<TFieldDef> &columns) : st_(st), columns_(columns) {}
+  int Count() const { return static_cast<int>(columns_.size()); }
+  const TFieldDef &Column(int i) const { return columns_[static_cast<size_t>(i)]; }
+  Variant Value(int i) const; // Null for NULL
+  bool IsNull(int i) const;
+  std::string AsString(int i) const;
+  // A text column's bytes without a copy (empty for NULL); AsString's text
+  // for a column of another type is not available here: "".
+  std::string_view Text(int i) const;
+  int32_t AsInteger(int i) const;
+  double AsFloat(int i) const;
+  TDateTime AsDateTime(int i) const;
+
+private:
+  FbStatement &st_;
+  const std::vector<TFieldDef> &columns_;
+};
+// Runs a query as ExecutarSQL does (values, escapes, logged alike) and hands
+// every row to `onRow` as it is fetched, keeping none: for a reader that
+// copies the rows into structures of its own.
+void LerSQL(const std::string &sql, const Variant &values, const std::function<void(const TnQueryRow &)> &onRow,
+            TObject *connection = nullptr);
 // Runs a query the same way and fetches every row into the columns'
 // variables, keeping none. Not logged.
 FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn = nullptr);

@@ -816,6 +816,19 @@ void TnClientDataSet::Delete() {
   }
 }
 
+void TnClientDataSet::ReplaceRows(detail::RecordBatch &&rows) {
+  CheckActive();
+  Cancel();
+  store_->Clear();
+  store_->records.reserve(rows.rows.size());
+  for (auto &r : rows.rows)
+    store_->Adopt(std::move(r));
+  rows.rows.clear();
+  store_->arena.Take(std::move(rows.arena));
+  ++store_->version;
+  GotoFirstRow();
+}
+
 void TnClientDataSet::EmptyDataSet() {
   CheckActive();
   Cancel();

@@ -116,6 +116,11 @@ public:
   // are kept, the range dropped; the cursor goes to the first row.
   // Every row has a cell per column.
   void LoadRows(const std::vector<TFieldDef> &columns, detail::RecordBatch &&rows);
+  // Empties the set and adds `rows` in one step, leaving what EmptyDataSet
+  // and an Append and Post per row would: fields, index, filter and range
+  // kept, the cursor on the first row. Each row has a cell per field, already
+  // of the field's type (TField::Convert).
+  void ReplaceRows(detail::RecordBatch &&rows);
 
   // Mapper of class T for this data set: created and bound on first use,
   // owned by the data set.

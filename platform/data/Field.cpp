@@ -24,7 +24,9 @@ bool IsIntegerType(TFieldType t) { return t == ftSmallint || t == ftInteger || t
 bool IsFloatType(TFieldType t) { return t == ftFloat || t == ftBCD; }
 bool IsDateType(TFieldType t) { return t == ftDate || t == ftDateTime; }
 
-std::string TextOf(const Variant &v, TFieldType type) {
+} // namespace
+
+std::string FieldText(const Variant &v, TFieldType type) {
   switch (v.type()) {
   case Variant::Type::Empty:
   case Variant::Type::Null:
@@ -44,6 +46,8 @@ std::string TextOf(const Variant &v, TFieldType type) {
   }
   return std::string();
 }
+
+namespace {
 
 int64_t IntegerOfText(const std::string &s) {
   return StrToInt64(Trim(s)); // EConvertError for a text that is no integer
@@ -68,10 +72,11 @@ Variant TField::Value() const {
   return v.isEmpty() ? Variant::Null() : v;
 }
 
-std::string TField::AsString() const { return TextOf(dataSet_->CurrentValue(index_), type_); }
+std::string TField::AsString() const { return FieldText(dataSet_->CurrentValue(index_), type_); }
 
-int64_t TField::AsLargeInt() const {
-  const Variant &v = dataSet_->CurrentValue(index_);
+int64_t TField::AsLargeInt() const { return FieldLargeInt(dataSet_->CurrentValue(index_)); }
+
+int64_t FieldLargeInt(const Variant &v) {
   switch (v.type()) {
   case Variant::Type::Empty:
   case Variant::Type::Null:
@@ -91,15 +96,18 @@ int64_t TField::AsLargeInt() const {
   throw EVariantTypeCastError("Could not convert variant of type (Array) into type (Integer)");
 }
 
-int32_t TField::AsInteger() const {
-  const int64_t v = AsLargeInt();
+int32_t TField::AsInteger() const { return FieldInteger(dataSet_->CurrentValue(index_)); }
+
+int32_t FieldInteger(const Variant &value) {
+  const int64_t v = FieldLargeInt(value);
   if (v < INT32_MIN || v > INT32_MAX)
     throw EConvertError("'" + IntToStr(v) + "' is not a valid integer value");
   return static_cast<int32_t>(v);
 }
 
-double TField::AsFloat() const {
-  const Variant &v = dataSet_->CurrentValue(index_);
+double TField::AsFloat() const { return FieldFloat(dataSet_->CurrentValue(index_)); }
+
+double FieldFloat(const Variant &v) {
   switch (v.type()) {
   case Variant::Type::Empty:
   case Variant::Type::Null:
@@ -115,8 +123,9 @@ double TField::AsFloat() const {
   }
 }
 
-TDateTime TField::AsDateTime() const {
-  const Variant &v = dataSet_->CurrentValue(index_);
+TDateTime TField::AsDateTime() const { return FieldDateTime(dataSet_->CurrentValue(index_)); }
+
+TDateTime FieldDateTime(const Variant &v) {
   switch (v.type()) {
   case Variant::Type::Empty:
   case Variant::Type::Null:
@@ -203,14 +212,14 @@ Variant TField::Convert(const Variant &v) const {
   if (type_ == ftString) {
     // A text that fits is kept as it is, not copied; its bytes bound its characters.
     const bool text = v.type() == Variant::Type::String;
-    const std::string other = text ? std::string() : TextOf(v, ftDateTime);
+    const std::string other = text ? std::string() : FieldText(v, ftDateTime);
     const std::string_view s = text ? v.textView() : std::string_view(other);
     if (size_ > 0 && s.size() > static_cast<size_t>(size_) && detail::Utf8Length(s) > size_)
       return Variant(detail::Utf8Left(s, size_));
     return text ? v : Variant(other);
   }
   if (type_ == ftBlob)
-    return Variant(TextOf(v, ftDateTime));
+    return Variant(FieldText(v, ftDateTime));
   return v; // ftUnknown keeps what it is given
 }
 
@@ -218,7 +227,7 @@ void TField::SetValue(const Variant &value) { dataSet_->SetCurrentValue(index_, 
 
 // A value made for this write that already has the field's type goes into
 // the row as it is: no copy, no second conversion.
-void TField::Store(Variant &&value) {
+Variant TField::Converted(Variant &&value) const {
   const Variant::Type t = value.type();
   bool kept = false;
   if (t == Variant::Type::String && type_ == ftString) {
@@ -228,11 +237,10 @@ void TField::Store(Variant &&value) {
     kept = (t == Variant::Type::Int && IsIntegerType(type_)) || (t == Variant::Type::Float && IsFloatType(type_)) ||
            (t == Variant::Type::Date && type_ == ftDateTime);
   }
-  if (kept)
-    dataSet_->SetCurrentValue(index_, std::move(value));
-  else
-    dataSet_->SetCurrentValue(index_, Convert(value));
+  return kept ? std::move(value) : Convert(value);
 }
+
+void TField::Store(Variant &&value) { dataSet_->SetCurrentValue(index_, Converted(std::move(value))); }
 
 void TField::SetAsString(const std::string &value) { Store(Variant(value)); }
 void TField::SetAsInteger(int32_t value) { Store(Variant(static_cast<int>(value))); }

@@ -16,6 +16,14 @@ namespace nrw {
 class TnClientDataSet;
 class TnFieldDefinicao;
 
+// A value as a field of that type answers it (AsString, AsLargeInt, ...),
+// for values read without a data set.
+std::string FieldText(const Variant &v, TFieldType type);
+int64_t FieldLargeInt(const Variant &v);
+int32_t FieldInteger(const Variant &v); // EConvertError beyond 32 bits
+double FieldFloat(const Variant &v);
+TDateTime FieldDateTime(const Variant &v);
+
 class TField : public TObject {
 public:
   TField(TnClientDataSet *dataSet, int index, std::string name, TFieldType type, int size,
@@ -56,6 +64,11 @@ public:
 
   // The value converted to this field's type, as stored (text cut to size).
   Variant Convert(const Variant &value) const;
+  // The same for a value made for the write: kept as it is when it already
+  // has the field's type.
+  Variant Converted(Variant &&value) const;
+  // A value made for this write: kept as it is when it has the field's type.
+  void SetValue(Variant &&value) { Store(std::move(value)); }
 
 private:
   friend class TnClientDataSet;

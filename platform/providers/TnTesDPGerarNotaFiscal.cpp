@@ -1,6 +1,7 @@
 #include "providers/TnTesDPGerarNotaFiscal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
 #include "data/Inclusion.h"
+#include "data/Record.h"
 #include "providers/ComponentesProvedor.h"
 #include "rtl/Rtl.h"
 
@@ -45,7 +47,7 @@ const TnComponentesProvedor &Tabela() {
 
 struct Item {
   int servico = 0;
-  std::string descricao;
+  Variant descricao; // text, shared by the items of one service
   Variant tipo; // Null: a service SERVICOESCRIT lacks
   double valor = 0;
   bool fixo = false;
@@ -181,24 +183,22 @@ std::string CondicaoContratos(const Entrada &e) {
 int64_t Chave(int escrit, int cliente) { return (static_cast<int64_t>(escrit) << 32) | static_cast<uint32_t>(cliente); }
 
 std::vector<Nota> LerContratos(const Entrada &e, std::unordered_map<int64_t, size_t> &porChave) {
-  auto ds = ExecutarSQL("select SC.CODIGOESCRIT, SC.CODIGOCLIENTE, C.RAZAOSOCIALCLIENTE, C.IRRF, SC.CODIGOCAIXACONTA,"
-                        " SC.DIAVCTO from SERVICOCONTRATO SC left join CLIENTE C on C.CODIGOCLIENTE = SC.CODIGOCLIENTE"
-                        " where " +
-                            CondicaoContratos(e),
-                        Variant::FromDate(e.dataBase), false, false, 10);
   std::vector<Nota> notas;
-  notas.reserve(static_cast<size_t>(ds->RecordCount()));
-  for (ds->First(); !ds->Eof(); ds->Next()) {
-    Nota n;
-    n.escrit = ds->Fields(0)->AsInteger();
-    n.cliente = ds->Fields(1)->AsInteger();
-    n.razaoSocial = ds->Fields(2)->AsString();
-    n.retemIRRF = ds->Fields(3)->AsInteger() == 1;
-    n.conta = ds->Fields(4)->Value();
-    n.diaVcto = ds->Fields(5)->Value();
-    porChave.emplace(Chave(n.escrit, n.cliente), notas.size());
-    notas.push_back(std::move(n));
-  }
+  LerSQL("select SC.CODIGOESCRIT, SC.CODIGOCLIENTE, C.RAZAOSOCIALCLIENTE, C.IRRF, SC.CODIGOCAIXACONTA,"
+         " SC.DIAVCTO from SERVICOCONTRATO SC left join CLIENTE C on C.CODIGOCLIENTE = SC.CODIGOCLIENTE"
+         " where " +
+             CondicaoContratos(e),
+         Variant::FromDate(e.dataBase), [&](const TnQueryRow &r) {
+           Nota n;
+           n.escrit = r.AsInteger(0);
+           n.cliente = r.AsInteger(1);
+           n.razaoSocial = r.AsString(2);
+           n.retemIRRF = r.AsInteger(3) == 1;
+           n.conta = r.Value(4);
+           n.diaVcto = r.Value(5);
+           porChave.emplace(Chave(n.escrit, n.cliente), notas.size());
+           notas.push_back(std::move(n));
+         });
   return notas;
 }
 
@@ -215,55 +215,66 @@ std::map<int, double> LerCotacoes(const Entrada &e) {
   return cotacoes;
 }
 
-// Columns 0-5 of both item statements: office, client, service, description, type, value.
-void LerItens(TnClientDataSet &ds, std::vector<Nota> &notas, const std::unordered_map<int64_t, size_t> &porChave,
-              bool fixo, const std::map<int, double> *cotacoes) {
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    auto it = porChave.find(Chave(ds.Fields(0)->AsInteger(), ds.Fields(1)->AsInteger()));
+// An item whose value is in another currency: its invoice and place there.
+struct EmMoeda {
+  size_t nota, item;
+  int moeda;
+};
+
+// Columns 0-5 of both item statements: office, client, service, description,
+// type, value; 6 the currency of a fixed service, the date of a variable one.
+void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> &notas,
+              const std::unordered_map<int64_t, size_t> &porChave, bool fixo, std::vector<EmMoeda> *emMoeda) {
+  // A service's description is read once per run of equal texts.
+  std::unordered_map<int, Variant> descricoes;
+  LerSQL(sql, valores, [&](const TnQueryRow &r) {
+    auto it = porChave.find(Chave(r.AsInteger(0), r.AsInteger(1)));
     if (it == porChave.end())
-      continue;
+      return;
     Item item;
-    item.servico = ds.Fields(2)->AsInteger();
-    item.descricao = ds.Fields(3)->AsString();
-    item.tipo = ds.Fields(4)->Value();
-    item.valor = ds.Fields(5)->AsFloat();
+    item.servico = r.AsInteger(2);
+    Variant &descricao = descricoes[item.servico];
+    if (const std::string_view texto = r.Text(3); descricao.isEmpty() || descricao.textView() != texto)
+      descricao = Variant::FromText(texto);
+    item.descricao = descricao;
+    item.tipo = r.Value(4);
+    item.valor = r.AsFloat(5);
     item.fixo = fixo;
-    if (fixo) {
-      const int moeda = ds.Fields(6)->AsInteger();
-      if (moeda != 0) {
-        auto c = cotacoes->find(moeda);
-        item.valor = c == cotacoes->end() ? 0 : item.valor * c->second;
-      }
-    } else {
-      item.data = ds.Fields(6)->AsDateTime();
-    }
-    item.valor = RoundValor(item.valor, 2);
-    notas[it->second].itens.push_back(std::move(item));
-  }
+    auto &itens = notas[it->second].itens;
+    int moeda = 0;
+    if (fixo)
+      moeda = r.AsInteger(6);
+    else
+      item.data = r.AsDateTime(6);
+    if (moeda != 0)
+      emMoeda->push_back({it->second, itens.size(), moeda}); // rounded once converted
+    else
+      item.valor = RoundValor(item.valor, 2);
+    itens.push_back(std::move(item));
+  });
 }
 
 void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const std::unordered_map<int64_t, size_t> &porChave) {
   const TDateTime inicioMes = StartOfTheMonth(e.dataBase);
-  auto ds = ExecutarSQL(
-      "select SF.CODIGOESCRIT, SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO,"
-      " SF.VALORSERVICOFIXO, coalesce(SF.CODIGOMOEDA, 0) from SERVICOFIXO SF"
-      " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SF.CODIGOESCRIT and SC.CODIGOCLIENTE = SF.CODIGOCLIENTE"
-      " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SF.CODIGOSERVICOESCRIT where " +
-          CondicaoContratos(e) + e.condServicoFixo +
-          " and SF.COMPETINICIALVALID < :pProximoMes"
-          " and (SF.COMPETFINALVALID is null or SF.COMPETFINALVALID >= :pInicioMes)",
-      VarArrayOf({Variant::FromDate(e.dataBase), Variant::FromDate(IncMonth(inicioMes, 1)),
-                  Variant::FromDate(inicioMes)}),
-      false, false, 10);
-  if (ds->IsEmpty())
+  std::vector<EmMoeda> emMoeda;
+  LerItens("select SF.CODIGOESCRIT, SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO,"
+           " SF.VALORSERVICOFIXO, coalesce(SF.CODIGOMOEDA, 0) from SERVICOFIXO SF"
+           " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SF.CODIGOESCRIT and SC.CODIGOCLIENTE = SF.CODIGOCLIENTE"
+           " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SF.CODIGOSERVICOESCRIT where " +
+               CondicaoContratos(e) + e.condServicoFixo +
+               " and SF.COMPETINICIALVALID < :pProximoMes"
+               " and (SF.COMPETFINALVALID is null or SF.COMPETFINALVALID >= :pInicioMes)",
+           VarArrayOf({Variant::FromDate(e.dataBase), Variant::FromDate(IncMonth(inicioMes, 1)),
+                       Variant::FromDate(inicioMes)}),
+           notas, porChave, true, &emMoeda);
+  if (emMoeda.empty())
     return;
-  std::map<int, double> cotacoes;
-  for (ds->First(); !ds->Eof(); ds->Next())
-    if (ds->Fields(6)->AsInteger() != 0) {
-      cotacoes = LerCotacoes(e);
-      break;
-    }
-  LerItens(*ds, notas, porChave, true, &cotacoes);
+  const std::map<int, double> cotacoes = LerCotacoes(e);
+  for (const EmMoeda &m : emMoeda) {
+    Item &item = notas[m.nota].itens[m.item];
+    auto c = cotacoes.find(m.moeda);
+    item.valor = c == cotacoes.end() ? 0 : RoundValor(item.valor * c->second, 2);
+  }
 }
 
 void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas,
@@ -282,8 +293,7 @@ void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas,
     sql += " and SV.DATASERVVAR <= :pDataFinal";
     valores.push_back(Variant::FromDate(e.dataFinal));
   }
-  auto ds = ExecutarSQL(sql, Variant::Array(std::move(valores)), false, false, 10);
-  LerItens(*ds, notas, porChave, false, nullptr);
+  LerItens(sql, Variant::Array(std::move(valores)), notas, porChave, false, nullptr);
 }
 
 void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
@@ -291,7 +301,7 @@ void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
                         Variant(e.hbServico), false, false, 10);
   Item modelo;
   modelo.servico = e.hbServico;
-  modelo.descricao = ds->IsEmpty() ? "" : ds->Fields(0)->AsString();
+  modelo.descricao = Variant(ds->IsEmpty() ? std::string() : ds->Fields(0)->AsString());
   modelo.tipo = ds->IsEmpty() ? Variant::Null() : ds->Fields(1)->Value();
   for (Nota &n : notas) {
     double fixos = 0;
@@ -311,8 +321,8 @@ void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
 
 void OrdenarItens(Nota &n, bool porDescricao) {
   std::stable_sort(n.itens.begin(), n.itens.end(), [porDescricao](const Item &a, const Item &b) {
-    if (porDescricao && a.descricao != b.descricao)
-      return a.descricao < b.descricao;
+    if (porDescricao && a.descricao.textView() != b.descricao.textView())
+      return a.descricao.textView() < b.descricao.textView();
     if (a.servico != b.servico)
       return a.servico < b.servico;
     if (a.fixo != b.fixo)
@@ -374,12 +384,23 @@ void Calcular(Nota &n, const Entrada &e) {
   }
 }
 
-void Escrever(TnClientDataSet &ds, const std::vector<Variant> &valores) {
-  ds.Append();
-  for (size_t i = 0; i < valores.size(); ++i)
-    ds.Fields(static_cast<int>(i))->SetValue(valores[i]);
-  ds.Post();
-}
+// A result's rows, written in one step once all are made; each value
+// converted as its field's SetValue would.
+class Linhas {
+public:
+  explicit Linhas(TnClientDataSet &ds) : ds_(ds) {}
+  template <class... Valores> void Add(Valores &&...valores) {
+    int i = 0;
+    std::array<Variant, sizeof...(Valores)> cells = {Campo(i++, Variant(std::forward<Valores>(valores)))...};
+    batch_.Add(cells);
+  }
+  void Gravar() { ds_.ReplaceRows(std::move(batch_)); }
+
+private:
+  Variant Campo(int i, Variant &&valor) const { return ds_.Fields(i)->Converted(std::move(valor)); }
+  TnClientDataSet &ds_;
+  detail::RecordBatch batch_;
+};
 
 } // namespace
 
@@ -424,33 +445,35 @@ void TnTesDPGerarNotaFiscal::Executar() {
       AcrescentarHonorarioBalanco(e, contratos);
   }
 
-  std::vector<Nota> notas;
+  std::vector<Nota *> notas;
   for (Nota &n : contratos)
     if (!n.itens.empty())
-      notas.push_back(std::move(n));
-  std::stable_sort(notas.begin(), notas.end(), [&e](const Nota &a, const Nota &b) {
-    if (e.porNome && a.razaoSocial != b.razaoSocial)
-      return a.razaoSocial < b.razaoSocial;
-    if (a.cliente != b.cliente)
-      return a.cliente < b.cliente;
-    return a.escrit < b.escrit;
+      notas.push_back(&n);
+  std::stable_sort(notas.begin(), notas.end(), [&e](const Nota *a, const Nota *b) {
+    if (e.porNome && a->razaoSocial != b->razaoSocial)
+      return a->razaoSocial < b->razaoSocial;
+    if (a->cliente != b->cliente)
+      return a->cliente < b->cliente;
+    return a->escrit < b->escrit;
   });
 
-  notas_->EmptyDataSet();
-  itens_->EmptyDataSet();
+  Linhas linhasNotas(*notas_), linhasItens(*itens_);
   const Variant serie(e.serie), periodo(e.periodo), emissao = Variant::FromDate(e.emissao),
       dataBase = Variant::FromDate(e.dataBase), zero(0.0), um(1.0);
   int numero = e.numeroInicial;
-  for (Nota &n : notas) {
+  for (Nota *nota : notas) {
+    Nota &n = *nota;
     n.numero = numero++;
     OrdenarItens(n, e.itensPorDescricao);
     Calcular(n, e);
-    Escrever(*notas_, {n.escrit, serie, n.numero, n.cliente, Variant(n.razaoSocial), periodo, emissao, dataBase,
-                       n.liquido, n.bruto, n.irrf, zero, n.iss, zero, n.pis, n.cofins, n.csll,
-                       Variant::FromDate(n.vcto), e.aVista ? e.contaAVista : n.conta});
+    linhasNotas.Add(n.escrit, serie, n.numero, n.cliente, n.razaoSocial, periodo, emissao, dataBase, n.liquido,
+                    n.bruto, n.irrf, zero, n.iss, zero, n.pis, n.cofins, n.csll, Variant::FromDate(n.vcto),
+                    e.aVista ? e.contaAVista : n.conta);
     for (const Item &i : n.itens)
-      Escrever(*itens_, {n.escrit, serie, n.numero, i.servico, Variant(i.descricao), um, i.valor, Variant::Null()});
+      linhasItens.Add(n.escrit, serie, n.numero, i.servico, i.descricao, um, i.valor, Variant::Null());
   }
+  linhasNotas.Gravar();
+  linhasItens.Gravar();
   itens_->First();
   notas_->First();
 }

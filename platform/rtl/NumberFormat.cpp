@@ -136,7 +136,7 @@ const char *nonFinite(double value) {
 }
 
 // The digits with a '.' before each group of three from the right.
-void AppendGrouped(std::string &out, const std::string &digits) {
+void AppendGrouped(std::string &out, std::string_view digits) {
   const size_t n = digits.size();
   for (size_t i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0)
@@ -212,33 +212,52 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
     lastMask = mask;
   }
 
-  std::string integer, fraction;
+  // The digits before and after the point, then padded and trimmed as the
+  // mask says; the scaled path keeps them in `digits`, the expansion in `text`.
+  char digits[64];
+  std::string text;
+  std::string_view integer, fraction;
   bool negative = false;
   if (int64_t count = 0; shortcut && ScaledInteger(value, m.maxDec, count)) {
     // Digits of the rounded count: no expansion needed.
     negative = count < 0;
     uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
-    char digits[24];
     char *end = digits + sizeof digits, *p = end;
     for (int j = 0; j < m.maxDec; ++j, magnitude /= 10)
       *--p = static_cast<char>('0' + magnitude % 10);
-    fraction.assign(p, end);
-    for (end = p; magnitude > 0; magnitude /= 10)
+    fraction = std::string_view(p, static_cast<size_t>(end - p));
+    char *fractionStart = p;
+    for (; magnitude > 0; magnitude /= 10)
       *--p = static_cast<char>('0' + magnitude % 10);
-    integer.assign(p, end);
+    // Forced integer digits go in front, in the buffer while it has room.
+    const size_t have = static_cast<size_t>(fractionStart - p);
+    const size_t need = static_cast<size_t>(std::max(m.minInt, 0)) > have ? static_cast<size_t>(m.minInt) - have : 0;
+    if (need <= static_cast<size_t>(p - digits)) {
+      p -= need;
+      std::fill(p, p + need, '0');
+      integer = std::string_view(p, have + need);
+    } else {
+      text.assign(need, '0');
+      text.append(p, have);
+      integer = text;
+    }
   } else {
     Decimal d = expand(value, 17);
     roundAt(d, m.maxDec);
     for (int i = 0; i < d.point; ++i)
-      integer += d.at(i);
+      text += d.at(i);
+    const size_t point = text.size();
     for (int j = 0; j < m.maxDec; ++j)
-      fraction += d.at(d.point + j);
+      text += d.at(d.point + j);
     negative = d.neg && !d.zero();
+    if (static_cast<int>(point) < m.minInt)
+      text.insert(0, static_cast<size_t>(m.minInt) - point, '0');
+    const size_t intLen = std::max(point, static_cast<size_t>(std::max(m.minInt, 0)));
+    integer = std::string_view(text).substr(0, intLen);
+    fraction = std::string_view(text).substr(intLen);
   }
-  if (static_cast<int>(integer.size()) < m.minInt)
-    integer.insert(0, m.minInt - integer.size(), '0');
   while (static_cast<int>(fraction.size()) > m.minDec && fraction.back() == '0')
-    fraction.pop_back();
+    fraction.remove_suffix(1);
 
   // Built in place: amounts are formatted by the thousand.
   std::string out;
@@ -269,6 +288,10 @@ std::string detail::FormatFloatExpanded(const std::string &mask, double value) {
 std::string FloatToStr(double value) {
   if (!std::isfinite(value))
     return nonFinite(value);
+  // A whole number below 10^15 has at most 15 digits: printed as they are
+  // (quantities and codes read as reals are mostly whole).
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return value == 0 ? "0" : std::to_string(static_cast<int64_t>(value));
   Decimal d = expand(value, 15);
   if (d.zero())
     return "0";

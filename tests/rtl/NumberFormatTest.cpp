@@ -105,7 +105,10 @@ TEST(FloatToStr, GeneralFormatWith15Digits) {
       {0.00001, "0,00001"},
       {0.000001, "1E-6"},
       {123456789012345.0, "123456789012345"},
+      {-999999999999999.0, "-999999999999999"},
+      {-7, "-7"},
       {1e15, "1E15"},
+      {-1e15, "-1E15"},
       {1.5e20, "1,5E20"},
       {2.0 / 3.0, "0,666666666666667"},
   };
@@ -188,7 +191,10 @@ TEST(NumberShortcut, AgreesWithTheDecimalExpansion) {
     values.insert(values.end(), {a, a + b, a - b, a * share, a / 3, a + 0.005, a - 0.005, a * 1.1, cents / 1000,
                                  cents / 200 + 0.0025});
   }
-  const char *masks[] = {"#,##0.00", "0.00", "0", "#,##0.000", "0.####", "0000", "#,##0.00;"};
+  // The last two force more integer digits than a 64-bit count has.
+  const char *masks[] = {"#,##0.00", "0.00", "0", "#,##0.000", "0.####", "0000", "#,##0.00;", "##,###,##0.00",
+                         "R$ 000000000000000000000000000000.00", "0000000000000000000000000000000000000000000000000"
+                         "000000000000000000000000000000.0"};
   for (const double v : values) {
     for (const int decimals : {0, 1, 2, 3, 4, 6}) {
       const double fast = RoundValor(v, decimals), slow = detail::RoundValorExpanded(v, decimals);

@@ -17,6 +17,7 @@
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
 #include "engine/Modules.h"
+#include "engine/ParamRef.h"
 
 namespace nrw {
 
@@ -88,6 +89,8 @@ private:
   void SaiuDataBase();
 
   std::string FMascara = "##,###,##0.00";
+  // The item and tax lines' variables, written once per line.
+  TnParamRef FVarServico{"pServico"}, FVarDescrServico{"pDescrServico"}, FVarQtd{"pQtd"}, FVarValor{"pValor"};
   // The summary per service code or tax label: the key cut to 10 characters
   // (the same key cut alike is one line), in byte order, so service codes
   // (digits) come before the labels; the description of its first line cut

@@ -42,10 +42,11 @@ void TnTesORServicoNotaConferLanc::AddToSummary(const std::string &codigo, const
 void TnTesORServicoNotaConferLanc::AddTaxLine(double valor, const std::string &rotulo) {
   if (valor == 0)
     return;
-  SetValues("pServico", Copy(rotulo, 1, 3));
-  SetValues("pDescrServico", rotulo);
-  SetValues("pQtd", "");
-  SetValues("pValor", FormatFloat(FMascara, valor));
+  TnpqPowerParam &params = *Report->GetParams();
+  FVarServico.Set(params, Copy(rotulo, 1, 3));
+  FVarDescrServico.Set(params, rotulo);
+  FVarQtd.Set(params, "");
+  FVarValor.Set(params, FormatFloat(FMascara, valor));
   RepPrintSection(9);
   AddToSummary(rotulo, rotulo, valor);
 }
@@ -90,10 +91,11 @@ void TnTesORServicoNotaConferLanc::ImprimirItens() {
     const std::string codigo = itens.Fields(ixCodigoServicoEscrit)->AsString();
     const std::string descricao = itens.Fields(ixDescrServicoEscrit)->AsString();
     const double valor = itens.Fields(ixValorTotalServico)->AsFloat();
-    SetValues("pServico", codigo);
-    SetValues("pDescrServico", descricao + " " + itens.Fields(ixObsServNotaItem)->AsString());
-    SetValues("pQtd", itens.Fields(ixQtdadeServicoEscrit)->AsString());
-    SetValues("pValor", FormatFloat(FMascara, valor));
+    TnpqPowerParam &params = *Report->GetParams();
+    FVarServico.Set(params, codigo);
+    FVarDescrServico.Set(params, descricao + " " + itens.Fields(ixObsServNotaItem)->AsString());
+    FVarQtd.Set(params, itens.Fields(ixQtdadeServicoEscrit)->AsString());
+    FVarValor.Set(params, FormatFloat(FMascara, valor));
     if (valor != 0)
       RepPrintSection(9);
     AddToSummary(codigo, descricao, valor);
