@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DataSetFixture.h"
+#include "data/Record.h"
 #include "data/Values.h"
 
 using namespace nrw;
@@ -612,4 +613,40 @@ TEST(IndexTest, LargeSortsOfTextsAndOfRowsMostlyInOrder) {
     auto expected = fixture::Table(rows);
     EXPECT_EQ(rowsOf(*ds), rowsOf(*expected));
   }
+}
+
+// Rows replaced in one step leave what emptying the set and appending them
+// one by one leaves: the index, the filter and the range stay and apply to
+// the new rows, ties keep the order given, the cursor is on the first row.
+TEST(IndexTest, RowsReplacedInOneStepKeepIndexFilterAndRange) {
+  const std::vector<std::vector<Variant>> rows = {
+      {8, "b", D(2024, 2, 1), 1.0}, {9, "a", D(2024, 2, 2), 2.0}, {10, "b", D(2024, 2, 3), 3.0},
+      {11, "c", D(2024, 2, 4), 4.0}, {12, "b", D(2024, 2, 5), 5.0}};
+  auto settle = [](TnClientDataSet &ds) {
+    ds.SetIndexFieldNames("NOME");
+    ds.SetRange({"b"}, {"c"});
+    ds.SetFilter("VALOR <> 3");
+    ds.SetFiltered(true);
+  };
+  auto oneByOne = Sample(), inOneStep = Sample();
+  settle(*oneByOne);
+  settle(*inOneStep);
+  oneByOne->EmptyDataSet();
+  for (const auto &r : rows) {
+    oneByOne->Append();
+    for (size_t i = 0; i < r.size(); ++i)
+      oneByOne->Fields(static_cast<int>(i))->SetValue(r[i]);
+    oneByOne->Post();
+  }
+  detail::RecordBatch batch;
+  for (auto r : rows)
+    batch.Add(r);
+  inOneStep->ReplaceRows(std::move(batch));
+  EXPECT_EQ(inOneStep->FieldByName("CODIGO")->AsInteger(), 8) << "on the first row";
+  EXPECT_EQ(Column(*inOneStep), "8,12,11");
+  EXPECT_EQ(Column(*inOneStep), Column(*oneByOne));
+  inOneStep->CancelRange();
+  inOneStep->SetFiltered(false);
+  EXPECT_EQ(Column(*inOneStep), "9,8,10,12,11");
+  EXPECT_EQ(inOneStep->RecordCount(), 5);
 }
