@@ -182,7 +182,26 @@ std::string CondicaoContratos(const Entrada &e) {
 
 int64_t Chave(int escrit, int cliente) { return (static_cast<int64_t>(escrit) << 32) | static_cast<uint32_t>(cliente); }
 
-std::vector<Nota> LerContratos(const Entrada &e, std::unordered_map<int64_t, size_t> &porChave) {
+// The contracts by office and client: their place in the list, the first
+// one of a key when it repeats.
+class PorChave {
+public:
+  void Add(int64_t chave, size_t indice) { pares_.emplace_back(chave, indice); }
+  void Ordenar() {
+    std::stable_sort(pares_.begin(), pares_.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  }
+  // nullptr when no contract has the key.
+  const size_t *Find(int64_t chave) const {
+    auto it = std::lower_bound(pares_.begin(), pares_.end(), chave,
+                               [](const auto &par, int64_t k) { return par.first < k; });
+    return it != pares_.end() && it->first == chave ? &it->second : nullptr;
+  }
+
+private:
+  std::vector<std::pair<int64_t, size_t>> pares_;
+};
+
+std::vector<Nota> LerContratos(const Entrada &e, PorChave &porChave) {
   std::vector<Nota> notas;
   LerSQL("select SC.CODIGOESCRIT, SC.CODIGOCLIENTE, C.RAZAOSOCIALCLIENTE, C.IRRF, SC.CODIGOCAIXACONTA,"
          " SC.DIAVCTO from SERVICOCONTRATO SC left join CLIENTE C on C.CODIGOCLIENTE = SC.CODIGOCLIENTE"
@@ -196,9 +215,10 @@ std::vector<Nota> LerContratos(const Entrada &e, std::unordered_map<int64_t, siz
            n.retemIRRF = r.AsInteger(3) == 1;
            n.conta = r.Value(4);
            n.diaVcto = r.Value(5);
-           porChave.emplace(Chave(n.escrit, n.cliente), notas.size());
+           porChave.Add(Chave(n.escrit, n.cliente), notas.size());
            notas.push_back(std::move(n));
          });
+  porChave.Ordenar();
   return notas;
 }
 
@@ -224,12 +244,12 @@ struct EmMoeda {
 // Columns 0-5 of both item statements: office, client, service, description,
 // type, value; 6 the currency of a fixed service, the date of a variable one.
 void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> &notas,
-              const std::unordered_map<int64_t, size_t> &porChave, bool fixo, std::vector<EmMoeda> *emMoeda) {
-  // A service's description is read once per run of equal texts.
+              const PorChave &porChave, bool fixo, std::vector<EmMoeda> *emMoeda) {
+  // The items of one service share their description's text.
   std::unordered_map<int, Variant> descricoes;
   LerSQL(sql, valores, [&](const TnQueryRow &r) {
-    auto it = porChave.find(Chave(r.AsInteger(0), r.AsInteger(1)));
-    if (it == porChave.end())
+    const size_t *nota = porChave.Find(Chave(r.AsInteger(0), r.AsInteger(1)));
+    if (!nota)
       return;
     Item item;
     item.servico = r.AsInteger(2);
@@ -240,21 +260,21 @@ void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> 
     item.tipo = r.Value(4);
     item.valor = r.AsFloat(5);
     item.fixo = fixo;
-    auto &itens = notas[it->second].itens;
+    auto &itens = notas[*nota].itens;
     int moeda = 0;
     if (fixo)
       moeda = r.AsInteger(6);
     else
       item.data = r.AsDateTime(6);
     if (moeda != 0)
-      emMoeda->push_back({it->second, itens.size(), moeda}); // rounded once converted
+      emMoeda->push_back({*nota, itens.size(), moeda}); // rounded once converted
     else
       item.valor = RoundValor(item.valor, 2);
     itens.push_back(std::move(item));
   });
 }
 
-void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const std::unordered_map<int64_t, size_t> &porChave) {
+void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const PorChave &porChave) {
   const TDateTime inicioMes = StartOfTheMonth(e.dataBase);
   std::vector<EmMoeda> emMoeda;
   LerItens("select SF.CODIGOESCRIT, SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO,"
@@ -278,7 +298,7 @@ void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const std::uno
 }
 
 void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas,
-                          const std::unordered_map<int64_t, size_t> &porChave) {
+                          const PorChave &porChave) {
   std::string sql = "select SV.CODIGOESCRIT, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT,"
                     " SE.TIPOSERVICO, SV.VALORTOTALSERVVAR, SV.DATASERVVAR from SERVICOVARIAVEL SV"
                     " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SV.CODIGOESCRIT and SC.CODIGOCLIENTE = SV.CODIGOCLIENTE"
@@ -434,7 +454,7 @@ TnTesDPGerarNotaFiscal::~TnTesDPGerarNotaFiscal() = default;
 void TnTesDPGerarNotaFiscal::Executar() {
   const Entrada e = LerEntrada(*Params());
 
-  std::unordered_map<int64_t, size_t> porChave;
+  PorChave porChave;
   std::vector<Nota> contratos = LerContratos(e, porChave);
   if (!contratos.empty()) {
     if (e.fixos)

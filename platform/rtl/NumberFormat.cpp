@@ -204,13 +204,18 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
     return FloatToStr(value);
   if (!std::isfinite(value))
     return nonFinite(value);
-  // A report formats thousands of amounts with one or two masks.
-  thread_local std::string lastMask;
-  thread_local Mask m;
-  if (mask != lastMask) {
-    m = parseMask(mask);
-    lastMask = mask;
+  // A report formats thousands of amounts with one or two masks (one
+  // thread-local object: each costs a lookup in a shared library).
+  struct LastMask {
+    std::string text;
+    Mask m;
+  };
+  thread_local LastMask last;
+  if (mask != last.text) {
+    last.m = parseMask(mask);
+    last.text = mask;
   }
+  const Mask &m = last.m;
 
   // The digits before and after the point, then padded and trimmed as the
   // mask says; the scaled path keeps them in `digits`, the expansion in `text`.

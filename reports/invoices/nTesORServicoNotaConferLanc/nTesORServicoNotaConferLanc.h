@@ -100,7 +100,7 @@ private:
     int qtd = 0;
     double valor = 0;
   };
-  std::map<std::string, TnLinhaResumo> FResumo;
+  std::map<std::string, TnLinhaResumo, std::less<>> FResumo;
   std::unique_ptr<TnDMPowerParam> FProvedor;
   // The provider's result data sets (its own).
   TnClientDataSet *cdsServicoNota = nullptr;

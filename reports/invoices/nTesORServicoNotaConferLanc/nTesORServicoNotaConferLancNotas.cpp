@@ -28,6 +28,14 @@ bool EhImposto(const std::string &chave) {
 // QTD counts the lines added under a key; a key longer than 10 characters
 // is cut, and so found again under its first 10 characters.
 void TnTesORServicoNotaConferLanc::AddToSummary(const std::string &codigo, const std::string &descricao, double valor) {
+  // A key of at most 10 bytes is at most 10 characters: found without a copy.
+  if (codigo.size() <= 10) {
+    if (auto achada = FResumo.find(std::string_view(codigo)); achada != FResumo.end()) {
+      ++achada->second.qtd;
+      achada->second.valor += valor;
+      return;
+    }
+  }
   auto [linha, nova] = FResumo.try_emplace(Copy(codigo, 1, 10));
   if (nova) {
     linha->second.descricao = Copy(descricao, 1, 50);
