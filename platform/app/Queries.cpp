@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "app/Conexao.h"
 #include "app/FbStatement.h"
@@ -306,7 +307,15 @@ void RunStatement(TnDMConexao *conn, const std::string &sql, const std::vector<V
     }
     st.Execute(tr, values);
     for (unsigned rows = 1; st.Fetch(); ++rows) {
-      onRow(st);
+      // A reader that answers false has read enough: the rest is not fetched.
+      if constexpr (std::is_same_v<decltype(onRow(st)), bool>) {
+        if (!onRow(st)) {
+          st.CloseCursor();
+          break;
+        }
+      } else {
+        onRow(st);
+      }
       if (rows % 1024 == 0 && StopSignal() != 0) {
         st.CloseCursor();
         break;
@@ -353,12 +362,11 @@ bool FirstRow(const std::string &sql, const std::vector<Variant> &values, std::v
   std::vector<TFieldDef> columns;
   bool found = false;
   RunStatement(conn, sql, values, columns, [&](FbStatement &st) {
-    if (found)
-      return;
     found = true;
     row.resize(static_cast<size_t>(st.ColumnCount()));
     for (int i = 0; i < st.ColumnCount(); ++i)
       row[static_cast<size_t>(i)] = st.Value(i);
+    return false;
   });
   return found;
 }

@@ -78,6 +78,9 @@ struct Entrada {
   bool aVista = false, desconsidVcto = false, porNome = false, itensPorDescricao = false;
   Variant contaAVista;
   std::string condEscrit, condCliente, condServicoFixo, condServicoVariavel;
+  // The month after the issue, where a contract's due day falls.
+  TDateTime mesSeguinte = 0;
+  int anoSeguinte = 0, mesDoSeguinte = 0, diasDoSeguinte = 0;
 };
 
 [[noreturn]] void Invalido(const char *nome, const std::string &texto, const char *esperado) {
@@ -169,6 +172,10 @@ Entrada LerEntrada(const TnpqPowerParam &params) {
   } else if (e.desconsidVcto) {
     e.dataVcto = p.DataExigida("pDataVcto");
   }
+  e.mesSeguinte = IncMonth(e.emissao, 1);
+  int dia = 0;
+  DecodeDate(e.mesSeguinte, e.anoSeguinte, e.mesDoSeguinte, dia);
+  e.diasDoSeguinte = DaysInAMonth(e.anoSeguinte, e.mesDoSeguinte);
   e.porNome = p.Texto("pOrdenacao") == "2";
   e.itensPorDescricao = p.Texto("pOrdenaServicoEscrit") == "2";
   return e;
@@ -340,7 +347,7 @@ void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
 }
 
 void OrdenarItens(Nota &n, bool porDescricao) {
-  std::stable_sort(n.itens.begin(), n.itens.end(), [porDescricao](const Item &a, const Item &b) {
+  auto antes = [porDescricao](const Item &a, const Item &b) {
     if (porDescricao && a.descricao.textView() != b.descricao.textView())
       return a.descricao.textView() < b.descricao.textView();
     if (a.servico != b.servico)
@@ -348,7 +355,16 @@ void OrdenarItens(Nota &n, bool porDescricao) {
     if (a.fixo != b.fixo)
       return a.fixo;
     return a.data < b.data;
-  });
+  };
+  auto &itens = n.itens;
+  if (itens.size() > 16) {
+    std::stable_sort(itens.begin(), itens.end(), antes);
+    return;
+  }
+  // An invoice has a few items: sorted in place, equal ones kept in order.
+  for (size_t i = 1; i < itens.size(); ++i)
+    for (size_t j = i; j > 0 && antes(itens[j], itens[j - 1]); --j)
+      std::swap(itens[j], itens[j - 1]);
 }
 
 // `base` times a rate in hundredths of a per cent, rounded half up to cents
@@ -392,15 +408,11 @@ void Calcular(Nota &n, const Entrada &e) {
   } else if (e.desconsidVcto) {
     n.vcto = e.dataVcto;
   } else {
-    const TDateTime mesSeguinte = IncMonth(e.emissao, 1);
     const int dia = n.diaVcto.isNull() ? 0 : n.diaVcto.toInt();
-    if (dia < 1) {
-      n.vcto = mesSeguinte;
-    } else {
-      int ano, mes, d;
-      DecodeDate(mesSeguinte, ano, mes, d);
-      n.vcto = EncodeDate(ano, mes, std::min(dia, DaysInAMonth(ano, mes)));
-    }
+    if (dia < 1)
+      n.vcto = e.mesSeguinte;
+    else
+      n.vcto = EncodeDate(e.anoSeguinte, e.mesDoSeguinte, std::min(dia, e.diasDoSeguinte));
   }
 }
 

@@ -89,3 +89,23 @@ TEST_F(QueryTest, AReaderThatFailsLeavesTheStatementReady) {
     EXPECT_NE(std::string(e.what()).find("select NADA from CLIENTE"), std::string::npos) << e.what();
   }
 }
+
+// A single-row read takes the first row and leaves the rest unread: run
+// again in the same run (its statement kept prepared) it reads the first
+// row again, and a query without rows answers none.
+TEST_F(QueryTest, AFirstRowReadLeavesTheRestAndRunsAgain) {
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{1, "Ana"}, {2, "Bia"}, {3, "Caio"}});
+  nDMConexao()->BeginRun();
+  struct EndRun {
+    ~EndRun() { nDMConexao()->EndRun(); }
+  } endRun;
+  const std::string sql = "select RAZAOSOCIALCLIENTE from CLIENTE where CODIGOCLIENTE >= ? order by CODIGOCLIENTE";
+  for (const int de : {1, 2, 1}) {
+    std::vector<Variant> row;
+    ASSERT_TRUE(FirstRow(sql, {Variant(de)}, row)) << de;
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].toString(), de == 1 ? "Ana" : "Bia");
+  }
+  std::vector<Variant> none;
+  EXPECT_FALSE(FirstRow(sql, {Variant(4)}, none));
+}
