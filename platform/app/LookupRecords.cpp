@@ -1,19 +1,21 @@
 #include "app/LookupRecords.h"
 
 #include "app/Queries.h"
-#include "data/Field.h"
 #include "engine/Params.h"
 
 namespace nrw {
 
 std::map<std::string, Variant> LerRegistroLookup(const std::string &sql, const std::string &value) {
-  std::unique_ptr<TnClientDataSet> ds = ExecutarSQL(sql, Variant(value), false, false, 0);
+  // Read as fetched: a lookup wants one record, not a data set.
   std::map<std::string, Variant> registro;
-  ds->First();
-  if (ds->IsEmpty())
-    return registro;
-  for (int i = 0; i < ds->FieldCount(); ++i)
-    registro[ds->Fields(i)->FieldName()] = ds->Fields(i)->Value();
+  bool lido = false;
+  LerSQL(sql, Variant(value), [&](const TnQueryRow &row) {
+    if (lido)
+      return;
+    lido = true;
+    for (int i = 0; i < row.Count(); ++i)
+      registro[row.Column(i).Name] = row.Value(i);
+  });
   return registro;
 }
 

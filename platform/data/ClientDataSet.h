@@ -119,7 +119,7 @@ public:
   // Empties the set and adds `rows` in one step, leaving what EmptyDataSet
   // and an Append and Post per row would: fields, index, filter and range
   // kept, the cursor on the first row. Each row has a cell per field, already
-  // of the field's type (TField::Convert).
+  // of the field's type (TField::Converted).
   void ReplaceRows(detail::RecordBatch &&rows);
 
   // Mapper of class T for this data set: created and bound on first use,
