@@ -8,7 +8,8 @@
 // One line per case on standard output, fields "name=value" separated by tabs:
 // case, rows and fetched_kb (what the run's statements delivered), statements,
 // sections, report_ms and sql_ms (medians), ratio (the median of the runs'
-// report / SQL), native_ms and ratio_native (the same against the statements
+// report / SQL; a case runs at least --runs pairs, short ones more, until
+// they took a second), native_ms and ratio_native (the same against the statements
 // run through Firebird's own client API, the floor any data layer has),
 // written_kb (what the process wrote during a report run: the engine's sort
 // files, with the few database pages a run writes), remembered (single-value
@@ -587,7 +588,10 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   std::vector<double> report, sql, ratios, native, nativeRatios;
   long reportPeak = -1, sqlPeak = -1;
   long long written = 0;
-  for (int i = 0; i < runs; ++i) {
+  // A short case runs more pairs, until they took a second (99 at most): a
+  // run of a tenth of a millisecond varies by a fifth from one run to the next.
+  double spent = 0;
+  for (int i = 0; i < runs || (spent < 1000 && i < 99); ++i) {
     const bool peaks = ResetPeak();
     const long long w0 = WrittenBytes();
     report.push_back(RunReport(c, pluginDir, nullptr).ms);
@@ -602,6 +606,7 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
     ratios.push_back(ms > 0 ? report.back() / ms : 0.0);
     native.push_back(ReplayNative(log));
     nativeRatios.push_back(native.back() > 0 ? report.back() / native.back() : 0.0);
+    spent += report.back() + ms + native.back();
   }
   const double r = Median(report), s = Median(sql);
   std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
