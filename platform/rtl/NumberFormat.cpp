@@ -204,18 +204,32 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
     return FloatToStr(value);
   if (!std::isfinite(value))
     return nonFinite(value);
-  // A report formats thousands of amounts with one or two masks (one
-  // thread-local object: each costs a lookup in a shared library).
-  struct LastMask {
+  // A report formats thousands of amounts with a few masks, often in turn:
+  // the last four are kept parsed (in one thread-local object: each costs a
+  // lookup in a shared library).
+  struct Parsed {
     std::string text;
     Mask m;
   };
-  thread_local LastMask last;
-  if (mask != last.text) {
-    last.m = parseMask(mask);
-    last.text = mask;
+  struct Recent {
+    Parsed masks[4];
+    size_t next = 0;
+  };
+  thread_local Recent recent;
+  const Mask *found = nullptr;
+  for (const Parsed &p : recent.masks)
+    if (p.text == mask) {
+      found = &p.m;
+      break;
+    }
+  if (!found) {
+    Parsed &p = recent.masks[recent.next];
+    recent.next = (recent.next + 1) % std::size(recent.masks);
+    p.m = parseMask(mask);
+    p.text = mask;
+    found = &p.m;
   }
-  const Mask &m = last.m;
+  const Mask &m = *found;
 
   // The digits before and after the point, then padded and trimmed as the
   // mask says; the scaled path keeps them in `digits`, the expansion in `text`.
