@@ -146,9 +146,17 @@ const std::vector<Case> &Cases() {
       {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
       {"slips-detail", "nTesORGerarBoletoGrafico",
        {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
-      // Each slip followed by its back side, the nested report nTesRRBoletoGraficoBANCOOBVerso.
+      // Each slip followed by its back side, the nested report nTesRRBoletoGraficoBANCOOBVerso: where
+      // the back side's office and payer are read from the database.
       {"slips-back", "nTesORGerarBoletoGrafico",
        {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}, {"pCarteira", "17"}, {"pImprimirFrenteVerso", "1"}}},
+      // The back side alone, as the slip report fills it (the README's run): it reads no database, so
+      // the case gives its own time only, with no SQL to compare.
+      {"back-side", "nTesRRBoletoGraficoBANCOOBVerso",
+       {{"R1", "Escritório Contábil Central"}, {"R2", "12.345.678/0001-90"}, {"R3", "Rua Augusta, 1500"},
+        {"R4", "Bairro: Consolação"}, {"R5", "01304-001"}, {"R6", "São Paulo - SP"}, {"R7", "Padaria Estrela Ltda"},
+        {"R8", "98.765.432/0001-10"}, {"R9", "Av. Paulista, 900"}, {"R10", "Bairro: Bela Vista"},
+        {"R11", "01310-100"}, {"R12", "São Paulo - SP"}}},
       // Every client: the sheet, the list with terminated clients, the sheet with columns to fill in.
       {"clients-sheet", "nTesORCliente", {{"pTipo", "1"}}},
       {"clients-list", "nTesORCliente", {{"pTipo", "2"}, {"pClienteBaixados", "1"}}},
@@ -599,12 +607,16 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
     if (peaks)
       reportPeak = std::max(reportPeak, PeakKb());
     ResetPeak();
-    ReplaySql(log, ms);
+    // A run without statements (a report printing what it was handed) has
+    // nothing to compare with: its SQL times and ratios stay 0.
+    ms = 0;
+    if (!log.empty())
+      ReplaySql(log, ms);
     if (peaks)
       sqlPeak = std::max(sqlPeak, PeakKb());
     sql.push_back(ms);
     ratios.push_back(ms > 0 ? report.back() / ms : 0.0);
-    native.push_back(ReplayNative(log));
+    native.push_back(log.empty() ? 0.0 : ReplayNative(log));
     nativeRatios.push_back(native.back() > 0 ? report.back() / native.back() : 0.0);
     spent += report.back() + ms + native.back();
   }

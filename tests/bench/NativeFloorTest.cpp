@@ -61,10 +61,11 @@ TEST(NativeFloor, EachCaseIsReplayedThroughTheClientApiToo) {
   const std::string db = (folder / "office.fdb").string();
   const ToolRun made = Execute("'" NRW_BINARY_DIR "/db/nrw-demo-db' --out '" + db + "' --scale 1", folder);
   ASSERT_EQ(made.exitCode, 0) << made.errors;
-  // A case of many remembered lookups, and one that writes as it prints.
+  // A case of many remembered lookups, one that writes as it prints, and one
+  // that runs no statement at all.
   const ToolRun bench = Execute("'" NRW_BINARY_DIR "/bench/nrw-bench' --db '" + db +
-                                "' --runs 1 --case statement-1 --case invoices-print",
-                            folder);
+                                    "' --runs 1 --case statement-1 --case invoices-print --case back-side",
+                                folder);
   std::error_code ec;
   fs::remove_all(folder, ec);
   ASSERT_EQ(bench.exitCode, 0) << bench.errors;
@@ -76,6 +77,16 @@ TEST(NativeFloor, EachCaseIsReplayedThroughTheClientApiToo) {
     auto f = Fields(line);
     for (const char *name : {"native_ms", "ratio_native", "written_kb", "remembered"})
       EXPECT_TRUE(f.count(name)) << name;
+    if (f["case"] == "back-side") {
+      // Nothing to compare with: no replay, no ratio.
+      EXPECT_EQ(f["statements"], "0");
+      EXPECT_GT(std::stoll(f["sections"]), 0);
+      for (const char *name : {"sql_ms", "native_ms"})
+        EXPECT_EQ(std::stod(f[name]), 0) << name;
+      for (const char *name : {"ratio", "ratio_native"})
+        EXPECT_EQ(std::stod(f[name]), 0) << name;
+      continue;
+    }
     EXPECT_GT(std::stod(f["native_ms"]), 0);
     EXPECT_GT(std::stod(f["ratio_native"]), 0);
     EXPECT_GE(std::stoll(f["written_kb"]), 0);
@@ -84,5 +95,5 @@ TEST(NativeFloor, EachCaseIsReplayedThroughTheClientApiToo) {
       EXPECT_GT(std::stoll(f["remembered"]), 0) << "the services' names are looked up once";
     }
   }
-  EXPECT_EQ(cases, 2);
+  EXPECT_EQ(cases, 3);
 }
