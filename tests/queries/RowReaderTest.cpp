@@ -15,12 +15,6 @@ const char *const kSql =
     " cast('2025-03-0' || CODIGOCLIENTE as date) DATA, cast(null as varchar(10)) NADA, cast(null as integer) ZERO"
     " from CLIENTE where CODIGOCLIENTE >= :pDe order by CODIGOCLIENTE";
 
-struct Logged {
-  std::vector<StatementLogEntry> log;
-  Logged() { nDMConexao()->SetStatementLog(&log); }
-  ~Logged() { nDMConexao()->SetStatementLog(nullptr); }
-};
-
 } // namespace
 
 TEST_F(QueryTest, ARowReadAsFetchedAnswersAsTheDataSetsFields) {
@@ -74,10 +68,7 @@ TEST_F(QueryTest, ARowReadAsFetchedAnswersAsTheDataSetsFields) {
 // and a statement the database rejects names itself.
 TEST_F(QueryTest, AReaderThatFailsLeavesTheStatementReady) {
   db.insert("CLIENTE", "CODIGOCLIENTE", {{1}, {2}, {3}});
-  nDMConexao()->BeginRun();
-  struct EndRun {
-    ~EndRun() { nDMConexao()->EndRun(); }
-  } endRun;
+  RunScope run;
   EXPECT_THROW(LerSQL(kSql, Variant(1), [](const TnQueryRow &) { throw EConvertError("parado"); }), EConvertError);
   int rows = 0;
   LerSQL(kSql, Variant(1), [&](const TnQueryRow &) { ++rows; });
@@ -95,10 +86,7 @@ TEST_F(QueryTest, AReaderThatFailsLeavesTheStatementReady) {
 // row again, and a query without rows answers none.
 TEST_F(QueryTest, AFirstRowReadLeavesTheRestAndRunsAgain) {
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{1, "Ana"}, {2, "Bia"}, {3, "Caio"}});
-  nDMConexao()->BeginRun();
-  struct EndRun {
-    ~EndRun() { nDMConexao()->EndRun(); }
-  } endRun;
+  RunScope run;
   const std::string sql = "select RAZAOSOCIALCLIENTE from CLIENTE where CODIGOCLIENTE >= ? order by CODIGOCLIENTE";
   for (const int de : {1, 2, 1}) {
     std::vector<Variant> row;

@@ -15,18 +15,6 @@ std::unique_ptr<TnClientDataSet> Query(const std::string &sql, const Variant &va
   return ExecutarSQL(sql, values, true, false, -1, "", nullptr, true);
 }
 
-// A run's scope for the length of a test body.
-struct RunScope {
-  RunScope() { nDMConexao()->BeginRun(); }
-  ~RunScope() { nDMConexao()->EndRun(); }
-};
-
-struct Logged {
-  std::vector<StatementLogEntry> log;
-  Logged() { nDMConexao()->SetStatementLog(&log); }
-  ~Logged() { nDMConexao()->SetStatementLog(nullptr); }
-};
-
 } // namespace
 
 // One text run again and again with other values in a run: each execution
