@@ -441,14 +441,21 @@ bool FbStatement::IsNull(int i) const {
   return (v.sqltype & 1) && *v.sqlind < 0;
 }
 
+namespace {
+// The bytes of a fetched text column's value.
+std::string_view TextOf(const XSQLVAR &v) {
+  return (v.sqltype & ~1) == SQL_VARYING
+             ? std::string_view(v.sqldata + 2, static_cast<size_t>(*reinterpret_cast<const short *>(v.sqldata)))
+             : std::string_view(v.sqldata, static_cast<size_t>(v.sqllen));
+}
+} // namespace
+
 bool FbStatement::Text(int i, std::string_view &text) const {
   const XSQLVAR &v = out_->sqlvar[i];
   const int type = v.sqltype & ~1;
   if ((type != SQL_TEXT && type != SQL_VARYING) || IsNull(i))
     return false;
-  text = type == SQL_VARYING
-             ? std::string_view(v.sqldata + 2, static_cast<size_t>(*reinterpret_cast<const short *>(v.sqldata)))
-             : std::string_view(v.sqldata, static_cast<size_t>(v.sqllen));
+  text = TextOf(v);
   return true;
 }
 
@@ -461,9 +468,7 @@ Variant FbStatement::Value(int i) {
   switch (v.sqltype & ~1) {
   case SQL_TEXT:
   case SQL_VARYING: {
-    std::string_view text = (v.sqltype & ~1) == SQL_VARYING
-                                ? std::string_view(data + 2, static_cast<size_t>(*reinterpret_cast<const short *>(data)))
-                                : std::string_view(data, static_cast<size_t>(v.sqllen));
+    const std::string_view text = TextOf(v);
     if (c.lastText.type() != Variant::Type::String || c.lastText.textView() != text)
       c.lastText = Variant::FromText(text);
     return c.lastText;

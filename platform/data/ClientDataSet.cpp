@@ -339,11 +339,7 @@ void TnClientDataSet::LoadRows(const std::vector<TFieldDef> &columns, detail::Re
     BuildFields(columns);
     store_ = std::make_shared<detail::RecordStore>();
   }
-  store_->records.reserve(rows.rows.size());
-  for (auto &r : rows.rows)
-    store_->Adopt(std::move(r));
-  rows.rows.clear();
-  store_->arena.Take(std::move(rows.arena));
+  store_->Adopt(std::move(rows));
   view_->ranged = false;
   try {
     ResolveIndex();
@@ -820,11 +816,7 @@ void TnClientDataSet::ReplaceRows(detail::RecordBatch &&rows) {
   CheckActive();
   Cancel();
   store_->Clear();
-  store_->records.reserve(rows.rows.size());
-  for (auto &r : rows.rows)
-    store_->Adopt(std::move(r));
-  rows.rows.clear();
-  store_->arena.Take(std::move(rows.arena));
+  store_->Adopt(std::move(rows));
   ++store_->version;
   GotoFirstRow();
 }

@@ -146,6 +146,14 @@ struct RecordStore {
     records.push_back(std::move(r));
     return records.back().get();
   }
+  // Every row of the batch, with the room they use.
+  void Adopt(RecordBatch &&batch) {
+    records.reserve(records.size() + batch.rows.size());
+    for (auto &r : batch.rows)
+      Adopt(std::move(r));
+    batch.rows.clear();
+    arena.Take(std::move(batch.arena));
+  }
   // Every row gone, and their room with them.
   void Clear() {
     records.clear();

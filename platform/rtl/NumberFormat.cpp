@@ -136,12 +136,13 @@ const char *nonFinite(double value) {
 }
 
 // The digits with a '.' before each group of three from the right.
-void AppendGrouped(std::string &out, std::string_view digits) {
-  const size_t n = digits.size();
+// `zeros` forced zeros, then `digits`, grouped by thousands with '.'.
+void AppendGrouped(std::string &out, size_t zeros, std::string_view digits) {
+  const size_t n = zeros + digits.size();
   for (size_t i = 0; i < n; ++i) {
     if (i > 0 && (n - i) % 3 == 0)
       out += '.';
-    out += digits[i];
+    out += i < zeros ? '0' : digits[i - zeros];
   }
 }
 
@@ -231,8 +232,8 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
   }
   const Mask &m = *found;
 
-  // The digits before and after the point, then padded and trimmed as the
-  // mask says; the scaled path keeps them in `digits`, the expansion in `text`.
+  // The digits before and after the point: the scaled path keeps them in
+  // `digits`, the expansion in `text`.
   char digits[64];
   std::string text;
   std::string_view integer, fraction;
@@ -248,18 +249,7 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
     char *fractionStart = p;
     for (; magnitude > 0; magnitude /= 10)
       *--p = static_cast<char>('0' + magnitude % 10);
-    // Forced integer digits go in front, in the buffer while it has room.
-    const size_t have = static_cast<size_t>(fractionStart - p);
-    const size_t need = static_cast<size_t>(std::max(m.minInt, 0)) > have ? static_cast<size_t>(m.minInt) - have : 0;
-    if (need <= static_cast<size_t>(p - digits)) {
-      p -= need;
-      std::fill(p, p + need, '0');
-      integer = std::string_view(p, have + need);
-    } else {
-      text.assign(need, '0');
-      text.append(p, have);
-      integer = text;
-    }
+    integer = std::string_view(p, static_cast<size_t>(fractionStart - p));
   } else {
     Decimal d = expand(value, 17);
     roundAt(d, m.maxDec);
@@ -269,25 +259,27 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
     for (int j = 0; j < m.maxDec; ++j)
       text += d.at(d.point + j);
     negative = d.neg && !d.zero();
-    if (static_cast<int>(point) < m.minInt)
-      text.insert(0, static_cast<size_t>(m.minInt) - point, '0');
-    const size_t intLen = std::max(point, static_cast<size_t>(std::max(m.minInt, 0)));
-    integer = std::string_view(text).substr(0, intLen);
-    fraction = std::string_view(text).substr(intLen);
+    integer = std::string_view(text).substr(0, point);
+    fraction = std::string_view(text).substr(point);
   }
+  // The mask's forced integer digits, and its optional decimals dropped when 0.
+  const size_t zeros = integer.size() < static_cast<size_t>(m.minInt) ? static_cast<size_t>(m.minInt) - integer.size() : 0;
   while (static_cast<int>(fraction.size()) > m.minDec && fraction.back() == '0')
     fraction.remove_suffix(1);
 
   // Built in place: amounts are formatted by the thousand.
   std::string out;
-  out.reserve(m.prefix.size() + 1 + integer.size() + integer.size() / 3 + 1 + fraction.size() + m.suffix.size());
+  const size_t whole = zeros + integer.size();
+  out.reserve(m.prefix.size() + 1 + whole + whole / 3 + 1 + fraction.size() + m.suffix.size());
   out += m.prefix;
   if (negative)
     out += '-';
-  if (m.thousands)
-    AppendGrouped(out, integer);
-  else
+  if (m.thousands) {
+    AppendGrouped(out, zeros, integer);
+  } else {
+    out.append(zeros, '0');
     out += integer;
+  }
   if (!fraction.empty()) {
     out += ',';
     out += fraction;
