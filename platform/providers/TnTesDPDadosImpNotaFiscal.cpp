@@ -81,7 +81,7 @@ const std::vector<Coluna> kServico = {
     {"ValorISSRetido", ftFloat, "SN.VALORISSRETIDO"},
     {"AliqISSRetido", ftFloat, NRW_ALIQ("SN.VALORISSRETIDO", NRW_BASE)},
     {"CodigoCaixaConta", ftInteger, "CR.CODIGOCAIXACONTA"},
-    {"CodigoCaixaContaSN", ftInteger, "cast(null as integer)"},
+    {"CodigoCaixaContaSN", ftInteger, "SN.CODIGOCAIXACONTA"},
     {"CaixaContaJuroMulta", ftInteger, "SC.CODIGOCAIXACONTA"},
     {"OBSERVBAIXACLIENTE", ftString, "cast(null as varchar(200))"},
     {"AliqIRRF", ftFloat, NRW_ALIQ("SN.VALORIRRF", "SN.BASEIRRF")},

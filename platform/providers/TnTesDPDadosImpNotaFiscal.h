@@ -27,11 +27,12 @@
 // In order of series and number. Dates are "dd/mm/yyyy" (a bad one raises
 // EConvertError), numbers integers.
 // Per invoice: the receivable columns (NumeroDctoCR, DataVctoCR,
-// CodigoCaixaConta) from its receivable due first; CodigoCaixaContaSN is
-// always null (invoices keep no account of their own); CaixaContaJuroMulta is
-// the account of the client's contract in the office; DescrCaixaConta and the
-// rates TaxaJuroConta / TaxaMultaConta (percent) come from the first of those
-// accounts that is not null. CodigoEmpresa is the client's company,
+// CodigoCaixaConta) from its receivable due first; CodigoCaixaContaSN is the
+// invoice's own account (SERVICONOTA.CODIGOCAIXACONTA: where a cash invoice's
+// money went, null for a term invoice); CaixaContaJuroMulta is the account of
+// the client's contract in the office; DescrCaixaConta and the rates
+// TaxaJuroConta / TaxaMultaConta (percent) come from the receivable's account,
+// else the contract's (the account the printer prints). CodigoEmpresa is the client's company,
 // CodigoEstab its PESSOAFINANCEIRO.CODIGOESTAB (1 when null); that
 // establishment gives InscrEstad, INSCRMUNIC and numerocadmobcontrib (the
 // municipal registration). situacaocliente is 4 (commerce/industry) for a

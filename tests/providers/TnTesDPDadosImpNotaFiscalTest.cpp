@@ -42,12 +42,13 @@ protected:
               {{1, 1, 6, "T"}});
     db.insert("SERVICONOTA",
               "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, IMPRESSANS, "
-              "VALORSERVICO, VALORBONIF, VALORISS, VALORISSRETIDO, VALORIRRF, BASEIRRF, VALORPIS, BASEPIS",
-              {{1, "B", 1, 10, "2025-03-03", 2, "0", 0, 1000.0, 100.0, 18.0, 18.0, 15.0, 1000.0, 6.5, 1000.0},
-               {1, "A", 2, 20, "2025-03-03", 1, "0", 1, 500.0, 0.0, 10.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-               {1, "A", 1, 10, "2025-03-04", 2, "0", 0, nullptr, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-               {1, "A", 3, 10, "2025-03-03", 2, "1", 0, 100.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-               {2, "A", 1, 10, "2025-03-03", 2, "0", 0, 100.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0}});
+              "VALORSERVICO, VALORBONIF, VALORISS, VALORISSRETIDO, VALORIRRF, BASEIRRF, VALORPIS, BASEPIS, "
+              "CODIGOCAIXACONTA",
+              {{1, "B", 1, 10, "2025-03-03", 2, "0", 0, 1000.0, 100.0, 18.0, 18.0, 15.0, 1000.0, 6.5, 1000.0, nullptr},
+               {1, "A", 2, 20, "2025-03-03", 1, "0", 1, 500.0, 0.0, 10.0, 0.0, 0.0, 0.0, 0.0, 0.0, 7},
+               {1, "A", 1, 10, "2025-03-04", 2, "0", 0, nullptr, nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr},
+               {1, "A", 3, 10, "2025-03-03", 2, "1", 0, 100.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr},
+               {2, "A", 1, 10, "2025-03-03", 2, "0", 0, 100.0, 0.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0, nullptr}});
     db.insert("SERVICONOTACOMPLEM", "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO, NFSECODIGOVERIF",
               {{1, "B", 1, "2025000001", "V1-00001"}});
     // B 1 in two installments: the one due first gives the receivable columns.
@@ -156,11 +157,12 @@ TEST_F(ProvedorImpNotaFiscal, WhatAnInvoiceCarries) {
                                   "EmailCliente", "NfseNumero", "NfseCodigoVerif"}),
             "A|200|1||||0||Belo Horizonte|||,"
             "B|100|2|123.456|777|777|4|São Paulo|Belo Horizonte|alfa@x.com|2025000001|V1-00001");
-  // The receivable due first; the contract's account when there is none;
-  // the rates of the first account that is not null.
+  // The receivable due first; the cash invoice A 2's own account (7), its
+  // contract's (8); the name and rates of the receivable's account, else of
+  // the contract's.
   EXPECT_EQ(Linhas("cdsServico", {"NumeroDctoCR", "DataVctoCR", "CodigoCaixaConta", "CodigoCaixaContaSN",
                                   "CaixaContaJuroMulta", "DescrCaixaConta", "TaxaJuroConta", "TaxaMultaConta"}),
-            "||||8|Caixa||,B1-1|10/04/2025|7||8|Banco|1,5|2");
+            "|||7|8|Caixa||,B1-1|10/04/2025|7||8|Banco|1,5|2");
   // Bases and rates worked out: ISS on services less bonuses.
   EXPECT_EQ(Linhas("cdsServico", {"BaseISS", "AliqISS", "BaseISSRetido", "AliqISSRetido", "AliqIRRF", "AliqPIS",
                                   "AliqCSLL", "BaseINSS", "AliqINSS"}),

@@ -196,6 +196,8 @@ void TnTesORImpressaoNotaFiscal::ImprimirTudo() {
   }
 }
 
+// The invoice's account: its receivable's, else its own (where a cash
+// invoice's money went), else its contract's.
 int TnTesORImpressaoNotaFiscal::ContaCaixaNota() const {
   for (int ix : {ixCodigoCaixaConta, ixCodigoCaixaContaSN, ixCaixaContaJuroMulta})
     if (!NotaNula(ix))

@@ -177,6 +177,27 @@ TEST_F(Contas, OtherAccountsAreSkippedAndDoNotCountForTheGap) {
   EXPECT_EQ(std::count(secoes.begin(), secoes.end(), 8), 5);
 }
 
+// A cash invoice goes by its own account before its contract's: A 6 (its
+// own 7, its contract's 8) and A 7 (its own 8, its contract's 7).
+TEST_F(Contas, ACashInvoiceGoesByItsOwnAccount) {
+  db.insert("SERVICONOTA",
+            "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CODIGOCAIXACONTA",
+            {{1, "A", 6, 30, "2025-03-04", 1, 7}, {1, "A", 7, 10, "2025-03-04", 1, 8}});
+  struct Caso {
+    const char *conta;
+    Lines linhas;
+    const char *marcas;
+  } casos[] = {
+      {"7", {"8 000006 1", "10", "11-"}, "1/A/6=1 1/A/7=0"},
+      {"8", {"8 000007 1", "10", "11-"}, "1/A/6=1 1/A/7=1"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.conta);
+    EXPECT_EQ(Linhas(Run({{"pDataEmissao", "04/03/2025"}, {"pCodigoCaixaContaTela", c.conta}})), c.linhas);
+    EXPECT_EQ(Marcas(), std::string("1/A/1=0 1/A/2=0 1/A/3=0 1/A/4=0 1/A/5=0 ") + c.marcas);
+  }
+}
+
 // A copy whose printing fails is not marked; the copies before it are, and
 // the run's transaction is committed on the way out.
 struct Interrompe : TObject {
