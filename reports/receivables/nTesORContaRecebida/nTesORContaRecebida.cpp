@@ -173,8 +173,9 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirRecebimentos() {
   return ExecutarSQL(sql, datas, true, false, -1, "", nullptr, true);
 }
 
+// The series is cast to its column's width (5): a narrower cast fails on a longer series.
 std::string TnTesORContaRecebida::SqlServicosNota() {
-  return "select sn.CODIGOESCRIT ,CAST(LTRIM(RTRIM(sn.SERIENS)) AS VARCHAR(4)) SERIENS ,sn.NUMERONS "
+  return "select sn.CODIGOESCRIT ,CAST(LTRIM(RTRIM(sn.SERIENS)) AS VARCHAR(5)) SERIENS ,sn.NUMERONS "
          ",sn.VALORSERVICO ,sn.VALORBONIF ,sn.VALORLIQUIDO ,sni.CODIGOSERVICOESCRIT "
          ",sum(sni.VALORTOTALSERVNOTAITEM) ValorTotalServNotaItem,snc.NFSENUMERO from SERVICONOTA sn join "
          "SERVICONOTAITEM sni on sn.CODIGOESCRIT = sni.CODIGOESCRIT and sn.SERIENS = sni.SERIENS and sn.NUMERONS "

@@ -460,6 +460,15 @@ TEST_F(ServiceFilter, ReceiptsTakeTheListedServicesShare) {
   EXPECT_EQ(Saldos(run()), (Lista{"A1-1 500,00 500,00 0,00", "B2 900,00 800,00 0,00"}));
 }
 
+// A series as long as its column (five characters) is found like any other.
+TEST_F(ServiceFilter, AFiveCharacterSeries) {
+  Nota(1, "SERIE", 7, 30, "2025-02-01", NF().Liquido(400).Servico(400).Itens({{1, 300}, {2, 100}}));
+  Receber(1, "S7", 30, "2025-03-07", 400.0, "SERIE", 7);
+  Recebida(1, "S7", 1, "2025-03-07", 400.0);
+  EXPECT_EQ(Saldos(run({{"pCodigoServicoEscrit", "1"}, {"pDataIni", "07/03/2025"}})),
+            (Lista{"S7 400,00 300,00 100,00"}));
+}
+
 // Zero divisors count as 0: no infinite or undefined amount prints.
 TEST_F(ServiceFilter, ZeroDivisorsGiveAShareOfZero) {
   Nota(1, "C", 3, 10, "2025-02-01", NF().Itens({{1, 100}}));
