@@ -174,13 +174,16 @@ void TnTesORImpressaoNotaFiscal::ImprimirItemDuasColunas() { ImprimirLinhaComQue
 
 // A full body closes its form with a footer without totals and goes on
 // under the header of a new one; only the simple model ends the page there.
-// The other footer variables keep their values.
+// The amount in words goes with the amounts: until the invoice's own footer
+// it still says the previous invoice's. The other footer variables keep
+// their values.
 void TnTesORImpressaoNotaFiscal::ImprimirLinhaComQuebra(int secao) {
   if (FCountItens >= FNumeroMaxItens) {
     FCountItens = 0;
     for (const char *nome :
          {"pBaseISS", "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape", "pValorBrutoRodape",
-          "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS", "pAliqPISCOFINSCSLL"})
+          "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS", "pAliqPISCOFINSCSLL",
+          "pValorLiquidoExtenso"})
       SetValues(nome, "***");
     SetValues("pData", DataRodape());
     RepPrintSection(10);

@@ -35,7 +35,8 @@ std::vector<Row> Repetir(int n, const Row &row) { return std::vector<Row>(static
 
 const char *const kRodapeCheio[] = {
     "pBaseISS",  "pAliqISS",  "pValorISSRetido", "pValorISS",   "pValorLiquidoRodape", "pValorBrutoRodape",
-    "pAliqIRRF", "pAliqCSLL", "pAliqPIS",        "pAliqCOFINS", "pAliqINSS",           "pAliqPISCOFINSCSLL"};
+    "pAliqIRRF", "pAliqCSLL", "pAliqPIS",        "pAliqCOFINS", "pAliqINSS",           "pAliqPISCOFINSCSLL",
+    "pValorLiquidoExtenso"};
 
 // A printed section as a line: "9 description=amount", "12 description=col1|col2",
 // "10 gross" (with the running column totals when there are any), "10 *** date"
@@ -210,6 +211,21 @@ TEST_F(Itens, TheContinuousFormKeepsGoing) {
   EXPECT_EQ(Corpo(Run({{"pQuantItensNota", "2"}})),
             (Lines{"8", "9 Serviço =1,00", "9 Serviço =1,00", "10 *** 03/03/2025", "8", "9 Serviço =1,00",
                    "11 Serviço ", "10 100,00", "11- Serviço "}));
+}
+
+// The full form of the second invoice shows no amount in words: not the
+// first invoice's, which its own footer showed.
+TEST_F(Itens, AFullFormShowsNoAmountInWords) {
+  provedor.offices[1].invoices = {{{"SerieNS", "A"}, {"NumeroNS", 1}, {"ValorLiquido", 100.0}},
+                                  {{"SerieNS", "A"}, {"NumeroNS", 2}, {"ValorLiquido", 30.0}}};
+  provedor.offices[1].items = {Item(1, "Honorários", 100), Item(1, "Folha", 10, "A", 2),
+                               Item(1, "Folha", 20, "A", 2)};
+  Lines rodapes;
+  for (const TnrwRunEvent *e : Run({{"pQuantItensNota", "1"}}).Sections())
+    if (e->section == 10)
+      rodapes.push_back(V(*e, "pValorLiquidoRodape") + " " + V(*e, "pValorLiquidoExtenso"));
+  const std::string asteriscos = "* * * * * * * * * * *";
+  EXPECT_EQ(rodapes, (Lines{"100,00 cem reais" + asteriscos, "*** ***", "30,00 trinta reais" + asteriscos}));
 }
 
 // Each invoice prints its own items; a quote in the series is text. Every
