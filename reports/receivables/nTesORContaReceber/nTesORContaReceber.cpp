@@ -82,7 +82,8 @@ void TnTesORContaReceber::ImprimirTudo() {
   FMascara = "##,###,##0.00";
 
   FModelo = StrToIntDef(texto("pModelo"), 0) == 1 ? sFinanceiro : sContabil;
-  FExibirObservacao = params->ParamUnCheck("pExibirObservacao") != nullptr;
+  // A declared flag is always present: its value decides.
+  FExibirObservacao = StrToIntDef(texto("pExibirObservacao"), 0) == 1;
 
   const bool porVencimento = FDataFiltrar == 1 || FDataFiltrar == 2;
   FColunaData = porVencimento ? "DataVctoCR" : "DataEmissaoCR";

@@ -332,17 +332,30 @@ TEST_F(ContaReceberTest, AnErrorInTheWalkClearsTheHeadingHandler) {
   EXPECT_FALSE(sessao().Report().OnAfterSection());
 }
 
+// The observation lines print when pExibirObservacao is 1; the definition's
+// default, 0, leaves them out.
 TEST_F(ContaReceberTest, ObservationLineAndExtraColumns) {
   db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, VALORCR, STATUSCR, OBSERVCR",
             {{1, "K1", 20, "2026-01-10", 10.0, 1, "  ligar antes"}, {1, "K2", 20, "2026-01-11", 10.0, 1, "   "}});
-  auto &r = run(Com(kBase, {{"pExibirObservacao", "0"}, {"pImprimirColuna", "3"}}));
-  Lista linhas;
-  for (const auto *e : r.Sections())
-    if (e->section == 10 || e->section == 15)
-      linhas.push_back(std::to_string(e->section) + " " + V(*e, "pDescCobrador") + "=" + V(*e, "pCobrador") +
-                       (e->section == 15 ? " R1=" + V(*e, "R1") : ""));
-  EXPECT_EQ(linhas, (Lista{"10 Observação=  ligar antes", "15 Observação=  ligar antes R1=  ligar antes",
-                           "10 Observação=   "}));
+  const Lista sem = {"10 Observação=  ligar antes", "10 Observação=   "};
+  struct Caso {
+    Params params;
+    Lista linhas;
+  } casos[] = {
+      {{}, sem},
+      {{{"pExibirObservacao", "1"}},
+       {"10 Observação=  ligar antes", "15 Observação=  ligar antes R1=  ligar antes", "10 Observação=   "}},
+      {{{"pExibirObservacao", "0"}}, sem},
+  };
+  for (const Caso &c : casos) {
+    auto &r = run(Com(Com(kBase, {{"pImprimirColuna", "3"}}), c.params));
+    Lista linhas;
+    for (const auto *e : r.Sections())
+      if (e->section == 10 || e->section == 15)
+        linhas.push_back(std::to_string(e->section) + " " + V(*e, "pDescCobrador") + "=" + V(*e, "pCobrador") +
+                         (e->section == 15 ? " R1=" + V(*e, "R1") : ""));
+    EXPECT_EQ(linhas, c.linhas) << (c.params.empty() ? "default" : c.params.begin()->second);
+  }
 }
 
 TEST_F(ContaReceberTest, InvoicePeriodColumnFindsInvoicesIssuedInThePeriod) {
