@@ -70,11 +70,12 @@ double TnCalculoInadimplencia::cotacao(TDateTime data) {
   auto it = cotacoes_.find(dia);
   if (it != cotacoes_.end())
     return it->second;
-  auto ds = ExecutarSQL("select VALORCOTACAO from COTACAO "
-                        "where CODIGOMOEDA = :pCodigoMoeda and DATACOTACAO = :pDataCotacao",
-                        VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}), false, true, -1);
   // A quote of 0 would divide by zero or wipe the amount: as bad as none.
-  if (ds->IsEmpty() || ds->Fields(0)->IsNull() || ds->Fields(0)->AsFloat() <= 0)
+  auto ds = ExecutarSQL("select first 1 VALORCOTACAO from COTACAO "
+                        "where CODIGOMOEDA = :pCodigoMoeda and DATACOTACAO <= :pDataCotacao and VALORCOTACAO > 0 "
+                        "order by DATACOTACAO desc",
+                        VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}), false, true, -1);
+  if (ds->IsEmpty())
     throw Exception("Cotação da moeda " + IntToStr(codigoMoeda_) + " (" + moeda().nome +
                     ") não encontrada para " + DateToStr(dia) + ".");
   return cotacoes_.emplace(dia, ds->Fields(0)->AsFloat()).first->second;

@@ -20,11 +20,13 @@
 //   value / quote(due date) x quote(base date), and interest and fine are
 //   worked out on that amount; the interest answer also carries the
 //   correction itself (amount - value), so value + interest + fine is what is
-//   owed at the base date, in local money. The quote of a date is the
-//   COTACAO row of the date chosen by MOEDA.TIPOCOTACAO: 2 the month's first
-//   day, 7 the year's 1 January, any other the date itself. An unknown
-//   currency or a missing quote raises Exception (it would otherwise print a
-//   wrong amount). Currency 0 is local money: quote 1, no correction.
+//   owed at the base date, in local money. The quote of a date is the latest
+//   COTACAO row (of a value above 0) on or before the date chosen by
+//   MOEDA.TIPOCOTACAO: 2 the month's first day, 7 the year's 1 January, any
+//   other the date itself; so a weekend or a month not yet quoted takes the
+//   quote before it. An unknown currency, or one without a quote on or before
+//   that date, raises Exception (it would otherwise print a wrong amount).
+//   Currency 0 is local money: quote 1, no correction.
 // - Any other type (the plain type, or an ordinal outside the enumeration)
 //   charges on the value as it is.
 // - Answers are not rounded: callers round their totals.

@@ -20,7 +20,7 @@ protected:
     db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO",
               {{5, "Dólar", 4, 1}, {6, "Índice", 6, 2}, {7, "Sem cotações", 2, 1}});
     db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO",
-              {{5, "2026-03-21", 4.0}, {5, "2026-03-31", 5.0},
+              {{5, "2026-03-21", 4.0}, {5, "2026-03-25", 0.0}, {5, "2026-03-31", 5.0},
                {6, "2026-01-01", 2.0}, {6, "2026-03-01", 2.5}});
     db.close();
     nDMConexao()->Open(db.path());
@@ -81,6 +81,30 @@ TEST_F(CalculoInadimplenciaTest, TableOfCases) {
   }
 }
 
+// The quote of a date is the latest one on or before it (a quote of 0 is
+// none): 1000 at 4.00 is 1250 at 5.00.
+TEST_F(CalculoInadimplenciaTest, TheLatestQuoteOnOrBeforeTheDate) {
+  struct {
+    const char *nome;
+    int moeda;
+    TDateTime base, vcto;
+    double juro, multa;
+  } casos[] = {
+      {"due on a day without a quote: 21/03's", 5, kBase, EncodeDate(2026, 3, 22), 250 + 1250 * 0.03 * 9 / 30, 25},
+      {"due on a quote of 0: 21/03's", 5, kBase, EncodeDate(2026, 3, 25), 250 + 1250 * 0.03 * 6 / 30, 25},
+      {"base date without a quote: 31/03's", 5, EncodeDate(2026, 4, 4), EncodeDate(2026, 3, 21),
+       250 + 1250 * 0.03 * 14 / 30, 25},
+      {"a month not quoted: February takes January's", 6, EncodeDate(2026, 2, 15), EncodeDate(2026, 1, 31),
+       1000 * 0.03 * 15 / 30, 20},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TnCalculoInadimplencia calc(true, c.base, c.moeda, tciCotacao);
+    EXPECT_NEAR(calc.CalcularJuro(c.vcto, 1000, 1), c.juro, 1e-9);
+    EXPECT_NEAR(calc.CalcularMulta(1000, 1), c.multa, 1e-9);
+  }
+}
+
 TEST_F(CalculoInadimplenciaTest, ShortFineFormBeforeAnyInterestChargesThePlainFine) {
   TnCalculoInadimplencia calc(true, kBase, 0, tciValor);
   EXPECT_DOUBLE_EQ(calc.CalcularMulta(1000, 1), 20.0);
@@ -95,6 +119,14 @@ TEST_F(CalculoInadimplenciaTest, MissingQuotationOrCurrencyIsAClearError) {
     FAIL() << "no error";
   } catch (const Exception &e) {
     EXPECT_STREQ(e.what(), "Cotação da moeda 7 (Sem cotações) não encontrada para 30/03/2026.");
+  }
+  // Nothing quoted on or before the due date.
+  TnCalculoInadimplencia cedo(true, kBase, 5, tciCotacao);
+  try {
+    cedo.CalcularJuro(EncodeDate(2026, 3, 20), 1000, 1);
+    FAIL() << "no error";
+  } catch (const Exception &e) {
+    EXPECT_STREQ(e.what(), "Cotação da moeda 5 (Dólar) não encontrada para 20/03/2026.");
   }
   TnCalculoInadimplencia semMoeda(true, kBase, 8, tciCotacao);
   EXPECT_THROW(semMoeda.CalcularMulta(1000, 1, kBase - 1), Exception);
