@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "Render.h"
+
 using namespace boleto;
 
 namespace {
@@ -117,4 +119,29 @@ TEST_F(BoletoTest, Bank341WithoutTheListingParameter) {
   EXPECT_EQ(V(*Boletos(r)[0], "pNfseNumero"), "");
   EXPECT_FALSE(sessao().Report().GetParams()->ParamExists("pListarNfse"));
   EXPECT_TRUE(sessao().Report().GetParams()->CheckParam()) << "the check of names is back on";
+}
+
+// The agency field as the slip's text shows it: once, as each bank's rule
+// builds it (756 puts its own " / " before the digit, 748 its post after a
+// point).
+TEST_F(BoletoTest, TheAgencyFieldShowsOnce) {
+  struct {
+    Conta conta;
+    const char *campo;
+  } casos[] = {
+      {Banco(1), "1234-5 / 3128557"},
+      {Banco(756, 3001, "9", "", "451232"), "3001 / 9 / 451232"},
+      {Banco(756, 3001, "   ", "", "451232"), "3001 / 451232"},
+      {Banco(748, 3001, "7", "1", "4512345"), "3001.01 / 45123"},
+      {Banco(748, 3001, "7", "", "4512345"), "3001.07 / 45123"},
+  };
+  const std::string rotulo = "Agência/Código do beneficiário: ";
+  for (const auto &c : casos) {
+    Provedor::conta = c.conta;
+    const std::string texto = host::RenderText(slips({Boleto()}), kNome);
+    const size_t de = texto.find(rotulo);
+    ASSERT_NE(de, std::string::npos) << texto;
+    const size_t inicio = de + rotulo.size();
+    EXPECT_EQ(TrimRight(texto.substr(inicio, texto.find(" Conta:", inicio) - inicio)), c.campo) << c.conta.banco;
+  }
 }
