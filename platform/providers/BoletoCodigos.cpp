@@ -63,10 +63,11 @@ int FatorVencimento(TDateTime vencimento) {
   return 1000 + (dias - 10000) % 9000;
 }
 
-std::string NossoNumeroComDigito(int64_t nossoNumero) {
-  if (nossoNumero < 0 || nossoNumero > 99999999999LL)
+std::string NossoNumeroComDigito(int banco, int64_t nossoNumero) {
+  const int largura = banco == 341 ? 8 : 11;
+  if (nossoNumero < 0 || IntToStr(nossoNumero).size() > static_cast<size_t>(largura))
     throw Exception("Nosso número fora do intervalo do boleto: " + IntToStr(nossoNumero));
-  const std::string numero = PreencherEsquerda(IntToStr(nossoNumero), 11, '0');
+  const std::string numero = PreencherEsquerda(IntToStr(nossoNumero), largura, '0');
   return numero + std::to_string(DigitoModulo11(numero));
 }
 

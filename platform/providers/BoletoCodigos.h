@@ -35,9 +35,12 @@ int DigitoGeralCodigoBarra(const std::string &digitos43);
 // one before the base gives 0.
 int FatorVencimento(TDateTime vencimento);
 
-// "00000000123" and its digit: 12 characters. A number outside 0..99999999999
-// raises Exception.
-std::string NossoNumeroComDigito(int64_t nossoNumero);
+// A title's our-number as its bank writes it, its check digit last: the
+// number zero-filled to the bank's width (8 digits for bank 341, whose
+// remittance shows wallet/number-digit; 11 for every other bank), then its
+// modulo-11 digit. The one rule the slip and the remittance list both show.
+// A number outside 0 and the width's largest raises Exception.
+std::string NossoNumeroComDigito(int banco, int64_t nossoNumero);
 
 // "001-9": the bank padded to 3 digits, "-" and its modulo-11 digit.
 std::string DigitaoCobranca(int banco);

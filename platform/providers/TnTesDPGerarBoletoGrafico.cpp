@@ -229,12 +229,12 @@ void TnTesDPGerarBoletoGrafico::Executar() {
     int64_t numero = qNosso->AsLargeInt();
     if (qNosso->IsNull())
       numero = proximo++;
-    const std::string nosso = NossoNumeroComDigito(numero);
     TnDadosCodigoBarra dados;
     dados.banco = qBanco->AsInteger();
+    const std::string nosso = NossoNumeroComDigito(dados.banco, numero);
     dados.agencia = qAgencia->AsLargeInt();
     dados.carteira = carteira.empty() ? qCarteira->AsString() : carteira;
-    dados.nossoNumero = nosso.substr(0, 11);
+    dados.nossoNumero = nosso.substr(0, nosso.size() - 1);
     dados.conta = qConta->AsLargeInt();
     dados.valor = qValor->AsFloat();
     dados.vencimento = qVencimento->AsDateTime();

@@ -27,9 +27,9 @@
 // CodigoClienteTxt, InscrFederalSacado, LogradSacado, EnderSacado,
 // NumEnderSacado, ComplEnderSacado, BairroEnderSacado, CepEnderSacado,
 // DDDSacado, FoneSacado, EstadoSacado, MunicSacado (payer from CLIENTE and
-// MUNICIPIO), NossoNumero (11 digits and the digit), EnderEscritorio (the
-// office's address in one line), LinhaDigitavel, CodigoBarra (see
-// BoletoCodigos.h), NomeEscritorio (the office's PESSOAFINANCEIRO.NOME),
+// MUNICIPIO), NossoNumero (the bank's digits and the check digit),
+// EnderEscritorio (the office's address in one line), LinhaDigitavel,
+// CodigoBarra (see BoletoCodigos.h), NomeEscritorio (the office's PESSOAFINANCEIRO.NOME),
 // InscrFederalCedente (its establishment's INSCRFEDERAL), DigitaoCobranca,
 // NumeroNS, SerieNS, Carteira (pCarteira, else the account's CARTEIRA),
 // ConvenioBescTRX (always null: the schema keeps no agreement code),

@@ -4,6 +4,7 @@
 
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
+#include "providers/BoletoCodigos.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
@@ -24,7 +25,8 @@ const char *const kParametros[] = {
 
 const char *const kSelect =
     "select cc.CODIGOBANCO, b.NOMEBANCO, cc.NUMEROAGENCIA, cc.NUMEROCONTA, cc.DIGITOCONTA, "
-    "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, cr.NUMERODCTOCR, cr.NOSSONUMERO, "
+    "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, cr.NUMERODCTOCR, "
+    "cast(cr.NOSSONUMERO as varchar(12)) NOSSONUMERO, "
     "cr.DATAEMISSAOCR, cr.DATAVCTOCR, cr.VALORCR, cr.CODIGOESCRIT, p.NOME NOMEESCRIT "
     "from CONTARECEBER cr "
     "join CAIXACONTA cc on cc.CODIGOCAIXACONTA = cr.CODIGOCAIXACONTA "
@@ -98,6 +100,15 @@ void TnTesDPGerarRemessa::Executar() {
   f.sql += " order by cr.NOSSONUMERO, cr.NUMERODCTOCR";
 
   auto dados = ExecutarSQL(f.sql, Variant::Array(f.valores), false, false, 0);
+  // The our-number with its bank's check digit, as the slip shows it.
+  const TField *banco = dados->FieldByName("CODIGOBANCO");
+  TField *nosso = dados->FieldByName("NOSSONUMERO");
+  for (dados->First(); !dados->Eof(); dados->Next()) {
+    dados->Edit();
+    nosso->SetAsString(NossoNumeroComDigito(banco->AsInteger(), StrToInt64(nosso->AsString())));
+    dados->Post();
+  }
+  dados->First();
   delete dados_; // leaves its owner as it goes
   dados_ = nullptr;
   dados_ = Own("cdsRemessa", std::move(dados));

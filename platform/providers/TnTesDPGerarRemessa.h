@@ -13,8 +13,9 @@
 // it: the open titles (STATUSCR other than 3, null counting as open) with an
 // our-number, in our-number order, with the columns CODIGOBANCO, NOMEBANCO,
 // NUMEROAGENCIA, NUMEROCONTA, DIGITOCONTA, CODIGOCAIXACONTA, CODIGOCLIENTE,
-// RAZAOSOCIALCLIENTE, NUMERODCTOCR, NOSSONUMERO, DATAEMISSAOCR, DATAVCTOCR,
-// VALORCR, CODIGOESCRIT, NOMEESCRIT.
+// RAZAOSOCIALCLIENTE, NUMERODCTOCR, NOSSONUMERO (text: the bank's digits and
+// the check digit, as the slip shows it, BoletoCodigos.h), DATAEMISSAOCR,
+// DATAVCTOCR, VALORCR, CODIGOESCRIT, NOMEESCRIT.
 //
 // Left out: the remittance itself. It writes no file (pCaminhoArquivo) and
 // nothing to the database, knows no layouts, and ignores pMensagem,

@@ -67,11 +67,18 @@ TEST(BoletoCodigosTest, CheckDigits) {
     EXPECT_EQ(DigitoModulo11(c.digitos), c.modulo11) << c.digitos;
     EXPECT_EQ(DigitoModulo10(c.digitos), c.modulo10) << c.digitos;
   }
-  EXPECT_EQ(NossoNumeroComDigito(123), "000000001236");
-  EXPECT_EQ(NossoNumeroComDigito(0), "000000000000");
-  EXPECT_EQ(NossoNumeroComDigito(99999999999), "999999999997");
-  EXPECT_THROW(NossoNumeroComDigito(100000000000), Exception);
-  EXPECT_THROW(NossoNumeroComDigito(-1), Exception);
+  // The our-number: bank 341 eight digits, every other bank eleven; the same digit.
+  struct {
+    int banco;
+    int64_t numero;
+    const char *texto;
+  } nossos[] = {{1, 123, "000000001236"},         {341, 123, "000001236"},         {0, 0, "000000000000"},
+                {237, 99999999999, "999999999997"}, {341, 99999999, "999999990"}};
+  for (const auto &n : nossos)
+    EXPECT_EQ(NossoNumeroComDigito(n.banco, n.numero), n.texto) << n.banco << " " << n.numero;
+  EXPECT_THROW(NossoNumeroComDigito(1, 100000000000), Exception);
+  EXPECT_THROW(NossoNumeroComDigito(341, 100000000), Exception);
+  EXPECT_THROW(NossoNumeroComDigito(1, -1), Exception);
   // The general digit is never 0: a remainder of 0 or 1 gives 1.
   EXPECT_EQ(DigitoGeralCodigoBarra("0019114800001962391234170000000000101054670"), 3);
   EXPECT_EQ(DigitoGeralCodigoBarra(std::string(43, '0')), 1);

@@ -112,7 +112,8 @@ TEST_F(RemessaProvider, AnswersTheColumnsAndOwnsTheRows) {
                         "CodigoCaixaConta", "CodigoCliente", "RazaoSocialCliente", "NumeroDctoCR", "NossoNumero",
                         "DataEmissaoCR", "DataVctoCR", "ValorCR", "CodigoEscrit", "NomeEscrit"})
     row += ds->FieldByName(c)->AsString() + "|";
-  EXPECT_EQ(row, "341|Itaú|456|12345|6|3|10|Alfa Ltda|A1|7|01/02/2025|10/03/2025|100|1|Escritório Centro|");
+  // The our-number 7 with bank 341's width and its digit, as the slip shows it.
+  EXPECT_EQ(row, "341|Itaú|456|12345|6|3|10|Alfa Ltda|A1|000000078|01/02/2025|10/03/2025|100|1|Escritório Centro|");
   p.reset();
   EXPECT_THROW(ReferencedObject<TnClientDataSet>("pCds", ref), Exception) << "freed with the provider";
 }

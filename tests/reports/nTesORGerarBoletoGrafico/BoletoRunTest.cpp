@@ -352,7 +352,7 @@ TEST_F(BoletoTest, WithTheSlipProvider) {
   EXPECT_EQ(V(*boletos[0], "pCodigoBarra"), "34192999900000100000456090000000004200123450");
   EXPECT_EQ(V(*boletos[0], "pDigitaoCobranca"), "341-7");
   EXPECT_EQ(V(*boletos[0], "pMemo"), "Juros 0,05 multa 2,00");
-  EXPECT_EQ(V(*boletos[1], "PImpNossoNumero"), "000000000507") << "numbered from pNossoNumero";
+  EXPECT_EQ(V(*boletos[1], "PImpNossoNumero"), "000000507") << "numbered from pNossoNumero, bank 341's eight digits";
   EXPECT_EQ(V(*boletos[1], "pCodigoBarra").substr(5, 4), "1000") << "the factor starts again on 22/02/2025";
   EXPECT_EQ(V(*boletos[1], "pNomeEscrit"), "Escritório Centro");
   EXPECT_EQ(V(*boletos[1], "pInscrFederalCedente"), "11222333000181");

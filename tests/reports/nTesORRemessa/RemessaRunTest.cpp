@@ -284,7 +284,7 @@ TEST_F(RemessaRun, TheProviderOnTheDatabase) {
   auto &r = run({{"pOrdem", "3"}, {"pRelatorioProcesso", ""}, {"pCodigoEscrit", "1"}, {"pContaCaixa", "3"},
                  {"pData", "01/01/2025"}, {"pCarteira", "109"}});
   EXPECT_EQ(Linhas(r), (std::vector<std::string>{
-                           "8 0010 Alfa Ltda|A1|109/12345678-8|01/02/2025|10/03/2025|100,00|0001 Escritório Centro",
+                           "8 0010 Alfa Ltda|A1|109/12345678-9|01/02/2025|10/03/2025|100,00|0001 Escritório Centro",
                            "9 1|100,00"}));
   EXPECT_EQ(valor("pImpBanco"), "341 Itaú Unibanco S.A.");
   EXPECT_EQ(valor("pImpCaixaConta"), "0003 Itaú - 0456-7");
