@@ -54,7 +54,7 @@ public:
   void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
   void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
   // The page header's handler: the column header and, grouped by type, the
-  // current group's header.
+  // current group's header, on a page that opens with a service line.
   void DoAdd(TObject *Sender, int Section);
 
 private:
@@ -89,6 +89,7 @@ private:
   std::string FTiposServico;
   double FTotalSemDesc = 0;
   TnSoma FFaturamento, FRessarcimento, FCredito, FDesconto, FGrupo, FGeral;
+  bool FImprimindoLinha = false; // a service line is printing: a page it opens gets the headers
   double FFatiaFaturamento = 0, FFatiaRessarcimento = 0, FOutros = 0;
 
   // Run, filter and queries (.cpp)

@@ -34,8 +34,11 @@ bool TnTesORServicoNotaItem::Percorrer(int total) {
     const int64_t qtd = qtdField->AsLargeInt();
     const double valor = valorField->AsFloat();
     DefinirLinha(qtd, valor);
-    if (ComLista())
+    if (ComLista()) {
+      FImprimindoLinha = true;
       RepPrintSection(10);
+      FImprimindoLinha = false;
+    }
     if (Report->CSLShowProgress(++contador, total))
       return false;
     SomarPorTipo(tipo, qtd, valor);
@@ -89,12 +92,17 @@ void TnTesORServicoNotaItem::DefinirSomaGrupo() {
 }
 
 // Between two type groups: the finished group's total, then the header of
-// the group that begins (the current row's).
+// the group that begins (the current row's). A header with no room for a
+// line under it goes to the next page, whose page header prints it.
 void TnTesORServicoNotaItem::ImprimirTotalGrupo() {
   if (!ComLista())
     return;
   DefinirSomaGrupo();
   RepPrintSection(11);
+  if (!Report->DllCanPrintSection({{13, 1}, {14, 1}, {15, 1}, {10, 1}})) {
+    Report->SetCSLIsPageEnd(true);
+    return;
+  }
   RepPrintSection(13);
   RepPrintSection(14);
   RepParam("pDescricaoTipoServico", DescTipoServico(TipoAtual()));
@@ -159,8 +167,10 @@ void TnTesORServicoNotaItem::ImprimirResumo() {
   ImprimirResumoComQtd("", FGeral);
 }
 
+// Only a page that a service line opens: a page of totals, the summary or
+// the chart alone shows no column header.
 void TnTesORServicoNotaItem::DoAdd(TObject *, int Section) {
-  if (Section != 1 || !ComLista())
+  if (Section != 1 || !FImprimindoLinha)
     return;
   RepPrintSection(9);
   if (PorTipo()) {

@@ -15,6 +15,7 @@
 #include "engine/Dialog.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 using namespace nrw;
 
@@ -411,6 +412,24 @@ TEST_F(ContaReceberTest, DefinitionReadsAsADelinquencyReport) {
         "\n                                                          Total do Cliente:                                     1.000,00          30,00          20,00       1.050,00\n",
         "\n                                                          Total do Período:                                     1.000,00          30,00          20,00       1.050,00\n"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+}
+
+// The page header's three lines end at one column, the rule's right edge,
+// in both printing modes.
+TEST_F(ContaReceberTest, ThePageHeaderEndsAtOneColumn) {
+  titulos({{1, "R1", 20, "2026-01-10", 1000.0, 1, 1}});
+  for (const char *apenasTotal : {"0", "1"}) {
+    const std::string texto = host::RenderText(
+        run(Com(kBase, {{"pApenasTotal", apenasTotal}, {"pDataBase", "09/02/2026"}})), kNome);
+    std::vector<int> larguras;
+    size_t de = texto.find("====\n") + 5; // past the page's banner
+    for (int i = 0; i < 3; ++i) {
+      const size_t ate = texto.find('\n', de);
+      larguras.push_back(Length(texto.substr(de, ate - de)));
+      de = ate + 1;
+    }
+    EXPECT_EQ(larguras, (std::vector<int>{180, 180, 180})) << texto;
+  }
 }
 
 // The dialog rules, through the headless dialog on the host's own instance.

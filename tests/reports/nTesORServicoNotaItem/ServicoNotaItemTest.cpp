@@ -3,6 +3,7 @@
 // the cancel, the decided divisions and the two faults of the selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -286,6 +287,26 @@ TEST_F(ServicoNotaItemTest, NetValueWithoutBilling) {
   EXPECT_EQ(Grafico(r), (Fatias{{"Ressarcimento", 50}})) << "deductions are never charted";
 }
 
+// On pages of 14 lines, grouped by type: the header of the second group has
+// no room for a line under it and goes with its line to page 2; page 3
+// holds the rest of the summary, without column or group header.
+TEST_F(ServicoNotaItemTest, HeadersOnlyAboveTheirLines) {
+  nota(1, 1, 10, "2025-03-10", 1, 100.0);
+  item(1, 1, 7, 300.0, 3);
+  nota(1, 2, 10, "2025-03-11", 2, 50.0);
+  TnrwDefinition def = definicao();
+  def.pageLines = 14;
+  sessao(def);
+  Lista paginas;
+  for (const TnrwRunEvent &e : run(Com(kMarco, {{"pOrdenar", "3"}, {"pTipo", "1"}})).events)
+    if (e.kind == K::PageEnd)
+      paginas.push_back("|");
+    else if (e.kind == K::Section && e.section != 1)
+      paginas.push_back(std::to_string(e.section) + (e.section == 15 ? " " + V(e, "pDescricaoTipoServico") : ""));
+  EXPECT_EQ(paginas, (Lista{"9", "15 Faturamento", "10", "10", "11", "|", "9", "15 Ressarcimento", "10", "11", "8",
+                            "16", "|", "17", "16", "16"}));
+}
+
 // By code: a service under 1 % of what was billed without deductions goes
 // into "Outros" (added last), one of 40 % gets its own slice; a discount of 30
 // shows -30,00 with a negative share and no slice.
@@ -406,23 +427,29 @@ TEST_F(ServicoNotaItemTest, BadInputRunsNoQuery) {
 }
 
 // The column header, and grouped by type the current group's header (the
-// current row's, also once the walk is over), repeat at the top of every page.
-TEST_F(ServicoNotaItemTest, EveryPageRepeatsTheHeaders) {
+// current row's), repeat at the top of every page a service line opens; a
+// page of the summary or of the chart alone has neither.
+TEST_F(ServicoNotaItemTest, EveryPageOfLinesRepeatsTheHeaders) {
   TnrwDefinition def = definicao();
   def.pageLines = 12;
   sessao(def);
   for (int n = 1; n <= 6; ++n)
     nota(1, n, 10, "2025-03-10", n % 2 ? 1 : 2, 10.0 * n);
+  // The first two sections of every page.
   auto topos = [&](const char *ordenar) {
     Lista out;
     const auto secoes = run(Com(kMarco, {{"pOrdenar", ordenar}})).Sections();
-    for (size_t i = 0; i + 2 < secoes.size(); ++i)
-      if (secoes[i]->section == 1)
-        out.push_back(std::to_string(secoes[i + 1]->section) + " " + std::to_string(secoes[i + 2]->section) +
-                      (secoes[i + 2]->section == 15 ? " " + V(*secoes[i + 2], "pDescricaoTipoServico") : ""));
+    for (size_t i = 0; i < secoes.size(); ++i) {
+      if (secoes[i]->section != 1)
+        continue;
+      std::string topo;
+      for (size_t j = i + 1; j < std::min(i + 3, secoes.size()) && secoes[j]->section != 1; ++j)
+        topo += (topo.empty() ? "" : " ") + std::to_string(secoes[j]->section) +
+                (secoes[j]->section == 15 ? " " + V(*secoes[j], "pDescricaoTipoServico") : "");
+      out.push_back(topo);
+    }
     return out;
   };
-  EXPECT_EQ(topos("3"), (Lista{"9 15 Faturamento", "9 15 Ressarcimento", "9 15 Ressarcimento",
-                               "9 15 Ressarcimento", "9 15 Ressarcimento"}));
-  EXPECT_EQ(topos("1"), (Lista{"9 10", "9 12"}));
+  EXPECT_EQ(topos("3"), (Lista{"9 15 Faturamento", "9 15 Ressarcimento", "8 16", "12"}));
+  EXPECT_EQ(topos("1"), (Lista{"9 10", "12"}));
 }
