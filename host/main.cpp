@@ -186,7 +186,7 @@ void checkParams(Options &o, const std::optional<TnrwDefinition> &def) {
     if (!def || def->parameters.empty())
       continue;
     auto it = std::find_if(def->parameters.begin(), def->parameters.end(),
-                           [&](const TnrwParamDef &p) { return SameText(p.name, name); });
+                           [&name = name](const TnrwParamDef &p) { return SameText(p.name, name); });
     if (it == def->parameters.end()) {
       std::string known;
       for (const auto &p : def->parameters)

@@ -213,7 +213,9 @@ private:
 
   std::string phone() {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld-%04ld", rnd_.range(3000, 9999), rnd_.range(0, 9999));
+    const long number = rnd_.range(0, 9999);
+    const long exchange = rnd_.range(3000, 9999);
+    std::snprintf(buf, sizeof buf, "%ld-%04ld", exchange, number);
     return buf;
   }
 
@@ -224,8 +226,10 @@ private:
   }
 
   std::string personName() {
-    return std::string(rnd_.pick(kFirstNames)) + " " + rnd_.pick(kSurnames) + " " +
-           rnd_.pick(kSurnames);
+    const std::string last = rnd_.pick(kSurnames);
+    const std::string middle = rnd_.pick(kSurnames);
+    const std::string first = rnd_.pick(kFirstNames);
+    return first + " " + middle + " " + last;
   }
 
   void referenceTables() {
@@ -319,12 +323,12 @@ private:
       address(o.code, town, true);
       address(o.code, town, false);
       for (int p = 1; p <= 2; ++p) {
-        out_.put("SOCIO", cols::Socio,
-                 {o.code, p, personName(), 1, Cpf(rnd_.range(100000000, 999999999)),
-                  Iso(DayNumber(static_cast<int>(rnd_.range(1955, 1990)),
-                                static_cast<int>(rnd_.range(1, 12)),
-                                static_cast<int>(rnd_.range(1, 28)))),
-                  o.email});
+        const std::string name = personName();
+        const std::string cpf = Cpf(rnd_.range(100000000, 999999999));
+        const int day = static_cast<int>(rnd_.range(1, 28));
+        const int month = static_cast<int>(rnd_.range(1, 12));
+        const int year = static_cast<int>(rnd_.range(1955, 1990));
+        out_.put("SOCIO", cols::Socio, {o.code, p, name, 1, cpf, Iso(DayNumber(year, month, day)), o.email});
       }
       out_.put("CFGEMPRESACAD", cols::CfgEmpresa, {o.code, o.code == 3 ? 2 : 1, 1});
       office_[o.code].series = series[o.code];
@@ -373,23 +377,30 @@ private:
       c.payer = p < 0.55 ? Payer::Punctual : p < 0.8 ? Payer::Late : p < 0.9 ? Payer::Partial
                                                                              : Payer::Defaulter;
       c.turnover = rnd_.range(500000, 40000000);
-      if (rnd_.chance(0.06))
-        c.discharge = DayNumber(options_.lastYear, static_cast<int>(rnd_.range(2, 11)),
-                                static_cast<int>(rnd_.range(1, 28)));
+      if (rnd_.chance(0.06)) {
+        const int day = static_cast<int>(rnd_.range(1, 28));
+        const int month = static_cast<int>(rnd_.range(2, 11));
+        c.discharge = DayNumber(options_.lastYear, month, day);
+      }
 
       const Town &town = rnd_.pick(kTowns);
       std::string name, fantasy, inscr;
       const std::string surname = rnd_.pick(kSurnames);
       if (c.person) {
-        name = std::string(rnd_.pick(kFirstNames)) + " " + surname + " " + rnd_.pick(kSurnames);
+        const std::string last = rnd_.pick(kSurnames);
+        const std::string first = rnd_.pick(kFirstNames);
+        name = first + " " + surname + " " + last;
         fantasy = name;
         inscr = Cpf(rnd_.range(100000000, 999999999));
       } else {
         const std::string trade = rnd_.pick(kTrades);
-        name = rnd_.chance(0.5)
-                   ? trade + " " + surname + " " + rnd_.pick(kCompanySuffixes)
-                   : surname + " & " + rnd_.pick(kSurnames) + " " + trade + " " +
-                         rnd_.pick(kCompanySuffixes);
+        if (rnd_.chance(0.5)) {
+          name = trade + " " + surname + " " + rnd_.pick(kCompanySuffixes);
+        } else {
+          const std::string suffix = rnd_.pick(kCompanySuffixes);
+          const std::string partner = rnd_.pick(kSurnames);
+          name = surname + " & " + partner + " " + trade + " " + suffix;
+        }
         fantasy = trade + " " + surname;
         inscr = Cnpj(rnd_.range(10000000, 99999999), 1);
       }
@@ -448,10 +459,12 @@ private:
     static const int dueDays[] = {5, 10, 15, 20, 25};
     k.dueDay = dueDays[rnd_.range(0, 4)];
     k.cash = rnd_.chance(0.12);
-    k.start = rnd_.chance(0.85)
-                  ? DayNumber(options_.firstYear, 1, 1)
-                  : DayNumber(static_cast<int>(rnd_.range(options_.firstYear, options_.lastYear)),
-                              static_cast<int>(rnd_.range(1, 12)), 1);
+    k.start = DayNumber(options_.firstYear, 1, 1);
+    if (!rnd_.chance(0.85)) {
+      const int month = static_cast<int>(rnd_.range(1, 12));
+      const int year = static_cast<int>(rnd_.range(options_.firstYear, options_.lastYear));
+      k.start = DayNumber(year, month, 1);
+    }
     if (c.discharge >= 0) {
       const Civil d = CivilOf(c.discharge);
       k.end = DayNumber(d.y, d.m, 1);

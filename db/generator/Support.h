@@ -9,7 +9,10 @@
 
 namespace nrw::demo {
 
-// SplitMix64: tiny, fast, and fully specified.
+// SplitMix64: tiny, fast, and fully specified. C++ leaves the order of
+// function arguments and operands open, so no two draws share one: each
+// takes a statement of its own (braced lists are ordered), and a value made
+// of several draws (a name, a date, a phone) draws its parts last to first.
 class Random {
 public:
   explicit Random(std::uint64_t seed) : state_(seed) {}

@@ -106,28 +106,77 @@ long Count(soci::session &s, const std::string &sql) {
   return n;
 }
 
-// FNV-1a over the rows of the tables that carry the movements, in key order.
+// FNV-1a over the cells of a query's rows, continuing from `h`; counts the rows.
+std::uint64_t Fnv(soci::session &s, const std::string &sql, std::uint64_t h, long *count = nullptr) {
+  soci::rowset<soci::row> rows = (s.prepare << sql);
+  for (const soci::row &r : rows) {
+    if (count) ++*count;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      for (unsigned char c : CellText(r, i) + "|") {
+        h ^= c;
+        h *= 1099511628211ull;
+      }
+    }
+  }
+  return h;
+}
+
+constexpr std::uint64_t kFnvBasis = 1469598103934665603ull;
+
+// A digest of the rows of the tables that carry the movements, in key order.
 std::uint64_t Digest(const std::string &file) {
   soci::session s("firebird", nrw::FirebirdConnectString(file));
-  std::uint64_t h = 1469598103934665603ull;
+  std::uint64_t h = kFnvBasis;
   for (const char *sql : {"select * from CLIENTE order by 1",
                           "select * from SERVICONOTA order by 1, 2, 3",
                           "select * from SERVICONOTAITEM order by 1, 2, 3, 4, 8",
                           "select * from CONTARECEBER order by 1, 2",
                           "select * from CONTARECEBIDA order by 1, 2, 3",
                           "select * from IMPOSTOCONTROLE order by 1",
-                          "select * from COTACAO order by 1, 2"}) {
-    soci::rowset<soci::row> rows = (s.prepare << sql);
-    for (const soci::row &r : rows) {
-      for (std::size_t i = 0; i < r.size(); ++i) {
-        for (unsigned char c : CellText(r, i) + "|") {
-          h ^= c;
-          h *= 1099511628211ull;
-        }
-      }
-    }
-  }
+                          "select * from COTACAO order by 1, 2"})
+    h = Fnv(s, sql, h);
   return h;
+}
+
+struct TableSum {
+  std::string table;
+  long rows;
+  std::uint64_t digest;
+};
+
+// A line of the table below, as it is written there.
+std::string Line(const TableSum &t) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "{\"%s\", %ld, 0x%016llxull},", t.table.c_str(), t.rows,
+                static_cast<unsigned long long>(t.digest));
+  return buf;
+}
+
+// Every table's row count and digest, its rows ordered by all their columns
+// but the blobs, which count by their hash.
+std::vector<TableSum> TableSums(const std::string &file) {
+  soci::session s("firebird", nrw::FirebirdConnectString(file));
+  std::map<std::string, std::pair<std::string, std::string>> queries; // table → columns, order
+  soci::rowset<soci::row> fields = (s.prepare <<
+      "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf "
+      "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE join RDB$RELATIONS r on r.RDB$RELATION_NAME = "
+      "rf.RDB$RELATION_NAME where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null "
+      "order by rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
+  for (const soci::row &f : fields) {
+    auto &[columns, order] = queries[f.get<std::string>(0)];
+    const std::string name = f.get<std::string>(1);
+    const bool blob = f.get<int>(2) == 261;
+    columns += (columns.empty() ? "" : ", ") + (blob ? "hash(" + name + ")" : name);
+    if (!blob) order += (order.empty() ? "" : ", ") + name;
+  }
+  std::vector<TableSum> sums;
+  for (const auto &[table, query] : queries) {
+    TableSum sum{table, 0, 0};
+    sum.digest = Fnv(s, "select " + query.first + " from " + table + " order by " + query.second, kFnvBasis,
+                     &sum.rows);
+    sums.push_back(sum);
+  }
+  return sums;
 }
 
 class DemoDatabase : public ::testing::Test {
@@ -394,6 +443,66 @@ TEST_F(DemoDatabase, AReturnFileBesideTheDatabase) {
   EXPECT_GT(early, 0);
   EXPECT_EQ(otherMonth, 0);
   EXPECT_EQ(otherOffice, 0);
+}
+
+// The scale-1 office, table by table: whatever moves a row of it (a change
+// to the generator, another compiler) shows here. When the change is meant,
+// the message holds the table to put in place of this one.
+TEST_F(DemoDatabase, EveryTableHoldsTheKnownRows) {
+  const std::vector<TableSum> expected = {
+      {"BANCO", 6, 0x0f636368d78723d9ull},
+      {"CAIXACONTA", 9, 0xfd87437ca016891dull},
+      {"CFGEMPRESACAD", 3, 0x1e5ab7b46c970394ull},
+      {"CFGESCRITORIO", 3, 0xd73c0be826ccef34ull},
+      {"CLIENTE", 36, 0xe913374ba58c3ff7ull},
+      {"CLIENTECOBRANCA", 2, 0xf9d73e0261a377c2ull},
+      {"CONTADOR", 2, 0x0ba9f1085f067805ull},
+      {"CONTARECEBER", 787, 0xeef1b5d5b879e812ull},
+      {"CONTARECEBIDA", 800, 0x1a06a2095d85e651ull},
+      {"COTACAO", 550, 0xae10bd205e31370eull},
+      {"EMPRESA", 39, 0x1f4c2d64cc3a0e11ull},
+      {"ENDERECO", 11, 0x1ea94beba37eec8dull},
+      {"ESCRITORIO", 3, 0xb3de724812fd380eull},
+      {"ESTAB", 44, 0x80e154c91deaaf0cull},
+      {"IMPOSTO", 10, 0xa73043e6fa3e54daull},
+      {"IMPOSTOBAIXA", 1860, 0xf34daa7b1faf3981ull},
+      {"IMPOSTOCONTROLE", 2189, 0x435017cfa9eb501cull},
+      {"MOEDA", 3, 0x89e7445cd9f7a2e9ull},
+      {"MUNICIPIO", 18, 0xe81af5a5114a0ef3ull},
+      {"OPCAOSISTEMA", 1, 0x4a659840d51a08dfull},
+      {"PESSOAENDERECO", 11, 0xdebc90ab1256722dull},
+      {"PESSOAFINANCEIRO", 44, 0x4c9b8bd18415205dull},
+      {"SERVICOCONTRATO", 37, 0x7b5fdda2be02f6f2ull},
+      {"SERVICOESCRIT", 12, 0x4076428f57ff084aull},
+      {"SERVICOFIXO", 91, 0xa43562956f26264aull},
+      {"SERVICOMUNICIPAL", 5, 0x13a720f84a585241ull},
+      {"SERVICONOTA", 870, 0xaf7a9f447156ff37ull},
+      {"SERVICONOTACOMPLEM", 870, 0xe2b27174ee645168ull},
+      {"SERVICONOTAITEM", 1998, 0xe4d2fc5bf1f3431bull},
+      {"SERVICOVARIAVEL", 341, 0xbca22a08a10590e1ull},
+      {"SNBASEIMPDET", 36, 0x9349526dfdebe55bull},
+      {"SOCIO", 63, 0x5d20988dcd57d737ull},
+      {"TIPOLOGRADOURO", 6, 0x9068dff401f37b3aull},
+      {"ZOLACERTO", 1398, 0x428cc3f98613666cull},
+      {"ZOLACERTOCX", 1259, 0x98ec5914741ae274ull},
+      {"ZOLACERTOCXTESCR", 784, 0xca8dfdf595868b0cull},
+      {"ZOLACERTOCXTESSERVICONOTA", 263, 0xe23411817516559dull},
+      {"ZOLCONTA", 7, 0xe7b1a3dfaf0a93fcull},
+      {"ZOLCONTAPAGARBAIXA", 504, 0x041cca064b230190ull},
+      {"ZOLCONTAPAGARCAB", 504, 0x09ac84ad35325e9cull},
+      {"ZOLRECIBOPAGAMENTO", 432, 0x31ff044c289411deull},
+      {"ZOLRECIBOPAGAMENTOCP", 504, 0x0b09b7c56ba42b11ull},
+  };
+  std::map<std::string, std::string> want, got;
+  for (const TableSum &t : expected) want[t.table] = Line(t);
+  std::string now;
+  for (const TableSum &t : TableSums(file())) {
+    got[t.table] = Line(t);
+    now += "      " + Line(t) + "\n";
+  }
+  for (const auto &[table, line] : want) EXPECT_EQ(got.count(table) ? got[table] : "", line) << table;
+  for (const auto &[table, line] : got) EXPECT_EQ(want.count(table), 1u) << line;
+  if (HasFailure()) ADD_FAILURE() << "the office's tables now:\n" << now;
 }
 
 TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {

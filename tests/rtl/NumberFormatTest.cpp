@@ -193,8 +193,8 @@ TEST(NumberShortcut, AgreesWithTheDecimalExpansion) {
   }
   // The last two force more integer digits than a 64-bit count has.
   const char *masks[] = {"#,##0.00", "0.00", "0", "#,##0.000", "0.####", "0000", "#,##0.00;", "##,###,##0.00",
-                         "R$ 000000000000000000000000000000.00", "0000000000000000000000000000000000000000000000000"
-                         "000000000000000000000000000000.0"};
+                         "R$ 000000000000000000000000000000.00", ("0000000000000000000000000000000000000000000000000"
+                                                                  "000000000000000000000000000000.0")};
   for (const double v : values) {
     for (const int decimals : {0, 1, 2, 3, 4, 6}) {
       const double fast = RoundValor(v, decimals), slow = detail::RoundValorExpanded(v, decimals);

@@ -179,8 +179,9 @@ TEST_F(RetornoProvedor, ABadFileNamesItself) {
       {"/nao/existe/ret.txt", "erro: Retorno: não foi possível ler o arquivo '/nao/existe/ret.txt'"},
       {arquivo, "erro: Retorno: arquivo '" + arquivo + "', linha 2: data de pagamento '31/02/2025' inválida"}};
   for (const auto &[caminho, erro] : cases) {
-    const std::string e =
-        test::ErroDe([&] { run({{"pOrdem", "3"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", caminho}}); });
+    const std::string e = test::ErroDe([&, &caminho = caminho] {
+      run({{"pOrdem", "3"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", caminho}});
+    });
     EXPECT_EQ(e.rfind(erro, 0), 0u) << e;
     EXPECT_TRUE(session->Report().Record().Sections().empty());
   }

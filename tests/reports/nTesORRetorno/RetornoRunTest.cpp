@@ -275,7 +275,7 @@ TEST_F(RetornoTest, BadOrdersAndReferences) {
     params.emplace("pClientDataSet", ReferenceText(ds.get()));
     params.emplace("pOrdem", "1");
     params.emplace("pRelatorioProcesso", "1");
-    EXPECT_EQ(test::ErroDe([&] { run(params); }), erro);
+    EXPECT_EQ(test::ErroDe([&, &params = params] { run(params); }), erro);
     EXPECT_TRUE(session->Report().Record().Sections().empty()) << erro;
   }
 
