@@ -1,6 +1,8 @@
 #include "engine/RunJson.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -14,12 +16,26 @@ namespace {
 // Buffered events go out in pieces of about this size.
 constexpr size_t kChunk = size_t{1} << 16;
 
+// Whether none of 8 bytes needs a look: no control character, quote,
+// backslash or byte above ASCII.
+bool Plain8(const char *p) {
+  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  const auto zero = [&](uint64_t v) { return (v - ones) & ~v & highs; };
+  return ((x | (x - 0x20 * ones)) & highs) == 0 && !zero(x ^ (0x22 * ones)) && !zero(x ^ (0x5C * ones));
+}
+
 // `s` as a JSON string, as nlohmann::json dumps it without ensure_ascii.
 void String(std::string &o, std::string_view s) {
   const size_t at = o.size();
   o += '"';
   size_t done = 0;
   for (size_t i = 0; i < s.size();) {
+    if (i + 8 <= s.size() && Plain8(s.data() + i)) {
+      i += 8;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
       const size_t n = Utf8CharBytes(s, i);
@@ -78,10 +94,18 @@ public:
     o_.append(static_cast<size_t>(indent_ + 2), ' ');
     return o_;
   }
-  // The next member, up to its value.
+  // The next member, up to its value; a name of this file, which needs no escapes.
   std::string &Key(std::string_view key) {
     Next();
-    String(o_, key);
+    o_ += '"';
+    o_ += key;
+    o_ += "\": ";
+    return o_;
+  }
+  // The same for a name that came with the run.
+  std::string &Name(std::string_view name) {
+    Next();
+    String(o_, name);
     o_ += ": ";
     return o_;
   }
@@ -119,7 +143,7 @@ void Object(std::string &o, int indent, const Pairs &pairs, bool unique) {
         if (a->first == name)
           last = &a->second;
     }
-    String(obj.Key(name), *last);
+    String(obj.Name(name), *last);
   }
   obj.End();
 }
