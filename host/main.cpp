@@ -476,39 +476,44 @@ struct Output {
   TnrwRunRecord *record = nullptr;
 };
 
+// What the run wrote to the database made permanent, once its output was
+// delivered whole. Answers the exit status.
+int commitHeld(bool held) {
+  if (!held)
+    return 0;
+  try {
+    nDMConexao()->EndHeld(true);
+    return 0;
+  } catch (const std::exception &e) {
+    std::cerr << "report-host: the output was delivered, but what the run wrote to the database could not be "
+                 "committed: "
+              << e.what() << "\n";
+    return 1;
+  }
+}
+
 // After the run: its output delivered whole, then what it wrote committed;
 // on any other way out both are dropped. Answers the exit status.
 int conclude(int status, Output *output, bool connected) {
   TnDMConexao &conexao = *nDMConexao();
   const bool held = connected && conexao.Holding();
-  if (output && status == 0 && StopSignal() == 0 && !output->Error().empty()) {
+  const bool delivers = output && output->delivery;
+  if (status == 0 && StopSignal() == 0 && delivers && !output->Error().empty()) {
     std::cerr << "report-host: " << output->Error() << "\n"; // a failed write the report went past
     status = 1;
   }
-  if (status == 0 && StopSignal() == 0 && !(output && output->delivery)) {
-    if (held && conexao.HeldWrites() > 0)
-      std::cerr << "report-host: --format none delivers nothing: this was a dry run, what the report wrote to "
-                   "the database was rolled back\n";
-  } else if (status == 0 && StopSignal() == 0) {
-    if (std::string why = output->Deliver(); !why.empty()) {
-      if (StopSignal() == 0)
-        std::cerr << "report-host: " << why << "\n";
-      status = 1;
-    } else if (held) {
-      try {
-        conexao.EndHeld(true);
-      } catch (const std::exception &e) {
-        std::cerr << "report-host: the output was delivered, but what the run wrote to the database could not be "
-                     "committed: "
-                  << e.what() << "\n";
-        return 1;
-      }
-      return 0;
-    } else {
-      return 0;
-    }
+  if (status == 0 && StopSignal() == 0 && delivers) {
+    const std::string why = output->Deliver();
+    if (why.empty())
+      return commitHeld(held);
+    if (StopSignal() == 0)
+      std::cerr << "report-host: " << why << "\n";
+    status = 1;
   }
-  if (output && (status != 0 || StopSignal() != 0))
+  if (status == 0 && StopSignal() == 0 && held && conexao.HeldWrites() > 0)
+    std::cerr << "report-host: --format none delivers nothing: this was a dry run, what the report wrote to the "
+                 "database was rolled back\n";
+  if (delivers && (status != 0 || StopSignal() != 0))
     output->Abandon();
   if (held)
     conexao.EndHeld(false);

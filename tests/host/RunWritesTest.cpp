@@ -20,12 +20,11 @@
 
 extern char **environ;
 
+namespace {
+
 namespace fs = std::filesystem;
-using nrw::test::HostResult;
 using nrw::test::RunHost;
 using nrw::test::Slurp;
-
-namespace {
 
 // A printer started in the background whose output goes to a FIFO the test
 // reads only when it wants: until then the run waits, in its middle, with
@@ -127,7 +126,7 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
       {" --out " + dir + "/" + std::string(250, 'x'), "", 1, "cannot create a temporary file in " + dir},
   };
   for (const auto &c : cases) {
-    HostResult r = RunHost(Printer(c.args), c.stdoutTo);
+    const auto r = RunHost(Printer(c.args), c.stdoutTo);
     EXPECT_EQ(r.status, c.status) << c.args << c.stdoutTo << "\n" << r.err;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << c.stdoutTo << "\n" << r.err;
     EXPECT_EQ(Marks(), "") << c.args << c.stdoutTo;
@@ -136,7 +135,7 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
 
 TEST_F(RunWrites, ARunMarksWhatItsOutputShows) {
   const std::string out = dir + "/notas.txt";
-  HostResult r = RunHost(Printer(" --out " + out));
+  const auto r = RunHost(Printer(" --out " + out));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3}));
   EXPECT_EQ(Marks(), "1,2,3");
@@ -167,7 +166,7 @@ TEST_F(RunWrites, ASecondPrinterOfTheSameInvoicesGivesUp) {
   BlockedPrinter first(Printer(" --param pQuantCopias=30"), dir);
   ASSERT_TRUE(first.Printing());
   const std::string out = dir + "/segunda.txt";
-  HostResult second = RunHost(Printer(" --lock-wait 1 --out " + out));
+  const auto second = RunHost(Printer(" --lock-wait 1 --out " + out));
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err, "report-host: these invoices are being printed by another run (waited up to 1 s for it); "
                         "nothing was marked: try again when it has finished\n");
