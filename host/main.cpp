@@ -548,7 +548,9 @@ int run(Options &o) {
   // Nothing is rendered: the run's events are counted, not kept.
   if (o.format == "none")
     report.Record().KeepEvents(false);
-  bool terminal = isatty(STDERR_FILENO);
+  // Progress shows on a terminal, unless the pages go to that terminal as they print.
+  bool terminal = isatty(STDERR_FILENO) &&
+                  !(o.format != "none" && target.kind == host::OutputTarget::Kind::Stdout && isatty(STDOUT_FILENO));
   if (terminal)
     report.SetProgressHandler([](int p, int t) {
       std::fprintf(stderr, "\r%d/%d", p, t);
