@@ -284,8 +284,12 @@ void TnrwJsonEvents::Add(const TnrwRunEvent &e) {
 void TnrwJsonEvents::Flush() {
   if (buf_.empty())
     return;
+  // What a failed write did not take is not kept for the next one.
+  struct Clear {
+    std::string &buf;
+    ~Clear() { buf.clear(); }
+  } clear{buf_};
   out_.Write(buf_);
-  buf_.clear();
 }
 
 std::string TnrwJsonEvents::Head(const std::string &report, const std::string &version, int pages, bool empty) {
