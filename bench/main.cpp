@@ -2,7 +2,7 @@
 // (output discarded) against the SQL that run executed, replayed with the
 // same values through the same connection and fetched completely.
 //
-//   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]
+//   nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements] [--format text|json]
 //   nrw-bench --list   (name, report, then each parameter as NAME=VALUE)
 //
 // One line per case on standard output, fields "name=value" separated by tabs:
@@ -15,6 +15,13 @@
 // files, with the few database pages a run writes), remembered (single-value
 // lookups the first run had answered from memory), maxrss_kb (the process's
 // peak).
+//
+// With --format text|json the runs are rendered as report-host renders them,
+// into a sink that discards the output: each case alternates runs of
+// --format none and of that format, and prints format, none_ms and
+// format_ms (medians), ratio_format (the median of each pair's format /
+// none), base_kb, none_peak_kb and format_peak_kb (each kind of run's peak
+// of the process), output_kb (what one run rendered) and maxrss_kb.
 #include <ibase.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -32,6 +39,7 @@
 
 #include "HandedDataSets.h"
 #include "ReportSession.h"
+#include "RunOutput.h"
 #include "app/Conexao.h"
 #include "app/FbStatement.h"
 #include "app/Queries.h"
@@ -273,12 +281,21 @@ long PeakKb() {
 struct ReportRun {
   double ms = 0;
   size_t sections = 0;
+  long long rendered = 0; // bytes of output
+};
+
+// Output that is only counted.
+struct Discard : TnrwTextSink {
+  long long bytes = 0;
+  void Write(std::string_view text) override { bytes += static_cast<long long>(text.size()); }
 };
 
 // One run on a fresh session, as report-host runs it (through Imprimir, or on
-// the dialog's instance when its handler stays installed); `log` (when given)
-// receives its statements.
-ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<StatementLogEntry> *log) {
+// the dialog's instance when its handler stays installed), its output rendered
+// in `format` into a sink that discards it; `log` (when given) receives its
+// statements.
+ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<StatementLogEntry> *log,
+                    const std::string &format = "none") {
   const std::string plugin = host::PluginPath(pluginDir, c.report);
   const std::string defPath = host::DefinitionPath(pluginDir, c.report);
   std::optional<TnrwDefinition> def;
@@ -286,6 +303,12 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
     def = LoadDefinition(defPath);
   host::ReportSession session(plugin, def);
   session.Report().Record().KeepEvents(false); // as report-host --format none
+  Discard discard;
+  std::optional<host::RunOutput> output;
+  if (format != "none") {
+    output.emplace(format, 1, session, discard, discard);
+    session.Report().Record().StreamTo(&*output);
+  }
   session.OpenDialog();
   for (const auto &[name, value] : c.params)
     session.SetParam(name, Expand(value));
@@ -302,11 +325,16 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
     handed.Hand(session);
     session.OpenQuery();
     session.Run();
+    if (output)
+      output->Finish([] {});
   } catch (...) {
     nDMConexao()->SetStatementLog(nullptr);
+    session.Report().Record().StreamTo(nullptr);
     throw;
   }
   r.ms = MsSince(t0);
+  r.rendered = discard.bytes;
+  session.Report().Record().StreamTo(nullptr);
   nDMConexao()->SetStatementLog(nullptr);
   r.sections = session.Report().Record().Count(TnrwRunEvent::Kind::Section);
   return r;
@@ -630,13 +658,47 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   return 0;
 }
 
+// Runs of --format none and of `format` alternate; each pair's ratio counts.
+int BenchFormat(const Case &c, const std::string &pluginDir, int runs, const std::string &format) {
+  RunReport(c, pluginDir, nullptr, format); // warms the caches; not counted
+  ResetPeak();
+  const long base = PeakKb();
+  std::vector<double> none, rendered, ratios;
+  long nonePeak = -1, formatPeak = -1;
+  long long output = 0;
+  double spent = 0;
+  for (int i = 0; i < runs || (spent < 1000 && i < 99); ++i) {
+    const bool peaks = ResetPeak();
+    none.push_back(RunReport(c, pluginDir, nullptr).ms);
+    if (peaks)
+      nonePeak = std::max(nonePeak, PeakKb());
+    ResetPeak();
+    const ReportRun r = RunReport(c, pluginDir, nullptr, format);
+    if (peaks)
+      formatPeak = std::max(formatPeak, PeakKb());
+    rendered.push_back(r.ms);
+    output = r.rendered;
+    ratios.push_back(none.back() > 0 ? r.ms / none.back() : 0.0);
+    spent += none.back() + r.ms;
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("case=%s\tformat=%s\tnone_ms=%.1f\tformat_ms=%.1f\tratio_format=%.2f\tbase_kb=%ld\tnone_peak_kb=%ld\t"
+              "format_peak_kb=%ld\toutput_kb=%lld\tmaxrss_kb=%ld\n",
+              c.name.c_str(), format.c_str(), Median(none), Median(rendered), Median(ratios), base, nonePeak,
+              formatPeak, output / 1024, ru.ru_maxrss);
+  std::fflush(stdout);
+  return 0;
+}
+
 const char *const kUsage = "usage: nrw-bench --db FILE [--plugins DIR] [--runs N] [--case NAME]... [--statements]\n"
+                           "                 [--format text|json]\n"
                            "       nrw-bench --list\n";
 
 } // namespace
 
 int main(int argc, char **argv) {
-  std::string db, pluginDir = DefaultPluginDir();
+  std::string db, pluginDir = DefaultPluginDir(), format = "none";
   int runs = 5;
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
@@ -670,7 +732,13 @@ int main(int argc, char **argv) {
       }
     } else if (a == "--statements")
       gStatements = true;
-    else if (a == "--case")
+    else if (a == "--format") {
+      format = value();
+      if (format != "none" && format != "text" && format != "json") {
+        std::fprintf(stderr, "nrw-bench: --format must be none, text or json, not '%s'\n", format.c_str());
+        return 2;
+      }
+    } else if (a == "--case")
       names.push_back(value());
     else {
       std::fprintf(stderr, "nrw-bench: unexpected argument '%s'\n%s", a.c_str(), kUsage);
@@ -696,7 +764,10 @@ int main(int argc, char **argv) {
     host::InstallPluginModuleResolver(pluginDir);
     for (const Case *c : chosen) {
       try {
-        Bench(*c, pluginDir, runs);
+        if (format == "none")
+          Bench(*c, pluginDir, runs);
+        else
+          BenchFormat(*c, pluginDir, runs, format);
       } catch (const std::exception &e) {
         std::fprintf(stderr, "nrw-bench: %s: %s\n", c->name.c_str(), e.what());
         status = 1;

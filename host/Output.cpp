@@ -1,95 +1,307 @@
 #include "Output.h"
 
 #include "app/DatabaseFile.h"
+#include "rtl/Stop.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace nrw::host {
 namespace {
 
+constexpr size_t kBuffer = size_t{1} << 16;
 
-std::string Why(const std::string &what) { return what + ": " + std::strerror(errno); }
+std::string Why(const std::string &what, int err = errno) { return what + ": " + std::strerror(err); }
+
+std::string FolderOf(const std::string &path) {
+  const fs::path p(path);
+  return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+// Writes all of it; a descriptor that would block is waited for, the stop
+// checked meanwhile, or (patience >= 0) that many milliseconds at most. The
+// errno of a failure, 0 when all went; `done` counts the bytes written.
+int WriteAll(int fd, const char *data, size_t size, size_t *done = nullptr, int patience = -1) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      if (done)
+        *done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      if (patience == 0)
+        return EAGAIN;
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, patience < 0 ? 200 : std::min(patience, 200));
+      if (patience < 0)
+        CheckStop();
+      else
+        patience = std::max(0, patience - 200);
+    } else if (n == 0 || errno != EINTR) {
+      return n == 0 ? EIO : errno;
+    }
+  }
+  return 0;
+}
 
 } // namespace
 
-std::string CheckOutputTarget(const std::string &out, const std::string &db) {
-  if (out.empty())
-    return "";
+OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
+  OutputTarget t;
+  if (out.empty() || out == "-")
+    return t;
+  std::string path = out;
+  struct stat st = {};
+  bool exists = true;
+  for (int links = 0;; ++links) {
+    if (lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) {
+        t.refused = Why("--out " + out);
+        return t;
+      }
+      exists = false;
+      break;
+    }
+    if (!S_ISLNK(st.st_mode))
+      break;
+    struct stat to = {};
+    if (links == 40) {
+      t.refused = "--out " + out + ": too many symbolic links";
+      return t;
+    }
+    // A link to a stream, such as /dev/stdout, is opened where it leads.
+    if (stat(path.c_str(), &to) == 0 && (S_ISCHR(to.st_mode) || S_ISFIFO(to.st_mode))) {
+      t.kind = OutputTarget::Kind::InPlace;
+      t.path = path;
+      return t;
+    }
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) {
+      t.refused = "--out " + out + ": " + ec.message();
+      return t;
+    }
+    path = next.is_absolute() ? next.string() : (fs::path(FolderOf(path)) / next).string();
+  }
+  const std::string named = "--out " + out + (path == out ? "" : " (a link to " + path + ")");
+  t.path = path;
+  if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    t.kind = OutputTarget::Kind::InPlace;
+    return t;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {
+    t.refused = named + (S_ISDIR(st.st_mode)    ? " is a folder"
+                         : S_ISSOCK(st.st_mode) ? " is a socket"
+                         : S_ISBLK(st.st_mode)  ? " is a block device"
+                                                : " is not a file");
+    return t;
+  }
+  if (exists && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))) {
+    t.refused = named + " is an executable file: a report's output does not replace it";
+    return t;
+  }
   std::error_code ec;
-  const fs::path target(out);
-  if (fs::is_directory(target, ec))
-    return "--out " + out + " is a folder";
-  if (!db.empty() && !IsServerConnection(db) && fs::exists(target, ec) && fs::equivalent(target, fs::path(db), ec))
-    return "--out " + out + " is the database file itself: the report would replace it";
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (exists && !db.empty() && !IsServerConnection(db) && fs::equivalent(fs::path(path), fs::path(db), ec)) {
+    t.refused = named + " is the database file itself: the report would replace it";
+    return t;
+  }
+  const std::string folder = FolderOf(path);
   if (!fs::is_directory(folder, ec))
-    return "--out " + out + ": folder " + folder.string() + " does not exist";
-  if (access(folder.c_str(), W_OK | X_OK) != 0)
-    return "--out " + out + ": folder " + folder.string() + " is not writable";
-  if (fs::exists(target, ec) && access(target.c_str(), W_OK) != 0)
-    return "--out " + out + " is not writable";
-  return "";
+    t.refused = named + ": folder " + folder + " does not exist";
+  else if (access(folder.c_str(), W_OK | X_OK) != 0)
+    t.refused = named + ": folder " + folder + " is not writable";
+  else if (exists && access(path.c_str(), W_OK) != 0)
+    t.refused = named + " is not writable";
+  t.kind = OutputTarget::Kind::Replace;
+  return t;
 }
 
-std::string WriteFileAtomically(const std::string &path, const std::string &text) {
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0)
-    return Why("cannot create a temporary file in " + folder.string());
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      const std::string why = Why("cannot write " + path);
-      close(fd);
-      unlink(tmp.c_str());
-      return why;
-    }
-    done += static_cast<size_t>(n);
+Spool::Spool(const std::string &folder) {
+  fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string name = (fs::path(folder) / ".nrw-spool.XXXXXX").string();
+    fd_ = mkstemp(name.data());
+    if (fd_ >= 0)
+      unlink(name.c_str());
   }
+  if (fd_ < 0)
+    throw OutputError(Why("cannot create a temporary file in " + folder));
+}
+
+Spool::~Spool() { close(fd_); }
+
+void Spool::Write(std::string_view text) {
+  if (const int err = WriteAll(fd_, text.data(), text.size()))
+    throw OutputError(Why("cannot write a temporary file", err));
+}
+
+Delivery::Delivery(const OutputTarget &target) : target_(target) {
+  switch (target_.kind) {
+  case OutputTarget::Kind::Stdout:
+    fd_ = STDOUT_FILENO;
+    break;
+  case OutputTarget::Kind::Replace: {
+    const fs::path p(target_.path);
+    tmp_ = (fs::path(FolderOf(target_.path)) / ("." + p.filename().string() + ".XXXXXX")).string();
+    fd_ = mkstemp(tmp_.data());
+    if (fd_ < 0) {
+      tmp_.clear();
+      throw OutputError(Why("cannot create a temporary file in " + FolderOf(target_.path)));
+    }
+    break;
+  }
+  case OutputTarget::Kind::InPlace:
+    // Not blocking: a FIFO nobody reads yet is waited for, and so is a full
+    // one, with the stop checked.
+    while ((fd_ = open(target_.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0) {
+      if (errno != ENXIO && errno != EINTR)
+        throw OutputError(Why("cannot open " + target_.path));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      CheckStop();
+    }
+    struct stat st = {};
+    if (fstat(fd_, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+      close(fd_);
+      fd_ = -1;
+      throw OutputError(target_.path + " is no longer a device or a FIFO");
+    }
+    break;
+  }
+}
+
+Delivery::~Delivery() {
+  if (target_.kind != OutputTarget::Kind::Stdout && fd_ >= 0)
+    close(fd_);
+  if (!tmp_.empty())
+    unlink(tmp_.c_str());
+}
+
+void Delivery::fail(const std::string &why) {
+  error_ = why;
+  buf_.clear();
+  throw OutputError(why);
+}
+
+void Delivery::put(const char *data, size_t size) {
+  size_t done = 0;
+  // Bytes that reached a stream count, however the write ends (a stop).
+  struct Reached {
+    Delivery &d;
+    const size_t &done;
+    ~Reached() { d.started_ = d.started_ || (done > 0 && d.target_.kind != OutputTarget::Kind::Replace); }
+  } reached{*this, done};
+  if (const int err = WriteAll(fd_, data, size, &done))
+    fail(Why(target_.kind == OutputTarget::Kind::Stdout ? "cannot write the output" : "cannot write " + target_.path,
+             err));
+}
+
+void Delivery::flush() {
+  if (!error_.empty() || buf_.empty())
+    return;
+  put(buf_.data(), buf_.size());
+  buf_.clear();
+}
+
+void Delivery::Write(std::string_view text) {
+  if (!error_.empty())
+    return;
+  buf_ += text;
+  if (buf_.size() >= kBuffer)
+    flush();
+}
+
+void Delivery::Append(const Spool &spool) {
+  flush();
+  if (!error_.empty())
+    return;
+  off_t at = 0;
+  // Between two files the kernel copies (or shares) the blocks itself.
+  if (target_.kind == OutputTarget::Kind::Replace) {
+    for (ssize_t n; (n = copy_file_range(spool.Fd(), &at, fd_, nullptr, size_t{1} << 26, 0)) != 0;) {
+      if (n < 0) {
+        if (at == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+          break; // copied below
+        fail(Why("cannot write " + target_.path));
+      }
+      CheckStop();
+    }
+  }
+  std::string chunk(size_t{1} << 20, '\0');
+  for (ssize_t n; (n = pread(spool.Fd(), chunk.data(), chunk.size(), at)) != 0; at += n) {
+    if (n < 0)
+      fail(Why("cannot read a temporary file"));
+    put(chunk.data(), static_cast<size_t>(n));
+    CheckStop();
+  }
+}
+
+void Delivery::Deliver() {
+  flush();
+  if (!error_.empty())
+    throw OutputError(error_);
+  if (target_.kind == OutputTarget::Kind::InPlace) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0)
+      fail(Why("cannot write " + target_.path));
+  }
+  if (target_.kind != OutputTarget::Kind::Replace)
+    return;
   // An older file keeps its permissions; a new one gets those a plain
   // creation would give it.
   struct stat old = {};
-  if (stat(path.c_str(), &old) == 0) {
-    fchmod(fd, old.st_mode & 07777);
+  if (stat(target_.path.c_str(), &old) == 0) {
+    fchmod(fd_, old.st_mode & 07777);
   } else {
     const mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd_, 0666 & ~mask);
   }
-  if (fsync(fd) != 0 || close(fd) != 0) {
-    const std::string why = Why("cannot write " + path);
-    unlink(tmp.c_str());
-    return why;
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string why = Why("cannot replace " + path);
-    unlink(tmp.c_str());
-    return why;
-  }
-  return "";
+  const int fd = fd_;
+  fd_ = -1;
+  if (fsync(fd) != 0 || close(fd) != 0)
+    fail(Why("cannot write " + target_.path));
+  if (std::rename(tmp_.c_str(), target_.path.c_str()) != 0)
+    fail(Why("cannot replace " + target_.path));
+  tmp_.clear();
 }
 
-std::string WriteStdout(const std::string &text) {
-  if (text.empty())
-    return "";
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-    return Why("cannot write the output");
-  return "";
+void Delivery::Abandon(std::string_view lastLine) {
+  if (target_.kind == OutputTarget::Kind::Replace) {
+    if (fd_ >= 0)
+      close(fd_);
+    fd_ = -1;
+    if (!tmp_.empty())
+      unlink(tmp_.c_str());
+    tmp_.clear();
+    return;
+  }
+  buf_.clear();
+  // A reader that does not take the line within a second does not get it.
+  if (started_ && error_.empty() && fd_ >= 0)
+    WriteAll(fd_, lastLine.data(), lastLine.size(), nullptr, 1000);
+}
+
+std::string Delivery::SpoolFolder() const {
+  if (target_.kind == OutputTarget::Kind::Replace)
+    return FolderOf(target_.path);
+  const char *tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
 }
 
 } // namespace nrw::host

@@ -1,21 +1,88 @@
 #pragma once
-// Writing what a run produced without destroying anything the user named.
+// Where a run's output goes, without destroying anything the user named.
+//
+// --out PATH: a path that does not exist, or a regular file without execute
+// bits, is replaced whole through a temporary file beside it, renamed over it
+// once the output is complete; a character device or a FIFO (/dev/null, a
+// pipe) is opened and written in place; a symbolic link is followed to its
+// target, to which these rules apply. Anything else (an executable, a folder,
+// a socket, the database file itself) is refused. No --out, or "-", is
+// standard output.
+#include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "engine/RunRecord.h"
 
 namespace nrw::host {
 
-// A fault of the command line's files, found before anything runs ("" = none):
-// --out naming the database file itself (also through another path or a
-// link), a folder, or a place this user cannot write.
-std::string CheckOutputTarget(const std::string &out, const std::string &db);
+// A write that failed, or a file that could not be made.
+class OutputError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
-// Writes `text` to `path` through a temporary file in the same folder renamed
-// over it, so an older file is replaced only by a complete one. Answers ""
-// or the reason it failed (the older file then stays as it was).
-std::string WriteFileAtomically(const std::string &path, const std::string &text);
+struct OutputTarget {
+  enum class Kind { Stdout, Replace, InPlace };
+  Kind kind = Kind::Stdout;
+  std::string path;    // Replace: the file replaced (a link's target); InPlace: the path opened
+  std::string refused; // why the path cannot take the output ("" = it can)
+};
 
-// Writes `text` to standard output; "" or the reason it failed (a full device,
-// a closed pipe).
-std::string WriteStdout(const std::string &text);
+// What --out `out` names, checked before anything runs.
+OutputTarget CheckOutputTarget(const std::string &out, const std::string &db);
+
+// Bytes kept in an unnamed file until they can follow what must come before
+// them.
+class Spool : public TnrwTextSink {
+public:
+  explicit Spool(const std::string &folder); // OutputError when it cannot be made
+  ~Spool() override;
+  Spool(const Spool &) = delete;
+  Spool &operator=(const Spool &) = delete;
+  void Write(std::string_view text) override;
+  int Fd() const { return fd_; }
+
+private:
+  int fd_ = -1;
+};
+
+// One run's output on its way to its target, buffered. A failed write throws
+// OutputError once; later writes are dropped, and Error() tells why.
+class Delivery : public TnrwTextSink {
+public:
+  explicit Delivery(const OutputTarget &target); // opens it; OutputError when it cannot
+  ~Delivery() override;                          // an undelivered temporary file is removed
+  Delivery(const Delivery &) = delete;
+  Delivery &operator=(const Delivery &) = delete;
+
+  void Write(std::string_view text) override;
+  // Everything `spool` holds, after what was written.
+  void Append(const Spool &spool);
+  // The output complete: the temporary file renamed over the target, or the
+  // stream flushed. OutputError when that fails.
+  void Deliver();
+  // The run ends without its output: the temporary file removed; a stream
+  // that already received bytes gets `lastLine` (its reader sees it is cut).
+  void Abandon(std::string_view lastLine);
+
+  // Bytes reached a stream (standard output, a device, a FIFO).
+  bool Started() const { return started_; }
+  const std::string &Error() const { return error_; }
+  // A folder for a spool: the target's own, or the temporary one for a stream.
+  std::string SpoolFolder() const;
+
+private:
+  void flush();
+  void put(const char *data, size_t size);
+  void fail(const std::string &why);
+
+  OutputTarget target_;
+  int fd_ = -1;
+  std::string tmp_; // Replace: the temporary file
+  std::string buf_;
+  bool started_ = false;
+  std::string error_;
+};
 
 } // namespace nrw::host

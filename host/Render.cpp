@@ -1,81 +1,133 @@
 #include "Render.h"
 
-#include <sstream>
-
 #include "chart/Chart.h"
+#include "rtl/StrUtils.h"
 
 namespace nrw::host {
 
 namespace {
 
-std::string generic(const TnrwRunEvent &e) {
-  std::string line = "[" + std::string(e.label ? "etiqueta " : "seção ") + std::to_string(e.section) + "]";
-  for (const auto &[name, value] : e.values)
-    line += " " + name + "=" + value;
-  return line;
+// Appends `s` with control characters as blanks and ill-formed bytes as U+FFFD.
+void Printable(std::string &o, std::string_view s) {
+  size_t done = 0;
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      ++i;
+      continue;
+    }
+    size_t start = 1;
+    const size_t n = Utf8CharBytes(s, i, &start);
+    // C1 controls (U+0080 to U+009F) are controls as well.
+    const bool control = c < 0x20 || c == 0x7F || (c == 0xC2 && n == 2 && static_cast<unsigned char>(s[i + 1]) < 0xA0);
+    if (n > 1 && !control) {
+      i += n;
+      continue;
+    }
+    o.append(s.data() + done, i - done);
+    o += control ? " " : "\xEF\xBF\xBD";
+    i += n > 0 ? n : start;
+    done = i;
+  }
+  o.append(s.data() + done, s.size() - done);
+}
+
+void Line(std::string &o, std::string_view s) {
+  Printable(o, s);
+  o += '\n';
 }
 
 } // namespace
 
-std::string RenderText(const TnrwRunRecord &record, const std::string &report) {
-  std::ostringstream out;
+TextPages::TextPages(std::string report, std::string banner, TnrwTextSink &out)
+    : report_(std::move(report)), banner_(std::move(banner)), out_(out), lastReport_(report_) {}
+
+void TextPages::emit() {
+  if (text_.empty())
+    return;
+  out_.Write(text_);
+  text_.clear();
+}
+
+void TextPages::Add(const TnrwRunEvent &e) {
   using K = TnrwRunEvent::Kind;
-  int lastPage = 0;
-  std::string lastReport = report;
-  bool messages = false;
-  for (const auto &e : record.events) {
-    switch (e.kind) {
-    case K::Pass:
-      if (e.position > 1)
-        out << "\n#### passada " << e.position << " ####\n";
-      lastPage = 0;
-      break;
-    case K::NestedBegin:
-      out << ">>> " << e.detail << "\n";
-      lastPage = 0;
-      break;
-    case K::NestedEnd:
-      out << "<<< " << e.detail << "\n";
-      lastPage = -1;
-      break;
-    case K::Section:
-      if (e.page != lastPage || e.report != lastReport) {
-        if (lastPage > 0 && e.report == lastReport)
-          out << "\f\n";
-        out << "==== " << (e.report.empty() ? report : e.report) << " - página " << e.pageNo
-            << " ====\n";
-        lastPage = e.page;
-        lastReport = e.report;
+  switch (e.kind) {
+  case K::Pass:
+    emit();
+    // A later pass is marked where an earlier one's pages precede it.
+    if (e.position > 1 && rendered_)
+      text_ += "\n#### passada " + std::to_string(e.position) + " ####\n";
+    lastPage_ = 0;
+    break;
+  case K::NestedBegin:
+  case K::NestedEnd:
+    emit();
+    text_ += e.kind == K::NestedBegin ? ">>> " : "<<< ";
+    Line(text_, e.detail);
+    lastPage_ = e.kind == K::NestedBegin ? 0 : -1;
+    rendered_ = true;
+    break;
+  case K::PageEnd:
+    emit();
+    break;
+  case K::Section:
+    if (e.page != lastPage_ || e.report != lastReport_) {
+      if (lastPage_ > 0 && e.report == lastReport_)
+        text_ += "\f\n";
+      text_ += "==== ";
+      Printable(text_, e.report.empty() || e.report == report_ ? banner_ : e.report);
+      text_ += " - página " + std::to_string(e.pageNo) + " ====\n";
+      lastPage_ = e.page;
+      lastReport_ = e.report;
+    }
+    if (!e.defined) {
+      text_ += "[" + std::string(e.label ? "etiqueta " : "seção ") + std::to_string(e.section) + "]";
+      for (const auto &[name, value] : e.values) {
+        text_ += ' ';
+        Printable(text_, name);
+        text_ += '=';
+        Printable(text_, value);
       }
-      if (!e.defined)
-        out << generic(e) << "\n";
-      else
-        for (const auto &line : e.lines)
-          out << line << "\n";
-      // A chart shows as its points, one line each, under the section's lines.
-      for (const TnrwObjectState &o : e.objects)
-        if (o.chart && o.visible)
-          for (const std::string &line : o.chart->TextLines())
-            out << line << "\n";
-      break;
-    case K::Message:
-    case K::MessageBox:
-      messages = true;
-      break;
-    default:
-      break;
+      text_ += '\n';
+    } else {
+      for (const auto &line : e.lines)
+        Line(text_, line);
     }
+    // A chart shows as its points, one line each, under the section's lines.
+    for (const TnrwObjectState &o : e.objects)
+      if (o.chart && o.visible)
+        for (const std::string &line : o.chart->TextLines())
+          Line(text_, line);
+    rendered_ = true;
+    break;
+  case K::Message:
+  case K::MessageBox: {
+    std::string m = e.kind == K::MessageBox ? "Caixa de mensagem: " : e.msgKind == 0 ? "Erro: " : "Aviso: ";
+    Line(m, e.text);
+    messages_.push_back(std::move(m));
+    break;
   }
-  if (messages) {
-    out << "\nMensagens:\n";
-    for (const auto &e : record.events) {
-      if (e.kind == K::Message)
-        out << (e.msgKind == 0 ? "Erro: " : "Aviso: ") << e.text << "\n";
-      else if (e.kind == K::MessageBox)
-        out << "Caixa de mensagem: " << e.text << "\n";
-    }
+  default:
+    break;
   }
-  return out.str();
+}
+
+void TextPages::Finish() {
+  if (!messages_.empty()) {
+    text_ += "\nMensagens:\n";
+    for (const std::string &m : messages_)
+      text_ += m;
+  }
+  emit();
+}
+
+std::string RenderText(const TnrwRunRecord &record, const std::string &report, const std::string &banner) {
+  TnrwTextBuffer out;
+  TextPages pages(report, banner.empty() ? report : banner, out);
+  for (const auto &e : record.events)
+    pages.Add(e);
+  pages.Finish();
+  return out.text;
 }
 
 } // namespace nrw::host

@@ -37,6 +37,12 @@ std::string ReportSession::Versao() const {
   return cls ? cls->Versao() : std::string();
 }
 
+std::string ReportSession::Banner() const {
+  const std::string plugin = std::filesystem::path(library_->path()).stem().string();
+  const std::string &title = report_->Definition().title;
+  return title.empty() ? plugin : plugin + " - " + title;
+}
+
 TnrwBaseDll &ReportSession::Instance() {
   if (!instance_) {
     auto *cls = library_->ClassDll();

@@ -35,6 +35,8 @@ public:
   TnrwReport &Report() { return *report_; }
   const PluginLibrary &Library() const { return *library_; }
   std::string Versao() const;
+  // The report as page banners name it: its plug-in and its definition's title.
+  std::string Banner() const;
   // The host's own instance (made on first use from ClassDll's class).
   TnrwBaseDll &Instance();
 

@@ -10,6 +10,9 @@
 namespace nrw::host {
 
 void InstallStopHandlers() {
+  // A reader that closed its pipe makes a failed write, which rolls the run
+  // back and says so, rather than the silent end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGINT);

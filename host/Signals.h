@@ -6,7 +6,8 @@ namespace nrw::host {
 // Blocks SIGINT and SIGTERM in this thread, and so in every thread started
 // after it (the database client starts several, and its own handlers would
 // shut the engine down under a running statement), and takes them on a thread
-// of its own that records the stop. Call it first thing in main.
+// of its own that records the stop; ignores SIGPIPE. Call it first thing in
+// main.
 void InstallStopHandlers();
 
 } // namespace nrw::host

@@ -4,13 +4,16 @@
 //   report-host describe NAME [--plugins DIR] [--definition FILE] [--db FILE]
 //   report-host run NAME --db FILE [--param NAME=VALUE]... [--definition FILE]
 //                        [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]
-//                        [--dataset NAME=SELECT...]...
+//                        [--dataset NAME=SELECT...]... [--lock-wait SECONDS]
 //   report-host --help
 //
+// The output is written while the run prints. What the run wrote to the
+// database is committed only once its output was delivered whole.
+//
 // Exit status: 0 done, 1 the report raised or its output could not be
-// written (a report's error still writes what it printed), 2 bad command
-// line, plug-in, definition or parameter (nothing ran), 130 / 143 stopped by
-// SIGINT / SIGTERM (nothing written).
+// written (an --out file is then left as it was, the run's writes are rolled
+// back), 2 bad command line, plug-in, definition or parameter (nothing ran),
+// 130 / 143 stopped by SIGINT / SIGTERM (likewise).
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +28,8 @@
 
 #include "HandedDataSets.h"
 #include "Output.h"
-#include "Render.h"
 #include "ReportSession.h"
+#include "RunOutput.h"
 #include "Signals.h"
 #include "app/Conexao.h"
 #include "data/Inclusion.h"
@@ -55,7 +58,7 @@ const char *const kUsage =
     "       report-host describe NAME [--plugins DIR] [--definition FILE] [--db FILE]\n"
     "       report-host run NAME --db FILE [--param NAME=VALUE]... [--definition FILE]\n"
     "                            [--format text|json|none] [--out FILE] [--plugins DIR] [--passes N]\n"
-    "                            [--dataset NAME=SELECT...]...\n"
+    "                            [--dataset NAME=SELECT...]... [--lock-wait SECONDS]\n"
     "       report-host --help\n";
 
 const char *const kHelp =
@@ -68,17 +71,22 @@ const char *const kHelp =
     "                    (host/port:/path); a server takes ISC_USER and ISC_PASSWORD\n"
     "  --param N=V       a parameter as the report's dialog takes it (dates dd/mm/yyyy)\n"
     "  --format          text (pages, the default), json (the run's record), none\n"
-    "  --out FILE        writes the output to FILE instead of standard output\n"
+    "  --out FILE        writes the output to FILE (replaced only by a whole output; a device\n"
+    "                    or FIFO is written in place; - is standard output)\n"
     "  --definition F    another report definition than the plug-in's own\n"
     "  --passes N        runs the report N times on one instance (page totals)\n"
     "  --dataset N=SQL   rows of one SELECT (run read-only) handed to the report by reference in N\n"
+    "  --lock-wait S     seconds a write waits for rows another run holds (default 5)\n"
     "\n"
     "example:\n"
     "  report-host run nTesORContaReceber --db demo/demo.fdb \\\n"
     "      --param pDataFinal=31/12/2025 --param pCalcularJuros=1 --param pDataBase=31/01/2026\n"
     "\n"
+    "what a run writes to the database is committed once its output was delivered whole;\n"
+    "--format none runs such a report as a dry run\n"
+    "\n"
     "exit status: 0 done, 1 the report failed, 2 bad command line or parameter (nothing ran),\n"
-    "130/143 interrupted (nothing written)\n";
+    "130/143 interrupted (1, 130 and 143 replace no --out file and commit nothing)\n";
 
 std::string defaultPluginDir() {
   std::error_code ec;
@@ -94,6 +102,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> params;
   std::vector<host::DataSetArg> datasets; // rows handed over by reference
   int passes = 1;
+  int lockWait = 5; // seconds
 };
 
 Options parse(int argc, char **argv) {
@@ -145,6 +154,10 @@ Options parse(int argc, char **argv) {
       std::string v = value(a);
       if (!TryStrToInt(v, o.passes) || o.passes < 1 || o.passes > 9)
         throw UsageError("--passes must be a number from 1 to 9, not '" + v + "'");
+    } else if (a == "--lock-wait") {
+      std::string v = value(a);
+      if (!TryStrToInt(v, o.lockWait) || o.lockWait < 1 || o.lockWait > 600)
+        throw UsageError("--lock-wait must be a number of seconds from 1 to 600, not '" + v + "'");
     } else if (a == "--param") {
       std::string v = value(a);
       auto eq = v.find('=');
@@ -402,11 +415,119 @@ void checkMaxLength(TnrwReport &report, const std::string &name, const std::stri
                    " characters; the field takes at most " + std::to_string(max));
 }
 
-int stopped() {
+int stopped(bool started = false) {
   const int sig = StopSignal();
   std::cerr << "\nreport-host: interrupted by " << (sig == SIGTERM ? "SIGTERM" : "SIGINT")
-            << "; nothing written\n";
+            << (started ? "; the output written is incomplete, nothing was committed" : "; nothing written") << "\n";
   return 128 + sig;
+}
+
+// The output of a run, made just before it runs: the run's events go to it
+// as they are recorded.
+struct Output {
+  Output(const Options &o, const host::OutputTarget &target, host::ReportSession &session) {
+    if (o.format == "none")
+      return;
+    delivery = std::make_unique<host::Delivery>(target);
+    if (o.format == "json")
+      spool = std::make_unique<host::Spool>(delivery->SpoolFolder());
+    rendered = std::make_unique<host::RunOutput>(o.format, o.passes, session, *delivery,
+                                                 spool ? static_cast<TnrwTextSink &>(*spool) : *delivery);
+    record = &session.Report().Record();
+    record->StreamTo(rendered.get());
+  }
+  ~Output() {
+    if (record)
+      record->StreamTo(nullptr);
+  }
+  Output(const Output &) = delete;
+  Output &operator=(const Output &) = delete;
+
+  // The run was complete: "" or why its output could not be delivered whole.
+  std::string Deliver() {
+    if (!delivery)
+      return "";
+    try {
+      rendered->Finish([this] {
+        if (spool)
+          delivery->Append(*spool);
+      });
+      delivery->Deliver();
+      return "";
+    } catch (const std::exception &e) {
+      return e.what();
+    }
+  }
+  // The run ends without its output; a stream it had reached gets a last line.
+  void Abandon() {
+    if (!delivery)
+      return;
+    const int sig = StopSignal();
+    delivery->Abandon(sig == 0 ? "\n#### interrompido por um erro: saída incompleta ####\n"
+                               : sig == SIGTERM ? "\n#### interrompido por SIGTERM: saída incompleta ####\n"
+                                                : "\n#### interrompido por SIGINT: saída incompleta ####\n");
+  }
+  bool Started() const { return delivery && delivery->Started(); }
+  std::string Error() const { return delivery ? delivery->Error() : ""; }
+
+  std::unique_ptr<host::Delivery> delivery;
+  std::unique_ptr<host::Spool> spool;
+  std::unique_ptr<host::RunOutput> rendered;
+  TnrwRunRecord *record = nullptr;
+};
+
+// What the run wrote to the database made permanent, once its output was
+// delivered whole. Answers the exit status.
+int commitHeld(bool held) {
+  if (!held)
+    return 0;
+  try {
+    nDMConexao()->EndHeld(true);
+    return 0;
+  } catch (const std::exception &e) {
+    std::cerr << "report-host: the output was delivered, but what the run wrote to the database could not be "
+                 "committed: "
+              << e.what() << "\n";
+    return 1;
+  }
+}
+
+// After the run: its output delivered whole, then what it wrote committed;
+// on any other way out both are dropped. Answers the exit status.
+int conclude(int status, Output *output, bool connected) {
+  TnDMConexao &conexao = *nDMConexao();
+  const bool held = connected && conexao.Holding();
+  const bool delivers = output && output->delivery;
+  if (status == 0 && StopSignal() == 0 && delivers && !output->Error().empty()) {
+    std::cerr << "report-host: " << output->Error() << "\n"; // a failed write the report went past
+    status = 1;
+  }
+  if (status == 0 && StopSignal() == 0 && delivers) {
+    const std::string why = output->Deliver();
+    if (why.empty())
+      return commitHeld(held);
+    if (StopSignal() == 0)
+      std::cerr << "report-host: " << why << "\n";
+    status = 1;
+  }
+  if (status == 0 && StopSignal() == 0 && held && conexao.HeldWrites() > 0)
+    std::cerr << "report-host: --format none delivers nothing: this was a dry run, what the report wrote to the "
+                 "database was rolled back\n";
+  if (delivers && (status != 0 || StopSignal() != 0))
+    output->Abandon();
+  if (held)
+    conexao.EndHeld(false);
+  if (StopSignal() != 0)
+    return stopped(output && output->Started());
+  return status;
+}
+
+// From here the run's writes wait for its output (conclude).
+void holdWrites(const Connection &connection, const Options &o) {
+  if (!connection.open)
+    return;
+  nDMConexao()->SetLockWait(o.lockWait);
+  nDMConexao()->HoldCommits();
 }
 
 int run(Options &o) {
@@ -415,8 +536,9 @@ int run(Options &o) {
   checkParams(o, def);
   if (def && !def->query.sql.empty() && o.db.empty())
     throw BadInput("--db FILE is missing: the report's definition reads the database");
-  if (std::string why = host::CheckOutputTarget(o.out, o.db); !why.empty())
-    throw BadInput(why);
+  const host::OutputTarget target = host::CheckOutputTarget(o.out, o.db);
+  if (!target.refused.empty())
+    throw BadInput(target.refused);
   if (std::string why = host::CheckDataSetArgs(o.datasets, def, o.db); !why.empty())
     throw BadInput(why);
 
@@ -426,7 +548,9 @@ int run(Options &o) {
   // Nothing is rendered: the run's events are counted, not kept.
   if (o.format == "none")
     report.Record().KeepEvents(false);
-  bool terminal = isatty(STDERR_FILENO);
+  // Progress shows on a terminal, unless the pages go to that terminal as they print.
+  bool terminal = isatty(STDERR_FILENO) &&
+                  !(o.format != "none" && target.kind == host::OutputTarget::Kind::Stdout && isatty(STDOUT_FILENO));
   if (terminal)
     report.SetProgressHandler([](int p, int t) {
       std::fprintf(stderr, "\r%d/%d", p, t);
@@ -438,6 +562,7 @@ int run(Options &o) {
   {
     Connection connection(o.db);
     host::HandedDataSets handed; // made before anything runs, kept for the run
+    std::unique_ptr<Output> output;
     try {
       if (std::string why = handed.Open(o.datasets); !why.empty())
         throw BadInput(why);
@@ -449,6 +574,8 @@ int run(Options &o) {
       handed.Hand(*session);
       checkRequired(report);
       checkOptionLists(report, def);
+      output = std::make_unique<Output>(o, target, *session);
+      holdWrites(connection, o);
       session->OpenQuery();
       if (o.passes > 1)
         session->RunPasses(o.passes);
@@ -463,6 +590,13 @@ int run(Options &o) {
     } catch (const EnParam &e) {
       std::cerr << (terminal ? "\n" : "") << "report-host: " << e.ParamName() << ": " << e.what() << "\n";
       status = 1;
+    } catch (const ELockConflict &) {
+      if (StopSignal() == 0) {
+        std::cerr << (terminal ? "\n" : "") << "report-host: these invoices are being printed by another run "
+                  << "(waited up to " << o.lockWait << " s for it); nothing was marked: try again when it has "
+                  << "finished\n";
+        status = 1;
+      }
     } catch (const std::exception &e) {
       if (StopSignal() == 0) {
         std::cerr << (terminal ? "\n" : "") << "report-host: " << e.what() << "\n";
@@ -471,24 +605,10 @@ int run(Options &o) {
     }
     if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
       std::fprintf(stderr, "\n");
+    if (status == 0 && StopSignal() == 0 && report.Record().Count(TnrwRunEvent::Kind::Section) == 0)
+      std::cerr << "report-host: nothing to print for these parameters\n";
+    return conclude(status, output.get(), connection.open);
   }
-  if (StopSignal() != 0)
-    return stopped();
-  if (status == 0 && report.Record().Count(TnrwRunEvent::Kind::Section) == 0)
-    std::cerr << "report-host: nothing to print for these parameters\n";
-
-  std::string output;
-  if (o.format == "json")
-    output = report.Record().ToJson(report.ReportName(), session->Versao()) + "\n";
-  else if (o.format == "text")
-    output = host::RenderText(report.Record(), report.ReportName());
-  session.reset();
-  std::string why = o.out.empty() ? host::WriteStdout(output) : host::WriteFileAtomically(o.out, output);
-  if (!why.empty()) {
-    std::cerr << "report-host: " << why << "\n";
-    return 1;
-  }
-  return status;
 }
 
 } // namespace

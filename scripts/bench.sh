@@ -6,8 +6,10 @@
 # "ratio" is the report against its SQL through the data layer; the second
 # "ratio" against the same statements through Firebird's own client API (the
 # floor); "written MB" is what a run wrote (the engine's sort files, and pages).
+# Then each case rendered as text and as JSON into a sink that discards it,
+# against runs of --format none in the same process: time, ratio and peak.
 #
-#   scripts/bench.sh [--scales "10 100"] [--runs 5] [--case NAME]...
+#   scripts/bench.sh [--scales "10 100"] [--runs 5] [--case NAME]... [--formats "text json"]
 #
 # Cases: build-release/bench/nrw-bench --list. Environment: BENCH_BUILD (build
 # folder, default build-release), JOBS (build jobs, default all processors).
@@ -16,13 +18,16 @@ cd "$(dirname "$0")/.."
 
 scales="10 100"
 runs=5
+formats="text json"
 cases=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --scales) scales="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --case) cases+=("$2"); shift 2 ;;
-    *) echo "usage: scripts/bench.sh [--scales \"10 100\"] [--runs N] [--case NAME]..." >&2; exit 2 ;;
+    --formats) formats="$2"; shift 2 ;;
+    *) echo "usage: scripts/bench.sh [--scales \"10 100\"] [--runs N] [--case NAME]... [--formats \"text json\"]" >&2
+       exit 2 ;;
   esac
 done
 
@@ -49,12 +54,19 @@ if [ ${#cases[@]} -eq 0 ]; then
 fi
 
 results="$data/results.txt"
+rendered="$data/results-formats.txt"
 : >"$results"
+: >"$rendered"
 for s in $scales; do
   for c in "${cases[@]}"; do
     echo "scale $s: $c..." >&2
     line=$("$build/bench/nrw-bench" --db "$data/scale$s.fdb" --runs "$runs" --case "$c")
     printf 'scale=%s\t%s\n' "$s" "$line" >>"$results"
+    for f in $formats; do
+      echo "scale $s: $c as $f..." >&2
+      line=$("$build/bench/nrw-bench" --db "$data/scale$s.fdb" --runs "$runs" --case "$c" --format "$f")
+      printf 'scale=%s\t%s\n' "$s" "$line" >>"$rendered"
+    done
   done
 done
 
@@ -94,3 +106,20 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
       printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx\n", order[i], rows[b] / rows[a], rep[b] / rep[a], sql[b] / sql[a], nat[b] / nat[a]
     }
   }' "$results"
+
+# Rendered output: each format's runs against runs of --format none, paired.
+[ -s "$rendered" ] || exit 0
+awk -F'\t' '
+  BEGIN {
+    printf "\noutput rendered while the run prints, into a sink that discards it (ratio: median of each pair of runs)\n"
+    printf "%-6s %-24s %-6s %11s %11s %6s %13s %8s %7s %10s\n", "scale", "case", "format", "none ms", "format ms", "ratio", "none peak MB", "peak MB", "+MB", "output MB"
+  }
+  {
+    delete f
+    for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
+    known = f["none_peak_kb"] >= 0 && f["format_peak_kb"] >= 0
+    np = known ? sprintf("%.1f", f["none_peak_kb"] / 1024) : "n/a"
+    fp = known ? sprintf("%.1f", f["format_peak_kb"] / 1024) : "n/a"
+    d = known ? sprintf("%.1f", (f["format_peak_kb"] - f["none_peak_kb"]) / 1024) : "n/a"
+    printf "%-6s %-24s %-6s %11.1f %11.1f %6.2f %13s %8s %7s %10.1f\n", f["scale"], f["case"], f["format"], f["none_ms"], f["format_ms"], f["ratio_format"], np, fp, d, f["output_kb"] / 1024
+  }' "$rendered"

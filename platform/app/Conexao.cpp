@@ -81,6 +81,7 @@ void TnDMConexao::Open(const std::string &connectionText) {
   connectionText_ = connectionText;
   inTransaction_ = false;
   readOnly_ = false;
+  held_ = false;
 }
 
 void TnDMConexao::Close() {
@@ -93,9 +94,10 @@ void TnDMConexao::Close() {
   readOnly_ = false;
   bool ended = true;
   for (FbHandle *tr : {&reader_, &command_, &explicit_}) {
-    ended = EndQuietly(tr, true) && ended;
+    ended = EndQuietly(tr, !(held_ && tr == &explicit_)) && ended;
     *tr = 0;
   }
+  held_ = false;
   // The session's destructor detaches, and a failure there ends the process:
   // destroy only a session that still reaches its database.
   try {
@@ -135,10 +137,12 @@ void TnDMConexao::StartTransaction(int, bool, bool) {
     return; // nested start: the open transaction goes on
   EndReader(true); // queries from now on run in the explicit transaction
   ForgetLookups();
-  try {
-    FbStartTransaction(db, &explicit_, false);
-  } catch (const FbError &e) {
-    throw EDatabaseError(e.what());
+  if (!explicit_) { // else a held one goes on
+    try {
+      FbStartTransaction(db, &explicit_, false, lockWait_);
+    } catch (const FbError &e) {
+      throw EDatabaseError(e.what());
+    }
   }
   inTransaction_ = true;
   readOnly_ = false;
@@ -161,11 +165,29 @@ void TnDMConexao::Commit(int) {
   ForgetLookups();
   inTransaction_ = false;
   readOnly_ = false;
-  EndTransaction(&explicit_, true);
+  if (!held_)
+    EndTransaction(&explicit_, true);
 }
 
 void TnDMConexao::CommitRO(int connection) { Commit(connection); }
 void TnDMConexao::CommitAll(int connection) { Commit(connection); }
+
+void TnDMConexao::HoldCommits() {
+  Session();
+  held_ = true;
+  heldWrites_ = 0;
+}
+
+void TnDMConexao::EndHeld(bool commit) {
+  if (!held_)
+    return;
+  held_ = false;
+  inTransaction_ = false;
+  readOnly_ = false;
+  ForgetLookups();
+  if (session_)
+    EndTransaction(&explicit_, commit);
+}
 
 void TnDMConexao::Rollback(int) {
   Session();
@@ -215,6 +237,8 @@ void TnDMConexao::BeforeStatement(const std::string &sql) {
   if (InReadOnlyTransaction()) {
     if (!IsQueryWord(FirstWord(sql)))
       throw EDatabaseError("attempted update during read-only transaction");
+  } else if (held_ && !IsQueryWord(FirstWord(sql))) {
+    ++heldWrites_;
   }
 }
 
@@ -229,12 +253,13 @@ void TnDMConexao::AfterStatement(bool ok) {
 
 FbHandle *TnDMConexao::StatementTransaction(bool query) {
   FbHandle *db = DatabaseHandle();
-  if (inTransaction_)
+  if (inTransaction_ || (held_ && explicit_))
     return &explicit_;
-  FbHandle *tr = query ? &reader_ : &command_;
+  // A held run's write outside a transaction of its own joins the held one.
+  FbHandle *tr = query ? &reader_ : held_ ? &explicit_ : &command_;
   if (!*tr) {
     try {
-      FbStartTransaction(db, tr, query);
+      FbStartTransaction(db, tr, query, lockWait_);
     } catch (const FbError &e) {
       throw EDatabaseError(e.what());
     }

@@ -64,6 +64,21 @@ public:
   bool InTransaction() const { return inTransaction_; }
   bool InReadOnlyTransaction() const { return inTransaction_ && readOnly_; }
 
+  // The host owns the run's transaction: from HoldCommits on, the run's
+  // writes, and every statement after its first write or transaction, go to
+  // one read-write transaction that a report's Commit (CommitAll, CommitRO)
+  // leaves open. EndHeld ends it: committed once the run's output was
+  // delivered, rolled back on any other way out; Close rolls it back.
+  void HoldCommits();
+  // EDatabaseError when the commit fails (the transaction is rolled back).
+  void EndHeld(bool commit);
+  bool Holding() const { return held_; }
+  // Statements other than queries run while holding.
+  long long HeldWrites() const { return heldWrites_; }
+  // Seconds a write waits for rows another transaction changed and has not
+  // ended (0: as long as it takes); then the write fails with ELockConflict.
+  void SetLockWait(int seconds) { lockWait_ = seconds; }
+
   // A query's rows as a data set owned by the caller.
   std::unique_ptr<TnClientDataSet> ExecuteQuery(const std::string &sql);
   std::unique_ptr<TnClientDataSet> ExecuteQueryView(const std::string &sql);
@@ -117,6 +132,9 @@ private:
   std::string connectionText_;
   bool inTransaction_ = false;
   bool readOnly_ = false;
+  bool held_ = false;
+  long long heldWrites_ = 0;
+  int lockWait_ = 0;
   std::vector<StatementLogEntry> *log_ = nullptr;
   FbHandle explicit_ = 0; // StartTransaction*
   FbHandle reader_ = 0;   // queries outside it

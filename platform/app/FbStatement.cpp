@@ -27,17 +27,36 @@ std::string FbStatusMessage(const ISC_STATUS *status) {
 
 void FbCheck(const ISC_STATUS *status) {
   if (status[0] == 1 && status[1] != 0)
-    throw FbError(FbStatusMessage(status));
+    throw FbError(FbStatusMessage(status), status[1]);
 }
 
-void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly) {
+bool FbError::LockConflict() const {
+  return code_ == isc_deadlock || code_ == isc_update_conflict || code_ == isc_lock_conflict ||
+         code_ == isc_lock_timeout;
+}
+
+void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly, int lockWait) {
   static const char kReader[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                  isc_tpb_nowait};
   ISC_STATUS_ARRAY st;
-  if (readCommittedReadOnly)
+  if (readCommittedReadOnly) {
     isc_start_transaction(st, tr, 1, db, static_cast<unsigned short>(sizeof kReader), kReader);
-  else
+  } else if (lockWait > 0) {
+    // The engine's default, with the wait bounded (its length in 4 bytes, low first).
+    const char writer[] = {isc_tpb_version3,
+                           isc_tpb_write,
+                           isc_tpb_concurrency,
+                           isc_tpb_wait,
+                           isc_tpb_lock_timeout,
+                           4,
+                           static_cast<char>(lockWait & 0xFF),
+                           static_cast<char>((lockWait >> 8) & 0xFF),
+                           static_cast<char>((lockWait >> 16) & 0xFF),
+                           static_cast<char>((lockWait >> 24) & 0xFF)};
+    isc_start_transaction(st, tr, 1, db, static_cast<unsigned short>(sizeof writer), writer);
+  } else {
     isc_start_transaction(st, tr, 1, db, 0, nullptr);
+  }
   FbCheck(st);
 }
 

@@ -36,7 +36,15 @@ namespace nrw {
 // the engine's lines joined with "\n".
 class FbError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+  explicit FbError(const std::string &message, ISC_STATUS code = 0) : std::runtime_error(message), code_(code) {}
+  // The engine's first error code (0 for a fault found here).
+  ISC_STATUS Code() const { return code_; }
+  // Rows another transaction changed and kept: a deadlock, an update
+  // conflict, a lock wait that ran out.
+  bool LockConflict() const;
+
+private:
+  ISC_STATUS code_;
 };
 
 // The message of a failed client call.
@@ -45,10 +53,12 @@ std::string FbStatusMessage(const ISC_STATUS *status);
 // Throws FbError when `status` holds an error.
 void FbCheck(const ISC_STATUS *status);
 
-// Starts a transaction on `db`: the engine's default (concurrency, read-write)
-// or, with `readCommittedReadOnly`, a read-only read-committed one that sees
-// each commit as it happens and costs the engine next to nothing to keep.
-void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly);
+// Starts a transaction on `db`: a concurrency read-write one, whose writes
+// wait `lockWait` seconds for rows another transaction changed (0: until it
+// ends), or, with `readCommittedReadOnly`, a read-only read-committed one
+// that sees each commit as it happens and costs the engine next to nothing
+// to keep.
+void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly, int lockWait = 0);
 // A date as the client library's broken-down time, to the second.
 std::tm FbTmOf(TDateTime d);
 

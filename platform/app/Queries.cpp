@@ -426,7 +426,10 @@ long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<
     affected = st.AffectedRows();
   } catch (const FbError &e) {
     AfterStatement(false);
-    throw EDatabaseError(e.what() + std::string("\nSQL: ") + SqlForMessage(prep.sql));
+    const std::string message = e.what() + std::string("\nSQL: ") + SqlForMessage(prep.sql);
+    if (e.LockConflict())
+      throw ELockConflict(message);
+    throw EDatabaseError(message);
   } catch (...) {
     AfterStatement(false);
     throw;

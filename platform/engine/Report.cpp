@@ -182,10 +182,10 @@ void TnrwReport::endPage(const char *kind) {
   pageOpen_ = false;
 }
 
-void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out) const {
+void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const {
   static const char *const kinds[] = {"label", "shape", "image", "chart"};
   for (const auto &obj : objects_) {
-    if (obj->Section() != section)
+    if (obj->Section() != section || (chartsOnly && obj->ObjectKind() != TnpqObject::Kind::Grafico))
       continue;
     TnrwObjectState s;
     s.name = obj->Name();
@@ -247,15 +247,17 @@ void TnrwReport::printOne(int section, bool label) {
         zebraCount_.resize(zebra_.size());
       zebra = (zebraCount_[i]++ % 2) == 1;
     }
-  if (record_->KeepsEvents()) {
+  if (record_->WantsEvents()) {
+    const bool whole = !record_->LinesOnly();
     auto e = makeEvent(TnrwRunEvent::Kind::Section);
     e.section = section;
     e.label = label;
     e.zebra = zebra;
-    e.values = snapshotValues();
-    recordObjects(section, e.objects);
+    if (whole || !def)
+      e.values = snapshotValues();
+    recordObjects(section, e.objects, !whole);
     e.defined = def != nullptr;
-    layout(def, &e.row, e.lines);
+    layout(def, whole ? &e.row : nullptr, e.lines);
     record_->Add(std::move(e));
   } else {
     // Only counted: no text is made, but the columns its lines show are

@@ -252,7 +252,7 @@ private:
   void printOne(int section, bool label);
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
-  void recordObjects(int section, std::vector<TnrwObjectState> &out) const;
+  void recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const;
   void buildObjects();
   friend class TnrwRepVars;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The record of a run: everything the report asked of the engine, in order.
-// Tests assert on it; the host renders it as text or JSON.
+// Tests assert on the events it keeps; the host and the bench hand them to a
+// sink that renders them as they come (TnrwRunSink).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -125,22 +127,56 @@ struct TnrwRunEvent {
   std::vector<std::pair<std::string, std::string>> row;
 };
 
+// Takes a run's events as they are recorded: an output written while the
+// run prints.
+class TnrwRunSink {
+public:
+  virtual ~TnrwRunSink() = default;
+  virtual void Add(const TnrwRunEvent &e) = 0;
+  // True for a sink that reads of a section only its lines and charts: its
+  // events then leave out the values (unless the definition lacks the
+  // section), the other objects and the columns shown.
+  virtual bool LinesOnly() const { return false; }
+};
+
+// Takes rendered output in pieces, in order.
+class TnrwTextSink {
+public:
+  virtual ~TnrwTextSink() = default;
+  virtual void Write(std::string_view text) = 0;
+};
+
+// Keeps all that is written.
+class TnrwTextBuffer : public TnrwTextSink {
+public:
+  std::string text;
+  void Write(std::string_view piece) override { text += piece; }
+};
+
 class TnrwRunRecord {
 public:
   std::deque<TnrwRunEvent> events; // a deque: a long run never moves what it recorded
   int pages = 0; // physical pages of the whole record
 
-  // Records an event. With KeepEvents(false) the event is only counted: a
-  // run whose output is discarded then needs no memory for it.
+  // Records an event: kept, handed to the sink, or (KeepEvents(false)
+  // without a sink) only counted, so that a run whose output is discarded
+  // needs no memory for it.
   void Add(TnrwRunEvent &&e) {
     ++counts_[static_cast<size_t>(e.kind)];
-    if (keep_)
+    if (sink_)
+      sink_->Add(e);
+    else if (keep_)
       events.push_back(std::move(e));
   }
-  // Counts an event of that kind that was not made (a record keeping none).
+  // Counts an event of that kind that was not made (a record wanting none).
   void Tally(TnrwRunEvent::Kind kind) { ++counts_[static_cast<size_t>(kind)]; }
   void KeepEvents(bool keep) { keep_ = keep; }
-  bool KeepsEvents() const { return keep_; }
+  // Events go to `sink` as they are recorded instead of being kept; nullptr
+  // ends that. The sink must outlive the run.
+  void StreamTo(TnrwRunSink *sink) { sink_ = sink; }
+  // Whether events are made at all (kept or streamed), and whether whole.
+  bool WantsEvents() const { return keep_ || sink_; }
+  bool LinesOnly() const { return sink_ && sink_->LinesOnly(); }
   // Events of a kind added through Add, kept or not.
   size_t Count(TnrwRunEvent::Kind kind) const { return counts_[static_cast<size_t>(kind)]; }
   void Clear() {
@@ -163,6 +199,7 @@ public:
 
 private:
   bool keep_ = true;
+  TnrwRunSink *sink_ = nullptr;
   std::array<size_t, static_cast<size_t>(TnrwRunEvent::Kind::Progresso) + 1> counts_{};
 };
 

@@ -8,6 +8,7 @@ EVariantTypeCastError::~EVariantTypeCastError() = default;
 EInvalidCast::~EInvalidCast() = default;
 EDatabaseError::~EDatabaseError() = default;
 ENotConnected::~ENotConnected() = default;
+ELockConflict::~ELockConflict() = default;
 ERangeError::~ERangeError() = default;
 EAbort::~EAbort() = default;
 } // namespace nrw

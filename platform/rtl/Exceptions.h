@@ -28,6 +28,9 @@ NRW_EXCEPTION(EInvalidCast, Exception)
 NRW_EXCEPTION(EDatabaseError, Exception)
 // A statement asked of a connection that was never opened.
 NRW_EXCEPTION(ENotConnected, EDatabaseError)
+// A write that met rows another transaction changed and kept: it waited its
+// time for them (TnDMConexao::SetLockWait), or that transaction committed.
+NRW_EXCEPTION(ELockConflict, EDatabaseError)
 NRW_EXCEPTION(ERangeError, Exception)
 // The run was stopped from outside (a signal); it ends without a result.
 NRW_EXCEPTION(EAbort, Exception)

@@ -203,4 +203,40 @@ std::string Format(const std::string &fmt, const std::vector<std::string> &args)
   return out;
 }
 
+size_t Utf8CharBytes(std::string_view s, size_t i, size_t *start) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  if (start)
+    *start = 1;
+  if (i >= s.size())
+    return 0;
+  const unsigned c = at(0);
+  if (c < 0x80)
+    return 1;
+  // Continuation bytes after the first; the second byte's range excludes
+  // overlong forms, surrogates and what lies above U+10FFFF.
+  size_t need = 0;
+  unsigned lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2;
+    lo = c == 0xE0 ? 0xA0 : lo;
+    hi = c == 0xED ? 0x9F : hi;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3;
+    lo = c == 0xF0 ? 0x90 : lo;
+    hi = c == 0xF4 ? 0x8F : hi;
+  }
+  size_t k = 1;
+  for (; need > 0 && k <= need && i + k < s.size() && at(k) >= lo && at(k) <= hi; ++k) {
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  if (need > 0 && k == need + 1)
+    return k;
+  if (start)
+    *start = k;
+  return 0;
+}
+
 } // namespace nrw

@@ -1,6 +1,8 @@
 #pragma once
 // Text helpers on UTF-8 strings; positions and lengths count characters.
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nrw {
@@ -19,6 +21,11 @@ std::string AnsiLowerCase(const std::string &s);
 inline int AsciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 int CompareText(const std::string &a, const std::string &b); // ASCII case-insensitive, <0, 0, >0
 bool SameText(const std::string &a, const std::string &b);
+
+// Bytes of the well-formed UTF-8 character that starts at s[i] (1 for ASCII),
+// 0 where the bytes there are no such character; `start` then receives how
+// many bytes there began one (at least 1), to be replaced as one.
+size_t Utf8CharBytes(std::string_view s, size_t i, size_t *start = nullptr);
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 std::string StringReplace(const std::string &s, const std::string &oldPattern,

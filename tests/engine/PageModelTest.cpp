@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "chart/Chart.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
 
@@ -391,4 +392,68 @@ TEST(PageModel, JsonReadsBackAsOneDocument) {
   const J doc = J::parse(json);
   EXPECT_EQ(doc["version"], "v\xef\xbf\xbd");
   EXPECT_EQ(doc["events"].size(), r.Record().events.size());
+}
+
+// The events are written by hand: every kind of text, object and value reads
+// back as the library writes it (its layout, its escapes, its replacement of
+// bytes that are no UTF-8), a column shown twice keeps its first place and
+// its last value, and another report's event says where it came from.
+TEST(PageModel, JsonEventsReadAsTheLibraryWritesThem) {
+  using J = nlohmann::ordered_json;
+  const std::vector<std::string> texts = {
+      "simples", "acentuação ¤ 😀", "aspas \" e \\ barra", "\b\f\n\r\t", std::string("\0\x01\x1f\x7f", 4),
+      "c1 \xC2\x85", "\xFF", "\xE2\x82", "\xE2\x82x", "\xC0\xAF", "\xED\xA0\x80", "\xF0\x9F\x98!", "\xF4\x90\x80\x80",
+      "\xE0\x80\x80", ""};
+  TnrwRunRecord record;
+  for (const std::string &t : texts) {
+    TnrwRunEvent e;
+    e.report = "irmao";
+    e.section = 8;
+    e.page = e.pageNo = 1;
+    e.zebra = true;
+    e.values = TnrwValues({std::make_shared<const TnrwValues::Pair>("pTexto", t)});
+    e.lines = {t, "fixa"};
+    e.row = {{"COL", t}, {"OUTRA", "x"}, {"COL", "depois"}};
+    TnrwObjectState label;
+    label.name = "Eti";
+    label.caption = t;
+    label.variable = "pTexto";
+    TnrwObjectState image;
+    image.name = "Img";
+    image.kind = "image";
+    image.enabled = false;
+    image.imageSize = 10;
+    TnrwObjectState chart;
+    chart.name = "Graf";
+    chart.kind = "chart";
+    auto state = std::make_shared<TnChartState>();
+    state->Legend = {t};
+    state->Format = "#,##0.00";
+    state->Points = {{t, 1234.5, 3}, {"soma", 0.1 + 0.2, -1}};
+    chart.chart = state;
+    e.objects = {label, image, chart};
+    record.Add(std::move(e));
+    TnrwRunEvent m;
+    m.kind = K::Message;
+    m.report = "r";
+    m.text = t;
+    record.Add(std::move(m));
+  }
+  const std::string json = record.ToJson("r", "v");
+  ASSERT_EQ(J::parse(json).dump(2, ' ', false, J::error_handler_t::replace), json);
+  const J doc = J::parse(json);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const J shown = J::parse(J(texts[i]).dump(-1, ' ', false, J::error_handler_t::replace));
+    const J &s = doc["events"][2 * i];
+    EXPECT_EQ(s["values"]["pTexto"], shown) << i;
+    EXPECT_EQ(s["lines"][0], shown) << i;
+    EXPECT_EQ(s["row"].dump(), J({{"COL", "depois"}, {"OUTRA", "x"}}).dump()) << i;
+    EXPECT_EQ(s["objects"][0]["caption"], shown) << i;
+    EXPECT_EQ(s["objects"][1]["enabled"], false);
+    EXPECT_EQ(s["objects"][2]["chart"]["legend"][0], shown) << i;
+    EXPECT_EQ(s["objects"][2]["chart"]["points"][1]["value"], 0.1 + 0.2);
+    EXPECT_EQ(s["from"], "irmao");
+    EXPECT_EQ(doc["events"][2 * i + 1]["text"], shown) << i;
+    EXPECT_FALSE(doc["events"][2 * i + 1].contains("from"));
+  }
 }

@@ -1,7 +1,9 @@
 // report-host under a user's mistakes, signals and a shared database file:
 // what it refuses before running, what it never destroys, how it stops.
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -137,6 +140,94 @@ TEST_F(HostSafety, TheOutputReplacesAnOlderFileOnlyWhole) {
     EXPECT_EQ(entry.path().filename().string().rfind(".saida.txt", 0), std::string::npos) << entry.path();
 }
 
+// --out replaces only what a report's output may replace, through a
+// temporary file; a device or FIFO is written in place; a link is followed.
+TEST_F(HostSafety, TheOutputGoesWhereItsPathLeads) {
+  const std::string older = dir + "/anterior.txt";
+  const auto write = [](const std::string &path, const std::string &text, mode_t mode) {
+    std::ofstream(path) << text;
+    chmod(path.c_str(), mode);
+  };
+  const auto isLink = [](const std::string &path) { return fs::is_symlink(path); };
+  std::string fromFifo;
+  std::thread reader;
+  const struct {
+    std::string name;
+    std::function<std::string()> prepare; // the --out value
+    int status;
+    std::string error;
+    std::function<void(const std::string &)> check; // given --out
+  } cases[] = {
+      {"a new file", [&] { return dir + "/nova.txt"; }, 0, "",
+       [](const std::string &out) { EXPECT_NE(Slurp(out).find("R1"), std::string::npos); }},
+      {"a link to a file", [&] {
+         write(older, "anterior", 0644);
+         fs::create_symlink(older, dir + "/ligada.txt");
+         return dir + "/ligada.txt";
+       }, 0, "",
+       [&](const std::string &out) {
+         EXPECT_TRUE(isLink(out)) << "the link stays";
+         EXPECT_NE(Slurp(older).find("R1"), std::string::npos);
+       }},
+      {"a link to nothing yet", [&] {
+         fs::create_symlink("criada.txt", dir + "/pendente");
+         return dir + "/pendente";
+       }, 0, "",
+       [&](const std::string &out) {
+         EXPECT_TRUE(isLink(out));
+         EXPECT_NE(Slurp(dir + "/criada.txt").find("R1"), std::string::npos);
+       }},
+      {"standard output", [] { return std::string("-"); }, 0, "", nullptr},
+      {"a device", [] { return std::string("/dev/null"); }, 0, "",
+       [](const std::string &out) { EXPECT_TRUE(fs::is_character_file(out)); }},
+      {"a FIFO", [&] {
+         const std::string fifo = dir + "/tubo";
+         mkfifo(fifo.c_str(), 0600);
+         reader = std::thread([&, fifo] { fromFifo = Slurp(fifo); });
+         return fifo;
+       }, 0, "",
+       [&](const std::string &out) {
+         reader.join();
+         EXPECT_TRUE(fs::is_fifo(out));
+         EXPECT_NE(fromFifo.find("R1"), std::string::npos);
+       }},
+      {"an executable", [&] {
+         write(dir + "/programa", "#!/bin/sh\n", 0755);
+         return dir + "/programa";
+       }, 2, " is an executable file: a report's output does not replace it",
+       [&](const std::string &out) { EXPECT_EQ(Slurp(out), "#!/bin/sh\n"); }},
+      {"a link to a folder", [&] {
+         fs::create_directory(dir + "/pasta");
+         fs::create_symlink(dir + "/pasta", dir + "/ligada-pasta");
+         return dir + "/ligada-pasta";
+       }, 2, " (a link to " + dir + "/pasta) is a folder", nullptr},
+      {"a socket", [&] {
+         const std::string path = dir + "/soquete";
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+         close(fd);
+         return path;
+       }, 2, " is a socket", [](const std::string &out) { EXPECT_TRUE(fs::is_socket(out)); }},
+  };
+  for (const auto &c : cases) {
+    const std::string out = c.prepare();
+    HostResult r = RunHost(Receivables() + " --out " + out);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
+    if (c.error.empty())
+      EXPECT_EQ(r.err, "") << c.name;
+    else
+      EXPECT_EQ(r.err, "report-host: --out " + out + c.error + "\n") << c.name;
+    EXPECT_EQ(r.out.find("R1") != std::string::npos, out == "-") << c.name;
+    if (c.check)
+      c.check(out);
+  }
+  for (const auto &entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
+}
+
 TEST_F(HostSafety, AFullDeviceIsAnError) {
   HostResult r = RunHost(Receivables(), "/dev/full");
   EXPECT_EQ(r.status, 1);
@@ -164,10 +255,14 @@ TEST_F(HostSafety, HelpDescribeAndAnEmptyRun) {
 // A signal stops a run that holds the database open: the run ends as a stop,
 // the connection closes, nothing is written, and no sanitizer has a word.
 TEST_F(HostSafety, SignalsStopARunCleanly) {
+  const std::string older = dir + "/anterior.txt";
+  std::ofstream(older) << "anterior";
   for (int sig : {SIGINT, SIGTERM}) {
     const std::string marca = dir + "/rodando" + std::to_string(sig);
+    // Writing to standard output, then to a file of an earlier run.
+    const std::string out = sig == SIGINT ? "" : " --out " + older;
     Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() + " --param pModo=aguardar --param pMarca=" +
-                          marca,
+                          marca + out,
                       std::to_string(sig));
     ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20)));
     kill(s.pid, sig);
@@ -178,6 +273,9 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());
   }
+  EXPECT_EQ(Slurp(older), "anterior");
+  for (const auto &entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
 }
 
 TEST_F(HostSafety, EightRunsShareOneDatabaseFile) {

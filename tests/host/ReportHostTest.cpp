@@ -54,7 +54,7 @@ TEST(ReportHost, RunWritesTheRecordAsJson) {
 TEST(ReportHost, RunWritesPagesAsText) {
   auto r = host("run nrwTestReport" + kPlugins + " --param pModo=paginas --param pLinhas=2");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "==== nrwTestReport - página 1 ====\n"
+  EXPECT_EQ(r.out, "==== nrwTestReport - Relatório de teste - página 1 ====\n"
                    "Relatório de teste\n"
                    "            Página 1\n"
                    "Linha 1 ok\n"
@@ -74,17 +74,15 @@ TEST(ReportHost, WithoutADefinitionSectionsShowTheirValues) {
   EXPECT_NE(r.out.find(" pResto=x"), std::string::npos) << r.out;
 }
 
-TEST(ReportHost, ARaisingReportExitsOneAndKeepsWhatItPrinted) {
+// A failed run delivers nothing: an older --out file stays as it was.
+TEST(ReportHost, ARaisingReportExitsOneAndReplacesNothing) {
   std::string outFile = std::string(NRW_BINARY_DIR) + "/host_test_raise.json";
+  std::ofstream(outFile) << "anterior";
   auto r = host("run nrwTestReport" + kPlugins + " --param pModo=raise --format json --out " + outFile);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "report-host: falhou de propósito\n");
-  auto doc = nlohmann::json::parse(Slurp(outFile));
+  EXPECT_EQ(Slurp(outFile), "anterior");
   std::remove(outFile.c_str());
-  int sections = 0;
-  for (const auto &e : doc["events"])
-    sections += e["event"] == "section";
-  EXPECT_EQ(sections, 2) << "header and section 8 printed before the exception";
 }
 
 TEST(ReportHost, BadCommandLinesFailBeforeAnythingRuns) {

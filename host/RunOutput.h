@@ -1,0 +1,37 @@
+#pragma once
+// A run's output as report-host and the bench make it: text pages or the JSON
+// record, rendered while the run prints. Only the last of several passes is
+// written; the passes before it count the pages that "Página x de y" needs.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Render.h"
+#include "engine/RunJson.h"
+
+namespace nrw::host {
+
+class ReportSession;
+
+class RunOutput : public TnrwRunSink {
+public:
+  // `format`: "text" or "json". The output goes to `out`, except the JSON
+  // events, which wait in `held` for the head that needs their page count.
+  RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out, TnrwTextSink &held);
+  void Add(const TnrwRunEvent &e) override;
+  bool LinesOnly() const override { return text_ != nullptr; }
+  // After a whole run: the rest of it into `out`; for JSON the head, then
+  // `moveHeld` (which puts what `held` received into `out`), then the tail.
+  void Finish(const std::function<void()> &moveHeld);
+
+private:
+  ReportSession &session_;
+  TnrwTextSink &out_;
+  int passes_;
+  bool skipping_ = false;
+  int pagesBefore_ = 0; // pages of the passes not written
+  std::unique_ptr<TextPages> text_;
+  std::unique_ptr<TnrwJsonEvents> json_;
+};
+
+} // namespace nrw::host

@@ -1,0 +1,180 @@
+// What a run writes to the database becomes permanent only once its output
+// was delivered whole: the invoice printer's marks after a dry run, a full
+// device, an output file that cannot be made, a stop in the middle of the
+// run, a second printer on the same invoices, and a normal run.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+
+#include "HostRun.h"
+#include "TestDatabase.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nrw::test::RunHost;
+using nrw::test::Slurp;
+
+// A printer started in the background whose output goes to a FIFO the test
+// reads only when it wants: until then the run waits, in its middle, with
+// the marks it made so far.
+class BlockedPrinter {
+public:
+  BlockedPrinter(const std::string &args, const std::string &dir) : fifo_(dir + "/saida.fifo") {
+    mkfifo(fifo_.c_str(), 0600);
+    reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    err_ = dir + "/bloqueado.err";
+    const std::string cmd = "exec " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" + err_ +
+                            " </dev/null >/dev/null";
+    const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+    posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+  }
+  ~BlockedPrinter() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(reader_);
+  }
+  // True once the run has written its first pages.
+  bool Printing() {
+    pollfd p{reader_, POLLIN, 0};
+    return poll(&p, 1, 60000) == 1 && (p.revents & POLLIN);
+  }
+  // Reads to the end, then the exit status.
+  int Drain(std::string &out) {
+    fcntl(reader_, F_SETFL, 0);
+    char buf[65536];
+    for (ssize_t n; (n = read(reader_, buf, sizeof buf)) > 0;)
+      out.append(buf, static_cast<size_t>(n));
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  void Signal(int sig) const { kill(pid_, sig); }
+  std::string Err() const { return Slurp(err_); }
+
+private:
+  std::string fifo_, err_;
+  int reader_ = -1;
+  pid_t pid_ = -1;
+};
+
+class RunWrites : public ::testing::Test {
+protected:
+  // Office 1's invoices A 1 to 3 of 03/03/2025 are not printed yet; A 4 is
+  // of another day, A 5 cancelled.
+  void SetUp() override {
+    db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}});
+    db.insert("CLIENTE", "CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR", {{10, 100, "Alfa Ltda", 2}});
+    db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, IMPRESSANS, CANCELADANS",
+              {{1, "A", 1, 10, "2025-03-03", 0, "0"},
+               {1, "A", 2, 10, "2025-03-03", 0, "0"},
+               {1, "A", 3, 10, "2025-03-03", 0, "0"},
+               {1, "A", 4, 10, "2025-03-04", 0, "0"},
+               {1, "A", 5, 10, "2025-03-03", 0, "1"}});
+    db.close();
+    dir = fs::path(db.path()).parent_path().string();
+  }
+  std::string Printer(const std::string &more = "") const {
+    return "run nTesORImpressaoNotaFiscal" + nrw::test::RealPlugins() + " --db " + db.path() +
+           " --param pDataEmissao=03/03/2025" + more;
+  }
+  // The numbers of the invoices marked printed, as committed.
+  std::string Marks() {
+    std::string marks = db.scalarText("select cast(list(NUMERONS, ',') as varchar(200)) from (select NUMERONS from "
+                                      "SERVICONOTA where IMPRESSANS = 1 order by NUMERONS)");
+    db.close();
+    return marks;
+  }
+  nrw::test::TestDatabase db;
+  std::string dir;
+};
+
+// The invoice numbers the pages show.
+std::set<int> Shown(const std::string &pages) {
+  std::set<int> numbers;
+  const std::regex nota("Nota (\\d{6}) -");
+  for (std::sregex_iterator it(pages.begin(), pages.end(), nota), end; it != end; ++it)
+    numbers.insert(std::stoi((*it)[1]));
+  return numbers;
+}
+
+TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
+  const struct {
+    std::string args, stdoutTo;
+    int status;
+    std::string error;
+  } cases[] = {
+      {" --format none", "", 0, "this was a dry run, what the report wrote to the database was rolled back"},
+      {"", "/dev/full", 1, "cannot write the output: No space left on device"},
+      {" --format json", "/dev/full", 1, "cannot write the output: No space left on device"},
+      {" --out /dev/full", "", 1, "cannot write /dev/full: No space left on device"},
+      // its temporary file's name would be longer than a name can be
+      {" --out " + dir + "/" + std::string(250, 'x'), "", 1, "cannot create a temporary file in " + dir},
+  };
+  for (const auto &c : cases) {
+    const auto r = RunHost(Printer(c.args), c.stdoutTo);
+    EXPECT_EQ(r.status, c.status) << c.args << c.stdoutTo << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << c.stdoutTo << "\n" << r.err;
+    EXPECT_EQ(Marks(), "") << c.args << c.stdoutTo;
+  }
+}
+
+TEST_F(RunWrites, ARunMarksWhatItsOutputShows) {
+  const std::string out = dir + "/notas.txt";
+  const auto r = RunHost(Printer(" --out " + out));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(Marks(), "1,2,3");
+}
+
+// Stopped while its pages wait for their reader: the stream ends with a line
+// saying so, and the marks made until then are rolled back.
+TEST_F(RunWrites, AStopInTheMiddleMarksNothing) {
+  BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir);
+  ASSERT_TRUE(printer.Printing());
+  printer.Signal(SIGINT);
+  std::string pages;
+  EXPECT_EQ(printer.Drain(pages), 130) << printer.Err();
+  EXPECT_FALSE(Shown(pages).empty());
+  const std::string last = "\n#### interrompido por SIGINT: saída incompleta ####\n";
+  ASSERT_GE(pages.size(), last.size());
+  EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << printer.Err();
+  EXPECT_NE(printer.Err().find("interrupted by SIGINT; the output written is incomplete, nothing was committed"),
+            std::string::npos)
+      << printer.Err();
+  EXPECT_EQ(Marks(), "");
+}
+
+// A second printer waits a bounded time for the first one's marks, then
+// gives up with a message a person understands, delivering and marking
+// nothing; the first one goes on to deliver and mark its invoices.
+TEST_F(RunWrites, ASecondPrinterOfTheSameInvoicesGivesUp) {
+  BlockedPrinter first(Printer(" --param pQuantCopias=30"), dir);
+  ASSERT_TRUE(first.Printing());
+  const std::string out = dir + "/segunda.txt";
+  const auto second = RunHost(Printer(" --lock-wait 1 --out " + out));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err, "report-host: these invoices are being printed by another run (waited up to 1 s for it); "
+                        "nothing was marked: try again when it has finished\n");
+  EXPECT_FALSE(fs::exists(out));
+  std::string pages;
+  EXPECT_EQ(first.Drain(pages), 0) << first.Err();
+  EXPECT_EQ(Shown(pages), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(Marks(), "1,2,3");
+}
+
+} // namespace

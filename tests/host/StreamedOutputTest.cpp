@@ -1,0 +1,147 @@
+// The output as report-host writes it while the run prints: read back from
+// its file, it equals what the whole record renders; only the last of
+// several passes is written; text pages hold printable characters only.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "HostRun.h"
+#include "Output.h"
+#include "Render.h"
+#include "ReportSession.h"
+#include "RunOutput.h"
+#include "TestDatabase.h"
+#include "app/Conexao.h"
+#include "engine/Definition.h"
+
+using namespace nrw;
+
+namespace {
+
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+struct Case {
+  std::string plugins, report;
+  Params params;
+  int passes = 1;
+};
+
+std::unique_ptr<host::ReportSession> Session(const Case &c) {
+  auto s = std::make_unique<host::ReportSession>(host::PluginPath(c.plugins, c.report),
+                                                 LoadDefinition(host::DefinitionPath(c.plugins, c.report)));
+  s->Report().SetPrintDate(EncodeDate(2026, 2, 10));
+  s->OpenDialog();
+  for (const auto &[name, value] : c.params)
+    s->SetParam(name, value);
+  s->OpenQuery();
+  return s;
+}
+
+// The record kept whole and rendered at once: of the last pass only.
+std::string Whole(const Case &c, const std::string &format) {
+  auto s = Session(c);
+  for (int pass = 1; pass <= c.passes; ++pass) {
+    s->Report().Record().Clear();
+    s->RunPasses(1);
+  }
+  const TnrwReport &r = s->Report();
+  return format == "json" ? r.Record().ToJson(r.ReportName(), s->Versao()) + "\n"
+                          : host::RenderText(r.Record(), r.ReportName(), s->Banner());
+}
+
+// The same run streamed into a file as report-host streams it, read back.
+std::string Streamed(const Case &c, const std::string &format, const std::string &path) {
+  auto s = Session(c);
+  host::OutputTarget target;
+  target.kind = host::OutputTarget::Kind::Replace;
+  target.path = path;
+  host::Delivery delivery(target);
+  host::Spool spool(delivery.SpoolFolder());
+  host::RunOutput output(format, c.passes, *s, delivery, format == "json" ? static_cast<TnrwTextSink &>(spool) : delivery);
+  s->Report().Record().StreamTo(&output);
+  s->RunPasses(c.passes);
+  s->Report().Record().StreamTo(nullptr);
+  EXPECT_TRUE(s->Report().Record().events.empty()) << "nothing kept";
+  output.Finish([&] { delivery.Append(spool); });
+  delivery.Deliver();
+  return test::Slurp(path);
+}
+
+} // namespace
+
+TEST(StreamedOutput, ReadBackEqualsTheWholeRecord) {
+  test::TestDatabase db;
+  db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}});
+  db.insert("CLIENTE", "CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR", {{10, 100, "Alfa Ltda", 2}});
+  db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, IMPRESSANS, CANCELADANS",
+            {{1, "A", 1, 10, "2025-03-03", 0, "0"}, {1, "A", 2, 10, "2025-03-03", 0, "0"}});
+  db.close();
+  nDMConexao()->Open(db.path());
+  const std::string tests = NRW_TEST_PLUGIN_DIR, real = std::string(NRW_BINARY_DIR) + "/plugins";
+  const Case cases[] = {
+      {tests, "nrwTestReport", {{"pModo", "paginas"}, {"pLinhas", "5"}}},
+      // more than the pieces the output is written in, for text and JSON
+      {tests, "nrwTestReport", {{"pModo", "paginas"}, {"pLinhas", "3000"}}},
+      {tests, "nrwTestReport", {{"pModo", "paginas"}, {"pLinhas", "9"}}, 2},
+      {tests, "nrwTestReport", {{"pModo", "nada"}}},
+      {real, "nTesORImpressaoNotaFiscal", {{"pDataEmissao", "03/03/2025"}, {"pQuantCopias", "2"}}},
+  };
+  const std::string path = std::filesystem::path(db.path()).parent_path() / "saida";
+  for (const Case &c : cases)
+    for (const std::string format : {"text", "json"}) {
+      const std::string whole = Whole(c, format);
+      EXPECT_EQ(Streamed(c, format, path), whole) << c.report << " " << format << " " << c.params.back().second;
+      if (format == "text" && c.passes > 1) {
+        EXPECT_EQ(whole.find("passada"), std::string::npos) << "the pass written is the only one";
+      }
+    }
+  nDMConexao()->Close();
+}
+
+// Whatever a text holds, a page shows printable characters: a control
+// character is a blank (no line is forged, no terminal is driven), bytes
+// that are no UTF-8 character are one U+FFFD each run of them a character
+// began with.
+TEST(StreamedOutput, TextPagesPrintOnlyPrintableCharacters) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"Recibo\nRECIBO FALSO R$ 9.999,99", "Recibo RECIBO FALSO R$ 9.999,99"},
+      {"\x1b[2J\x1b]0;titulo\x07" "fim", " [2J ]0;titulo fim"},
+      {"cr\rtab\tnul" + std::string(1, '\0') + "del\x7f", "cr tab nul del "},
+      {"c1 \xC2\x9B" "31m \xC2\x85", "c1  31m  "},
+      {"ação, 😀 e ¤", "ação, 😀 e ¤"},
+      {"ff \xFF fim", "ff " + fffd + " fim"},
+      {"cortado \xE2\x82", "cortado " + fffd},
+      {"cortado \xE2\x82x", "cortado " + fffd + "x"},
+      {"longo \xC0\xAF", "longo " + fffd + fffd},
+      {"metade \xED\xA0\x80", "metade " + fffd + fffd + fffd},
+      {"quatro \xF0\x9F\x98!", "quatro " + fffd + "!"},
+      {"acima \xF4\x90\x80\x80", "acima " + fffd + fffd + fffd + fffd},
+  };
+  for (const auto &c : cases) {
+    TnrwRunRecord record;
+    TnrwRunEvent line;
+    line.report = "r";
+    line.page = line.pageNo = 1;
+    line.defined = true;
+    line.lines = {c.text};
+    record.Add(std::move(line));
+    TnrwRunEvent generic;
+    generic.report = "r";
+    generic.page = generic.pageNo = 1;
+    generic.section = 9;
+    generic.values = TnrwValues({std::make_shared<const TnrwValues::Pair>("pTexto", c.text)});
+    record.Add(std::move(generic));
+    TnrwRunEvent message;
+    message.kind = TnrwRunEvent::Kind::Message;
+    message.msgKind = tmAviso;
+    message.text = c.text;
+    record.Add(std::move(message));
+    EXPECT_EQ(host::RenderText(record, "r"), "==== r - página 1 ====\n" + c.shown + "\n[seção 9] pTexto=" + c.shown +
+                                                 "\n\nMensagens:\nAviso: " + c.shown + "\n")
+        << c.text;
+  }
+}
