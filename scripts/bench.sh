@@ -98,12 +98,28 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
         printf "%-6s %-24s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %11.1f %6.2f %9.1f %10s %7s %9s %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], nat[key], rnat[key], wr[key] / 1024, rm, sm, xf, rss[key] / 1024
       }
     if (m < 2) exit
-    printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, last / first
+    linear = last / first
+    printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, linear
     printf "%-24s %8s %9s %8s %8s\n", "case", "rows", "report", "SQL", "native"
+    nflag = 0
     for (i = 1; i <= n; i++) {
       a = first SUBSEP order[i]; b = last SUBSEP order[i]
       if (!(a in rows) || !(b in rows) || rows[a] == 0 || rep[a] == 0 || sql[a] == 0 || nat[a] == 0) continue
-      printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx\n", order[i], rows[b] / rows[a], rep[b] / rep[a], sql[b] / sql[a], nat[b] / nat[a]
+      g = rows[b] / rows[a]; gr = rep[b] / rep[a]; gs = sql[b] / sql[a]
+      printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx\n", order[i], g, gr, gs, nat[b] / nat[a]
+      # A case that prints totals fetches about as many rows at any size
+      # while its statements read the whole office: it grows like the office.
+      base = (g < linear / 2) ? linear : g
+      if (gr > 1.2 * base || gs > 1.2 * base)
+        flagged[++nflag] = sprintf("%-24s report %.1fx, SQL %.1fx against %s %.1fx", order[i], gr, gs,
+                                   base == g ? "rows" : "office (totals)", base)
+    }
+    if (nflag == 0)
+      printf "\nno case grows more than 1.2x its rows\n"
+    else {
+      printf "\ngrowing more than 1.2x their rows:\n"
+      for (i = 1; i <= nflag; i++)
+        printf "  %s\n", flagged[i]
     }
   }' "$results"
 

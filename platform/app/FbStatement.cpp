@@ -257,7 +257,9 @@ FbStatement::FbStatement(isc_db_handle *db, isc_tr_handle *tr, const std::string
     FbCheck(st);
     if (out_->sqld > out_->sqln)
       out_ = Describe(&stmt_, false, make(out_->sqld));
-    in_ = Describe(&stmt_, true, make(8));
+    // A text without markers takes no values; describing none costs the
+    // engine as much as preparing a short statement.
+    in_ = sql.find('?') == std::string::npos ? make(0) : Describe(&stmt_, true, make(8));
   } catch (...) {
     isc_dsql_free_statement(st, &stmt_, DSQL_drop);
     throw;

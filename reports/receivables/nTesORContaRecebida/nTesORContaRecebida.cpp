@@ -27,6 +27,13 @@ const char *const kRecebidoAnterior =
     "select sum(ValorRctoCR + DescontoRctoCR) from ContaRecebida where CodigoEscrit = :pCodigoEscrit and "
     "NumeroDctoCR = :pNumeroDctoCR and (DataRctoCR < :pData or (SeqCR < :pSeqCR and DataRctoCR <= :pData))";
 
+// The series trimmed, at the series' own width. LTRIM and RTRIM answer texts
+// of 8,191 characters, and the engine makes the cash invoices distinct at
+// their columns' full width: some 33 KB a row instead of 1 KB. The received
+// branch keeps that width: the final sort gives rows of equal keys (a
+// client's receipts of one day) in an order that follows its record width.
+std::string SerieAparada(const std::string &coluna) { return "cast(LTRIM(RTRIM(" + coluna + ")) as varchar(5))"; }
+
 } // namespace
 
 TnTesORContaRecebida::TnTesORContaRecebida(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
@@ -137,7 +144,9 @@ std::string TnTesORContaRecebida::SqlNotasAVista() {
          ",SN.DATAEMISSAONS DATAVCTOCR ,SN.VALORLIQUIDO VALORCR ,C.RAZAOSOCIALCLIENTE ,cast(0 as Numeric(14,2)) "
          "as "
          "MULTAJURO ,cast(0 as Numeric(14,2)) as VALORDEVOLVER ,SN.SERIENS || SN.NUMERONS as NUMERODCTOCR ,cast(1 "
-         "as SMALLINT) as SEQCR ,cast(3 as SMALLINT) as STATUSCR ,LTRIM(RTRIM(SN.SERIENS)) SERIENS ,SN.NUMERONS "
+         "as SMALLINT) as SEQCR ,cast(3 as SMALLINT) as STATUSCR ," +
+         SerieAparada("SN.SERIENS") +
+         " SERIENS ,SN.NUMERONS "
          ",SNC.NFSENUMERO ,SN.VISTAPRAZO ,cast (SN.valorirrf + SN.valorcsll + SN.valorpis + SN.valorcofins + "
          "SN.valorinss + SN.valorissretido as  Numeric(14,2)) as VALORRETIDO from SERVICONOTA SN left join "
          "SERVICONOTACOMPLEM SNC on SN.CODIGOESCRIT = SNC.CODIGOESCRIT and SN.SERIENS = SNC.SERIENS and "
