@@ -110,6 +110,7 @@ public:
   long long RememberedLookupHits() const { return lookupHits_; }
 
 private:
+  void StartExplicit(bool readOnly);
   void ForgetPrepared();
   void EndReader(bool commit);
 

@@ -49,6 +49,9 @@ void FbCheck(const ISC_STATUS *status);
 // or, with `readCommittedReadOnly`, a read-only read-committed one that sees
 // each commit as it happens and costs the engine next to nothing to keep.
 void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly);
+// A read-only concurrency transaction: the engine itself refuses every
+// write made in it, an autonomous transaction's included.
+void FbStartReadOnlyTransaction(isc_db_handle *db, isc_tr_handle *tr);
 // A date as the client library's broken-down time, to the second.
 std::tm FbTmOf(TDateTime d);
 
