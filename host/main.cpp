@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ConversionFault.h"
 #include "HandedDataSets.h"
 #include "OfficeDatabase.h"
 #include "Output.h"
@@ -532,6 +533,13 @@ int run(Options &o) {
       status = 2;
     } catch (const std::bad_alloc &) {
       throw; // nothing to show: the pages are dropped with the memory
+    } catch (const EConvertError &e) {
+      // A parameter's text the report could not convert: the user's to mend.
+      const std::string why = host::ConversionFault(e.what(), def, *report.GetParams());
+      if (StopSignal() == 0) {
+        std::cerr << (terminal ? "\n" : "") << "report-host: " << (why.empty() ? e.what() : why) << "\n";
+        status = why.empty() ? 1 : 2;
+      }
     } catch (const std::exception &e) {
       if (StopSignal() == 0) {
         std::cerr << (terminal ? "\n" : "") << "report-host: " << e.what() << "\n";

@@ -57,6 +57,13 @@ TEST_F(ClearErrors, TheUsersValuesAreNamed) {
        "--param pNumeroDctoInicial: the text has 21 characters; the field takes at most 20"},
       {Run("nTesORReciboDuplicata", db.path(), "--param pNumeroDcto=" + std::string(21, '7')),
        "--param pNumeroDcto: the text has 21 characters"},
+      // A blank the report converts: the parameters holding it are named.
+      {Run("nTesORContaRecebida", db.path(), "--param pDataIni=01/01/2025"),
+       "report-host: --param pDataFim (Data final): '' is not a valid date"},
+      {Run("nTesORGPSTes", db.path(), ""),
+       "report-host: --param pCompet (Competência (uma data do mês)): '' is not a valid date"},
+      {Run("nTesORServicoNotaItemColunas", db.path(), ""),
+       "report-host: --param pDataIni (Data inicial) or pDataFim (Data final): '' is not a valid date"},
       {Run("nTesORRetorno", db.path(), "--param pCaminhoArquivo=/dev/zero"),
        "pCaminhoArquivo: Retorno: não foi possível ler o arquivo '/dev/zero': não é um arquivo comum"},
   };
