@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ReportSession.h"
+#include "Signals.h"
 #include "app/Conexao.h"
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
@@ -142,6 +143,8 @@ std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
   for (const DataSetArg &arg : args) {
     con->StartTransactionRO(1);
     try {
+      // The query is the user's: a stop must not wait for the engine to finish it.
+      const StopAction cancel([] { nDMConexao()->CancelStatement(); });
       sets_.push_back(ExecutarSQL(arg.sql, Variant(), false, false, 0));
     } catch (const std::exception &e) {
       con->Rollback(1);

@@ -126,6 +126,14 @@ FbHandle *TnDMConexao::DatabaseHandle() {
   return &static_cast<soci::firebird_session_backend *>(Session().get_backend())->dbhp_;
 }
 
+void TnDMConexao::CancelStatement() noexcept {
+  if (!session_)
+    return;
+  ISC_STATUS_ARRAY st;
+  fb_cancel_operation(st, &static_cast<soci::firebird_session_backend *>(session_->get_backend())->dbhp_,
+                      fb_cancel_raise);
+}
+
 void TnDMConexao::EndReader(bool commit) {
   EndQuietly(&reader_, commit); // a read-only transaction has nothing to lose
   reader_ = 0;

@@ -99,6 +99,9 @@ public:
   // an explicit transaction); the prepared statement of `sql`: the run's own
   // for a query or DML text, else one made into `owned` for this execution.
   FbHandle *DatabaseHandle();
+  // From another thread while a statement runs: the engine breaks it off
+  // with an error. Nothing happens when none runs.
+  void CancelStatement() noexcept;
   FbHandle *StatementTransaction(bool query);
   FbStatement &PreparedStatement(const std::string &sql, FbHandle *transaction, std::unique_ptr<FbStatement> &owned);
 

@@ -44,6 +44,20 @@ struct Started {
     waitpid(pid, &raw, 0);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
   }
+  // Wait, but a process still running after `limit` is killed: -SIGKILL.
+  int WaitAtMost(std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int raw = 0;
+    while (waitpid(pid, &raw, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        Wait();
+        return -SIGKILL;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+  }
 };
 
 Started Start(const std::string &args, const std::string &tag) {
@@ -184,14 +198,19 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
 }
 
 // A stop while the rows handed over by --dataset are still being read is a
-// stop like any other, not a fault of the query.
+// stop like any other, not a fault of the query: between two rows, or inside
+// one statement that never returns a row.
 TEST_F(HostSafety, SignalsStopTheHandedQuery) {
   db.exec("create procedure SEM_FIM returns (N integer) as begin N = 0; "
           "while (1 = 1) do begin N = N + 1; suspend; end end");
   db.close();
-  for (int sig : {SIGINT, SIGTERM}) {
+  const std::pair<int, const char *> cases[] = {{SIGINT, "select N from SEM_FIM"},
+                                                {SIGTERM, "select N from SEM_FIM"},
+                                                {SIGINT, "select count(*) from SEM_FIM"},
+                                                {SIGTERM, "select count(*) from SEM_FIM"}};
+  for (const auto &[sig, query] : cases) {
     Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() +
-                          " --param pModo=referencia --dataset 'pDados=select N from SEM_FIM'",
+                          " --param pModo=referencia --dataset 'pDados=" + query + "'",
                       "consulta" + std::to_string(sig));
     bool running = false;
     for (int i = 0; i < 1000 && !running; ++i) {
@@ -208,7 +227,7 @@ TEST_F(HostSafety, SignalsStopTheHandedQuery) {
       FAIL() << "the query never ran: " << Slurp(s.err);
     }
     kill(s.pid, sig);
-    EXPECT_EQ(s.Wait(), 128 + sig) << Slurp(s.err);
+    EXPECT_EQ(s.WaitAtMost(std::chrono::seconds(60)), 128 + sig) << query << "\n" << Slurp(s.err);
     EXPECT_EQ(Slurp(s.out), "");
     EXPECT_NE(Slurp(s.err).find("interrupted by"), std::string::npos) << Slurp(s.err);
     std::remove(s.out.c_str());
