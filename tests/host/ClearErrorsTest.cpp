@@ -57,6 +57,13 @@ TEST_F(ClearErrors, TheUsersValuesAreNamed) {
        "--param pNumeroDctoInicial: the text has 21 characters; the field takes at most 20"},
       {Run("nTesORReciboDuplicata", db.path(), "--param pNumeroDcto=" + std::string(21, '7')),
        "--param pNumeroDcto: the text has 21 characters"},
+      // A provider's parameter error is the report's.
+      {Run("nTesORBoletoPreImpressoBB", db.path(), "--param pCodigoCaixaConta=3 --param pNumeroDctoInicial=XX"),
+       "report-host: pNumeroDctoInicial: Boletos: pNumeroDctoInicial 'XX' não é um número inteiro."},
+      {Run("nTesORGerarBoletoGrafico", db.path(), ""),
+       "report-host: pCodigoCaixaConta: Boletos: informe pCodigoCaixaConta."},
+      {Run("nTesORRemessa", db.path(), "--param pCodigoEscrit=1 --param pLayout=15 --param pCarteira=109"),
+       "report-host: pContaCaixa: Remessa: informe pContaCaixa."},
       // A blank the report converts: the parameters holding it are named.
       {Run("nTesORContaRecebida", db.path(), "--param pDataIni=01/01/2025"),
        "report-host: --param pDataFim (Data final): '' is not a valid date"},
