@@ -4,12 +4,14 @@
 #include <stdexcept>
 
 #include "ReportSession.h"
+#include "Signals.h"
 #include "app/Conexao.h"
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
 #include "engine/Definition.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw::host {
@@ -47,23 +49,41 @@ size_t QueryEnd(const std::string &sql, std::string &fault) {
   if (word != "SELECT" && word != "WITH")
     return std::string::npos;
   // No statement after it: a ";" outside quotes and comments ends the text.
+  // A sequence the query advanced would stay advanced: nothing rolls it back.
+  std::string last, beforeLast; // the words just read, next to each other
   while (k < sql.size()) {
     const char c = sql[k];
-    if (c == '\'' || c == '"') {
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+      size_t e = k;
+      while (e < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[e])) || sql[e] == '_' || sql[e] == '$'))
+        ++e;
+      const std::string w = UpperCase(sql.substr(k, e - k));
+      if (w == "GEN_ID" || (w == "FOR" && last == "VALUE" && beforeLast == "NEXT")) {
+        fault = "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence";
+        return std::string::npos;
+      }
+      beforeLast = last;
+      last = w;
+      k = e;
+    } else if (c == '\'' || c == '"') {
       const size_t e = sql.find(c, k + 1);
       if (e == std::string::npos) {
         fault = "an unterminated quote";
         return std::string::npos;
       }
       k = e + 1;
+      last.clear();
     } else if (sql.compare(k, 2, "--") == 0 || sql.compare(k, 2, "/*") == 0) {
       k = SkipBlank(sql, k);
     } else if (c == ';') {
       if (SkipBlank(sql, k + 1) != sql.size())
         return std::string::npos;
       break;
-    } else
+    } else {
+      if (static_cast<unsigned char>(c) > ' ')
+        last.clear();
       ++k;
+    }
   }
   fault.clear();
   return k;
@@ -94,17 +114,26 @@ HandedDataSets::HandedDataSets() = default;
 HandedDataSets::~HandedDataSets() = default;
 
 std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
-                             const std::string &db) {
-  for (const DataSetArg &arg : args) {
+                             const std::string &db, const std::vector<std::string> &paramNames) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const DataSetArg &arg = args[i];
     if (db.empty())
       return "--db FILE is missing: --dataset reads the database";
-    if (!def || def->parameters.empty())
-      continue;
-    bool known = false;
-    for (const TnrwParamDef &p : def->parameters)
-      known = known || SameText(p.name, arg.param);
-    if (!known)
+    const TnrwParamDef *declared = nullptr;
+    if (def)
+      for (const TnrwParamDef &p : def->parameters)
+        if (SameText(p.name, arg.param))
+          declared = &p;
+    if (!declared)
       return "--dataset: the report has no parameter '" + arg.param + "'";
+    if (declared->kind != "reference")
+      return "--dataset " + arg.param + ": the parameter is no data-set reference (--param sets it)";
+    for (const std::string &name : paramNames)
+      if (SameText(name, arg.param))
+        return "--dataset " + arg.param + ": the parameter is also given by --param; give it once";
+    for (size_t j = 0; j < i; ++j)
+      if (SameText(args[j].param, arg.param))
+        return "--dataset " + arg.param + ": given twice; give it once";
   }
   return "";
 }
@@ -114,9 +143,13 @@ std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
   for (const DataSetArg &arg : args) {
     con->StartTransactionRO(1);
     try {
+      // The query is the user's: a stop must not wait for the engine to finish it.
+      const StopAction cancel([] { nDMConexao()->CancelStatement(); });
       sets_.push_back(ExecutarSQL(arg.sql, Variant(), false, false, 0));
     } catch (const std::exception &e) {
       con->Rollback(1);
+      if (StopSignal() != 0)
+        throw; // a stop, not a fault of the query
       return "--dataset " + arg.param + ": " + e.what();
     }
     con->Rollback(1);

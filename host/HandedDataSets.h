@@ -3,9 +3,11 @@
 // report hands over by reference (as "pClientDataSet" carries them), made
 // from a query of the command line.
 //
-// The text must be one SELECT (or WITH) query; a trailing ";" is allowed.
-// It runs inside a read-only transaction that is rolled back afterwards, so
-// nothing it reaches (a selectable procedure included) can write. The rows
+// The text must be one SELECT (or WITH) query; a trailing ";" is allowed;
+// GEN_ID and NEXT VALUE FOR outside quotes are refused (a sequence advanced
+// stays advanced). It runs inside the engine's read-only transaction, rolled
+// back afterwards, so nothing it reaches (a selectable procedure, an
+// autonomous transaction in one) can write. The rows
 // are kept in memory, owned here, for the whole run; the parameter receives
 // their reference (rtl/Reference.h).
 #include <memory>
@@ -31,10 +33,11 @@ struct DataSetArg {
 DataSetArg ParseDataSetArg(const std::string &text);
 // "" when `sql` is one query, else why it is not.
 std::string SingleQueryFault(const std::string &sql);
-// Before anything runs: "" when every parameter is the report's (when its
-// definition names parameters) and a database is given, else why not.
+// Before anything runs: "" when a database is given and every parameter is
+// one the definition declares a data-set reference, given once and not also
+// by --param (`paramNames`), else why not.
 std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
-                             const std::string &db);
+                             const std::string &db, const std::vector<std::string> &paramNames);
 
 class HandedDataSets {
 public:

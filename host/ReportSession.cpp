@@ -57,6 +57,7 @@ TnrwBaseDll &ReportSession::Instance() {
 void ReportSession::OpenDialog() {
   dialog_ = std::make_unique<TnrwDialogSession>(*report_, Instance());
   dialog_->Open();
+  dialog_->ShowStartingValues();
 }
 
 TnrwDialogSession &ReportSession::Dialog() {

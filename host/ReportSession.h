@@ -40,7 +40,8 @@ public:
   // The host's own instance (made on first use from ClassDll's class).
   TnrwBaseDll &Instance();
 
-  // AntesConfigurar, the editors, DepoisConfigurar.
+  // AntesConfigurar, the editors, DepoisConfigurar, then each parameter's
+  // starting value through DoParamChange.
   void OpenDialog();
   TnrwDialogSession &Dialog();
   // A user's edit of a parameter: through the dialog when it has an editor

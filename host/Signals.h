@@ -10,4 +10,15 @@ namespace nrw::host {
 // main.
 void InstallStopHandlers();
 
+// While one lives, a stop also runs `action` on the signal's thread, again
+// every 100 ms until it ends: for work that cannot look at the stop itself
+// (one statement the engine runs for minutes).
+class StopAction {
+public:
+  explicit StopAction(void (*action)());
+  ~StopAction();
+  StopAction(const StopAction &) = delete;
+  StopAction &operator=(const StopAction &) = delete;
+};
+
 } // namespace nrw::host

@@ -12,21 +12,26 @@
 //
 // Exit status: 0 done, 1 the report raised or its output could not be
 // written (an --out file is then left as it was, the run's writes are rolled
-// back), 2 bad command line, plug-in, definition or parameter (nothing ran),
-// 130 / 143 stopped by SIGINT / SIGTERM (likewise).
+// back), 2 bad command line, plug-in, definition, database or parameter
+// (nothing ran), or a parameter's value the report refused, 130 / 143
+// stopped by SIGINT / SIGTERM (likewise).
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ConversionFault.h"
 #include "HandedDataSets.h"
+#include "OfficeDatabase.h"
 #include "Output.h"
 #include "ReportSession.h"
 #include "RunOutput.h"
@@ -184,10 +189,23 @@ bool validName(const std::string &n) {
   return std::all_of(n.begin(), n.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
+std::string tooLong(const std::string &name, const std::string &value, int max) {
+  return "--param " + name + ": the text has " + std::to_string(Length(value)) +
+         " characters; the field takes at most " + std::to_string(max);
+}
+
 // The value an option stands for ("caption=value"; a bare option is its own value).
 std::string optionValue(const std::string &option) {
   auto eq = option.find('=');
   return eq == std::string::npos ? option : option.substr(eq + 1);
+}
+
+// "1, 2, 3": the values of a parameter's options.
+std::string optionValues(const TnrwParamDef &p) {
+  std::string values;
+  for (const auto &opt : p.options)
+    values += (values.empty() ? "" : ", ") + optionValue(opt);
+  return values;
 }
 
 // Checks the command line's parameters against the definition before anything
@@ -208,14 +226,25 @@ void checkParams(Options &o, const std::optional<TnrwDefinition> &def) {
     }
     if (it->kind == "date" || it->kind == "integer")
       value = Trim(value);
+    // A choice the dialog starts with cannot be emptied: the report reads it as a number.
+    if (value.empty() && !it->options.empty() && !it->multiple && !it->defaultValue.empty())
+      throw BadInput("--param " + name + ": a blank is not one of " + optionValues(*it));
     if (value.empty())
       continue;
     TDateTime d;
     int32_t n;
     if (it->kind == "date" && !TryStrToDate(value, d))
       throw BadInput("--param " + name + ": '" + value + "' is not a date (dd/mm/yyyy)");
+    // As the dialog's date editor shows it, whatever was typed ("1/1/25").
+    if (it->kind == "date")
+      value = FormatDateTime("dd/mm/yyyy", d);
     if (it->kind == "integer" && !TryStrToInt(value, n))
       throw BadInput("--param " + name + ": '" + value + "' is not an integer");
+    if (it->maximum > 0 && TryStrToInt(Trim(value), n) && n > it->maximum)
+      throw BadInput("--param " + name + ": " + IntToStr(n) + " is more than the report takes; at most " +
+                     IntToStr(it->maximum));
+    if (it->maxLength > 0 && Length(value) > it->maxLength)
+      throw BadInput(tooLong(name, value, it->maxLength));
     if (it->kind == "flag" && value != "0" && value != "1")
       throw BadInput("--param " + name + ": '" + value + "' is not 0 or 1");
     if (it->kind == "list") {
@@ -225,17 +254,9 @@ void checkParams(Options &o, const std::optional<TnrwDefinition> &def) {
         throw BadInput("--param " + name + ": " + e.what());
       }
     }
-    if (!it->options.empty() && !it->multiple) {
-      bool found = false;
-      std::string allowed;
-      for (const auto &opt : it->options) {
-        std::string v = optionValue(opt);
-        allowed += (allowed.empty() ? "" : ", ") + v;
-        found = found || v == value;
-      }
-      if (!found)
-        throw BadInput("--param " + name + ": '" + value + "' is not one of " + allowed);
-    }
+    auto offered = [&](const std::string &opt) { return optionValue(opt) == value; };
+    if (!it->options.empty() && !it->multiple && std::none_of(it->options.begin(), it->options.end(), offered))
+      throw BadInput("--param " + name + ": '" + value + "' is not one of " + optionValues(*it));
   }
 }
 
@@ -270,8 +291,15 @@ std::unique_ptr<host::ReportSession> openSession(const std::string &plugin, std:
 // library may be gone by the time static objects are destroyed.
 struct Connection {
   explicit Connection(const std::string &db) : open(!db.empty()) {
-    if (open)
-      nDMConexao()->Open(db);
+    if (!open)
+      return;
+    const host::DatabaseFault fault = host::OpenOfficeDatabase(db);
+    if (fault.why.empty())
+      return;
+    open = false;
+    if (fault.usersValue)
+      throw BadInput(fault.why);
+    throw std::runtime_error(fault.why);
   }
   ~Connection() {
     if (open)
@@ -312,6 +340,25 @@ int list(const Options &o) {
   return status;
 }
 
+// What a value of each parameter kind is, as describe explains it.
+std::string kindMeaning(const std::string &kind) {
+  static const std::pair<const char *, const char *> kMeanings[] = {
+      {"text", "any text"},
+      {"edit", "any text, as typed in a text field"},
+      {"lookup", "a code of the record it chooses"},
+      {"options", "one of the values listed under it"},
+      {"date", "a date, dd/mm/yyyy"},
+      {"integer", "a whole number"},
+      {"flag", "0 (no) or 1 (yes)"},
+      {"list", "codes and ranges, such as 1;3;10-20"},
+      {"reference", "rows handed over with --dataset NAME=SELECT..."},
+  };
+  for (const auto &[name, meaning] : kMeanings)
+    if (kind == name)
+      return meaning;
+  return "as the report reads it";
+}
+
 // The parameters as the report's dialog shows them, after its own rules ran
 // on the defaults.
 int describe(const Options &o) {
@@ -334,25 +381,43 @@ int describe(const Options &o) {
     return 0;
   }
   std::cout << "\nparameters:\n";
+  std::vector<std::string> kinds;
   for (const auto &p : def->parameters) {
-    const TnFraControle *editor = report.EdFindFieldControl(p.name);
-    std::string line = "  " + p.name + "  " + p.kind + (p.multiple ? " (several values joined by ;)" : "");
+    TnFraControle *editor = report.EdFindFieldControl(p.name);
+    const std::string kind = p.options.empty() ? p.kind : "options";
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+      kinds.push_back(kind);
+    std::string line = "  " + p.name + "  " + kind + (p.multiple ? " (several values joined by ;)" : "");
     if (!p.caption.empty())
       line += "  \"" + p.caption + "\"";
     if (!p.defaultValue.empty())
       line += "  default " + p.defaultValue;
-    if (editor && editor->MaxLength() > 0)
-      line += "  at most " + std::to_string(editor->MaxLength()) + " characters";
+    const int maxLength = p.maxLength > 0 ? p.maxLength : editor ? editor->MaxLength() : 0;
+    if (maxLength > 0)
+      line += "  at most " + std::to_string(maxLength) + " characters";
+    if (p.maximum > 0)
+      line += "  at most " + std::to_string(p.maximum);
     if (editor && editor->Required())
       line += "  required";
     if (editor && !editor->Enabled())
       line += "  (off)";
     std::cout << line << "\n";
+    // The options the editor offers once the rules ran (some lists are the report's own).
+    if (editor && !editor->Valores().empty()) {
+      const auto &captions = editor->Captions();
+      const auto &values = editor->Valores();
+      for (size_t i = 0; i < values.size(); ++i)
+        std::cout << "      " << values[i] << " = " << (i < captions.size() ? captions[i] : values[i]) << "\n";
+      continue;
+    }
     for (const auto &opt : p.options) {
       auto eq = opt.find('=');
       std::cout << "      " << optionValue(opt) << " = " << (eq == std::string::npos ? opt : opt.substr(0, eq)) << "\n";
     }
   }
+  std::cout << "\nkinds:\n";
+  for (const auto &kind : kinds)
+    std::cout << "  " << kind << "  " << kindMeaning(kind) << "\n";
   if (!note.empty())
     std::cout << note << "\n";
   return 0;
@@ -411,8 +476,7 @@ void checkMaxLength(TnrwReport &report, const std::string &name, const std::stri
   const TnFraControle *editor = report.EdFindFieldControl(name);
   const int max = editor ? editor->MaxLength() : 0;
   if (max > 0 && Length(value) > max)
-    throw BadInput("--param " + name + ": the text has " + std::to_string(Length(value)) +
-                   " characters; the field takes at most " + std::to_string(max));
+    throw BadInput(tooLong(name, value, max));
 }
 
 int stopped(bool started = false) {
@@ -539,7 +603,10 @@ int run(Options &o) {
   const host::OutputTarget target = host::CheckOutputTarget(o.out, o.db);
   if (!target.refused.empty())
     throw BadInput(target.refused);
-  if (std::string why = host::CheckDataSetArgs(o.datasets, def, o.db); !why.empty())
+  std::vector<std::string> paramNames;
+  for (const auto &param : o.params)
+    paramNames.push_back(param.first);
+  if (std::string why = host::CheckDataSetArgs(o.datasets, def, o.db, paramNames); !why.empty())
     throw BadInput(why);
 
   auto session = openSession(plugin, def);
@@ -588,14 +655,24 @@ int run(Options &o) {
         throw;
       throw BadInput("--db FILE is missing: " + o.name + " reads the database");
     } catch (const EnParam &e) {
+      // The report refused a parameter's value: the user's to mend.
       std::cerr << (terminal ? "\n" : "") << "report-host: " << e.ParamName() << ": " << e.what() << "\n";
-      status = 1;
+      status = 2;
     } catch (const ELockConflict &) {
       if (StopSignal() == 0) {
         std::cerr << (terminal ? "\n" : "") << "report-host: these invoices are being printed by another run "
                   << "(waited up to " << o.lockWait << " s for it); nothing was marked: try again when it has "
                   << "finished\n";
         status = 1;
+      }
+    } catch (const std::bad_alloc &) {
+      throw; // nothing to show: the pages are dropped with the memory
+    } catch (const EConvertError &e) {
+      // A parameter's text the report could not convert: the user's to mend.
+      const std::string why = host::ConversionFault(e.what(), def, *report.GetParams());
+      if (StopSignal() == 0) {
+        std::cerr << (terminal ? "\n" : "") << "report-host: " << (why.empty() ? e.what() : why) << "\n";
+        status = why.empty() ? 1 : 2;
       }
     } catch (const std::exception &e) {
       if (StopSignal() == 0) {
@@ -614,6 +691,8 @@ int run(Options &o) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // The database client reads a file name in this character set ("escritório/x.fdb").
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   host::InstallStopHandlers();
   try {
     Options o = parse(argc, argv);
@@ -631,6 +710,11 @@ int main(int argc, char **argv) {
     if (e.showUsage)
       std::cerr << "(report-host --help tells more)\n";
     return 2;
+  } catch (const std::bad_alloc &) {
+    if (StopSignal() != 0)
+      return stopped();
+    std::cerr << "report-host: out of memory: the run needs more memory than there is; nothing written\n";
+    return 1;
   } catch (const std::exception &e) {
     if (StopSignal() != 0)
       return stopped();

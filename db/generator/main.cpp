@@ -24,6 +24,15 @@ int Usage(const char *message) {
   return 2;
 }
 
+const char *const kHelp =
+    "Writes the demo office into a new database file FILE, and beside it the bank return\n"
+    "file FILE.retorno.txt. The same arguments always give the same rows.\n"
+    "\n"
+    "  --out FILE      the database file to make (it must not exist)\n"
+    "  --scale N       the office's size, 1 to 1000 (1: the demo; 10, 100: larger offices)\n"
+    "  --seed S        another set of rows of the same size\n"
+    "  --schema FILE   the schema script (the source tree's db/schema.sql by default)\n";
+
 bool ParseNumber(const char *text, unsigned long long max, unsigned long long &out) {
   char *end = nullptr;
   errno = 0;
@@ -38,6 +47,10 @@ int main(int argc, char **argv) {
   nrw::demo::Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("usage: nrw-demo-db --out FILE [--scale N] [--seed S] [--schema FILE]\n\n%s", kHelp);
+      return 0;
+    }
     if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
     const char *value = argv[++i];
     unsigned long long n = 0;

@@ -68,8 +68,10 @@ void TnDMConexao::Open(const std::string &connectionText) {
   Close();
   if (connectionText.empty())
     throw EDatabaseError("No database given");
-  if (connectionText.find_first_of(" '\"") != std::string::npos)
-    throw EDatabaseError("Database path must not contain blanks or quotes: " + connectionText);
+  if (connectionText.find('"') != std::string::npos &&
+      (connectionText.find_first_of(kBlanks) != std::string::npos || connectionText[0] == '"'))
+    throw EDatabaseError("A database path cannot hold a double quote with a blank, nor begin with one: " +
+                         connectionText);
   PrepareEmbeddedEngine();
   try {
     session_ = std::make_unique<soci::session>(soci::firebird,
@@ -126,12 +128,27 @@ FbHandle *TnDMConexao::DatabaseHandle() {
   return &static_cast<soci::firebird_session_backend *>(Session().get_backend())->dbhp_;
 }
 
+void TnDMConexao::CancelStatement() noexcept {
+  if (!session_)
+    return;
+  ISC_STATUS_ARRAY st;
+  fb_cancel_operation(st, &static_cast<soci::firebird_session_backend *>(session_->get_backend())->dbhp_,
+                      fb_cancel_raise);
+}
+
 void TnDMConexao::EndReader(bool commit) {
   EndQuietly(&reader_, commit); // a read-only transaction has nothing to lose
   reader_ = 0;
 }
 
-void TnDMConexao::StartTransaction(int, bool, bool) {
+void TnDMConexao::StartTransaction(int, bool, bool) { StartExplicit(false); }
+
+// The engine's transaction is read-only, so that nothing a query reaches
+// (a selectable procedure, an autonomous transaction in it) writes; every
+// statement is also checked to be a query before it runs.
+void TnDMConexao::StartTransactionRO(int) { StartExplicit(true); }
+
+void TnDMConexao::StartExplicit(bool readOnly) {
   FbHandle *db = DatabaseHandle();
   if (inTransaction_)
     return; // nested start: the open transaction goes on
@@ -139,25 +156,16 @@ void TnDMConexao::StartTransaction(int, bool, bool) {
   ForgetLookups();
   if (!explicit_) { // else a held one goes on
     try {
-      FbStartTransaction(db, &explicit_, false, lockWait_);
+      if (readOnly)
+        FbStartReadOnlyTransaction(db, &explicit_);
+      else
+        FbStartTransaction(db, &explicit_, false, lockWait_);
     } catch (const FbError &e) {
       throw EDatabaseError(e.what());
     }
   }
   inTransaction_ = true;
-  readOnly_ = false;
-}
-
-// The engine's transaction is read-write, as for StartTransaction: the
-// read-only rule is kept here, every statement checked to be a query
-// before it runs.
-void TnDMConexao::StartTransactionRO(int connection) {
-  if (inTransaction_) {
-    Session();
-    return;
-  }
-  StartTransaction(connection);
-  readOnly_ = true;
+  readOnly_ = readOnly;
 }
 
 void TnDMConexao::Commit(int) {

@@ -114,6 +114,9 @@ public:
   // an explicit transaction); the prepared statement of `sql`: the run's own
   // for a query or DML text, else one made into `owned` for this execution.
   FbHandle *DatabaseHandle();
+  // From another thread while a statement runs: the engine breaks it off
+  // with an error. Nothing happens when none runs.
+  void CancelStatement() noexcept;
   FbHandle *StatementTransaction(bool query);
   FbStatement &PreparedStatement(const std::string &sql, FbHandle *transaction, std::unique_ptr<FbStatement> &owned);
 
@@ -125,6 +128,7 @@ public:
   long long RememberedLookupHits() const { return lookupHits_; }
 
 private:
+  void StartExplicit(bool readOnly);
   void ForgetPrepared();
   void EndReader(bool commit);
 

@@ -207,11 +207,14 @@ bool IsServerConnection(const std::string &connection) {
 
 std::string FirebirdConnectString(const std::string &path) {
   PrepareEmbeddedEngine();
+  // SOCI splits the text at blanks; a value in double quotes keeps them.
+  const bool quote = path.find_first_of(kBlanks) != std::string::npos || (!path.empty() && path[0] == '"');
+  const std::string service = "service=" + (quote ? "\"" + path + "\"" : path);
   // A server takes the user and password from ISC_USER and ISC_PASSWORD,
   // which the client library reads itself when the text names no user.
   if (IsServerConnection(path))
-    return "service=" + path + " charset=UTF8";
-  return "service=" + path + " user=SYSDBA charset=UTF8";
+    return service + " charset=UTF8";
+  return service + " user=SYSDBA charset=UTF8";
 }
 
 void CreateDatabaseFile(const std::string &path) {

@@ -35,10 +35,15 @@ std::string SharedEngineRoot();
 // "host/port:/path/file.fdb" (a colon after a first part without "/").
 bool IsServerConnection(const std::string &connection);
 
+// The blanks that end a word of a connection text.
+inline constexpr const char *kBlanks = " \t\n\v\f\r";
+
 // The SOCI connection text for a database file: "service=<path> user=SYSDBA
-// charset=UTF8"; for a server no user: the client library takes ISC_USER and
-// ISC_PASSWORD from the environment. Calls PrepareEmbeddedEngine, so a session opened with this
-// text finds a usable lock folder. The embedded engine opens a file in one
+// charset=UTF8", the path in double quotes when it holds a blank (such a
+// path cannot hold a double quote); for a server no user: the client library
+// takes ISC_USER and ISC_PASSWORD from the environment. Calls
+// PrepareEmbeddedEngine, so a session opened with this text finds a usable
+// lock folder. The embedded engine opens a file in one
 // process at a time: close every session before another process opens it.
 std::string FirebirdConnectString(const std::string &path);
 

@@ -60,6 +60,13 @@ void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommitted
   FbCheck(st);
 }
 
+void FbStartReadOnlyTransaction(isc_db_handle *db, isc_tr_handle *tr) {
+  static const char kReadOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+  ISC_STATUS_ARRAY st;
+  isc_start_transaction(st, tr, 1, db, static_cast<unsigned short>(sizeof kReadOnly), kReadOnly);
+  FbCheck(st);
+}
+
 void FbCommit(isc_tr_handle *tr) {
   if (!*tr)
     return;

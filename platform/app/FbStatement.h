@@ -59,6 +59,9 @@ void FbCheck(const ISC_STATUS *status);
 // that sees each commit as it happens and costs the engine next to nothing
 // to keep.
 void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly, int lockWait = 0);
+// A read-only concurrency transaction: the engine itself refuses every
+// write made in it, an autonomous transaction's included.
+void FbStartReadOnlyTransaction(isc_db_handle *db, isc_tr_handle *tr);
 // A date as the client library's broken-down time, to the second.
 std::tm FbTmOf(TDateTime d);
 

@@ -128,6 +128,10 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       pd.lookup = get<std::string>(p, "lookup", "");
       if (!pd.lookup.empty() && pd.kind != "lookup")
         throw Exception("parameter " + pd.name + ": only a lookup parameter names a lookup query");
+      pd.maxLength = get<int>(p, "maxLength", 0);
+      pd.maximum = get<int>(p, "maximum", 0);
+      if (pd.maxLength < 0 || pd.maximum < 0)
+        throw Exception("parameter " + pd.name + ": a negative limit");
       d.parameters.push_back(std::move(pd));
     }
   } catch (const json::exception &e) {

@@ -67,13 +67,22 @@
 // period or base date) and the print date beside the page number.
 //
 // Parameter kinds: "text" (default), "edit", "lookup", "options" (one of the
-// options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1) and
-// "list" (an inclusion list of codes and ranges such as "1;3;10-20"). An
+// options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1),
+// "reference" and "list" (an inclusion list of codes and ranges such as
+// "1;3;10-20"). An
 // "options" parameter with "multiple": true holds several of its values
 // joined by ";" ("1;3"); the host checks each against the values its dialog
 // editor offers once the report's dialog rules ran. A
 // "list" that names a "dictionary" (the table its codes come from) is edited
 // through a lookup editor, as a "lookup" is; the host still checks it as a list.
+//
+// "maxLength" is the most characters a text parameter takes (the column it
+// is compared with, the field that prints it); "maximum" the largest value of
+// a count (copies, lines of a form). The host refuses a longer text or a
+// larger count before anything runs; 0 (absent) sets no limit.
+//
+// A "reference" parameter carries a data set handed over by the process that
+// starts the report, as the decimal text of its reference (rtl/Reference.h).
 //
 // A "lookup" parameter may name the query of the record its value chooses,
 // "lookup": "select NOMEMUNIC, SIGLAESTADO from MUNICIPIO where
@@ -130,6 +139,8 @@ struct TnrwParamDef {
   std::vector<std::string> options; // "caption=value"
   bool multiple = false;            // several option values, ";"-joined
   std::string lookup;               // "lookup" parameters: the query of the chosen record
+  int maxLength = 0;                // most characters of a text; 0 = no limit
+  int maximum = 0;                  // largest value of a count; 0 = no limit
 };
 
 struct TnrwQueryDef {

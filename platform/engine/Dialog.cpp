@@ -219,6 +219,16 @@ void TnrwDialogSession::Open() {
   open_ = true;
 }
 
+void TnrwDialogSession::ShowStartingValues() {
+  TnrwDialog *dialog = Dialog();
+  if (!open_ || !dialog)
+    throw Exception("O diálogo de parâmetros não está aberto");
+  for (int i = 0; i < dialog->Count(); ++i) {
+    TnFraControle *ed = dialog->Editor(i);
+    instance_.DoParamChange(ed, ed->Param());
+  }
+}
+
 void TnrwDialogSession::Close() {
   Screen()->SetActiveControl(nullptr);
   if (open_)

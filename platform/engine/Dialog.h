@@ -225,11 +225,15 @@ private:
 // Drives a user's session of the dialog on an instance the host made itself:
 // Open runs AntesConfigurar, builds the editors, runs DepoisConfigurar; Enter,
 // Change and Exit fire the instance's hooks with the editor as Sender.
+// ShowStartingValues gives each editor's starting value to DoParamChange, in
+// the definition's order, as an opening dialog fills its editors, so that
+// the report's rules hold for values nobody changes.
 class TnrwDialogSession {
 public:
   TnrwDialogSession(TnrwReport &report, TnrwBaseDll &instance);
   ~TnrwDialogSession(); // closes the dialog
   void Open();
+  void ShowStartingValues();
   void Enter(const std::string &name);
   void Change(const std::string &name, const std::string &text); // sets the text, then DoParamChange
   void Exit(const std::string &name);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "engine/Report.h"
 #include "rtl/StrUtils.h"
@@ -10,6 +11,8 @@ namespace nrw {
 
 EnParam::EnParam(TnpqParamItem *item, const std::string &message)
     : Exception(message), item_(item), paramName_(item ? item->Name() : std::string()) {}
+EnParam::EnParam(std::string name, const std::string &message)
+    : Exception(message), item_(nullptr), paramName_(std::move(name)) {}
 EnParam::~EnParam() = default;
 
 TnDataModule::~TnDataModule() = default;

@@ -20,6 +20,8 @@ class TnClientDataSet;
 class EnParam : public Exception {
 public:
   EnParam(TnpqParamItem *item, const std::string &message);
+  // A parameter known by name only (a provider's copy of the report's).
+  EnParam(std::string name, const std::string &message);
   ~EnParam() override;
   TnpqParamItem *Item() const { return item_; }
   const std::string &ParamName() const { return paramName_; }

@@ -1,5 +1,7 @@
 #include "providers/DMRelatorioGuia.h"
 
+#include <algorithm>
+
 #include "engine/Definition.h"
 #include "engine/Report.h"
 #include "rtl/SysUtils.h"
@@ -21,7 +23,7 @@ TnDMRelatorioGuia::~TnDMRelatorioGuia() = default;
 
 int TnDMRelatorioGuia::Copias(const std::string &nome) const {
   const std::string texto = Report()->GetParams()->GetValues(nome);
-  return texto.empty() ? 1 : StrToInt(texto);
+  return texto.empty() ? 1 : std::max(1, StrToInt(texto)); // asking for none still prints one
 }
 
 bool TnDMRelatorioGuia::ImprimirCopias(int copias, int posicao, int total) {

@@ -36,8 +36,8 @@ public:
   const TnModeloGuia &Modelo() const { return modelo_; }
 
 protected:
-  // Copies of each slip in parameter `nome`: 1 when blank, else its integer
-  // (a text that is no integer raises EConvertError; 0 or less prints none).
+  // Copies of each slip in parameter `nome`: 1 when blank, 0 or less, else
+  // its integer (a text that is no integer raises EConvertError).
   int Copias(const std::string &nome) const;
   // Section 8, `copias` times; false when the user asked to stop at the
   // progress of slip `posicao` of `total` (shown after its copies).

@@ -5,6 +5,7 @@
 #include "data/Inclusion.h"
 #include "data/TextHelpers.h"
 #include "providers/BoletoCodigos.h"
+#include "engine/Modules.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -92,9 +93,9 @@ public:
     const std::string t = Texto(nome);
     int64_t v = 0;
     if (t.empty() && exigido)
-      throw Exception(std::string("Boletos: informe ") + nome + ".");
+      throw EnParam(nome, std::string("Boletos: informe ") + nome + ".");
     if (!t.empty() && !TryStrToInt64(t, v))
-      throw Exception(std::string("Boletos: ") + nome + " '" + t + "' não é um número inteiro.");
+      throw EnParam(nome, std::string("Boletos: ") + nome + " '" + t + "' não é um número inteiro.");
     return v;
   }
 

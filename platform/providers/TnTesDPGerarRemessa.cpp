@@ -6,6 +6,7 @@
 #include "data/ClientDataSet.h"
 #include "providers/BoletoCodigos.h"
 #include "rtl/DateTime.h"
+#include "engine/Modules.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
 #include "rtl/StrUtils.h"
@@ -46,9 +47,9 @@ public:
     const std::string t = Texto(nome);
     int32_t v = 0;
     if (t.empty())
-      throw Exception(std::string("Remessa: informe ") + nome + ".");
+      throw EnParam(nome, std::string("Remessa: informe ") + nome + ".");
     if (!TryStrToInt(t, v))
-      throw Exception(std::string("Remessa: ") + nome + " '" + t + "' não é um número inteiro.");
+      throw EnParam(nome, std::string("Remessa: ") + nome + " '" + t + "' não é um número inteiro.");
     return v;
   }
 
@@ -67,7 +68,7 @@ public:
       return;
     TDateTime d = 0;
     if (!TryStrToDate(t, d))
-      throw Exception(std::string("Remessa: ") + nome + " '" + t + "' não é uma data (dd/mm/aaaa).");
+      throw EnParam(nome, std::string("Remessa: ") + nome + " '" + t + "' não é uma data (dd/mm/aaaa).");
     sql += std::string(" and ") + condicao;
     valores.push_back(Variant::FromDate(d));
   }

@@ -1,20 +1,28 @@
 #include "providers/TnTesDPGerarRetorno.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
+#include "engine/Modules.h"
 #include "providers/TnTesDMRemessa.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -69,60 +77,93 @@ bool Digitos(const std::string &t) {
   return true;
 }
 
+// A return file of a large office is a few MB.
+constexpr long long kMaiorArquivo = 64LL * 1024 * 1024;
+const char *const kGrandeDemais = "tem mais de 64 MB, o máximo de um arquivo de retorno";
+
 class Leitor {
 public:
-  explicit Leitor(std::string caminho) : caminho_(std::move(caminho)) {}
+  // `item`: the parameter the file came in, named by every fault of the file.
+  Leitor(std::string caminho, TnpqParamItem *item) : caminho_(std::move(caminho)), item_(item) {}
 
   Arquivo Ler() {
-    const std::string texto = Conteudo();
     Arquivo arq;
     bool cabecalho = false;
-    size_t inicio = 0;
-    for (linha_ = 1; inicio <= texto.size(); ++linha_) {
-      size_t fim = texto.find('\n', inicio);
-      if (fim == std::string::npos)
-        fim = texto.size();
-      std::string linha = texto.substr(inicio, fim - inicio);
-      inicio = fim + 1;
-      if (linha_ == 1 && linha.rfind("\xEF\xBB\xBF", 0) == 0)
-        linha.erase(0, 3);
-      if (Trim(linha).empty())
-        continue;
-      const std::vector<std::string> campos = Campos(linha);
-      if (!cabecalho) {
-        if (campos.size() != 2 || UpperCase(campos[0]) != "CAIXA" || !Digitos(campos[1]) ||
-            !TryStrToInt(campos[1], arq.conta))
-          Falha("esperava \"CAIXA;<código da conta caixa>\"");
-        cabecalho = true;
-        continue;
+    Arquivo_ f = Abrir();
+    char *buffer = nullptr;
+    size_t capacidade = 0;
+    long long lidos = 0;
+    ssize_t n;
+    linha_ = 0;
+    try {
+      while ((n = ::getline(&buffer, &capacidade, f.get())) >= 0) {
+        CheckStop(); // a stop asked while a large file is read
+        ++linha_;
+        lidos += n;
+        if (lidos > kMaiorArquivo)
+          Recusar(kGrandeDemais);
+        std::string linha(buffer, static_cast<size_t>(n));
+        if (!linha.empty() && linha.back() == '\n')
+          linha.pop_back();
+        if (linha_ == 1 && linha.rfind("\xEF\xBB\xBF", 0) == 0)
+          linha.erase(0, 3);
+        if (Trim(linha).empty())
+          continue;
+        const std::vector<std::string> campos = Campos(linha);
+        if (!cabecalho) {
+          if (campos.size() != 2 || UpperCase(campos[0]) != "CAIXA" || !Digitos(campos[1]) ||
+              !TryStrToInt(campos[1], arq.conta))
+            Falha("esperava \"CAIXA;<código da conta caixa>\"");
+          cabecalho = true;
+          continue;
+        }
+        arq.titulos.push_back(Titulo_(campos));
       }
-      arq.titulos.push_back(Titulo_(campos));
+    } catch (...) {
+      std::free(buffer);
+      throw;
     }
+    std::free(buffer);
+    if (std::ferror(f.get()))
+      Recusar(std::strerror(errno));
     if (!cabecalho)
-      throw Exception("Retorno: o arquivo '" + caminho_ + "' está vazio.");
+      throw EnParam(item_, "Retorno: o arquivo '" + caminho_ + "' está vazio.");
     return arq;
   }
 
   [[noreturn]] void Falha(const std::string &motivo) const {
-    throw Exception("Retorno: arquivo '" + caminho_ + "', linha " + IntToStr(linha_) + ": " + motivo + ".");
+    throw EnParam(item_, "Retorno: arquivo '" + caminho_ + "', linha " + IntToStr(linha_) + ": " + motivo + ".");
   }
 
 private:
-  std::string Conteudo() const {
-    std::FILE *f = std::fopen(caminho_.c_str(), "rb");
-    if (!f)
-      throw Exception("Retorno: não foi possível ler o arquivo '" + caminho_ + "': " + std::strerror(errno) + ".");
-    std::string texto;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-      texto.append(buffer, n);
-    const bool erro = std::ferror(f) != 0;
-    const int codigo = errno;
-    std::fclose(f);
-    if (erro)
-      throw Exception("Retorno: não foi possível ler o arquivo '" + caminho_ + "': " + std::strerror(codigo) + ".");
-    return texto;
+  using Arquivo_ = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+
+  [[noreturn]] void Recusar(const std::string &motivo) const {
+    throw EnParam(item_, "Retorno: não foi possível ler o arquivo '" + caminho_ + "': " + motivo + ".");
+  }
+
+  // Opened without waiting (a pipe without writer would hold the run in
+  // open); only a regular file of at most kMaiorArquivo is read.
+  Arquivo_ Abrir() const {
+    const int fd = ::open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+      Recusar(std::strerror(errno));
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      Recusar("não é um arquivo comum (uma pasta, um dispositivo ou um pipe não servem)");
+    }
+    if (st.st_size > kMaiorArquivo) {
+      ::close(fd);
+      Recusar(kGrandeDemais);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *f = ::fdopen(fd, "rb");
+    if (!f) {
+      ::close(fd);
+      Recusar(std::strerror(errno));
+    }
+    return Arquivo_(f, &std::fclose);
   }
 
   static std::vector<std::string> Campos(const std::string &linha) {
@@ -182,6 +223,7 @@ private:
   }
 
   std::string caminho_;
+  TnpqParamItem *item_;
   int linha_ = 0;
 };
 
@@ -256,9 +298,10 @@ TnTesDPGerarRetorno::~TnTesDPGerarRetorno() = default;
 
 void TnTesDPGerarRetorno::Executar() {
   const std::string caminho = Params()->GetValues("pCaminhoArquivo");
+  TnpqParamItem *item = Params()->ParamUnCheck("pCaminhoArquivo");
   if (Trim(caminho).empty())
-    throw Exception("Retorno: informe o arquivo de retorno (pCaminhoArquivo).");
-  Leitor leitor(caminho);
+    throw EnParam(item, "Retorno: informe o arquivo de retorno (pCaminhoArquivo).");
+  Leitor leitor(caminho, item);
   const Arquivo arq = leitor.Ler();
 
   // Our-numbers beyond the column's range match nothing; none left: an empty range.

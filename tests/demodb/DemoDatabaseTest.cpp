@@ -517,6 +517,19 @@ TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {
   EXPECT_NE(Digest(other.file("seed.fdb")), first);
 }
 
+TEST(DemoDatabaseArguments, HelpTellsTheUsage) {
+  TempFolder folder;
+  const std::string out = folder.file("x.fdb");
+  for (const std::string &arguments : {std::string("--help"), std::string("-h"), "--out '" + out + "' --help"}) {
+    const ToolRun run = Generate(arguments);
+    EXPECT_EQ(run.exitCode, 0) << arguments << "\n" << run.errors;
+    EXPECT_EQ(run.output.rfind("usage: nrw-demo-db --out FILE", 0), 0u) << arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find("  --scale N "), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors, "") << arguments;
+    EXPECT_FALSE(fs::exists(out)) << arguments;
+  }
+}
+
 TEST(DemoDatabaseArguments, BadArgumentsAreRefusedAndLeaveNoFile) {
   TempFolder folder;
   const std::string out = folder.file("x.fdb");

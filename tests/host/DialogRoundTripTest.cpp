@@ -41,8 +41,13 @@ TEST(DialogRoundTrip, HooksEditorsAndEventsInOrder) {
   EXPECT_EQ(report.GetParams()->GetValues("pA"), "1");
   EXPECT_EQ(pA->Opcao(), 1);
   EXPECT_EQ(report.GetParams()->GetValues("pHooks"),
-            "Antes:sem editores;Depois;Enter:pA;Change:pA=1;Exit:pA");
-  EXPECT_EQ(pB->Events(), (std::vector<std::string>{"SetEnabled:0", "SetEnabled:1", "SetRequired:1"}));
+            "Antes:sem editores;Depois;"
+            "Change:pModo=;Change:pLinhas=0;Change:pA=0;Change:pB=;Change:pData=;Change:pMarca=;Change:pCodigos=;"
+            "Change:pSim=0;Change:pDados=;"
+            "Enter:pA;Change:pA=1;Exit:pA")
+      << "each starting value, in the definition's order, before the user's";
+  EXPECT_EQ(pB->Events(), (std::vector<std::string>{"SetEnabled:0", "SetEnabled:0", "SetRequired:0", "SetEnabled:1",
+                                                    "SetRequired:1"}));
   EXPECT_EQ(report.GetParams()->Param("pA")->Controle(), pA);
 }
 

@@ -59,6 +59,12 @@ TEST(HandedDataSets, OneQueryIsAccepted) {
       {"select 1 from rdb$database; delete from CLIENTE", "only a single SELECT is accepted"},
       {"select 'x from rdb$database", "an unterminated quote"},
       {"selectx from t", "only a single SELECT is accepted"},
+      {"select gen_id(SEQ, 1) from rdb$database", "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
+      {"select next value for SEQ from rdb$database", "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
+      {"select NEXT /* x */ VALUE\n FOR SEQ from rdb$database",
+       "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
+      {"select 'gen_id(SEQ, 1)', \"NEXT VALUE FOR\" from rdb$database", ""},
+      {"select MY_GEN_ID, next_value, value for_x from rdb$database", ""},
   };
   for (const auto &c : cases)
     EXPECT_EQ(nrw::host::SingleQueryFault(c.sql), c.fault) << c.sql;
@@ -77,17 +83,27 @@ TEST(HandedDataSets, TheReportReadsTheRowsByReference) {
   EXPECT_NE(r.out.find("Linha Alfa ok\nLinha Beta ok\n"), std::string::npos) << r.out;
 }
 
-// A selectable procedure that writes: its rows arrive, its writes do not.
+// A query that reaches a write, even through an autonomous transaction of a
+// selectable procedure, is refused by the engine: nothing changes.
 TEST(HandedDataSets, NothingTheQueryReachesIsWritten) {
   nrw::test::TestDatabase db;
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{1, "Alfa"}});
   db.exec("create procedure ESCREVE returns (N integer) as begin "
           "update CLIENTE set RAZAOSOCIALCLIENTE = 'Alterado'; N = 1; suspend; end");
+  db.exec("create procedure AUTONOMA returns (N integer) as begin in autonomous transaction do "
+          "update CLIENTE set RAZAOSOCIALCLIENTE = 'Autônoma'; N = 1; suspend; end");
+  db.exec("create procedure CRIA returns (N integer) as begin in autonomous transaction do "
+          "execute statement 'create table INVASORA (X integer)'; N = 1; suspend; end");
   db.close();
-  auto r = host("--db " + db.path() + " --param pModo=referencia", "pDados=select N from ESCREVE");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("Linha 1 ok"), std::string::npos) << r.out;
+  for (const char *procedure : {"ESCREVE", "AUTONOMA", "CRIA"}) {
+    auto r = host("--db " + db.path() + " --param pModo=referencia", std::string("pDados=select N from ") + procedure);
+    EXPECT_EQ(r.status, 2) << procedure << "\n" << r.err;
+    EXPECT_NE(r.err.find("--dataset pDados: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("read-only transaction"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << procedure;
+  }
   EXPECT_EQ(db.scalarText("select RAZAOSOCIALCLIENTE from CLIENTE"), "Alfa");
+  EXPECT_EQ(db.scalarText("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'INVASORA'"), "0");
 }
 
 TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
@@ -102,6 +118,12 @@ TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
       {withDb, "pDados=select 1 from rdb$database; delete from CLIENTE", "only a single SELECT is accepted"},
       {withDb, "select 1 from rdb$database", "expected PARAM=SELECT"},
       {withDb, "pNaoExiste=select 1 from rdb$database", "has no parameter 'pNaoExiste'"},
+      {withDb, "pModo=select 1 from rdb$database", "--dataset pModo: the parameter is no data-set reference"},
+      {withDb + " --param pDados=5", "pDados=select 1 from rdb$database",
+       "--dataset pDados: the parameter is also given by --param"},
+      {withDb + " --dataset 'pDados=select 2 from rdb$database'", "pDados=select 1 from rdb$database",
+       "--dataset pDados: given twice"},
+      {withDb, "pDados=select gen_id(SEQ, 1) from rdb$database", "--dataset pDados: GEN_ID and NEXT VALUE FOR"},
       {withDb, "pDados=select NAOEXISTE from CLIENTE", "--dataset pDados: "},
       {"--param pModo=referencia", "pDados=select 1 from rdb$database", "--db FILE is missing: --dataset reads the database"},
   };

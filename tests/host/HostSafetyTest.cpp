@@ -47,6 +47,20 @@ struct Started {
     waitpid(pid, &raw, 0);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
   }
+  // Wait, but a process still running after `limit` is killed: -SIGKILL.
+  int WaitAtMost(std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int raw = 0;
+    while (waitpid(pid, &raw, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        Wait();
+        return -SIGKILL;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+  }
 };
 
 Started Start(const std::string &args, const std::string &tag) {
@@ -243,8 +257,11 @@ TEST_F(HostSafety, HelpDescribeAndAnEmptyRun) {
   }
   HostResult d = RunHost("describe nrwTestReport" + kTest);
   EXPECT_EQ(d.status, 0) << d.err;
-  for (const char *part : {"Relatório de teste", "  pA  text  \"A\"  default 0\n      0 = Não\n      1 = Sim\n",
-                           "  pB  text  \"B\"  (off)\n", "  pCodigos  list  \"Códigos\"\n"})
+  for (const char *part : {"Relatório de teste", "  pA  options  \"A\"  default 0\n      0 = Não\n      1 = Sim\n",
+                           "  pB  text  \"B\"  (off)\n", "  pCodigos  list  \"Códigos\"\n",
+                           "\nkinds:\n  text  any text\n  integer  a whole number\n  options  one of the values listed "
+                           "under it\n  date  a date, dd/mm/yyyy\n  list  codes and ranges, such as 1;3;10-20\n  flag  "
+                           "0 (no) or 1 (yes)\n  reference  rows handed over with --dataset NAME=SELECT...\n"})
     EXPECT_NE(d.out.find(part), std::string::npos) << part << "\n" << d.out;
 
   HostResult e = RunHost("run nrwTestReport" + kTest + " --param pModo=nada");
@@ -276,6 +293,45 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
   EXPECT_EQ(Slurp(older), "anterior");
   for (const auto &entry : fs::directory_iterator(dir))
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
+}
+
+// A stop while the rows handed over by --dataset are still being read is a
+// stop like any other, not a fault of the query: between two rows, or inside
+// one statement that never returns a row.
+TEST_F(HostSafety, SignalsStopTheHandedQuery) {
+  db.exec("create procedure SEM_FIM returns (N integer) as begin N = 0; "
+          "while (1 = 1) do begin N = N + 1; suspend; end end");
+  db.close();
+  const std::pair<int, const char *> cases[] = {{SIGINT, "select N from SEM_FIM"},
+                                                {SIGTERM, "select N from SEM_FIM"},
+                                                {SIGINT, "select count(*) from SEM_FIM"},
+                                                {SIGTERM, "select count(*) from SEM_FIM"}};
+  for (const auto &[sig, query] : cases) {
+    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                          " --param pModo=referencia --dataset 'pDados=" + query + "'",
+                      "consulta" + std::to_string(sig));
+    bool running = false;
+    for (int i = 0; i < 1000 && !running; ++i) {
+      db.commit(); // a fresh view of the monitoring tables
+      // Active, or stalled between two fetches.
+      running = db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE > 0 and "
+                              "MON$ATTACHMENT_ID <> current_connection and MON$SQL_TEXT containing 'SEM_FIM'") != "0";
+      if (!running)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!running) {
+      kill(s.pid, SIGKILL);
+      s.Wait();
+      FAIL() << "the query never ran: " << Slurp(s.err);
+    }
+    kill(s.pid, sig);
+    EXPECT_EQ(s.WaitAtMost(std::chrono::seconds(60)), 128 + sig) << query << "\n" << Slurp(s.err);
+    EXPECT_EQ(Slurp(s.out), "");
+    EXPECT_NE(Slurp(s.err).find("interrupted by"), std::string::npos) << Slurp(s.err);
+    std::remove(s.out.c_str());
+    std::remove(s.err.c_str());
+  }
+  db.close();
 }
 
 TEST_F(HostSafety, EightRunsShareOneDatabaseFile) {

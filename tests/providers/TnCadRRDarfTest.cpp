@@ -111,8 +111,8 @@ TEST_F(DarfIrmao, EachVisibleSlipPrintsItsCopiesWithItsVariables) {
       {"2", "0", {"Alfa SA", "Alfa SA", "Beta Ltda", "Beta Ltda", "Gama ME", "Gama ME"}, {"", "", "", "", "", ""}},
       {"1", "", {"Alfa SA", "Beta Ltda", "Gama ME"}, {"", "", ""}},
       {"1", "2", {"Alfa SA", "Beta Ltda", "Gama ME"}, {"", "", ""}},
-      {"0", "1", {}, {}},
-      {"-1", "1", {}, {}},
+      {"0", "0", {"Alfa SA", "Beta Ltda", "Gama ME"}, {"", "", ""}}, // none asked for: one printed
+      {"-1", "0", {"Alfa SA", "Beta Ltda", "Gama ME"}, {"", "", ""}},
   };
   for (const auto &c : casos) {
     imprimir(c.copias, c.total);

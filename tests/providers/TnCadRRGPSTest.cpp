@@ -99,8 +99,8 @@ TEST_F(GPSIrmao, EachRowPrintsItsCopiesWithItsVariables) {
       {"2", "0", {"501", "501", "502", "502"}, {"", "", "", ""}},
       {"1", "", {"501", "502"}, {"", ""}},
       {"1", "2", {"501", "502"}, {"", ""}},
-      {"0", "1", {}, {}},
-      {"-1", "1", {}, {}},
+      {"0", "0", {"501", "502"}, {"", ""}}, // none asked for: one printed
+      {"-1", "0", {"501", "502"}, {"", ""}},
   };
   for (const auto &c : casos) {
     imprimir(c.copias, c.total);

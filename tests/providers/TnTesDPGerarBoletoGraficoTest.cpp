@@ -254,8 +254,9 @@ TEST_F(BoletoProvider, BadParametersNameTheParameterBeforeAnyQuery) {
       ADD_FAILURE() << (c.message ? c.message : "client list");
     } catch (const EConvertError &) {
       EXPECT_EQ(c.message, nullptr);
-    } catch (const Exception &e) {
+    } catch (const EnParam &e) { // the user's value: the host names it and exits 2
       EXPECT_EQ(std::string(e.what()), c.message ? c.message : "");
+      EXPECT_NE(std::string(c.message ? c.message : "").find(" " + e.ParamName()), std::string::npos) << e.ParamName();
     }
     EXPECT_EQ(p->ComponentCount(), 0);
   }

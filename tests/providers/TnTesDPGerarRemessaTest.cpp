@@ -136,8 +136,9 @@ TEST_F(RemessaProvider, BadParametersNameTheParameter) {
     try {
       p->Executar();
       ADD_FAILURE() << c.message;
-    } catch (const Exception &e) {
+    } catch (const EnParam &e) { // the user's value: the host names it and exits 2
       EXPECT_EQ(std::string(e.what()), c.message);
+      EXPECT_NE(std::string(c.message).find(" " + e.ParamName()), std::string::npos) << e.ParamName();
     }
     EXPECT_EQ(p->Params()->GetValues("pCds"), "") << "no rows handed over";
   }

@@ -2,6 +2,9 @@
 // gives each title its status and the account's and receivable's data, and
 // leaves the rows to the data module made next; its errors name the file and
 // the line.
+#include <sys/stat.h>
+
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "providers/TnTesDPGerarRetorno.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Rtl.h"
+#include "rtl/Stop.h"
 
 using namespace nrw;
 
@@ -161,17 +165,48 @@ TEST_F(RetornoProvider, TheFileFormat) {
   }
 }
 
-TEST_F(RetornoProvider, MissingFiles) {
+// Only a regular file of at most 64 MB is read, and the file is looked at
+// without waiting: a device or a pipe without writer would never end. Each
+// fault names the parameter the file came in.
+TEST_F(RetornoProvider, OnlyARegularFileIsRead) {
+  const std::string pasta = db.path() + ".pasta", fifo = db.path() + ".fifo", grande = db.path() + ".grande";
+  std::filesystem::create_directory(pasta);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(grande) << "CAIXA;3\n";
+  std::filesystem::resize_file(grande, 64LL * 1024 * 1024 + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nao/existe/ret.txt", "No such file or directory"},
+      {pasta, "não é um arquivo comum"},
+      {"/dev/zero", "não é um arquivo comum"},
+      {fifo, "não é um arquivo comum"},
+      {grande, "tem mais de 64 MB, o máximo de um arquivo de retorno"},
+  };
   auto p = CriarDMNovoAs<TnDMPowerParam>("TnTesDPGerarRetorno");
-  for (const std::string &caminho : {std::string("/nao/existe/ret.txt"), db.path() + ".pasta"}) {
-    if (caminho.ends_with(".pasta"))
-      std::filesystem::create_directory(caminho);
+  for (const auto &[caminho, motivo] : cases) {
     p->Params()->Param("pCaminhoArquivo")->SetValue(caminho);
-    const std::string erro = test::ErroDe([&] { p->Executar(); });
-    EXPECT_EQ(erro.rfind("erro: Retorno: não foi possível ler o arquivo '" + caminho + "'", 0), 0u) << erro;
+    try {
+      p->Executar();
+      ADD_FAILURE() << caminho;
+    } catch (const EnParam &e) {
+      EXPECT_EQ(e.ParamName(), "pCaminhoArquivo");
+      const std::string erro = e.what();
+      EXPECT_EQ(erro.rfind("Retorno: não foi possível ler o arquivo '" + caminho + "': ", 0), 0u) << erro;
+      EXPECT_NE(erro.find(motivo), std::string::npos) << erro;
+    }
   }
   p->Params()->Param("pCaminhoArquivo")->SetValue(" ");
-  EXPECT_THROW(p->Executar(), Exception);
+  EXPECT_THROW(p->Executar(), EnParam);
+  std::remove(fifo.c_str());
+  std::remove(grande.c_str());
+}
+
+// A stop asked while the file is read ends the reading at once.
+TEST_F(RetornoProvider, AStopEndsTheReading) {
+  RequestStop(SIGINT);
+  const std::string erro = test::ErroDe([&] { processar("CAIXA;3\n501;31/02/2025;1,00;0;0;0;0\n"); });
+  ClearStop();
+  EXPECT_EQ(erro.find("linha 2"), std::string::npos) << "no line after the stop was read: " << erro;
+  EXPECT_FALSE(erro.empty());
 }
 
 TEST_F(RetornoProvider, OneQueryPerFile) {

@@ -85,7 +85,8 @@ void TnTesORImpressaoNotaFiscal::Liberar() {
 void TnTesORImpressaoNotaFiscal::LerParametrosIniciais() {
   TnpqPowerParam *params = Report->GetParams();
   auto texto = [params](const char *nome) { return params->GetValues(nome); };
-  FNumeroMaxItens = StrToIntDef(texto("pQuantItensNota"), 12);
+  // A form without body lines is no form: it takes one.
+  FNumeroMaxItens = std::max(1, StrToIntDef(texto("pQuantItensNota"), 12));
   // Fewer than one copy would never end an invoice: one is printed.
   FCopiasRestantes = std::max(1, StrToIntDef(texto("pQuantCopias"), 1));
   FNumeroVia = 0;

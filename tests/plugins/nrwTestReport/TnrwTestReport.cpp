@@ -9,6 +9,7 @@
 //   pModo "aguardar" -> creates the file pMarca, then asks CSLShowProgress every
 //                       10 ms until it answers stop (at most 30 s)
 //   pModo "nada"     -> prints nothing
+//   pModo "memoria"  -> prints a line, then runs out of memory (std::bad_alloc)
 //   pVivos           <- instances alive (constructor +1, destructor -1)
 //   pCampoAntes      <- the instance field as the run found it (always empty on a fresh instance)
 //   pPassadaPaginas  <- PageCount as the run began (pages of the previous pass)
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <new>
 #include <thread>
 
 #include "data/ClientDataSet.h"
@@ -64,6 +66,10 @@ public:
     }
     if (RepParam("pModo") == "nada")
       return;
+    if (RepParam("pModo") == "memoria") {
+      RepPrintSection(8);
+      throw std::bad_alloc();
+    }
     if (RepParam("pModo") == "dados") {
       if (!RepDataSet())
         throw Exception("sem RepDataSet");

@@ -324,8 +324,9 @@ TEST_F(CartaInadimplenteTest, DialogKeepsTheInterestOptionsInAgreement) {
     const char *parametro, *texto;
     const char *dataBase, *tipo, *moeda;
   } passos[] = {
-      {"pDataBase", "09/02/2026", "on '09/02/2026'", "on '1'", "on ''"},
-      {"pCalcularJuros", "1", "on required '09/02/2026'", "on required '1'", "on ''"},
+      // The dialog opens with the calculation off: the base date, the kind and the currency off.
+      {"pDataBase", "09/02/2026", "off '09/02/2026'", "off '1'", "off ''"},
+      {"pCalcularJuros", "1", "on required '09/02/2026'", "on required '1'", "off ''"},
       {"pTipo", "2", "on required '09/02/2026'", "on required '2'", "on required ''"},
       {"pCodigoMoeda", "5", "on required '09/02/2026'", "on required '2'", "on required '5'"},
       // Off: the base date emptied, the currency off though pTipo holds 2.

@@ -50,12 +50,12 @@ protected:
   }
 
   // One run through Imprimir; pNota "0" unless given, so that the lines are
-  // not broken by page ends, and a body of no lines unless given, so that
-  // they show no blank lines filling it.
+  // not broken by page ends, and a body of one line unless given, so that
+  // at most one blank line fills it.
   const nrw::TnrwRunRecord &Run(Params params) {
     Sessao();
     params.emplace("pNota", "0");
-    params.emplace("pQuantItensNota", "0");
+    params.emplace("pQuantItensNota", "1");
     return run(params);
   }
 

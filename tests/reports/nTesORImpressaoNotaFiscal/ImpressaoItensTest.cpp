@@ -203,6 +203,19 @@ TEST_F(Itens, TheBodyOfAForm) {
   }
 }
 
+// A body of no lines (or fewer) is a body of one line: the first item prints
+// on the first form, not after an empty one.
+TEST_F(Itens, ABodyOfNoLinesHasOneLine) {
+  Nota(Repetir(2, Item(1, "Serviço", 1)));
+  const Lines umaLinha = Corpo(Run({{"pQuantItensNota", "1"}}));
+  EXPECT_EQ(umaLinha, (Lines{"8", "9 Serviço =1,00", "10 *** 03/03/2025", "|", "8", "9 Serviço =1,00", "10 100,00",
+                             "11-"}));
+  for (const char *linhas : {"0", "-3"}) {
+    session.reset();
+    EXPECT_EQ(Corpo(Run({{"pQuantItensNota", linhas}})), umaLinha) << linhas;
+  }
+}
+
 // The continuous form neither ends the page at an overflow nor clears the
 // item values before a blank line.
 TEST_F(Itens, TheContinuousFormKeepsGoing) {

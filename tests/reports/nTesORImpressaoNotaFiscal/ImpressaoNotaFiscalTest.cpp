@@ -43,10 +43,10 @@ protected:
 
 TEST_F(Escritorios, TwoCopiesOfEveryInvoiceOfTheDayAreMarkedAndCommitted) {
   const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pQuantCopias", "2"}});
-  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "10", "11-", "8 000001 2", "10", "11-",   // office 1, A 1
-                              "8 000002 1", "10", "11-", "8 000002 2", "10", "11-",   // A 2
-                              "8 000001 1", "10", "11-", "8 000001 2", "10", "11-",   // B 1
-                              "8 000001 1", "10", "11-", "8 000001 2", "10", "11-"})); // office 2
+  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-",   // office 1, A 1
+                              "8 000002 1", "11", "10", "11-", "8 000002 2", "11", "10", "11-",   // A 2
+                              "8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-",   // B 1
+                              "8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-"})); // office 2
   // Offices with invoices count, against all offices.
   EXPECT_EQ(Progresso(r), (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
   EXPECT_FALSE(nDMConexao()->InTransaction());
@@ -56,8 +56,8 @@ TEST_F(Escritorios, TwoCopiesOfEveryInvoiceOfTheDayAreMarkedAndCommitted) {
 TEST_F(Escritorios, EveryCopyOnAPageOfItsOwn) {
   const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pQuantCopias", "2"}, {"pNota", "1"},
                        {"pCodigoClienteTela", "20"}});
-  EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "10", "11-", "|", "8 000002 2", "10", "11-", "|", "8 000001 1", "10",
-                              "11-", "|", "8 000001 2", "10", "11-", "|"}));
+  EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "11", "10", "11-", "|", "8 000002 2", "11", "10", "11-", "|",
+                              "8 000001 1", "11", "10", "11-", "|", "8 000001 2", "11", "10", "11-", "|"}));
   EXPECT_EQ(Marcas(), "1/A/1=0 1/A/2=1 1/A/3=0 1/A/4=0 1/B/1=1 2/A/1=0 3/A/1=0");
 }
 
@@ -65,20 +65,20 @@ TEST_F(Escritorios, FewerThanOneCopyPrintsOne) {
   for (const char *copias : {"0", "-3"}) {
     SCOPED_TRACE(copias);
     const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pCodigoClienteTela", "10"}, {"pQuantCopias", copias}});
-    EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "10", "11-", "8 000001 1", "10", "11-"}));
+    EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "11", "10", "11-", "8 000001 1", "11", "10", "11-"}));
   }
 }
 
 TEST_F(Escritorios, CancelledInvoicesOnlyWhenAskedFor) {
   const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "A"}, {"pNotaInicial", "2"},
                        {"pNotaFinal", "3"}, {"pExibirCancelada", "1"}});
-  EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "10", "11-", "8 000003 1", "10", "11-"}));
+  EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "11", "10", "11-", "8 000003 1", "11", "10", "11-"}));
 }
 
 TEST_F(Escritorios, NotYetPrintedOnly) {
   const auto &r = Run({{"pSomenteNaoImpressas", "1"}, {"pDataIniImpressa", "01/03/2025"},
                        {"pDataFinImpressa", "31/03/2025"}, {"pCodigoClienteTela", "20"}});
-  EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "10", "11-"})); // B 1 was printed before
+  EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "11", "10", "11-"})); // B 1 was printed before
 }
 
 // Two invoices per sheet: the first copy of each pair is followed by the gap.
@@ -88,14 +88,15 @@ TEST_F(Escritorios, GapBetweenTheTwoInvoicesOfASheet) {
     Lines esperado;
   } casos[] = {
       {"3",
-       {"8 000001 1", "10", "11-", "11", "11", "11", "8 000001 2", "10", "11-", "8 000001 3", "10", "11-", "11", "11",
-        "11", "8 000001 4", "10", "11-", "8 000001 5", "10", "11-", "11", "11", "11"}},
+       {"8 000001 1", "11", "10", "11-", "11", "11", "11", "8 000001 2", "11", "10", "11-", "8 000001 3", "11",
+        "10", "11-", "11", "11", "11", "8 000001 4", "11", "10", "11-", "8 000001 5", "11", "10", "11-", "11", "11",
+        "11"}},
       {"x",
-       {"8 000001 1", "10", "11-", "11", "8 000001 2", "10", "11-", "8 000001 3", "10", "11-", "11", "8 000001 4",
-        "10", "11-", "8 000001 5", "10", "11-", "11"}},
+       {"8 000001 1", "11", "10", "11-", "11", "8 000001 2", "11", "10", "11-", "8 000001 3", "11", "10", "11-",
+        "11", "8 000001 4", "11", "10", "11-", "8 000001 5", "11", "10", "11-", "11"}},
       {"0",
-       {"8 000001 1", "10", "11-", "8 000001 2", "10", "11-", "8 000001 3", "10", "11-", "8 000001 4", "10", "11-",
-        "8 000001 5", "10", "11-"}},
+       {"8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-", "8 000001 3", "11", "10", "11-",
+        "8 000001 4", "11", "10", "11-", "8 000001 5", "11", "10", "11-"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.linhas);
@@ -170,7 +171,7 @@ TEST_F(Contas, OtherAccountsAreSkippedAndDoNotCountForTheGap) {
   const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pCodigoCaixaContaTela", "7"}, {"pLinhasMeioRel", "1"}});
   // A 1 (its receivable), A 3 (its contract); A 2's first receivable is of account 8,
   // A 4's contract is account 8, A 5 has no account.
-  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "10", "11-", "11", "8 000003 1", "10", "11-"}));
+  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "11", "10", "11-", "11", "8 000003 1", "11", "10", "11-"}));
   EXPECT_EQ(Marcas(), "1/A/1=1 1/A/2=0 1/A/3=1 1/A/4=0 1/A/5=0");
   const auto &todas = Run({{"pDataEmissao", "03/03/2025"}, {"pCodigoCaixaContaTela", "0"}, {"pLinhasMeioRel", ""}});
   const auto secoes = todas.SectionNumbers();
@@ -222,7 +223,7 @@ TEST_F(Escritorios, AnErrorKeepsTheMarksBeforeIt) {
   EXPECT_EQ(Marcas(), "1/A/1=1 1/A/2=0 1/A/3=0 1/A/4=0 1/B/1=1 2/A/1=0 3/A/1=0");
   // The spacer's objects show again for the next run.
   const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "B"}, {"pLinhasMeioRel", "1"}});
-  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "10", "11-", "11"}));
+  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "11", "10", "11-", "11"}));
 }
 
 TEST_F(Escritorios, BadInputEndsTheRunBeforeAnythingIsPrinted) {

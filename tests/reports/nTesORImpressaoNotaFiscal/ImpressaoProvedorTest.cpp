@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ComProvedor, CancelStopAndErrorOnTheSecondOffice) {
-  const Lines primeiro = {"8 000001 1", "10", "11-", "8 000002 1", "10", "11-"};
+  const Lines primeiro = {"8 000001 1", "11", "10", "11-", "8 000002 1", "11", "10", "11-"};
   struct Caso {
     const char *nome;
     int cancelar, falhar;
@@ -131,7 +131,7 @@ TEST_F(ComProvedor, AnOfficeRunCarriesNoPartialReceiptKeys) {
   EXPECT_EQ(provedor.runs[1].params["pImprimiParcial"], "0");
   EXPECT_EQ(provedor.runs[1].params["pSerieNSParcial"], "");
   EXPECT_EQ(provedor.runs[1].params["pNumeroNSParcial"], "0");
-  EXPECT_EQ(Linhas(r).size(), 9u); // both offices printed
+  EXPECT_EQ(Linhas(r).size(), 12u); // both offices printed
 }
 
 // Each result component is looked up only when its data is in use; a

@@ -174,16 +174,17 @@ TEST_F(RemessaDialog, ProtestDaysByKind) {
 TEST_F(RemessaDialog, OnlyTheExactNamesReact) {
   dialogo();
   auto &instance = sessao().Instance();
-  const size_t antes = ed("pMulta")->Events().size();
+  const size_t multa = ed("pMulta")->Events().size(), nossoNumero = ed("pNossoNumero")->Events().size(),
+               protestoDias = ed("pProtestoDias")->Events().size();
   for (const char *nome : {"playout", "PLAYOUT", "pemissaoboleto", "pProtestos", "pCarteira"}) {
     TnpqParamItem item(nome);
     item.SetValue("17");
     instance.DoParamChange(nullptr, &item);
   }
   instance.DoParamChange(nullptr, nullptr);
-  EXPECT_EQ(ed("pMulta")->Events().size(), antes);
-  EXPECT_EQ(ed("pNossoNumero")->Events().size(), 0u);
-  EXPECT_EQ(ed("pProtestoDias")->Events().size(), 0u);
+  EXPECT_EQ(ed("pMulta")->Events().size(), multa);
+  EXPECT_EQ(ed("pNossoNumero")->Events().size(), nossoNumero);
+  EXPECT_EQ(ed("pProtestoDias")->Events().size(), protestoDias);
 }
 
 // The occurrence editor's state is put back even when assigning its list fails.
@@ -193,6 +194,7 @@ TEST_F(RemessaDialog, TheOccurrenceStateIsRestoredWhenTheAssignmentRaises) {
     void Alterar(TObject *, std::string &) { throw Exception("lista recusada"); }
   } falha;
   TnFraControle *ocorrencia = ed("pIdentificacaoOcorrencia");
+  ocorrencia->SetEnabled(true); // the dialog opened on layout 0, which leaves it off
   ocorrencia->SetRequired(true);
   ocorrencia->OnAlterarTexto = TnOnAlterarTexto::Of(&falha, &Falha::Alterar);
   EXPECT_THROW(dialogo().Change("pLayout", "13"), Exception);

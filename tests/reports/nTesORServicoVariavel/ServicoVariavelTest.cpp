@@ -414,7 +414,7 @@ TEST_F(ServicoVariavelTest, TheDialogRenamesTheBreakAndOrderOptions) {
   size_t trocas = 0;
   for (const std::string &ev : quebra->Events())
     trocas += ev == "SetItensTexto";
-  EXPECT_EQ(trocas, 4u) << "the definition's list, then groupings 3, 2 and 4";
+  EXPECT_EQ(trocas, 5u) << "the definition's list, the grouping the dialog opens with, then groupings 3, 2 and 4";
 }
 
 namespace {

@@ -1,0 +1,88 @@
+#include "OfficeDatabase.h"
+
+#include <filesystem>
+#include <set>
+
+#include "app/Conexao.h"
+#include "app/DatabaseFile.h"
+#include "data/ClientDataSet.h"
+#include "rtl/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace nrw::host {
+
+namespace {
+
+// Tables every subsystem reads, in the order a missing one is named.
+const char *const kOfficeTables[] = {"CLIENTE", "ESCRITORIO", "PESSOAFINANCEIRO", "CONTARECEBER", "SERVICONOTA"};
+
+// The engine's message on one line.
+std::string OneLine(std::string text) {
+  for (char &c : text)
+    if (c == '\n' || c == '\r')
+      c = ' ';
+  return text;
+}
+
+bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
+
+// Why a local file cannot be opened, before the engine tries: "" when it may.
+std::string FileFault(const std::string &db) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(db, ec);
+  if (!fs::exists(st))
+    return "--db " + db + ": no such file";
+  if (fs::is_directory(st))
+    return "--db " + db + " is a folder, not a database file";
+  return "";
+}
+
+std::string MissingTable() {
+  std::string list;
+  for (const char *t : kOfficeTables)
+    list += std::string(list.empty() ? "'" : ", '") + t + "'";
+  auto found = nDMConexao()->ExecuteQuery(
+      "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$RELATION_NAME in (" + list + ")");
+  std::set<std::string> present;
+  for (found->First(); !found->Eof(); found->Next())
+    present.insert(found->Fields(0)->AsString());
+  for (const char *t : kOfficeTables)
+    if (!present.count(t))
+      return t;
+  return "";
+}
+
+} // namespace
+
+DatabaseFault OpenOfficeDatabase(const std::string &db) {
+  const bool local = !IsServerConnection(db);
+  if (local)
+    if (std::string why = FileFault(db); !why.empty())
+      return {why, true};
+  try {
+    nDMConexao()->Open(db);
+  } catch (const EDatabaseError &e) {
+    const std::string text = e.what();
+    if (Contains(text, "no permission for read-write access") || Contains(text, "Permission denied"))
+      return {"--db " + db + ": the database engine needs write access to this file (and to its folder, for its "
+                             "lock), even to read it",
+              local};
+    if (local && (Contains(text, "is not a valid database") || Contains(text, "File size is less than expected") ||
+                  Contains(text, "wrong page type") || Contains(text, "unsupported on-disk structure")))
+      return {"--db " + db + ": not a database file of this engine", true};
+    return {OneLine(text), false};
+  }
+  try {
+    if (const std::string table = MissingTable(); !table.empty()) {
+      nDMConexao()->Close();
+      return {"--db " + db + ": not an office database: table " + table + " is missing", true};
+    }
+  } catch (const EDatabaseError &e) {
+    nDMConexao()->Close();
+    return {OneLine(e.what()), false};
+  }
+  return {};
+}
+
+} // namespace nrw::host

@@ -1,0 +1,117 @@
+// What report-host says when a run cannot start: one line naming the
+// parameter or the file, exit 2 for a value of the user's, instead of the
+// engine's text with its SQL.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "HostRun.h"
+#include "TestDatabase.h"
+#include "app/DatabaseFile.h"
+
+namespace fs = std::filesystem;
+using namespace nrw::test;
+
+namespace {
+
+struct Case {
+  std::string args, error;
+};
+
+void ExpectRefused(const Case &c, int status = 2) {
+  HostResult r = RunHost(c.args);
+  EXPECT_EQ(r.status, status) << c.args << "\n" << r.err;
+  EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_EQ(r.err.find("SQL"), std::string::npos) << r.err;
+}
+
+class ClearErrors : public ::testing::Test {
+protected:
+  void SetUp() override {
+    db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
+    db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}});
+    db.close();
+    dir = fs::path(db.path()).parent_path().string();
+  }
+  std::string Run(const std::string &report, const std::string &db, const std::string &params) const {
+    return "run " + report + RealPlugins() + " --db '" + db + "' " + params;
+  }
+  TestDatabase db;
+  std::string dir;
+};
+
+TEST_F(ClearErrors, TheUsersValuesAreNamed) {
+  const Case cases[] = {
+      {Run("nTesORReciboAvulso", db.path(), "--param pRecibo=doze"), "pRecibo: Valor do recibo inválido: 'doze'"},
+      {Run("nTesORImpressaoNotaFiscal", db.path(), "--param pDataEmissao=03/03/2025 --param pListarImpostos="),
+       "--param pListarImpostos: a blank is not one of 1, 2, 3"},
+      {Run("nTesORRetorno", db.path(), "--param pOrdem= --param pCaminhoArquivo=x"),
+       "--param pOrdem: a blank is not one of 1, 2, 3, 0"},
+      {Run("nTesORImpressaoNotaFiscal", db.path(),
+           "--param pFiltro=2 --param pSerieNota=ABCDEF --param pNotaInicial=1 --param pNotaFinal=2"),
+       "--param pSerieNota: the text has 6 characters; the field takes at most 5"},
+      {Run("nTesORRemessa", db.path(), "--param pCodigoEscrit=1 --param pNumeroDctoInicial=" + std::string(21, '7')),
+       "--param pNumeroDctoInicial: the text has 21 characters; the field takes at most 20"},
+      {Run("nTesORReciboDuplicata", db.path(), "--param pNumeroDcto=" + std::string(21, '7')),
+       "--param pNumeroDcto: the text has 21 characters"},
+      // A provider's parameter error is the report's.
+      {Run("nTesORBoletoPreImpressoBB", db.path(), "--param pCodigoCaixaConta=3 --param pNumeroDctoInicial=XX"),
+       "report-host: pNumeroDctoInicial: Boletos: pNumeroDctoInicial 'XX' não é um número inteiro."},
+      {Run("nTesORGerarBoletoGrafico", db.path(), ""),
+       "report-host: pCodigoCaixaConta: Boletos: informe pCodigoCaixaConta."},
+      {Run("nTesORRemessa", db.path(), "--param pCodigoEscrit=1 --param pLayout=15 --param pCarteira=109"),
+       "report-host: pContaCaixa: Remessa: informe pContaCaixa."},
+      // A blank the report converts: the parameters holding it are named.
+      {Run("nTesORContaRecebida", db.path(), "--param pDataIni=01/01/2025"),
+       "report-host: --param pDataFim (Data final): '' is not a valid date"},
+      {Run("nTesORGPSTes", db.path(), ""),
+       "report-host: --param pCompet (Competência (uma data do mês)): '' is not a valid date"},
+      {Run("nTesORServicoNotaItemColunas", db.path(), ""),
+       "report-host: --param pDataIni (Data inicial) or pDataFim (Data final): '' is not a valid date"},
+      {Run("nTesORRetorno", db.path(), "--param pCaminhoArquivo=/dev/zero"),
+       "pCaminhoArquivo: Retorno: não foi possível ler o arquivo '/dev/zero': não é um arquivo comum"},
+  };
+  for (const Case &c : cases)
+    ExpectRefused(c);
+}
+
+TEST_F(ClearErrors, TheDatabaseFileIsNamed) {
+  const std::string other = dir + "/outro.fdb";
+  nrw::CreateDatabaseFile(other);
+  const std::string readOnly = dir + "/somente leitura.fdb";
+  fs::copy_file(db.path(), readOnly);
+  chmod(readOnly.c_str(), 0444);
+  const std::string text = dir + "/texto.fdb";
+  std::ofstream(text) << "não é um banco de dados\n";
+  const Case cases[] = {
+      {Run("nTesORConferNossoNumero", other, ""), "--db " + other + ": not an office database: table CLIENTE is missing"},
+      {Run("nTesORConferNossoNumero", readOnly, ""),
+       "--db " + readOnly + ": the database engine needs write access to this file (and to its folder, for its lock)"},
+      {Run("nTesORConferNossoNumero", text, ""), "--db " + text + ": not a database file of this engine"},
+      {Run("nTesORConferNossoNumero", dir + "/nada.fdb", ""), "--db " + dir + "/nada.fdb: no such file"},
+      {Run("nTesORConferNossoNumero", dir, ""), "--db " + dir + " is a folder, not a database file"},
+      {"describe nTesORRemessa" + RealPlugins() + " --db " + other, "not an office database: table CLIENTE is missing"},
+  };
+  for (const Case &c : cases)
+    ExpectRefused(c);
+}
+
+// A blank or a quote in the database's path is only a name.
+TEST_F(ClearErrors, APathWithBlanksAndQuotesOpens) {
+  const std::string folder = dir + "/escritório central";
+  fs::create_directory(folder);
+  for (const std::string &path : {folder + "/d'avila.fdb", folder + "/duas  palavras.fdb", dir + "/o\"x\".fdb"}) {
+    fs::copy_file(db.path(), path);
+    std::string quoted; // for the shell, inside single quotes
+    for (char ch : path)
+      quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    HostResult r = RunHost("run nTesORConferNossoNumero" + RealPlugins() + " --db '" + quoted + "' --format json");
+    EXPECT_EQ(r.status, 0) << path << "\n" << r.err;
+    EXPECT_NE(r.out.find("\"report\""), std::string::npos) << path << "\n" << r.out.substr(0, 200);
+  }
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// What report-host describe tells a newcomer, and the values as a run shows
+// them: the slip's back side as a report of its own, option parameters and
+// the kinds, dates as the dialog writes them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "HostRun.h"
+#include "TestDatabase.h"
+
+using namespace nrw::test;
+
+namespace {
+
+TEST(Describe, TheBackSideListsWhatItPrints) {
+  HostResult r = RunHost("describe nTesRRBoletoGraficoBANCOOBVerso" + RealPlugins());
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char *part : {"  R1  text  \"Beneficiário: nome\"  at most 70 characters\n",
+                           "  R5  text  \"Beneficiário: CEP\"  at most 9 characters\n",
+                           "  R8  text  \"Pagador: CNPJ ou CPF\"  at most 28 characters\n",
+                           "  R12  text  \"Pagador: município - UF\"  at most 100 characters\n"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+
+  const std::string run = "run nTesRRBoletoGraficoBANCOOBVerso" + RealPlugins();
+  HostResult ok = RunHost(run + " --param R1=Escritório --param R11=01310-100");
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_NE(ok.out.find("Escritório"), std::string::npos) << ok.out;
+  struct Case {
+    std::string params, error;
+  } cases[] = {
+      {"--param R13=x", "--param: the report has no parameter 'R13' (known: R1, R2,"},
+      {"--param R5=01310-1000", "--param R5: the text has 10 characters; the field takes at most 9"},
+      {"--param R1=" + std::string(71, 'x'), "--param R1: the text has 71 characters; the field takes at most 70"},
+  };
+  for (const auto &c : cases) {
+    HostResult r = RunHost(run + " " + c.params);
+    EXPECT_EQ(r.status, 2) << c.params << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.params << "\n" << r.err;
+  }
+}
+
+TEST(Describe, AnOptionParameterIsShownAsOptions) {
+  HostResult r = RunHost("describe nTesORExtratoMovimento" + RealPlugins());
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char *part : {"  pModelo  options  \"Modelo\"  default 1\n      1 = Um lançamento por item da nota\n"
+                           "      2 = Um lançamento por nota\n      3 = Saldo final por cliente\n",
+                           "  pOrdenar  options  \"Ordenar por\"  default 1\n",
+                           "\nkinds:\n  date  a date, dd/mm/yyyy\n  list  codes and ranges, such as 1;3;10-20\n"
+                           "  options  one of the values listed under it\n"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+}
+
+// Options the report's own rules give an editor are listed as it offers them.
+TEST(Describe, TheOptionsTheReportsRulesOffer) {
+  TestDatabase db;
+  db.close();
+  HostResult r = RunHost("describe nTesORRemessa" + RealPlugins() + " --db " + db.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("  pMulta  options  \"Multa\"  default 1\n      0 = Sem Multa\n      1 = Valor Fixo\n"
+                       "      2 = Percentual\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// A date prints as dd/mm/yyyy whatever way it was typed.
+TEST(Describe, DatesShowAsTheDialogWritesThem) {
+  const std::string def = std::string(NRW_BINARY_DIR) + "/host_test_periodo.json";
+  std::ofstream(def) << R"({"name": "periodo", "page": {"lines": 10, "columns": 40},
+    "sections": [{"number": 1, "height": 1, "lines": ["Período {pDataInicial} a {pDataFinal}"]},
+                 {"number": 8, "height": 1, "lines": ["Linha {pLinha}"]}],
+    "parameters": [{"name": "pModo"}, {"name": "pLinhas", "kind": "integer"},
+                   {"name": "pDataInicial", "kind": "date"}, {"name": "pDataFinal", "kind": "date"}]})";
+  struct Case {
+    const char *typed, *shown;
+  } cases[] = {{"1/1/25", "01/01/2025"}, {" 5/3/2025 ", "05/03/2025"}, {"31/12/99", "31/12/1999"}};
+  for (const auto &c : cases) {
+    HostResult r = RunHost("run nrwTestReport" + TestPlugins() + " --definition " + def +
+                           " --param pModo=paginas --param pLinhas=1 --param 'pDataInicial=" + c.typed +
+                           "' --param pDataFinal=31/03/2025");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("Período ") + c.shown + " a 31/03/2025\n"), std::string::npos) << c.typed << "\n"
+                                                                                                    << r.out;
+  }
+  std::remove(def.c_str());
+}
+
+} // namespace
