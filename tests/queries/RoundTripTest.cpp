@@ -229,12 +229,14 @@ TEST_F(QueryTest, TheLargestAcceptedListRunsQuickly) {
   for (int i = 0; i < kMaxInclusionTerms; ++i)
     codes += std::to_string(2 * i + 1) + ";";
   // Processor time of this process (the embedded engine runs in it), so a
-  // busy machine does not make the statement look slow.
+  // busy machine does not make the statement look slow. It takes a tenth of
+  // a second in a release build; the margin covers sanitizers, a list that
+  // grows quadratically takes minutes.
   const std::clock_t start = std::clock();
   auto ds = Query("select count(*) from CLIENTE where 1 = 1" + FilterInterval("CODIGOCLIENTE", codes, tiCodigo, 0, true, 0));
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_EQ(ds->Fields(0)->AsInteger(), 0);
-  EXPECT_LT(seconds, 0.7);
+  EXPECT_LT(seconds, 5.0);
 }
 
 TEST_F(QueryTest, AnErrorQuotesAtMost200CharactersOfTheStatement) {
