@@ -229,9 +229,8 @@ TEST_F(QueryTest, TheLargestAcceptedListRunsQuickly) {
   for (int i = 0; i < kMaxInclusionTerms; ++i)
     codes += std::to_string(2 * i + 1) + ";";
   // Processor time of this process (the embedded engine runs in it), so a
-  // busy machine does not make the statement look slow. It takes a tenth of
-  // a second in a release build; the margin covers sanitizers, a list that
-  // grows quadratically takes minutes.
+  // busy machine does not make the statement look slow. Under the sanitizers
+  // it takes under a second; the margin is for a loaded machine.
   const std::clock_t start = std::clock();
   auto ds = Query("select count(*) from CLIENTE where 1 = 1" + FilterInterval("CODIGOCLIENTE", codes, tiCodigo, 0, true, 0));
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
