@@ -78,7 +78,6 @@ void TnDMConexao::Open(const std::string &connectionText) {
     session_.reset();
     throw EDatabaseError("Cannot open database " + connectionText + ": " + e.what());
   }
-  connectionText_ = connectionText;
   inTransaction_ = false;
   readOnly_ = false;
 }
