@@ -1,4 +1,4 @@
-#include "app/TableWriter.h"
+#include "TableWriter.h"
 
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
