@@ -78,8 +78,8 @@ void TnTesORGerarBoletoPreImpressoBB::ExecutarProvedor() {
   RepParam("pDataProcess", DateToStr(Date()));
 
   FProvedor->Executar();
-  FInformBoleto = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsInformBoleto"));
-  FCaixaConta = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsCaixaConta"));
+  FInformBoleto = ModuleDataSet(*FProvedor, "cdsInformBoleto");
+  FCaixaConta = ModuleDataSet(*FProvedor, "cdsCaixaConta");
 }
 
 void TnTesORGerarBoletoPreImpressoBB::LocalizarColunas() {

@@ -183,8 +183,8 @@ void TnTesORGerarBoletoGrafico::ExecutarProvedor() {
   passar("pByte", RepParam("pByte"));
 
   FProvedor->Executar();
-  FInformBoleto = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsInformBoleto"));
-  FCaixaConta = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsCaixaConta"));
+  FInformBoleto = ModuleDataSet(*FProvedor, "cdsInformBoleto");
+  FCaixaConta = ModuleDataSet(*FProvedor, "cdsCaixaConta");
 }
 
 void TnTesORGerarBoletoGrafico::LocalizarColunas() {
