@@ -69,8 +69,9 @@ TEST(IsoDate, ATimeOfDayAlone) {
     IsoDateTime v;
     const bool ok = ParseIsoTime(c.text, v);
     EXPECT_EQ(ok, *c.parsed != 0);
-    if (ok)
+    if (ok) {
       EXPECT_EQ(Str(v), c.parsed);
+    }
   }
 }
 
