@@ -47,7 +47,6 @@ function(nrw_add_test_dir dir)
   add_executable(${_target} ${_sources})
   target_link_libraries(${_target} PRIVATE nrw-runtime nrw-host nrw-testsupport GTest::gtest GTest::gtest_main ${CMAKE_DL_LIBS})
   target_compile_definitions(${_target} PRIVATE
-    NRW_PLUGIN_DIR="${NRW_PLUGIN_DIR}"
     NRW_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins"
     NRW_SOURCE_DIR="${NRW_SOURCE_ROOT}"
     NRW_BINARY_DIR="${CMAKE_BINARY_DIR}")

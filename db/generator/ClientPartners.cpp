@@ -7,7 +7,7 @@
 
 #include "Support.h"
 #include "Tables.h"
-#include "app/TableWriter.h"
+#include "TableWriter.h"
 
 #include <soci/soci.h>
 

@@ -4,7 +4,7 @@
 #include "Logo.h"
 #include "Support.h"
 #include "Tables.h"
-#include "app/TableWriter.h"
+#include "TableWriter.h"
 
 #include <soci/soci.h>
 

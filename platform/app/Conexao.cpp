@@ -10,6 +10,7 @@
 #include "app/FbStatement.h"
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
+#include "engine/BaseDll.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
@@ -80,7 +81,6 @@ void TnDMConexao::Open(const std::string &connectionText) {
     session_.reset();
     throw EDatabaseError("Cannot open database " + connectionText + ": " + e.what());
   }
-  connectionText_ = connectionText;
   inTransaction_ = false;
   readOnly_ = false;
   held_ = false;
@@ -369,5 +369,11 @@ TnDMConexao *nDMConexao() {
   static TnDMConexao conexao;
   return &conexao;
 }
+
+namespace {
+// A report instance's lifetime is one run of the connection.
+[[maybe_unused]] const bool runHooksInstalled =
+    (SetRunHooks([] { nDMConexao()->BeginRun(); }, []() noexcept { nDMConexao()->EndRun(); }), true);
+} // namespace
 
 } // namespace nrw

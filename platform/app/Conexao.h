@@ -49,7 +49,6 @@ public:
   void Open(const std::string &connectionText);
   void Close();
   bool Connected() const;
-  const std::string &ConnectionText() const { return connectionText_; }
   soci::session &Session(); // EDatabaseError when not connected
 
   // Transactions on a connection (only connection 1 exists). A nested start
@@ -133,7 +132,6 @@ private:
   void EndReader(bool commit);
 
   std::unique_ptr<soci::session> session_;
-  std::string connectionText_;
   bool inTransaction_ = false;
   bool readOnly_ = false;
   bool held_ = false;

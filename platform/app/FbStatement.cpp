@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "rtl/DateTime.h"
+#include "rtl/IsoDate.h"
 #include "rtl/Exceptions.h"
 
 namespace nrw {
@@ -202,17 +203,10 @@ void EncodeTm(short sqltype, const std::tm &t, void *dest) {
 }
 
 std::tm TmOfText(const std::string &s, short sqltype) {
-  unsigned short year = 0, month = 0, day = 0, hour = 0, min = 0, sec = 0;
-  if ((sqltype & ~1) == SQL_TYPE_TIME) {
-    if (std::sscanf(s.c_str(), "%hu:%hu:%hu", &hour, &min, &sec) != 3)
-      throw FbError("Could not parse timestamp value.");
-  } else if (std::sscanf(s.c_str(), "%hu-%hu-%hu %hu:%hu:%hu", &year, &month, &day, &hour, &min, &sec) != 6 &&
-             std::sscanf(s.c_str(), "%hu-%hu-%huT%hu:%hu:%hu", &year, &month, &day, &hour, &min, &sec) != 6) {
-    hour = min = sec = 0;
-    if (std::sscanf(s.c_str(), "%hu-%hu-%hu", &year, &month, &day) != 3)
-      throw FbError("Could not parse timestamp value.");
-  }
-  return MakeTm(year, month, day, hour, min, sec); // a time of day takes only its hours to seconds
+  IsoDateTime v;
+  if (!((sqltype & ~1) == SQL_TYPE_TIME ? ParseIsoTime(s, v) : ParseIsoDate(s, true, v)))
+    throw FbError("Could not parse timestamp value.");
+  return MakeTm(v.year, v.month, v.day, v.hour, v.minute, v.second); // a time of day takes only its hours to seconds
 }
 
 // Room for a value of the described type, aligned for any of them.

@@ -18,7 +18,6 @@ public:
   explicit TComponent(TComponent *owner = nullptr);
   ~TComponent() override;
 
-  TComponent *Owner() const { return owner_; }
   const std::string &Name() const { return name_; }
   void SetName(const std::string &name) { name_ = name; }
 

@@ -1,6 +1,5 @@
 #include "engine/BaseDll.h"
 
-#include "app/Conexao.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
@@ -8,10 +7,29 @@
 
 namespace nrw {
 
+namespace {
+struct RunHooks {
+  TnRunBegin begin = nullptr;
+  TnRunEnd end = nullptr;
+};
+RunHooks &runHooks() {
+  static RunHooks hooks;
+  return hooks;
+}
+} // namespace
+
+void SetRunHooks(TnRunBegin begin, TnRunEnd end) { runHooks() = {begin, end}; }
+
 // An instance lives for one run: the connection keeps the run's prepared
 // statements and lookups while it does.
-TnrwBaseDll::TnrwBaseDll(TnrwReport *_ARep) : Report(_ARep) { nDMConexao()->BeginRun(); }
-TnrwBaseDll::~TnrwBaseDll() { nDMConexao()->EndRun(); }
+TnrwBaseDll::TnrwBaseDll(TnrwReport *_ARep) : Report(_ARep) {
+  if (runHooks().begin)
+    runHooks().begin();
+}
+TnrwBaseDll::~TnrwBaseDll() {
+  if (runHooks().end)
+    runHooks().end();
+}
 
 TIntArray TnrwBaseDll::CriarListaSectionsParaZebrar() { return {}; }
 TIntArray TnrwBaseDll::CriarListaSectionsTrocaCor() { return {}; }

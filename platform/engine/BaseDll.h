@@ -49,6 +49,13 @@ public:
   void RepEndOfPage(bool endNow);
 };
 
+// What a report instance's lifetime opens and closes outside the engine (the
+// connection's run, app/Conexao.h). The data access installs them when the
+// runtime loads; while none is installed an instance opens nothing.
+using TnRunBegin = void (*)();
+using TnRunEnd = void (*)() noexcept;
+void SetRunHooks(TnRunBegin begin, TnRunEnd end);
+
 // A class reference: what `ClassDll` answers.
 class TnrwBaseDllClass {
 public:

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "data/ClientDataSet.h"
 #include "engine/Report.h"
 #include "rtl/StrUtils.h"
 
@@ -68,6 +69,16 @@ void SetModuleResolver(std::function<std::unique_ptr<TObject>(const std::string 
   auto &r = registry();
   std::lock_guard lock(r.mutex);
   r.resolver = std::move(resolver);
+}
+
+TnClientDataSet *ModuleDataSet(const TComponent &module, const std::string &name) {
+  TComponent *component = module.FindComponent(name);
+  if (!component)
+    return nullptr;
+  auto *ds = dynamic_cast<TnClientDataSet *>(component);
+  if (!ds)
+    throw EInvalidCast("Invalid class typecast");
+  return ds;
 }
 
 std::unique_ptr<TObject> CriarDMNovo(const std::string &name, TObject *) {

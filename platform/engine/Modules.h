@@ -115,6 +115,10 @@ template <class T> std::unique_ptr<T> ModuleAs(std::unique_ptr<TObject> module) 
   module.release();
   return std::unique_ptr<T>(typed);
 }
+// The data set a module (a provider's result) holds under `name`: nullptr
+// when it holds no component of that name; a component of another class
+// raises EInvalidCast "Invalid class typecast".
+TnClientDataSet *ModuleDataSet(const TComponent &module, const std::string &name);
 template <class T> std::unique_ptr<T> CriarDMNovoAs(const std::string &name) {
   return ModuleAs<T>(CriarDMNovo(name, nullptr));
 }

@@ -73,7 +73,6 @@ public:
   }
   // The query of the lookup's record: its one named parameter takes the
   // value as text; the first row's columns make the record.
-  const std::string &LookupSql() const { return lookupSql_; }
   void SetLookupSql(const std::string &sql) {
     lookupSql_ = sql;
     lookupRead_ = sql.empty();

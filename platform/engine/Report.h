@@ -103,7 +103,6 @@ public:
   // Pages of the last completed pass; the running count while none completed.
   int PageCount() const { return lastPassPages_ > 0 ? lastPassPages_ : page_; }
   int CurrentPage() const { return page_; }
-  int CurrentLine() const { return y_; }
 
   TnOnAfterSection OnAfterSection() const { return onAfterSection_; }
   void SetOnAfterSection(const TnOnAfterSection &handler) { onAfterSection_ = handler; }

@@ -62,7 +62,6 @@ public:
   std::string getDescricaoTipoCotacao();
 
   bool Calcular() const { return calcular_; }
-  TDateTime DataBase() const { return dataBase_; }
   int CodigoMoeda() const { return codigoMoeda_; }
   TnTipoCalculoInadimplencia Tipo() const { return tipo_; }
 

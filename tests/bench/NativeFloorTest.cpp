@@ -3,44 +3,18 @@
 // and what a run wrote.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "RunCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string output, errors;
-};
-
-ToolRun Execute(const std::string &command, const fs::path &folder) {
-  const std::string errors = (folder / "errors.txt").string();
-  ToolRun run;
-  FILE *pipe = popen((command + " 2>'" + errors + "'").c_str(), "r");
-  if (!pipe)
-    return run;
-  char buffer[1024];
-  while (fgets(buffer, sizeof buffer, pipe))
-    run.output += buffer;
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ostringstream text;
-  if (FILE *f = std::fopen(errors.c_str(), "r")) {
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
-      text.write(buffer, static_cast<std::streamsize>(n));
-    std::fclose(f);
-  }
-  run.errors = text.str();
-  return run;
-}
 
 // "name=value" fields of one tab-separated line.
 std::map<std::string, std::string> Fields(const std::string &line) {
@@ -59,18 +33,17 @@ TEST(NativeFloor, EachCaseIsReplayedThroughTheClientApiToo) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path folder = pattern;
   const std::string db = (folder / "office.fdb").string();
-  const ToolRun made = Execute("'" NRW_BINARY_DIR "/db/nrw-demo-db' --out '" + db + "' --scale 1", folder);
-  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  const auto made = nrw::test::RunCommand("'" NRW_BINARY_DIR "/db/nrw-demo-db' --out '" + db + "' --scale 1");
+  ASSERT_EQ(made.status, 0) << made.err;
   // A case of many remembered lookups, one that writes as it prints, and one
   // that runs no statement at all.
-  const ToolRun bench = Execute("'" NRW_BINARY_DIR "/bench/nrw-bench' --db '" + db +
-                                    "' --runs 1 --case statement-1 --case invoices-print --case back-side",
-                                folder);
+  const auto bench = nrw::test::RunCommand("'" NRW_BINARY_DIR "/bench/nrw-bench' --db '" + db +
+                                           "' --runs 1 --case statement-1 --case invoices-print --case back-side");
   std::error_code ec;
   fs::remove_all(folder, ec);
-  ASSERT_EQ(bench.exitCode, 0) << bench.errors;
-  EXPECT_EQ(bench.errors, "") << "the native replay fetches what the data layer fetched";
-  std::istringstream lines(bench.output);
+  ASSERT_EQ(bench.status, 0) << bench.err;
+  EXPECT_EQ(bench.err, "") << "the native replay fetches what the data layer fetched";
+  std::istringstream lines(bench.out);
   int cases = 0;
   for (std::string line; std::getline(lines, line); ++cases) {
     SCOPED_TRACE(line);

@@ -6,6 +6,7 @@
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 #include <soci/soci.h>
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,38 +28,9 @@ namespace {
 
 const std::string kTool = NRW_BINARY_DIR "/db/nrw-demo-db";
 
-struct ToolRun {
-  int exitCode;
-  std::string output; // standard output
-  std::string errors; // standard error
-};
-
-std::string ReadText(const std::string &path) {
-  std::string text;
-  if (FILE *f = std::fopen(path.c_str(), "r")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-  }
-  return text;
-}
-
 // Runs the generator (its sanitizer build carries its leak suppressions).
-ToolRun Generate(const std::string &arguments) {
-  const std::string errors = (fs::temp_directory_path() /
-                              ("nrw-demodb-err-" + std::to_string(getpid()))).string();
-  const std::string command = "'" + kTool + "' " + arguments + " 2>'" + errors + "'";
-  ToolRun run{-1, "", ""};
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.errors = ReadText(errors);
-  std::remove(errors.c_str());
-  return run;
+nrw::test::CommandRun Generate(const std::string &arguments) {
+  return nrw::test::RunCommand("'" + kTool + "' " + arguments);
 }
 
 class TempFolder {
@@ -183,9 +154,9 @@ class DemoDatabase : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
-    const ToolRun run = Generate("--out '" + folder_->file("demo.fdb") + "' --scale 1");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    summary_ = new std::string(run.output);
+    const nrw::test::CommandRun run = Generate("--out '" + folder_->file("demo.fdb") + "' --scale 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    summary_ = new std::string(run.out);
   }
   static void TearDownTestSuite() {
     delete summary_;
@@ -409,7 +380,7 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
 // December 2025, with a tariff-only line and one title of each rejection
 // the demo shows (settled, unknown, repeated).
 TEST_F(DemoDatabase, AReturnFileBesideTheDatabase) {
-  const std::string text = ReadText(file() + ".retorno.txt");
+  const std::string text = nrw::test::Slurp(file() + ".retorno.txt");
   ASSERT_EQ(text.rfind("CAIXA;3\n", 0), 0u) << text;
   nrw::nDMConexao()->Open(file());
   auto provider = nrw::CriarDMNovoAs<nrw::TnDMPowerParam>("TnTesDPGerarRetorno");
@@ -507,13 +478,13 @@ TEST_F(DemoDatabase, EveryTableHoldsTheKnownRows) {
 
 TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {
   TempFolder other;
-  const ToolRun again = Generate("--out '" + other.file("again.fdb") + "' --scale 1");
-  ASSERT_EQ(again.exitCode, 0) << again.errors;
-  const ToolRun seeded = Generate("--out '" + other.file("seed.fdb") + "' --scale 1 --seed 7");
-  ASSERT_EQ(seeded.exitCode, 0) << seeded.errors;
+  const nrw::test::CommandRun again = Generate("--out '" + other.file("again.fdb") + "' --scale 1");
+  ASSERT_EQ(again.status, 0) << again.err;
+  const nrw::test::CommandRun seeded = Generate("--out '" + other.file("seed.fdb") + "' --scale 1 --seed 7");
+  ASSERT_EQ(seeded.status, 0) << seeded.err;
   const std::uint64_t first = Digest(file());
   EXPECT_EQ(Digest(other.file("again.fdb")), first);
-  EXPECT_EQ(ReadText(other.file("again.fdb") + ".retorno.txt"), ReadText(file() + ".retorno.txt"));
+  EXPECT_EQ(nrw::test::Slurp(other.file("again.fdb") + ".retorno.txt"), nrw::test::Slurp(file() + ".retorno.txt"));
   EXPECT_NE(Digest(other.file("seed.fdb")), first);
 }
 
@@ -544,10 +515,10 @@ TEST(DemoDatabaseArguments, BadArgumentsAreRefusedAndLeaveNoFile) {
       {"--out '" + out + "' --schema '" + folder.file("missing.sql") + "'", 1},
   };
   for (const auto &[arguments, code] : cases) {
-    const ToolRun run = Generate(arguments);
-    EXPECT_EQ(run.exitCode, code) << arguments << "\n" << run.errors;
-    EXPECT_NE(run.errors.find("nrw-demo-db: "), std::string::npos) << arguments;
-    EXPECT_EQ(run.output, "") << arguments;
+    const nrw::test::CommandRun run = Generate(arguments);
+    EXPECT_EQ(run.status, code) << arguments << "\n" << run.err;
+    EXPECT_NE(run.err.find("nrw-demo-db: "), std::string::npos) << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
     EXPECT_FALSE(fs::exists(out)) << arguments;
     EXPECT_FALSE(fs::exists(out + ".building")) << arguments;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportProbe.h"
+#include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
@@ -78,6 +79,16 @@ TEST(Modules, UnknownNameOrWrongClassIsAClearError) {
   }
   EXPECT_THROW(CriarDMNovoAs<TnDMReport>("TnTesDPTeste"), EInvalidCast);
   EXPECT_THROW(CriarDMNovoAs<TnDMClientDataSet>("nCadRRTeste"), EInvalidCast);
+}
+
+// A provider's result set by name: absent is no set, another class an error.
+TEST(Modules, ADataSetOfAModuleIsLookedUpChecked) {
+  TnDMPowerParam dm;
+  TnClientDataSet *dados = dm.Own("cdsDados", std::make_unique<TnClientDataSet>());
+  dm.Own("frmOutro", std::make_unique<TComponent>());
+  EXPECT_EQ(ModuleDataSet(dm, "CDSDADOS"), dados);
+  EXPECT_EQ(ModuleDataSet(dm, "cdsFalta"), nullptr);
+  EXPECT_THROW(ModuleDataSet(dm, "frmOutro"), EInvalidCast);
 }
 
 TEST(Modules, ResolverAnswersNamesNobodyRegistered) {

@@ -1,43 +1,24 @@
 // report-host --dataset: a query's rows handed to the report by reference,
 // read only, and every text that is not one query refused before anything runs.
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 #include "HandedDataSets.h"
+#include "HostRun.h"
 #include "TestDatabase.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // report-host with its arguments; `dataset` goes to --dataset as one argument.
-Result host(const std::string &args, const std::string &dataset) {
-  const std::string base = std::string(NRW_BINARY_DIR) + "/handed_test_" + std::to_string(::getpid());
-  std::ofstream(base + ".arg") << dataset;
-  const std::string cmd = std::string(NRW_BINARY_DIR) + "/host/report-host run nrwTestReport --plugins " +
-                          NRW_TEST_PLUGIN_DIR + " " + args + " --dataset \"$(cat " + base + ".arg)\" >" + base +
-                          ".out 2>" + base + ".err </dev/null";
-  const int raw = std::system(cmd.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = slurp(base + ".out");
-  r.err = slurp(base + ".err");
-  for (const char *ext : {".arg", ".out", ".err"})
-    std::remove((base + ext).c_str());
+nrw::test::CommandRun host(const std::string &args, const std::string &dataset) {
+  const std::string arg = std::string(NRW_BINARY_DIR) + "/handed_test_" + std::to_string(::getpid()) + ".arg";
+  std::ofstream(arg) << dataset;
+  auto r = nrw::test::RunHost("run nrwTestReport" + nrw::test::TestPlugins() + " " + args + " --dataset \"$(cat " +
+                              arg + ")\"");
+  std::remove(arg.c_str());
   return r;
 }
 

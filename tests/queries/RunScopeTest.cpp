@@ -153,6 +153,7 @@ TEST_F(QueryTest, NumbersBindCutToTheParametersScale) {
       {"date", Variant("2025-01-02"), "2025-01-02"},
       {"timestamp", Variant("2025-01-02T10:11:12"), "2025-01-02 10:11:12.0000"},
       {"time", Variant("10:11:12"), "10:11:12.0000"},
+      {"timestamp", Variant("2025-01-02 10:11"), "2025-01-02 10:11:00.0000"},
       {"date", Variant::FromDate(EncodeDate(2025, 1, 2) + EncodeTime(13, 5, 0, 0)), "2025-01-02"},
       {"timestamp", Variant::FromDate(EncodeDate(2025, 1, 2) + EncodeTime(13, 5, 0, 0)), "2025-01-02 13:05:00.0000"},
       {"integer", Variant::Null(), ""},
@@ -172,6 +173,8 @@ TEST_F(QueryTest, NumbersBindCutToTheParametersScale) {
       {"integer", Variant("99999999999"), "Could not parse decimal value."},
       {"smallint", Variant(70000), "Could not parse decimal value."},
       {"date", Variant("02/01/2025"), "Could not parse timestamp value."},
+      {"date", Variant("2025-02-30"), "Could not parse timestamp value."},
+      {"timestamp", Variant("2025-01-02 10:11:12 x"), "Could not parse timestamp value."},
       {"varchar(3)", Variant("abcdef"), "string right truncation"},
       {"integer", Variant::FromDate(EncodeDate(2025, 1, 2)), "Unexpected type of date/time field"},
   };

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/DatabaseFile.h"
-#include "app/TableWriter.h"
+#include "TableWriter.h"
 #include "../host/HostRun.h"
 
 extern char **environ;

@@ -9,7 +9,7 @@
 //
 // Values: int, double, text, date text "YYYY-MM-DD", nullptr for NULL; each is
 // converted to its column's type (money rounded to two decimals).
-#include "app/TableWriter.h"
+#include "TableWriter.h"
 
 #include <initializer_list>
 #include <memory>

@@ -77,7 +77,7 @@ bool TnTesORReciboDuplicata::ExecutarProvedor(const std::string &codigoEscrit) {
   FProvedor->Executar();
   if (FProvedor->Cancelado())
     return false;
-  curRecibo = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent(kComponente));
+  curRecibo = ModuleDataSet(*FProvedor, kComponente);
   if (!curRecibo)
     throw Exception(std::string(kProvedor) + " não tem o componente " + kComponente);
   LocalizarColunas();

@@ -78,8 +78,8 @@ void TnTesORGerarBoletoPreImpressoBB::ExecutarProvedor() {
   RepParam("pDataProcess", DateToStr(Date()));
 
   FProvedor->Executar();
-  FInformBoleto = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsInformBoleto"));
-  FCaixaConta = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsCaixaConta"));
+  FInformBoleto = ModuleDataSet(*FProvedor, "cdsInformBoleto");
+  FCaixaConta = ModuleDataSet(*FProvedor, "cdsCaixaConta");
 }
 
 void TnTesORGerarBoletoPreImpressoBB::LocalizarColunas() {
@@ -88,16 +88,7 @@ void TnTesORGerarBoletoPreImpressoBB::LocalizarColunas() {
   ixNumeroDcto = IndiceDe(ib, "NumeroDcto");
   ixDataVencimento = IndiceDe(ib, "DataVencimento");
   ixValorDocumento = IndiceDe(ib, "ValorDocumento");
-  ixSacado = IndiceDe(ib, "Sacado");
-  ixInscrFederalSacado = IndiceDe(ib, "InscrFederalSacado");
-  ixLogradSacado = IndiceDe(ib, "LogradSacado");
-  ixEnderSacado = IndiceDe(ib, "EnderSacado");
-  ixNumEnderSacado = IndiceDe(ib, "NumEnderSacado");
-  ixComplEnderSacado = IndiceDe(ib, "ComplEnderSacado");
-  ixBairroEnderSacado = IndiceDe(ib, "BairroEnderSacado");
-  ixCepEnderSacado = IndiceDe(ib, "CepEnderSacado");
-  ixEstadoSacado = IndiceDe(ib, "EstadoSacado");
-  ixNomeMunicSacado = IndiceDe(ib, "NomeMunicSacado");
+  FSacado.Localizar(ib);
   ixTaxaJuro = IndiceDe(*FCaixaConta, "TaxaJuroConta");
   ixTaxaMulta = IndiceDe(*FCaixaConta, "TaxaMultaConta");
 }
@@ -109,16 +100,7 @@ void TnTesORGerarBoletoPreImpressoBB::DefinirBoleto() {
   RepParam("pDataVencimento", DateToStr(FInformBoleto->Fields(ixDataVencimento)->AsDateTime()));
   RepParam("pNumeroDcto", Texto(ixNumeroDcto));
   RepParam("pValorDocumento", FormatFloat("##,###,##0.00", FInformBoleto->Fields(ixValorDocumento)->AsFloat()));
-  RepParam("pSacado", Texto(ixSacado));
-  RepParam("pInscrFederalSacado", Texto(ixInscrFederalSacado));
-  RepParam("pLogradSacado", Texto(ixLogradSacado));
-  RepParam("pEnderSacado", Texto(ixEnderSacado));
-  RepParam("pNumEnderSacado", Texto(ixNumEnderSacado));
-  RepParam("pComplEnderSacado", Texto(ixComplEnderSacado));
-  RepParam("pBairroEnderSacado", Texto(ixBairroEnderSacado));
-  RepParam("pCepEnderSacado", Texto(ixCepEnderSacado));
-  RepParam("pEstadoSacado", Texto(ixEstadoSacado));
-  RepParam("pNomeMunicSacado", Texto(ixNomeMunicSacado));
+  FSacado.Definir(*FInformBoleto, *Report->GetParams());
 }
 
 } // namespace nrw

@@ -10,6 +10,7 @@
 
 #include "engine/BaseDll.h"
 #include "suite/DialogoBoleto.h"
+#include "suite/SacadoBoleto.h"
 
 namespace nrw {
 
@@ -52,9 +53,8 @@ private:
   TnClientDataSet *FCaixaConta = nullptr;   // the provider's
   int FDiasProtesto = 0;
 
-  int ixDataDocumento = 0, ixNumeroDcto = 0, ixDataVencimento = 0, ixValorDocumento = 0, ixSacado = 0,
-      ixInscrFederalSacado = 0, ixLogradSacado = 0, ixEnderSacado = 0, ixNumEnderSacado = 0, ixComplEnderSacado = 0,
-      ixBairroEnderSacado = 0, ixCepEnderSacado = 0, ixEstadoSacado = 0, ixNomeMunicSacado = 0;
+  int ixDataDocumento = 0, ixNumeroDcto = 0, ixDataVencimento = 0, ixValorDocumento = 0;
+  TnSacadoBoleto FSacado{kSacadoPreImpresso};
   int ixTaxaJuro = 0, ixTaxaMulta = 0;
 };
 

@@ -183,8 +183,8 @@ void TnTesORGerarBoletoGrafico::ExecutarProvedor() {
   passar("pByte", RepParam("pByte"));
 
   FProvedor->Executar();
-  FInformBoleto = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsInformBoleto"));
-  FCaixaConta = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent("cdsCaixaConta"));
+  FInformBoleto = ModuleDataSet(*FProvedor, "cdsInformBoleto");
+  FCaixaConta = ModuleDataSet(*FProvedor, "cdsCaixaConta");
 }
 
 void TnTesORGerarBoletoGrafico::LocalizarColunas() {
@@ -193,19 +193,7 @@ void TnTesORGerarBoletoGrafico::LocalizarColunas() {
   ixNumeroDcto = IndiceDe(ib, "NumeroDcto");
   ixDataVencimento = IndiceDe(ib, "DataVencimento");
   ixValorDocumento = IndiceDe(ib, "ValorDocumento");
-  ixSacado = IndiceDe(ib, "Sacado");
-  ixCodigoClienteTxt = IndiceDe(ib, "CodigoClienteTxt");
-  ixInscrFederalSacado = IndiceDe(ib, "InscrFederalSacado");
-  ixLogradSacado = IndiceDe(ib, "LogradSacado");
-  ixEnderSacado = IndiceDe(ib, "EnderSacado");
-  ixNumEnderSacado = IndiceDe(ib, "NumEnderSacado");
-  ixComplEnderSacado = IndiceDe(ib, "ComplEnderSacado");
-  ixBairroEnderSacado = IndiceDe(ib, "BairroEnderSacado");
-  ixCepEnderSacado = IndiceDe(ib, "CepEnderSacado");
-  ixDDDSacado = IndiceDe(ib, "DDDSacado");
-  ixFoneSacado = IndiceDe(ib, "FoneSacado");
-  ixEstadoSacado = IndiceDe(ib, "EstadoSacado");
-  ixMunicSacado = IndiceDe(ib, "MunicSacado");
+  FSacado.Localizar(ib);
   ixNossoNumero = IndiceDe(ib, "NossoNumero");
   ixEnderEscritorio = IndiceDe(ib, "EnderEscritorio");
   ixLinhaDigitavel = IndiceDe(ib, "LinhaDigitavel");
@@ -278,19 +266,7 @@ void TnTesORGerarBoletoGrafico::DefinirBoleto() {
   RepParam("pNumeroDcto", MontarNumeroDcto());
   RepParam("pDataVencimento", DateToStr(FInformBoleto->Fields(ixDataVencimento)->AsDateTime()));
   RepParam("pValorDocumento", FormatFloat(FMascara, FInformBoleto->Fields(ixValorDocumento)->AsFloat()));
-  RepParam("pSacado", Texto(ixSacado));
-  RepParam("pCodigoClienteTxt", Texto(ixCodigoClienteTxt));
-  RepParam("pInscrFederalSacado", Texto(ixInscrFederalSacado));
-  RepParam("pLogradSacado", Texto(ixLogradSacado));
-  RepParam("pEnderSacado", Texto(ixEnderSacado));
-  RepParam("pNumEnderSacado", Texto(ixNumEnderSacado));
-  RepParam("pComplEnderSacado", Texto(ixComplEnderSacado));
-  RepParam("pBairroEnderSacado", Texto(ixBairroEnderSacado));
-  RepParam("pCepEnderSacado", Texto(ixCepEnderSacado));
-  RepParam("pDDDFoneCliente", Texto(ixDDDSacado));
-  RepParam("pNumeroFoneCliente", Texto(ixFoneSacado));
-  RepParam("pEstadoSacado", Texto(ixEstadoSacado));
-  RepParam("pMunicSacado", Texto(ixMunicSacado));
+  FSacado.Definir(*FInformBoleto, *Report->GetParams());
 
   const std::string nosso = Texto(ixNossoNumero);
   RepParam("PImpNossoNumero", nosso);

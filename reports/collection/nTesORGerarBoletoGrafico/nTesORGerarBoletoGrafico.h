@@ -16,6 +16,7 @@
 #include "engine/BaseDll.h"
 #include "suite/DicSimNao.h"
 #include "suite/DialogoBoleto.h"
+#include "suite/SacadoBoleto.h"
 
 namespace nrw {
 
@@ -128,10 +129,9 @@ private:
   bool FPrefixoNossoNumero = false;
   TFolha FFolha = TFolha::Primeira;
 
+  TnSacadoBoleto FSacado{kSacadoGrafico};
   int ixDigitaoCobranca = 0, ixDataDocumento = 0, ixNumeroDcto = 0, ixDataVencimento = 0, ixValorDocumento = 0,
-      ixSacado = 0, ixCodigoClienteTxt = 0, ixInscrFederalSacado = 0, ixLogradSacado = 0, ixEnderSacado = 0,
-      ixNumEnderSacado = 0, ixComplEnderSacado = 0, ixBairroEnderSacado = 0, ixCepEnderSacado = 0, ixDDDSacado = 0,
-      ixFoneSacado = 0, ixEstadoSacado = 0, ixMunicSacado = 0, ixNossoNumero = 0, ixEnderEscritorio = 0,
+      ixNossoNumero = 0, ixEnderEscritorio = 0,
       ixLinhaDigitavel = 0, ixCodigoBarra = 0, ixNomeEscritorio = 0, ixInscrEscritorio = 0, ixNumeroNS = 0,
       ixSerieNS = 0, ixCarteira = 0, ixConvenioBescTRX = 0, ixNfseNumero = 0;
   int ixTaxaJuro = 0, ixTaxaMulta = 0, ixCodigoBanco = 0, ixNumeroAgencia = 0, ixDigitoAgencia = 0,

@@ -43,13 +43,14 @@ void TnTesORGerarBoletoGrafico::PreencherVersoEscritorio() {
 
 void TnTesORGerarBoletoGrafico::PreencherVersoSacado() {
   TnpqPowerParam *r = FDMReport->Report()->GetParams();
-  r->SetValues("R7", Texto(ixSacado));
-  r->SetValues("R8", Texto(ixInscrFederalSacado));
-  r->SetValues("R9", Texto(ixLogradSacado) + " " + Texto(ixEnderSacado) + " " + Texto(ixNumEnderSacado) + " " +
-                         Texto(ixComplEnderSacado));
-  r->SetValues("R10", "Bairro: " + Texto(ixBairroEnderSacado));
-  r->SetValues("R11", Texto(ixCepEnderSacado));
-  r->SetValues("R12", Texto(ixMunicSacado) + " - " + Texto(ixEstadoSacado));
+  auto sacado = [this](const char *coluna) { return Texto(FSacado.Indice(coluna)); };
+  r->SetValues("R7", sacado("Sacado"));
+  r->SetValues("R8", sacado("InscrFederalSacado"));
+  r->SetValues("R9", sacado("LogradSacado") + " " + sacado("EnderSacado") + " " + sacado("NumEnderSacado") + " " +
+                         sacado("ComplEnderSacado"));
+  r->SetValues("R10", "Bairro: " + sacado("BairroEnderSacado"));
+  r->SetValues("R11", sacado("CepEnderSacado"));
+  r->SetValues("R12", sacado("MunicSacado") + " - " + sacado("EstadoSacado"));
 }
 
 } // namespace nrw

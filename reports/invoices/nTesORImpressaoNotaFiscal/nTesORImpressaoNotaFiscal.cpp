@@ -7,6 +7,7 @@
 #include "app/Conexao.h"
 #include "app/Queries.h"
 #include "app/SQLDataSet.h"
+#include "app/Transacao.h"
 #include "data/Inclusion.h"
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
@@ -32,21 +33,6 @@ int TnTesORImpressaoNotaFiscal::CodigoEscritAtual() const {
   return RepDataSet()->Fields(ixCodigoEscrit)->AsInteger();
 }
 
-namespace {
-// Commits the run's transaction; a commit that fails leaves none open.
-void Confirmar(TnDMConexao &conexao) {
-  try {
-    conexao.Commit(1);
-  } catch (...) {
-    try {
-      conexao.Rollback(1);
-    } catch (...) {
-    }
-    throw;
-  }
-}
-} // namespace
-
 // The transaction is opened only when there is an office, and committed on
 // every way out after everything the run made is freed.
 void TnTesORImpressaoNotaFiscal::ImprimirInterno() {
@@ -55,22 +41,15 @@ void TnTesORImpressaoNotaFiscal::ImprimirInterno() {
   if (!escritorios || escritorios->IsEmpty())
     return;
   escritorios->First();
-  TnDMConexao &conexao = *nDMConexao();
-  conexao.CommitAll(1);
-  conexao.StartTransaction(1, false, false);
+  TnTransacao transacao(*nDMConexao()); // the marks made so far are kept
   try {
     ImprimirTudo();
   } catch (...) {
     Liberar();
-    try {
-      Confirmar(conexao); // the marks made so far are kept
-    } catch (...) {
-      // the run's own error is what the host sees
-    }
     throw;
   }
   Liberar();
-  Confirmar(conexao);
+  transacao.Confirmar();
 }
 
 void TnTesORImpressaoNotaFiscal::Liberar() {

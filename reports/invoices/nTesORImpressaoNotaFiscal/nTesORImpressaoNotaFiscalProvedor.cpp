@@ -78,7 +78,7 @@ bool TnTesORImpressaoNotaFiscal::ExecutarProvedorEscritorio() {
 }
 
 TnClientDataSet *TnTesORImpressaoNotaFiscal::ComponenteProvedor(const char *nome) const {
-  auto *ds = dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent(nome));
+  auto *ds = ModuleDataSet(*FProvedor, nome);
   if (!ds)
     throw Exception(std::string("O provedor ") + kProvedor + " não tem o conjunto de dados \"" + nome + "\"");
   return ds;

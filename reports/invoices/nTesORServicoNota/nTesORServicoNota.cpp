@@ -4,6 +4,7 @@
 
 #include "app/Conexao.h"
 #include "app/Queries.h"
+#include "app/Transacao.h"
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
 #include "rtl/Rtl.h"
@@ -39,22 +40,15 @@ void TnTesORServicoNota::ImprimirInterno() {
   notas->First();
   if (notas->Eof())
     return;
-  TnDMConexao *conexao = nDMConexao();
-  conexao->CommitAll(1);
-  conexao->StartTransaction(1, false, false);
+  TnTransacao transacao(*nDMConexao());
   try {
     ImprimirNotas(*notas);
   } catch (...) {
     Finalizar();
-    try {
-      conexao->Commit(1);
-    } catch (const std::exception &) {
-      // the run's own error is the one the host needs to see
-    }
     throw;
   }
   Finalizar();
-  conexao->Commit(1);
+  transacao.Confirmar();
 }
 
 void TnTesORServicoNota::Finalizar() {

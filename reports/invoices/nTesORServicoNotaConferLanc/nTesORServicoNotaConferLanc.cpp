@@ -111,7 +111,7 @@ void TnTesORServicoNotaConferLanc::PassarParametrosProvedor() {
 
 // nullptr when the provider lacks the component.
 TnClientDataSet *TnTesORServicoNotaConferLanc::ComponenteProvedor(const char *nome) const {
-  return dynamic_cast<TnClientDataSet *>(FProvedor->FindComponent(nome));
+  return ModuleDataSet(*FProvedor, nome);
 }
 
 // A column the provider does not deliver ends the run (FieldByName raises).

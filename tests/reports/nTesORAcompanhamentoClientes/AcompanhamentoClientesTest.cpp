@@ -28,7 +28,6 @@ using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORAcompanhamentoClientes";
-const std::string kPlugins = test::PluginsDir();
 
 // Three offices (the third without rows unless a test adds them) and three
 // clients whose names sort otherwise than their codes.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoletoDouble.h"
 #include "ReportFixture.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
@@ -33,35 +34,34 @@ struct Boleto {
               complemento = "Loja 1", bairro = "Jardins", cep = "01400000", uf = "SP", munic = "São Paulo";
 };
 
-struct Provedor {
+struct Provedor : test::BoletoDouble {
   static inline std::vector<Boleto> boletos;
   static inline std::string juro = "3", multa = "2";
-  static inline bool semInform = false, semConta = false, falhar = false, semMunic = false;
-  static inline std::vector<std::pair<std::string, std::string>> recebidos;
-  static inline int criados = 0, liberados = 0;
+  static inline bool semMunic = false;
   static void Limpar() {
+    LimparProvedor();
     boletos = {Boleto()};
     juro = "3";
     multa = "2";
-    semInform = semConta = falhar = semMunic = false;
-    recebidos.clear();
-    criados = liberados = 0;
+    semMunic = false;
   }
+  static std::unique_ptr<TnClientDataSet> InformBoleto();
+  static std::unique_ptr<TnClientDataSet> CaixaConta();
 };
 
-inline std::unique_ptr<TnClientDataSet> InformBoleto() {
+inline std::unique_ptr<TnClientDataSet> Provedor::InformBoleto() {
   auto ds = std::make_unique<TnClientDataSet>();
   const char *textos[] = {"NumeroDcto",     "Sacado",         "InscrFederalSacado", "LogradSacado",
                           "EnderSacado",    "NumEnderSacado", "ComplEnderSacado",   "BairroEnderSacado",
                           "CepEnderSacado", "EstadoSacado",   "NomeMunicSacado"};
   for (const char *nome : textos)
-    if (!Provedor::semMunic || std::string(nome) != "NomeMunicSacado")
+    if (!semMunic || std::string(nome) != "NomeMunicSacado")
       ds->FieldDefs().Add(nome, ftString);
   ds->FieldDefs().Add("DataDocumento", ftDate);
   ds->FieldDefs().Add("DataVencimento", ftDate);
   ds->FieldDefs().Add("ValorDocumento", ftFloat);
   ds->CreateDataSet();
-  for (const Boleto &b : Provedor::boletos) {
+  for (const Boleto &b : boletos) {
     ds->Append();
     const std::string valores[] = {b.numeroDcto,  b.sacado, b.inscr, b.lograd, b.ender, b.numero,
                                    b.complemento, b.bairro, b.cep,   b.uf,     b.munic};
@@ -75,33 +75,19 @@ inline std::unique_ptr<TnClientDataSet> InformBoleto() {
   return ds;
 }
 
-inline std::unique_ptr<TnClientDataSet> CaixaConta() {
+inline std::unique_ptr<TnClientDataSet> Provedor::CaixaConta() {
   auto ds = std::make_unique<TnClientDataSet>();
   ds->FieldDefs().Add("TaxaJuroConta", ftString);
   ds->FieldDefs().Add("TaxaMultaConta", ftString);
   ds->CreateDataSet();
   ds->Append();
-  ds->FieldByName("TaxaJuroConta")->SetAsString(Provedor::juro);
-  ds->FieldByName("TaxaMultaConta")->SetAsString(Provedor::multa);
+  ds->FieldByName("TaxaJuroConta")->SetAsString(juro);
+  ds->FieldByName("TaxaMultaConta")->SetAsString(multa);
   ds->Post();
   return ds;
 }
 
-class ProvedorFalso : public TnDMPowerParam {
-public:
-  ProvedorFalso() { ++Provedor::criados; }
-  ~ProvedorFalso() override { ++Provedor::liberados; }
-  void Executar() override {
-    for (int i = 0; i < Params()->Count(); ++i)
-      Provedor::recebidos.emplace_back(Params()->Items(i)->Name(), Params()->Items(i)->Value());
-    if (Provedor::falhar)
-      throw Exception("o provedor falhou");
-    if (!Provedor::semInform)
-      Own("cdsInformBoleto", InformBoleto());
-    if (!Provedor::semConta)
-      Own("cdsCaixaConta", CaixaConta());
-  }
-};
+using ProvedorFalso = test::ProvedorBoletoFalso<Provedor>;
 
 class PreImpressoTest : public test::ReportFixture {
 protected:

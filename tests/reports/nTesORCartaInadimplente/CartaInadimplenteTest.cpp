@@ -28,7 +28,6 @@ using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORCartaInadimplente";
-const std::string kPlugins = test::PluginsDir();
 
 // Offices 1 and 2 in two towns, office 3 without a company, office 4 whose
 // establishment's town is unknown. Clients 10 and 30 share a name; client 10

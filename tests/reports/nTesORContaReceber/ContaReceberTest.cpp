@@ -27,7 +27,6 @@ using test::V;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORContaReceber";
-const std::string kPlugins = test::PluginsDir();
 
 // Two offices, two clients, three cash accounts. Client 10 has a contract in
 // each office with a different account.

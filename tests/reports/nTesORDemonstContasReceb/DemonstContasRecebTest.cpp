@@ -34,7 +34,6 @@ using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORDemonstContasReceb";
-const std::string kPlugins = test::PluginsDir();
 
 const Params kMensal = {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "1"}, {"pQuebraEscrit", "1"}};
 const Params kTrimestral = {{"pDataBase", "15/08/2025"}, {"pEhRelMensal", "0"}, {"pQuebraEscrit", "1"}};

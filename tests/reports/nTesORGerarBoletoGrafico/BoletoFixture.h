@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BoletoDouble.h"
 #include "ReportFixture.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
@@ -51,22 +52,6 @@ struct Conta {
   std::string digitoAgencia = "5", posto;
   int conta = 105467;
   std::string digitoConta = "8", cedente = "3128557";
-};
-
-// What the replaced provider answers and what it was given.
-struct Provedor {
-  static inline std::vector<Boleto> boletos;
-  static inline std::optional<Conta> conta = Conta();
-  static inline bool semInform = false, semConta = false, falhar = false;
-  static inline std::vector<std::pair<std::string, std::string>> recebidos;
-  static inline int criados = 0, liberados = 0;
-  static void Limpar() {
-    boletos = {Boleto()};
-    conta = Conta();
-    semInform = semConta = falhar = false;
-    recebidos.clear();
-    criados = liberados = 0;
-  }
 };
 
 inline std::unique_ptr<TnClientDataSet> InformBoleto(const std::vector<Boleto> &boletos) {
@@ -122,22 +107,20 @@ inline std::unique_ptr<TnClientDataSet> CaixaConta(const std::optional<Conta> &c
   return ds;
 }
 
-// Takes whatever parameters the report sets, in that order.
-class ProvedorFalso : public TnDMPowerParam {
-public:
-  ProvedorFalso() { ++Provedor::criados; }
-  ~ProvedorFalso() override { ++Provedor::liberados; }
-  void Executar() override {
-    for (int i = 0; i < Params()->Count(); ++i)
-      Provedor::recebidos.emplace_back(Params()->Items(i)->Name(), Params()->Items(i)->Value());
-    if (Provedor::falhar)
-      throw Exception("o provedor falhou");
-    if (!Provedor::semInform)
-      Own("cdsInformBoleto", InformBoleto(Provedor::boletos));
-    if (!Provedor::semConta)
-      Own("cdsCaixaConta", CaixaConta(Provedor::conta));
+// What the replaced provider answers and what it was given.
+struct Provedor : test::BoletoDouble {
+  static inline std::vector<Boleto> boletos;
+  static inline std::optional<Conta> conta = Conta();
+  static void Limpar() {
+    LimparProvedor();
+    boletos = {Boleto()};
+    conta = Conta();
   }
+  static std::unique_ptr<TnClientDataSet> InformBoleto() { return boleto::InformBoleto(boletos); }
+  static std::unique_ptr<TnClientDataSet> CaixaConta() { return boleto::CaixaConta(conta); }
 };
+
+using ProvedorFalso = test::ProvedorBoletoFalso<Provedor>;
 
 // The back side replaced: counts the modules, keeps the R values each run
 // was given, prints 8, 9 and 10, and fails on the run asked.

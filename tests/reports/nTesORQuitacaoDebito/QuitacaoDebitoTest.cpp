@@ -29,7 +29,6 @@ using Lista = std::vector<std::string>;
 using K = TnrwRunEvent::Kind;
 
 const char *const kNome = "nTesORQuitacaoDebito";
-const std::string kPlugins = test::PluginsDir();
 
 // Office 1 (a CNPJ) and office 2 (a CNO) have their establishment; office 3
 // points at an establishment that does not exist. Clients 10 (CNPJ), 20

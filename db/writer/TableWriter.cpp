@@ -1,7 +1,7 @@
-#include "app/TableWriter.h"
+#include "TableWriter.h"
 
-#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/IsoDate.h"
 
 #include <soci/soci.h>
 
@@ -49,26 +49,17 @@ bool ParseDouble(const std::string &text, double &out) {
   return ec == std::errc() && p == t.data() + t.size();
 }
 
-// "YYYY-MM-DD" or, when timeAllowed, "YYYY-MM-DD HH:MM[:SS]".
+// "YYYY-MM-DD" or, when timeAllowed, with a time (rtl/IsoDate.h).
 bool ParseDate(const std::string &text, bool timeAllowed, std::tm &out) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
-  std::string t = Trim(text);
-  if (std::sscanf(t.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) != 3) return false;
-  if (static_cast<size_t>(used) != t.size()) {
-    if (!timeAllowed) return false;
-    int used2 = 0;
-    int got = std::sscanf(t.c_str() + used, " %2d:%2d%n:%2d%n", &h, &mi, &used2, &s, &used2);
-    if (got < 2 || static_cast<size_t>(used + used2) != t.size()) return false;
-  }
-  if (!IsValidDate(y, mo, d)) return false;
-  if (h > 23 || mi > 59 || s > 59) return false;
+  IsoDateTime v;
+  if (!ParseIsoDate(text, timeAllowed, v)) return false;
   out = std::tm{};
-  out.tm_year = y - 1900;
-  out.tm_mon = mo - 1;
-  out.tm_mday = d;
-  out.tm_hour = h;
-  out.tm_min = mi;
-  out.tm_sec = s;
+  out.tm_year = v.year - 1900;
+  out.tm_mon = v.month - 1;
+  out.tm_mday = v.day;
+  out.tm_hour = v.hour;
+  out.tm_min = v.minute;
+  out.tm_sec = v.second;
   return true;
 }
 
