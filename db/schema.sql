@@ -9,9 +9,7 @@
 -- Types: codes INTEGER, small coded values SMALLINT, money NUMERIC(14,2),
 -- every date DATE, texts VARCHAR (never CHAR: no blank padding, and union
 -- branches stay compatible). No foreign keys: tests insert only the rows and
--- columns they need. The names that statements order by sort as a reader
--- expects (COLLATE UNICODE: letters, then accents, then case), as the data
--- sets' indexes on texts do (platform/data/TextOrder.h).
+-- columns they need.
 --
 -- Before adding a column, check every statement that joins its table: a
 -- column whose name also exists in a joined table makes an unqualified name
@@ -36,7 +34,7 @@ SET TERM ; ^
 
 CREATE TABLE EMPRESA (
   CODIGOEMPRESA          INTEGER NOT NULL,
-  NOMEEMPRESA            VARCHAR(100) COLLATE UNICODE,
+  NOMEEMPRESA            VARCHAR(100),
   LOGOTIPOEMPRESA        BLOB SUB_TYPE BINARY,
   CONSTRAINT PK_EMPRESA PRIMARY KEY (CODIGOEMPRESA)
 );
@@ -188,7 +186,7 @@ CREATE TABLE CLIENTE (
   CODIGOCLIENTE          INTEGER NOT NULL,
   CODIGOEMPRESA          INTEGER,
   CODIGOPESSOA           INTEGER,
-  RAZAOSOCIALCLIENTE     VARCHAR(100) COLLATE UNICODE,
+  RAZAOSOCIALCLIENTE     VARCHAR(100),
   NOMEFANTASIACLIENTE    VARCHAR(60),
   TIPOINSCR              SMALLINT,
   INSCRFEDERAL           VARCHAR(20),
@@ -265,7 +263,7 @@ CREATE INDEX IX_SERVICOCONTRATO_CLIENTE ON SERVICOCONTRATO (CODIGOCLIENTE);
 -- -2 change or credit of the previous month (below 0 deducts).
 CREATE TABLE SERVICOESCRIT (
   CODIGOSERVICOESCRIT    INTEGER NOT NULL,
-  DESCRSERVICOESCRIT     VARCHAR(100) COLLATE UNICODE,
+  DESCRSERVICOESCRIT     VARCHAR(100),
   TIPOSERVICO            SMALLINT,
   CODIGOCAIXAPLANO       INTEGER,
   UNIDSERVICOESCRIT      VARCHAR(6),

@@ -1,13 +1,13 @@
 #pragma once
 // The order of texts a Brazilian reader expects, for every index, range and
-// comparison of texts in data sets and for the orders by name the code
-// makes itself: letters first ("Fábio" before "Ferreira", "ótica" and
-// "Zeta" in the alphabet's order), then accents (none, acute, grave,
-// circumflex, ring, diaeresis, tilde), then case (lower before upper), then
-// bytes, so only equal texts compare equal. Blanks, punctuation and symbols
-// come before digits, and digits before letters, in the order the database's
-// UNICODE collation gives them (db/schema.sql puts it on the name columns
-// that statements order by), so that both orders agree on Latin text.
+// comparison of texts in data sets, for the rows a statement orders by texts
+// (app/Queries.h) and for the orders by name the code makes itself: letters
+// first ("Fábio" before "Ferreira", "ótica" and "Zeta" in the alphabet's
+// order), then accents (none, acute, grave, circumflex, ring, diaeresis,
+// tilde), then case (lower before upper), then bytes, so only equal texts
+// compare equal. Blanks, punctuation and symbols come before digits, and
+// digits before letters. The database keeps its order of bytes: a collation
+// of its own would cost every statement that sorts or groups by a name.
 //
 // Texts are UTF-8 (a byte that is no valid sequence is taken as the Latin-1
 // character of its value); characters beyond Latin-1 come after the letters,

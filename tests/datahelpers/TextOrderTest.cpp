@@ -1,5 +1,4 @@
-// The order of texts: letters first, then accents, then case, then bytes, as
-// the database's UNICODE collation orders the same texts.
+// The order of texts: letters first, then accents, then case, then bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,12 +3,10 @@
 // unqualified name ambiguous.
 #include "TestDatabase.h"
 #include "app/DatabaseFile.h"
-#include "data/TextOrder.h"
 
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,33 +195,6 @@ TEST(Schema, CoreTypes) {
         soci::into(scale);
     EXPECT_EQ(type, c.type) << c.table << "." << c.column;
     EXPECT_EQ(scale, c.scale) << c.table << "." << c.column;
-  }
-}
-
-// The names statements order by sort as the data sets' indexes sort texts.
-TEST(Schema, NamesOrderAsTheDataSetsOrderTexts) {
-  const std::vector<std::string> nomes = {
-      "Zeta",  "Ótica Central", "oficina", "Ferreira & Souza", "Fábio Vieira", "fábio vieira", "ãbc", "äbc",
-      "âbc",   "àbc",           "Ábc",     "ábc",              "Abc",          "abc",          "ab1", "ab&c",
-      "ab.c",  "ab-c",          "ab c",    "Ab",               "ab",           " Zé",          "ß",   "Æon",
-      "Ωmega", "Çà",            "çá",      "Nº 1",        "Nº 10",        "No 2"};
-  std::vector<std::string> esperados = nomes;
-  std::stable_sort(esperados.begin(), esperados.end(), nrw::TextLess);
-  TestDatabase db;
-  struct Coluna {
-    const char *tabela, *codigo, *nome;
-  } colunas[] = {{"CLIENTE", "CODIGOCLIENTE", "RAZAOSOCIALCLIENTE"},
-                 {"EMPRESA", "CODIGOEMPRESA", "NOMEEMPRESA"},
-                 {"SERVICOESCRIT", "CODIGOSERVICOESCRIT", "DESCRSERVICOESCRIT"}};
-  for (const Coluna &c : colunas) {
-    SCOPED_TRACE(c.nome);
-    std::vector<nrw::DbRow> linhas;
-    for (size_t i = 0; i < nomes.size(); ++i)
-      linhas.push_back({static_cast<int>(i), nomes[i]});
-    db.insert(c.tabela, std::string(c.codigo) + ", " + c.nome, linhas);
-    soci::rowset<std::string> ordem =
-        db.session().prepare << "select " << c.nome << " from " << c.tabela << " order by " << c.nome;
-    EXPECT_EQ(std::vector<std::string>(ordem.begin(), ordem.end()), esperados);
   }
 }
 
