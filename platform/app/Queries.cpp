@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <type_traits>
+#include <unordered_map>
 
 #include "app/Conexao.h"
 #include "app/FbStatement.h"
@@ -409,7 +410,20 @@ void OrdenarComoLeitor(const std::string &sql, const std::vector<TFieldDef> &col
   if (rows.rows.size() < 2 ||
       std::none_of(columns.begin(), columns.end(), [](const TFieldDef &c) { return c.DataType == ftString; }))
     return;
-  const std::vector<ChaveOrdem> chaves = ChavesOrdem(sql, columns);
+  // A statement runs again and again with other values: its keys are read
+  // once, for the last statements up to a megabyte of text.
+  thread_local std::unordered_map<std::string, std::vector<ChaveOrdem>> lidas;
+  thread_local size_t bytes = 0;
+  auto lida = lidas.find(sql);
+  if (lida == lidas.end()) {
+    if (bytes + sql.size() > (1u << 20)) {
+      lidas.clear();
+      bytes = 0;
+    }
+    bytes += sql.size();
+    lida = lidas.emplace(sql, ChavesOrdem(sql, columns)).first;
+  }
+  const std::vector<ChaveOrdem> &chaves = lida->second;
   if (std::none_of(chaves.begin(), chaves.end(),
                    [&](const ChaveOrdem &k) { return columns[k.coluna].DataType == ftString; }))
     return;
