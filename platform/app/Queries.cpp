@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <type_traits>
+#include <unordered_map>
 
 #include "app/Conexao.h"
 #include "app/FbStatement.h"
 #include "data/Record.h"
+#include "data/Values.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
@@ -195,6 +197,22 @@ size_t FindTopLevelWord(const std::string &s, const std::string &word, size_t fr
   return std::string::npos;
 }
 
+// The words of a text, split at blanks and line ends.
+std::vector<std::string> Palavras(const std::string &text) {
+  std::vector<std::string> words;
+  std::string cur;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || static_cast<unsigned char>(text[i]) <= ' ') {
+      if (!cur.empty())
+        words.push_back(cur);
+      cur.clear();
+    } else {
+      cur += text[i];
+    }
+  }
+  return words;
+}
+
 bool IsPlainName(const std::string &s) {
   if (s.empty() || !IsNameStart(s[0]))
     return false;
@@ -214,17 +232,7 @@ std::string PegarSqlCampoNomeCompl(const std::string &sql, const std::string &fi
   std::string list = sql.substr(sel + 6, from == std::string::npos ? std::string::npos : from - sel - 6);
   for (const std::string &rawItem : SplitTopLevel(list)) {
     // Words of the item: expression [as] alias.
-    std::vector<std::string> words;
-    std::string cur;
-    for (size_t i = 0; i <= rawItem.size(); ++i) {
-      if (i == rawItem.size() || static_cast<unsigned char>(rawItem[i]) <= ' ') {
-        if (!cur.empty())
-          words.push_back(cur);
-        cur.clear();
-      } else {
-        cur += rawItem[i];
-      }
-    }
+    std::vector<std::string> words = Palavras(rawItem);
     // Leading row-limit and set words of the first item.
     while (words.size() > 1 && (SameText(words[0], "first") || SameText(words[0], "skip")) )
       words.erase(words.begin(), words.begin() + 2);
@@ -335,6 +343,100 @@ void RunStatement(TnDMConexao *conn, const std::string &sql, const std::vector<V
   conn->AfterStatement(true);
 }
 
+// ---- the order of a result ----
+
+// A top-level ORDER BY item: a column of the result and its direction.
+struct ChaveOrdem {
+  size_t coluna;
+  bool desc;
+};
+
+// The result column an ORDER BY item names: a position, the name of a
+// column, or the qualified column a select item yields; npos for anything
+// else.
+size_t ColunaOrdem(const std::string &sql, const std::vector<TFieldDef> &columns, const std::string &item) {
+  if (!item.empty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const size_t n = item.size() <= 4 ? std::stoul(item) : 0;
+    return n >= 1 && n <= columns.size() ? n - 1 : std::string::npos;
+  }
+  const size_t dot = item.find('.');
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (dot == std::string::npos ? IsPlainName(item) && SameText(columns[i].Name, item)
+                                 : PegarSqlCampoNomeCompl(sql, columns[i].Name) == UpperCase(item))
+      return i;
+  return std::string::npos;
+}
+
+// The keys of the statement's top-level ORDER BY up to its first item that is
+// anything but a column named as above with its direction (an expression, a
+// collation, a placement of nulls): the rows a stable sort on those keys
+// leaves tied come in the order of the later items already. Empty when the
+// statement limits its rows (FIRST, SKIP, ROWS, OFFSET ... FETCH): which rows
+// it keeps depends on the database's order.
+std::vector<ChaveOrdem> ChavesOrdem(const std::string &sql, const std::vector<TFieldDef> &columns) {
+  size_t order = std::string::npos;
+  for (size_t at = FindTopLevelWord(sql, "order", 0); at != std::string::npos;
+       at = FindTopLevelWord(sql, "order", at + 5))
+    order = at;
+  if (order == std::string::npos)
+    return {};
+  const size_t by = FindTopLevelWord(sql, "by", order + 5);
+  const size_t select = FindTopLevelWord(sql, "select", 0);
+  if (by == std::string::npos || !Trim(sql.substr(order + 5, by - order - 5)).empty() ||
+      select == std::string::npos)
+    return {};
+  for (const char *limite : {"first", "skip", "rows", "fetch"})
+    if (FindTopLevelWord(sql, limite, select) != std::string::npos)
+      return {};
+  std::vector<ChaveOrdem> chaves;
+  for (const std::string &item : SplitTopLevel(sql.substr(by + 2))) {
+    const std::vector<std::string> palavras = Palavras(item);
+    const bool desc = palavras.size() == 2 && (SameText(palavras[1], "desc") || SameText(palavras[1], "descending"));
+    if (palavras.empty() || palavras.size() > 2 ||
+        (palavras.size() == 2 && !desc && !SameText(palavras[1], "asc") && !SameText(palavras[1], "ascending")))
+      break;
+    const size_t coluna = ColunaOrdem(sql, columns, palavras[0]);
+    if (coluna == std::string::npos)
+      break;
+    chaves.push_back({coluna, desc});
+  }
+  return chaves;
+}
+
+// The database orders texts by their bytes: rows a statement orders by a
+// text come in the order a reader expects instead (data/TextOrder.h), as the
+// data sets' indexes order them; ties keep the database's order.
+void OrdenarComoLeitor(const std::string &sql, const std::vector<TFieldDef> &columns, detail::RecordBatch &rows) {
+  if (rows.rows.size() < 2 ||
+      std::none_of(columns.begin(), columns.end(), [](const TFieldDef &c) { return c.DataType == ftString; }))
+    return;
+  // A statement runs again and again with other values: its keys are read
+  // once, for the last statements up to a megabyte of text.
+  thread_local std::unordered_map<std::string, std::vector<ChaveOrdem>> lidas;
+  thread_local size_t bytes = 0;
+  auto lida = lidas.find(sql);
+  if (lida == lidas.end()) {
+    if (bytes + sql.size() > (1u << 20)) {
+      lidas.clear();
+      bytes = 0;
+    }
+    bytes += sql.size();
+    lida = lidas.emplace(sql, ChavesOrdem(sql, columns)).first;
+  }
+  const std::vector<ChaveOrdem> &chaves = lida->second;
+  if (std::none_of(chaves.begin(), chaves.end(),
+                   [&](const ChaveOrdem &k) { return columns[k.coluna].DataType == ftString; }))
+    return;
+  auto antes = [&](const detail::RecordPtr &a, const detail::RecordPtr &b) {
+    for (const ChaveOrdem &k : chaves)
+      if (const int c = detail::CompareValues(a->cells()[k.coluna], b->cells()[k.coluna]))
+        return k.desc ? c > 0 : c < 0;
+    return false;
+  };
+  if (!std::is_sorted(rows.rows.begin(), rows.rows.end(), antes))
+    std::stable_sort(rows.rows.begin(), rows.rows.end(), antes);
+}
+
 } // namespace
 
 void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values,
@@ -351,6 +453,7 @@ void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector
       cells[static_cast<size_t>(i)] = st.Value(i);
     rows.Add(cells);
   });
+  OrdenarComoLeitor(sql, columns, rows);
   ds.LoadRows(columns, std::move(rows));
 }
 

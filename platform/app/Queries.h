@@ -53,7 +53,12 @@ std::string SqlForMessage(const std::string &sql);
 std::vector<Variant> ValuesOf(const Variant &values);
 
 // Runs a query (positional values per "?") into `ds`, through `conn`
-// (nDMConexao() when nullptr).
+// (nDMConexao() when nullptr). When the statement's ORDER BY opens with
+// columns of the result (by position, name or qualified column, each ASC or
+// DESC) and one of them is a text, the rows come in the order a reader
+// expects (data/TextOrder.h) on those columns rather than the database's
+// order of bytes; ties keep the database's order. Other ORDER BYs, and
+// statements limiting their rows (FIRST, SKIP, ROWS, FETCH), keep it.
 void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values,
                   TnDMConexao *conn = nullptr);
 // What a query delivered: rows, and the bytes of their values as fetched

@@ -270,8 +270,8 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
         if (x.d != y.d)
           return x.d < y.d;
       } else {
-        const int c = std::string_view(x.t, static_cast<size_t>(x.t[kLengthAt]))
-                          .compare(std::string_view(y.t, static_cast<size_t>(y.t[kLengthAt])));
+        const int c = CompareTexts(std::string_view(x.t, static_cast<size_t>(x.t[kLengthAt])),
+                                   std::string_view(y.t, static_cast<size_t>(y.t[kLengthAt])));
         if (c != 0)
           return c < 0;
       }

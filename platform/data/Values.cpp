@@ -51,10 +51,8 @@ int CompareValuesSlow(const Variant &a, const Variant &b) {
       const double x = a.toDouble(), y = b.toDouble();
       return x < y ? -1 : (x > y ? 1 : 0);
     }
-  case 2: {
-    const int c = a.textView().compare(b.textView());
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-  }
+  case 2:
+    return CompareTexts(a.textView(), b.textView());
   default:
     return 0;
   }

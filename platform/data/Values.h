@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/TextOrder.h"
 #include "rtl/Variant.h"
 
 namespace nrw::detail {
@@ -10,14 +11,12 @@ namespace nrw::detail {
 int CompareValuesSlow(const Variant &a, const Variant &b);
 
 // Order of two stored values: Null first, numbers and dates by value,
-// texts by bytes (UTF-8, so by code point), case-sensitive. Inline for the
-// common pairs, as indexes and ranges compare little else.
+// texts as a reader expects (data/TextOrder.h): equal only when their bytes
+// are. Inline for the common pairs, as indexes and ranges compare little else.
 inline int CompareValues(const Variant &a, const Variant &b) {
   if (a.type() == b.type()) {
-    if (a.type() == Variant::Type::String) {
-      const int c = a.textView().compare(b.textView());
-      return (c > 0) - (c < 0);
-    }
+    if (a.type() == Variant::Type::String)
+      return CompareTexts(a.textView(), b.textView());
     if (const int64_t *x = a.intIf()) {
       const int64_t y = *b.intIf();
       return (*x > y) - (*x < y);

@@ -11,6 +11,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Inclusion.h"
 #include "data/Record.h"
+#include "data/TextOrder.h"
 #include "providers/ComponentesProvedor.h"
 #include "rtl/Rtl.h"
 
@@ -349,7 +350,7 @@ void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
 void OrdenarItens(Nota &n, bool porDescricao) {
   auto antes = [porDescricao](const Item &a, const Item &b) {
     if (porDescricao && a.descricao.textView() != b.descricao.textView())
-      return a.descricao.textView() < b.descricao.textView();
+      return TextLess(a.descricao.textView(), b.descricao.textView());
     if (a.servico != b.servico)
       return a.servico < b.servico;
     if (a.fixo != b.fixo)
@@ -483,7 +484,7 @@ void TnTesDPGerarNotaFiscal::Executar() {
       notas.push_back(&n);
   std::stable_sort(notas.begin(), notas.end(), [&e](const Nota *a, const Nota *b) {
     if (e.porNome && a->razaoSocial != b->razaoSocial)
-      return a->razaoSocial < b->razaoSocial;
+      return TextLess(a->razaoSocial, b->razaoSocial);
     if (a->cliente != b->cliente)
       return a->cliente < b->cliente;
     return a->escrit < b->escrit;

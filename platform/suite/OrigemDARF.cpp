@@ -18,14 +18,14 @@ namespace nrw {
 namespace {
 
 // The columns of Dados, in order.
-enum Coluna { cNome, cInscricao, cPeriodoApuracao, cDataVcto, cCodigoReceita, cValor4, cValorPrincipal };
+enum Coluna { cNome, cInscricao, cPeriodoApuracao, cDataVcto, cCodigoReceita, cValor4, cValorPrincipal, cCodigoEscrit };
 
 // The settings columns copied into Configuracao, as the query names them.
 const char *const kConfiguracao[] = {"CodigoEscrit",        "CodigoImpostoIRRF", "CodigoImpostoPIS",
                                      "CodigoImpostoCOFINS", "CodigoImpostoCSLL", "CodigoImpostoPISCOFINSCSLL"};
 
-// Every selected office once it has no invoice of the month (the settings of
-// the first one count even then), and per office each client's sums.
+// Every selected office once it has no invoice of the month, and per office
+// each client's sums.
 const char *const kSelect =
     "select esc.CODIGOESCRIT, cfg.CODIGOESCRIT CODIGOCFG, cfg.CODIGOIMPOSTOIRRF, cfg.CODIGOIMPOSTOPIS, "
     "cfg.CODIGOIMPOSTOCOFINS, cfg.CODIGOIMPOSTOCSLL, cfg.CODIGOIMPOSTOPISCOFINSCSLL, est.CODIGOTABFERIADO, "
@@ -56,6 +56,7 @@ TnOrigemDARF::TnOrigemDARF()
   defs.Add("CODIGORECEITA", ftString);
   defs.Add("VALOR4", ftInteger);
   defs.Add("VALORPRINCIPAL", ftFloat);
+  defs.Add("CODIGOESCRIT", ftInteger);
   dados_->CreateDataSet();
   for (const char *nome : kConfiguracao)
     configuracao_->FieldDefs().Add(nome, ftInteger);
@@ -125,7 +126,15 @@ bool TnOrigemDARF::Reunir(const char *descricao, std::span<const TnRetencao> sep
     configuracao[i] = cds->FieldByName(i == 0 ? "CodigoCfg" : kConfiguracao[i]);
 
   TnClientDataSet &dados = *dados_;
+  TnClientDataSet &cfg = *configuracao_;
   auto adicionar = [&](int32_t codigo, double valor) {
+    const int32_t escrit = codigoEscrit->AsInteger();
+    if (cfg.IsEmpty() || cfg.Fields(0)->AsInteger() != escrit) {
+      cfg.Append();
+      for (size_t i = 0; i < std::size(kConfiguracao); ++i)
+        cfg.Fields(static_cast<int>(i))->SetValue(configuracao[i]->Value());
+      cfg.Post();
+    }
     dados.Append();
     dados.Fields(cNome)->SetAsString(razaoSocial->AsString());
     dados.Fields(cInscricao)->SetAsString(inscricao->AsString());
@@ -135,17 +144,12 @@ bool TnOrigemDARF::Reunir(const char *descricao, std::span<const TnRetencao> sep
     dados.Fields(cCodigoReceita)->SetAsString(PreencherEsquerda(IntToStr(codigo), 4, '0'));
     dados.Fields(cValor4)->SetAsInteger(codigo);
     dados.Fields(cValorPrincipal)->SetAsFloat(valor);
+    dados.Fields(cCodigoEscrit)->SetAsInteger(escrit);
     dados.Post();
   };
 
   const size_t nSeparadas = separadas.size();
   for (cds->First(); !cds->Eof(); cds->Next()) {
-    if (!codigoCfg->IsNull() && configuracao_->IsEmpty()) {
-      configuracao_->Append();
-      for (size_t i = 0; i < std::size(kConfiguracao); ++i)
-        configuracao_->Fields(static_cast<int>(i))->SetValue(configuracao[i]->Value());
-      configuracao_->Post();
-    }
     bool retido = false;
     for (TField *v : valores)
       retido = retido || v->AsFloat() > 0;
@@ -173,6 +177,7 @@ bool TnOrigemDARF::Reunir(const char *descricao, std::span<const TnRetencao> sep
   }
   DestruirSQL(cds);
   dados.First();
+  cfg.First();
 
   if (dados.IsEmpty()) {
     mensagem(std::string("Nenhuma retenção de ") + descricao + " em " + FormatDateTime("mm/yyyy", competencia) +

@@ -18,16 +18,17 @@
 //   CODIGORECEITA     the code as four digits ("0021")
 //   VALOR4            the code as an integer (what a filter compares)
 //   VALORPRINCIPAL    the sum
+//   CODIGOESCRIT      the office
 //
 // The IRRF origin sums VALORIRRF under the office's IRRF code. The PIS,
 // COFINS and CSLL origin sums the three under the office's combined code
 // when it is set and not 0, else each under its own code.
 //
-// Configuracao holds the settings row (CFGESCRITORIO) of the first selected
-// office that has one, lowest code first: CodigoEscrit, CodigoImpostoIRRF,
+// Configuracao holds the settings row (CFGESCRITORIO) of each office with a
+// slip in Dados, lowest code first: CodigoEscrit, CodigoImpostoIRRF,
 // CodigoImpostoPIS, CodigoImpostoCOFINS, CodigoImpostoCSLL and
-// CodigoImpostoPISCOFINSCSLL (Null where unset); empty when no selected office
-// has settings. CodigoAgrupado: its combined code is set and not 0.
+// CodigoImpostoPISCOFINSCSLL (Null where unset); empty when there is no
+// slip. CodigoAgrupado: the combined code of its current row is set and not 0.
 //
 // Messages (posted as warnings by MostraMsg, then forgotten): nothing to
 // print in the month; an office with withholdings and no settings row, or
@@ -56,7 +57,7 @@ public:
   // The report whose message list MostraMsg writes to (not owned). Set before Gerar.
   TnrwReport *Report = nullptr;
 
-  // The gathered slips (filterable) and the settings row; both the origin's.
+  // The gathered slips (filterable) and the settings rows; both the origin's.
   TnClientDataSet *Dados() const { return dados_.get(); }
   TnClientDataSet *Configuracao() const { return configuracao_.get(); }
   bool CodigoAgrupado() const;

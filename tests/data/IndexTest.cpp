@@ -34,7 +34,7 @@ TEST(IndexTest, OrderOfIndexTexts) {
   };
   const Case cases[] = {
       {"", "1,2,3,4,5,6,7"},
-      {"NOME", "4,6,7,2,5,1,3"},               // nulls first, by code point ("100" < "99" < "a"), stable
+      {"NOME", "4,6,7,2,5,1,3"},               // nulls first, digits by digit ("100" < "99" < "a"), stable
       {"nome;Data", "4,6,7,2,5,3,1"},           // any case, two fields
       {"DATA;VALOR", "6,4,3,5,7,2,1"},          // date then float, nulls first
       {"VALOR;NOME;", "3,5,6,7,4,2,1"},         // trailing ";" ignored
@@ -53,6 +53,29 @@ TEST(IndexTest, OrderOfIndexTexts) {
   EXPECT_EQ(Column(*ds), "1,2,3,4,5,6,7");
   EXPECT_THROW(ds->SetIndexFieldNames("NOME;NADA"), EDatabaseError);
   EXPECT_EQ(ds->IndexFieldNames(), ""); // unchanged after the error
+}
+
+// Texts index, range and compare as a reader expects (data/TextOrder.h):
+// letters first, then accents, then case.
+TEST(IndexTest, TextsOrderByLettersThenAccentsThenCase) {
+  auto ds = fixture::Table({{1, "Zeta"},
+                            {2, "Ótica Central"},
+                            {3, "Ferreira & Souza"},
+                            {4, "oficina"},
+                            {5, "Fábio Vieira"},
+                            {6, "fábio vieira"},
+                            {7, "Abreu"}});
+  ds->SetIndexFieldNames("NOME");
+  EXPECT_EQ(Column(*ds), "7,6,5,3,4,2,1");
+  ASSERT_TRUE(ds->FindKey({"Ótica Central"}));
+  EXPECT_EQ(ds->FieldByName("CODIGO")->AsInteger(), 2);
+  EXPECT_FALSE(ds->FindKey({"otica central"}));
+  ds->SetRange({"F"}, {"Fz"});
+  EXPECT_EQ(Column(*ds), "6,5,3");
+  ds->CancelRange();
+  ds->SetFilter("NOME >= 'f' and NOME < 'P'");
+  ds->SetFiltered(true);
+  EXPECT_EQ(Column(*ds), "6,5,3,4,2");
 }
 
 TEST(IndexTest, IndexIsLiveAndTheCursorFollowsTheRow) {

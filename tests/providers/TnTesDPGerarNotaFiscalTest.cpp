@@ -220,6 +220,19 @@ TEST_F(GerarNotaFiscal, Selection) {
   }
 }
 
+// By client name and by description in the alphabet's order: "Ótica" before
+// "Papelaria", "Ágio" before "Desconto".
+TEST_F(GerarNotaFiscal, NamesAndDescriptionsInTheAlphabetsOrder) {
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Ótica SA' where CODIGOCLIENTE = 20");
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Papelaria ME' where CODIGOCLIENTE = 30");
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Ágio' where CODIGOSERVICOESCRIT = 2");
+  Executar({{"pOrdenacao", "2"}});
+  EXPECT_EQ(Chaves(), (Lista{"S 1 1 10", "S 2 1 20", "S 3 1 30"}));
+  Executar({{"pOrdenacao", ""}, {"pOrdenaServicoEscrit", "2"}, {"pGerarValoresServicoVariavel", "1"},
+            {"pCliente", "10"}, {"pCodigoEscrit", "1"}});
+  EXPECT_EQ(ItensPorNota(), (Lista{"1: 2=15,00 2=40,00 9=50,00 1=1000,00"}));
+}
+
 TEST_F(GerarNotaFiscal, DatesAndAccounts) {
   struct Caso {
     const char *nome;

@@ -3,6 +3,7 @@
 #include "nTesORClienteAniversariante.h"
 
 #include "app/Conexao.h"
+#include "engine/Modules.h"
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
 #include "rtl/Rtl.h"
@@ -18,18 +19,30 @@ TDateTime Data(const std::string &texto) { return StrToDateDef(Trim(texto), 0); 
 
 } // namespace
 
-TnJanelaDiaMes::TnJanelaDiaMes(TDateTime inicio, TDateTime fim) : inicio_(MesDia(inicio)), fim_(MesDia(fim)) {}
+TnJanelaDiaMes::TnJanelaDiaMes(TDateTime inicio, TDateTime fim)
+    : inicio_(MesDia(inicio)), fim_(MesDia(fim)), viraAno_(false) {
+  const int anos = YearOf(fim) - YearOf(inicio);
+  if (anos < 1)
+    return;
+  if (anos == 1 && inicio_ > fim_)
+    viraAno_ = true;
+  else {
+    // a year or more: every day
+    inicio_ = 101;
+    fim_ = 1231;
+  }
+}
 
 bool TnJanelaDiaMes::Contem(int mes, int dia) const {
   if (mes < 1 || dia < 1)
     return false;
   const int md = mes * 100 + dia;
-  return inicio_ <= fim_ ? md >= inicio_ && md <= fim_ : md >= inicio_ || md <= fim_;
+  return viraAno_ ? md >= inicio_ || md <= fim_ : md >= inicio_ && md <= fim_;
 }
 
 std::string TnJanelaDiaMes::CondicaoSQL(const std::string &mes, const std::string &dia) const {
   const std::string md = "(" + mes + " * 100 + " + dia + ")";
-  if (inicio_ <= fim_)
+  if (!viraAno_)
     return md + " between " + IntToStr(inicio_) + " and " + IntToStr(fim_);
   return "(" + md + " >= " + IntToStr(inicio_) + " or " + md + " <= " + IntToStr(fim_) + ")";
 }
@@ -53,10 +66,13 @@ void TnTesORClienteAniversariante::ImprimirInterno() {
 }
 
 void TnTesORClienteAniversariante::Imprimir() {
+  const TDateTime inicio = Data(RepParam("pDataInicial")), fim = Data(RepParam("pDataFinal"));
+  if (DateOf(fim) < DateOf(inicio))
+    throw EnParam(Report->GetParams()->Param("pDataFinal"), "A Data Final não pode ser anterior a Inicial, verifique!");
   TnClientDataSet *empresas = RepDataSet();
   if (!empresas || empresas->IsEmpty())
     return;
-  const TnJanelaDiaMes janela(Data(RepParam("pDataInicial")), Data(RepParam("pDataFinal")));
+  const TnJanelaDiaMes janela(inicio, fim);
   AbrirSocios(janela);
   ImprimirEmpresas(*empresas, janela);
 }

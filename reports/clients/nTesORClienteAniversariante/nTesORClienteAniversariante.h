@@ -17,8 +17,10 @@
 
 namespace nrw {
 
-// A stretch of the calendar by day and month, both ends included, whatever
-// the year: from 20/12 to 10/01 it runs over the year end.
+// The days and months from one date to another, both ends included, whatever
+// the year of the date tested: from 20/12/2025 to 10/01/2026 it runs over the
+// year end, from 10/04/2025 to 15/03/2027 it holds every day. `fim` must not
+// be before `inicio`.
 class TnJanelaDiaMes {
 public:
   TnJanelaDiaMes(TDateTime inicio, TDateTime fim);
@@ -29,6 +31,7 @@ public:
 
 private:
   int inicio_, fim_; // month * 100 + day
+  bool viraAno_;     // from inicio_ to the year end, then from its start to fim_
 };
 
 class TnTesORClienteAniversariante : public TnrwBaseDll {

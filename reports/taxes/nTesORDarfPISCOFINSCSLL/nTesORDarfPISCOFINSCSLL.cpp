@@ -1,10 +1,14 @@
 // The run: the origin gathers the slips, the sibling report of the chosen
-// model prints them, once or once per tax; the PIS/COFINS/CSLL origin shows
+// model prints them, once or, for PIS/COFINS/CSLL, per group of offices
+// configured alike once or once per tax; the PIS/COFINS/CSLL origin shows
 // its messages, then the origin goes, then the module, on every way out.
 #include "nTesORDarfPISCOFINSCSLL.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/ClientDataSet.h"
-#include "data/SqlLiterals.h"
+#include "data/TextHelpers.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
@@ -28,6 +32,45 @@ const TnDarfRetido kIRRF = {Criar<TnOrigemDarfIRRF>, "pQtdPaginasIRRF", false};
 const struct {
   const char *titulo, *codigo;
 } kImpostos[] = {{"PIS", "CodigoImpostoPIS"}, {"COFINS", "CodigoImpostoCOFINS"}, {"CSLL", "CodigoImpostoCSLL"}};
+
+// Offices whose settings print their slips alike: under a combined code (any
+// code: the run takes every slip of its offices), or under the same code of
+// each tax; 0 for a code unset or 0.
+struct TnGrupoDARF {
+  bool agrupado;
+  int32_t codigos[std::size(kImpostos)];
+  std::string escritorios; // "1, 3"
+  bool operator==(const TnGrupoDARF &o) const {
+    return agrupado == o.agrupado && std::equal(codigos, codigos + std::size(codigos), o.codigos);
+  }
+};
+
+// The groups of the settings rows, in the order of their first office.
+std::vector<TnGrupoDARF> Agrupar(TnOrigemDARF &origem) {
+  std::vector<TnGrupoDARF> grupos;
+  TnClientDataSet &cfg = *origem.Configuracao();
+  for (cfg.First(); !cfg.Eof(); cfg.Next()) {
+    TnGrupoDARF g{origem.CodigoAgrupado(), {}, cfg.FieldByName("CodigoEscrit")->AsString()};
+    for (size_t i = 0; i < std::size(kImpostos) && !g.agrupado; ++i)
+      g.codigos[i] = cfg.FieldByName(kImpostos[i].codigo)->AsInteger();
+    auto it = std::find(grupos.begin(), grupos.end(), g);
+    if (it == grupos.end())
+      grupos.push_back(std::move(g));
+    else
+      it->escritorios += ", " + g.escritorios;
+  }
+  cfg.First();
+  return grupos;
+}
+
+// Shows the slips that pass `filtro` only; all of them when it is empty.
+void Filtrar(TnClientDataSet &dados, const std::string &filtro) {
+  dados.SetFiltered(false);
+  if (filtro.empty())
+    return;
+  dados.SetFilter(filtro);
+  dados.SetFiltered(true);
+}
 
 } // namespace
 
@@ -73,28 +116,34 @@ void TnTesORDarf::Imprimir() {
   DefinirParametrosIrmao(*FModulo, {{"pQtdPaginas", modelo == 2 ? std::string() : RepParam(FDarf.qtdPaginas)},
                                     {"pImpValorTotal", RepParam("pImpValorTotal")},
                                     {"pReferClientDataSet", ReferenceText(FOrigem.get())}});
-  if (FDarf.porImposto && !FOrigem->CodigoAgrupado())
-    ImprimirPorImposto();
+  if (FDarf.porImposto)
+    ImprimirPorConfiguracao();
   else
     RepInterno(FModulo.get());
 }
 
-// One run per tax over the slips of its code only; a tax whose code is unset
-// or 0 has no run (its filter would match nothing or not parse).
-void TnTesORDarf::ImprimirPorImposto() {
+// Each group of offices as its settings say: one run under a combined code,
+// else one run per tax over the slips of its code only (a tax whose code is
+// unset or 0 has none). With one group the slips need no office filter.
+void TnTesORDarf::ImprimirPorConfiguracao() {
   TnClientDataSet &dados = *FOrigem->Dados();
-  TnClientDataSet &configuracao = *FOrigem->Configuracao();
-  for (const auto &imposto : kImpostos) {
-    if (configuracao.IsEmpty())
-      break;
-    const TField *codigo = configuracao.FieldByName(imposto.codigo);
-    if (codigo->AsInteger() == 0)
+  const std::vector<TnGrupoDARF> grupos = Agrupar(*FOrigem);
+  for (const TnGrupoDARF &g : grupos) {
+    const std::string escritorios = grupos.size() > 1 ? "CODIGOESCRIT in (" + g.escritorios + ")" : "";
+    if (g.agrupado) {
+      Filtrar(dados, escritorios);
+      if (!FOrigem->TituloDARF().empty())
+        FOrigem->SetTituloDARF("");
+      RepInterno(FModulo.get());
       continue;
-    dados.SetFiltered(false);
-    dados.SetFilter("VALOR4 = " + ValorParaFiltro(codigo->Value()));
-    dados.SetFiltered(true);
-    FOrigem->SetTituloDARF(imposto.titulo);
-    RepInterno(FModulo.get());
+    }
+    for (size_t i = 0; i < std::size(kImpostos); ++i) {
+      if (g.codigos[i] == 0)
+        continue;
+      Filtrar(dados, TemDados(escritorios, " and ") + "VALOR4 = " + IntToStr(g.codigos[i]));
+      FOrigem->SetTituloDARF(kImpostos[i].titulo);
+      RepInterno(FModulo.get());
+    }
   }
   dados.SetFiltered(false);
 }

@@ -20,8 +20,9 @@ class TnOrigemDARF;
 struct TnDarfRetido {
   std::unique_ptr<TnOrigemDARF> (*criarOrigem)();
   const char *qtdPaginas; // the parameter of the copies handed to the sibling
-  // PIS, COFINS and CSLL: one filtered run per tax when the codes are
-  // separate, and the origin's messages shown on every way out.
+  // PIS, COFINS and CSLL: offices grouped by their settings, one filtered
+  // run per tax for a group whose codes are separate, and the origin's
+  // messages shown on every way out.
   bool porImposto;
 };
 
@@ -39,7 +40,7 @@ protected:
 
 private:
   void Imprimir();
-  void ImprimirPorImposto();
+  void ImprimirPorConfiguracao();
   void Encerrar();
 
   const TnDarfRetido &FDarf;

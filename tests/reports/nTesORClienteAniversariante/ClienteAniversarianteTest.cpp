@@ -9,6 +9,7 @@
 
 #include "ReportFixture.h"
 #include "app/Conexao.h"
+#include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
 
@@ -67,6 +68,13 @@ Lista Impresso(const TnrwRunRecord &r) {
   return out;
 }
 
+// Every company and every partner with a birth date.
+Lista Todos() {
+  return {"Março/001 10/03", "  0001 Ana 31/03 ana@x.com", "  0002 Bia 01/07 ", "--", "Março/002 10/03", "--",
+          "Julho/001 20/07", "  0001 Davi 01/03 davi@x.com", "  0007 Gil 30/12 ", "--", "Dezembro/001 30/12", "--",
+          "Janeiro/001 05/01", "  0001 Eva 25/12 ", "--", "Abril/001 05/04", "  0001 Fábio 20/03 ", "--"};
+}
+
 } // namespace
 
 TEST_F(Aniversariante, StretchesOfTheCalendar) {
@@ -92,7 +100,8 @@ TEST_F(Aniversariante, StretchesOfTheCalendar) {
 
 // A date falls within the stretch when its (month, day) lies between the
 // start's and the end's, in the partner query and for the companies alike:
-// day and month are not tested apart.
+// day and month are not tested apart. The stretch runs over the year end only
+// into the next year, and holds every day from a year on.
 TEST_F(Aniversariante, StretchOverTwoMonthsOrTheYearEnd) {
   struct Case {
     const char *inicio, *fim;
@@ -106,10 +115,42 @@ TEST_F(Aniversariante, StretchOverTwoMonthsOrTheYearEnd) {
        {"Julho/001 ", "  0007 Gil 30/12 ", "--", "Dezembro/001 30/12", "--", "Janeiro/001 05/01", "  0001 Eva 25/12 ",
         "--"}},
       {"31/12/2025", "01/01/2026", {}},
+      // April to March of the next year: all but 16/03 to 09/04
+      {"10/04/2025", "15/03/2026",
+       {"Março/001 10/03", "  0002 Bia 01/07 ", "--", "Março/002 10/03", "--", "Julho/001 20/07",
+        "  0001 Davi 01/03 davi@x.com", "  0007 Gil 30/12 ", "--", "Dezembro/001 30/12", "--", "Janeiro/001 05/01",
+        "  0001 Eva 25/12 ", "--"}},
+      // a year and more: every date
+      {"10/04/2025", "10/04/2026", Todos()},
+      {"10/04/2025", "15/03/2027", Todos()},
+      {"", "01/01/2025", Todos()},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.inicio) + " - " + c.fim);
     EXPECT_EQ(Impresso(rodar(c.inicio, c.fim)), c.impresso);
+  }
+}
+
+// A final date before the initial one is refused at the final date, before
+// anything is read or printed.
+TEST_F(Aniversariante, AFinalDateBeforeTheInitialOneIsRefused) {
+  const char *cases[][2] = {{"10/04/2025", "15/03/2025"}, {"02/01/2026", "31/12/2025"}, {"01/03/2025", ""}};
+  for (const auto &[inicio, fim] : cases) {
+    SCOPED_TRACE(std::string(inicio) + " - " + fim);
+    sessao();
+    std::vector<StatementLogEntry> log;
+    nDMConexao()->SetStatementLog(&log);
+    try {
+      rodar(inicio, fim);
+      ADD_FAILURE() << "no error";
+    } catch (const EnParam &e) {
+      EXPECT_STREQ(e.what(), "A Data Final não pode ser anterior a Inicial, verifique!");
+      EXPECT_EQ(e.ParamName(), "pDataFinal");
+    }
+    nDMConexao()->SetStatementLog(nullptr);
+    for (const auto &l : log)
+      EXPECT_EQ(l.sql.find("from SOCIO"), std::string::npos);
+    EXPECT_TRUE(session->Report().Record().Sections().empty());
   }
 }
 

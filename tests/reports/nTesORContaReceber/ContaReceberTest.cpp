@@ -247,6 +247,25 @@ TEST_F(ContaReceberTest, TitlesComeInTheChosenOrder) {
   }
 }
 
+// The orders by name come from the statement: the clients in the alphabet's
+// order, accents and case only breaking ties.
+TEST_F(ContaReceberTest, ClientsByNameInTheAlphabetsOrder) {
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE",
+            {{30, "Ferreira & Souza"}, {40, "Fábio Vieira"}, {50, "Ótica Central"}, {60, "oficina do Zé"},
+             {70, "alfa Ltda"}});
+  for (int cliente : {30, 40, 50, 60, 70})
+    db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA", {{1, cliente, 1}});
+  titulos({{1, "P20", 20, "2026-01-05", 30.0, 1, 1}, {1, "P10", 10, "2026-01-05", 30.0, 1, 1},
+           {1, "P30", 30, "2026-01-05", 30.0, 1, 1}, {1, "P40", 40, "2026-01-05", 30.0, 1, 1},
+           {1, "P50", 50, "2026-01-05", 30.0, 1, 1}, {1, "P60", 60, "2026-01-05", 30.0, 1, 1},
+           {1, "P70", 70, "2026-01-05", 30.0, 1, 1}});
+  for (const char *ordenar : {"4", "5", "6", "10"}) {
+    SCOPED_TRACE(ordenar);
+    auto &r = run(Com(kBase, {{"pOrdenar", ordenar}}));
+    EXPECT_EQ(Documentos(r), (Lista{"P70", "P10", "P20", "P40", "P30", "P60", "P50"}));
+  }
+}
+
 TEST_F(ContaReceberTest, GroupTotalsRoundAtEveryAddition) {
   // 4,00 one day late at 3% a month: 0,004 of interest each, 0,08 of fine.
   titulos({{1, "D1", 20, "2026-01-30", 4.0, 1, 1},

@@ -44,7 +44,7 @@ TEST_F(IRRFTest, OneSlipHoldsTheClientThePeriodTheDueDateAndTheCode) {
       {"pInscricao", "20000000000120"},
       {"pCodigoReceita", "0021"},
       {"pPeriodoApuracao", "31/03/2025"},
-      {"pDataVcto", "18/04/2025"},
+      {"pDataVcto", "17/04/2025"},
       {"pValorPrincipal", "1.234.567,89"},
       {"pValorTotal", "1.234.567,89"},
   };

@@ -1,7 +1,7 @@
 // The PIS/COFINS/CSLL DARF: one run under the combined code, one run per tax
 // under separate codes (each with its own slips, COFINS included), a tax
-// without a code left out, the office whose settings decide, and the
-// origin's messages on every way out.
+// without a code left out, offices configured differently printed group by
+// group, and the origin's messages on every way out.
 #include "DarfFixture.h"
 
 using namespace darf;
@@ -109,40 +109,97 @@ TEST_F(PCCTest, ATaxWithoutACodeHasNoRunAndItsSlipsAreNamed) {
   }
 }
 
-// The first selected office with settings decides between one run and a run per tax.
-TEST_F(PCCTest, TheFirstSelectedOfficeWithSettingsDecides) {
-  InserirEscritorios(db, {Escritorio{}, {.codigo = 3, .nome = "Sul", .pcc = nullptr}});
-  Notas(db, 1);
-  InserirNotas(db, {{.escrit = 3, .numero = 1, .cliente = 10, .emissao = "2025-03-10", .csll = 1, .pis = 2, .cofins = 3}});
+// Offices configured alike print together: under a combined code in one run,
+// under separate codes in a run per tax. Offices configured differently print
+// group by group, each group filtered to its offices, so that every slip
+// prints once; one group prints as a single office does.
+TEST_F(PCCTest, OfficesPrintByGroupsOfTheirSettings) {
+  const Escritorio separado{.pcc = nullptr}, agrupado{};
+  auto mais = [](Escritorio e, int codigo) {
+    e.codigo = codigo;
+    return e;
+  };
+  const std::vector<std::string> pis1 = {"5979 Alfa SA 0,65", "5979 Beta Ltda 7,50"},
+                                 cofins1 = {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00"},
+                                 csll1 = {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00"};
   struct Caso {
-    const char *escritorios;
-    std::vector<std::string> titulos, codigos;
+    const char *nome;
+    std::vector<Escritorio> escritorios; // office 1 has Notas, the others one invoice of client 10
+    std::vector<Impressao> impressas;
   } casos[] = {
-      {"", {""}, {"5952", "5952", "5979", "5960", "5987"}},
-      {"3;1", {""}, {"5952", "5952", "5979", "5960", "5987"}},
-      {"3", {"PIS", "COFINS", "CSLL"}, {"5979", "5960", "5987"}},
-      {"3-9", {"PIS", "COFINS", "CSLL"}, {"5979", "5960", "5987"}},
+      {"1 separate, 2 combined",
+       {separado, mais(agrupado, 2)},
+       {{"PIS", "CODIGOESCRIT in (1) and VALOR4 = 5979", true, pis1},
+        {"COFINS", "CODIGOESCRIT in (1) and VALOR4 = 5960", true, cofins1},
+        {"CSLL", "CODIGOESCRIT in (1) and VALOR4 = 5987", true, csll1},
+        {"", "CODIGOESCRIT in (2)", true, {"5952 Beta Ltda 6,00"}}}},
+      {"1 combined, 3 separate",
+       {agrupado, mais(separado, 3)},
+       {{"", "CODIGOESCRIT in (1)", true, {"5952 Alfa SA 4,65", "5952 Beta Ltda 52,50"}},
+        {"PIS", "CODIGOESCRIT in (3) and VALOR4 = 5979", true, {"5979 Beta Ltda 2,00"}},
+        {"COFINS", "CODIGOESCRIT in (3) and VALOR4 = 5960", true, {"5960 Beta Ltda 3,00"}},
+        {"CSLL", "CODIGOESCRIT in (3) and VALOR4 = 5987", true, {"5987 Beta Ltda 1,00"}}}},
+      {"1 and 3 separate under other PIS codes",
+       {separado, {.codigo = 3, .pis = 8109, .pcc = 0}},
+       {{"PIS", "CODIGOESCRIT in (1) and VALOR4 = 5979", true, pis1},
+        {"COFINS", "CODIGOESCRIT in (1) and VALOR4 = 5960", true, cofins1},
+        {"CSLL", "CODIGOESCRIT in (1) and VALOR4 = 5987", true, csll1},
+        {"PIS", "CODIGOESCRIT in (3) and VALOR4 = 8109", true, {"8109 Beta Ltda 2,00"}},
+        {"COFINS", "CODIGOESCRIT in (3) and VALOR4 = 5960", true, {"5960 Beta Ltda 3,00"}},
+        {"CSLL", "CODIGOESCRIT in (3) and VALOR4 = 5987", true, {"5987 Beta Ltda 1,00"}}}},
+      {"1 and 3 separate alike, 2 combined",
+       {separado, mais(agrupado, 2), mais(separado, 3)},
+       {{"PIS", "CODIGOESCRIT in (1, 3) and VALOR4 = 5979", true,
+         {"5979 Alfa SA 0,65", "5979 Beta Ltda 7,50", "5979 Beta Ltda 2,00"}},
+        {"COFINS", "CODIGOESCRIT in (1, 3) and VALOR4 = 5960", true,
+         {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00", "5960 Beta Ltda 3,00"}},
+        {"CSLL", "CODIGOESCRIT in (1, 3) and VALOR4 = 5987", true,
+         {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00", "5987 Beta Ltda 1,00"}},
+        {"", "CODIGOESCRIT in (2)", true, {"5952 Beta Ltda 6,00"}}}},
+      // one group: as a single office prints
+      {"1 and 3 separate alike",
+       {separado, mais(separado, 3)},
+       {{"PIS", "VALOR4 = 5979", true, {"5979 Alfa SA 0,65", "5979 Beta Ltda 7,50", "5979 Beta Ltda 2,00"}},
+        {"COFINS", "VALOR4 = 5960", true, {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00", "5960 Beta Ltda 3,00"}},
+        {"CSLL", "VALOR4 = 5987", true, {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00", "5987 Beta Ltda 1,00"}}}},
+      {"1 and 3 combined under two codes",
+       {agrupado, {.codigo = 3, .pcc = 1234}},
+       {{"", "", false, {"5952 Alfa SA 4,65", "5952 Beta Ltda 52,50", "1234 Beta Ltda 6,00"}}}},
   };
   espionar();
-  for (const auto &c : casos) {
-    SCOPED_TRACE(c.escritorios);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const char *t : {"SERVICONOTA", "CFGESCRITORIO", "ESCRITORIO", "ESTAB", "PESSOAFINANCEIRO"})
+      db.exec(std::string("delete from ") + t);
+    for (const Escritorio &e : c.escritorios)
+      InserirEscritorios(db, {e});
+    Notas(db, 1);
+    for (size_t i = 1; i < c.escritorios.size(); ++i)
+      InserirNotas(db, {{.escrit = c.escritorios[i].codigo, .numero = 1, .cliente = 10, .emissao = "2025-03-10",
+                         .csll = 1, .pis = 2, .cofins = 3}});
+    session.reset();
     visto = Visto{};
-    run(Marco(c.escritorios));
-    std::vector<std::string> titulos, codigos;
-    for (const Impressao &i : visto.impressas) {
-      titulos.push_back(i.titulo);
-      for (const std::string &g : i.guias)
-        codigos.push_back(g.substr(0, 4));
-    }
-    EXPECT_EQ(titulos, c.titulos);
-    EXPECT_EQ(codigos, c.codigos);
+    const TnrwRunRecord &r = run(Marco());
+    EXPECT_EQ(visto.impressas, c.impressas);
+    EXPECT_TRUE(r.Messages().empty());
   }
+}
 
-  // Office 1 without settings: office 3 decides; office 1's withholdings are named.
+// A slip's office without settings is named; the others print by their groups.
+TEST_F(PCCTest, AnOfficeWithoutSettingsIsNamedAndTheOthersPrint) {
+  InserirEscritorios(db, {Escritorio{}, {.codigo = 2, .nome = "Norte"}, {.codigo = 3, .nome = "Sul", .pcc = nullptr}});
   db.exec("delete from CFGESCRITORIO where CODIGOESCRIT = 1");
-  visto = Visto{};
+  Notas(db, 1);
+  for (int escrit : {2, 3})
+    InserirNotas(db, {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = "2025-03-10", .csll = 1, .pis = 2,
+                       .cofins = 3}});
+  espionar();
   const TnrwRunRecord &r = run(Marco());
-  EXPECT_EQ(visto.impressas.size(), 3u);
+  EXPECT_EQ(visto.impressas,
+            (std::vector<Impressao>{{"", "CODIGOESCRIT in (2)", true, {"5952 Beta Ltda 6,00"}},
+                                    {"PIS", "CODIGOESCRIT in (3) and VALOR4 = 5979", true, {"5979 Beta Ltda 2,00"}},
+                                    {"COFINS", "CODIGOESCRIT in (3) and VALOR4 = 5960", true, {"5960 Beta Ltda 3,00"}},
+                                    {"CSLL", "CODIGOESCRIT in (3) and VALOR4 = 5987", true, {"5987 Beta Ltda 1,00"}}}));
   EXPECT_EQ(r.Messages(), (Mensagens{{tmAviso, "Escritório 0001 sem configuração de impostos: as retenções de PIS, "
                                                "COFINS e CSLL dos seus clientes ficam sem DARF."}}));
 }

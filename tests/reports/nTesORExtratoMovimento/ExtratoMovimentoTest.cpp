@@ -131,6 +131,23 @@ TEST_F(Extrato, ClientsWithoutMovement) {
   EXPECT_EQ(TnrwRunRecord::ValueOf(*sec[2], "pInscrFederal"), "22.222.222/0001-22");
 }
 
+// By name the clients come in the alphabet's order: accents and case only
+// break ties.
+TEST_F(Extrato, ClientsByNameInTheAlphabetsOrder) {
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE",
+            {{40, "Ferreira & Souza"}, {50, "Fábio Vieira"}, {60, "Ótica Central"}, {70, "oficina do Zé"},
+             {80, "Zeta Ltda"}, {90, "alfa Ltda"}});
+  for (int cliente : {10, 40, 50, 60, 70, 80, 90})
+    Receber(1, "R" + std::to_string(cliente), cliente, "2024-03-03", 10.00);
+  auto s = Run({{"pOrdenar", "2"}});
+  Linhas_t clientes;
+  for (const TnrwRunEvent *e : s->Report().Record().Sections())
+    if (e->section == 8)
+      clientes.push_back(V(*e, "pCliente"));
+  EXPECT_EQ(clientes, (Linhas_t{"90 alfa Ltda", "10 Alfa Ltda", "50 Fábio Vieira", "40 Ferreira & Souza",
+                                "70 oficina do Zé", "60 Ótica Central", "80 Zeta Ltda"}));
+}
+
 // Layout 3: one line per client owing something; the office total also
 // counts the clients at 0 or in credit.
 TEST_F(Extrato, FinalBalancesOnlyWithTheirOfficeTotal) {

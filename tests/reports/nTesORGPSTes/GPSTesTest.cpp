@@ -97,7 +97,7 @@ TEST_F(GPSTest, OneSlipHoldsTheOfficeTheClientTheInvoiceAndTheDueDate) {
       {"pNomeCliente", "Alfa SA"},             {"pIdentificador", "11222333000181"},
       {"pInscricaoCliente", "20000000000120"}, {"pCodigoPagamento", "2631"},
       {"pNumeroNota", "321"},                  {"pCompetencia", "03/2025"},
-      {"pDataVencimento", "18/04/2025"},       {"pValorINSS", "1.234,50"},
+      {"pDataVencimento", "17/04/2025"},       {"pValorINSS", "1.234,50"},
       {"pValorTotal", "1.234,50"},
   };
   for (const auto &[nome, valor] : esperado)
@@ -113,7 +113,8 @@ TEST_F(GPSTest, OneSlipHoldsTheOfficeTheClientTheInvoiceAndTheDueDate) {
   EXPECT_EQ(DateToStr(StrToDateTime(l.at("DataEmissao"))), "10/03/2025");
 }
 
-// 20/04/2024 and 20/04/2025 fall on a weekend; 20/01/2025 is a Monday.
+// 20/04/2024 and 20/04/2025 fall on a weekend, 18/04/2025 is Good Friday;
+// 20/01/2025 is a Monday.
 TEST_F(GPSTest, TheDueDateIsTheTwentiethOfTheNextMonthBroughtBackToAWorkingDay) {
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-01", .inss = 1.0},
                     {.numero = 2, .emissao = "2025-03-31", .inss = 1.0},
@@ -122,7 +123,7 @@ TEST_F(GPSTest, TheDueDateIsTheTwentiethOfTheNextMonthBroughtBackToAWorkingDay) 
   struct Case {
     const char *compet;
     std::vector<std::string> vencimentos;
-  } cases[] = {{"01/03/2025", {"18/04/2025", "18/04/2025"}},
+  } cases[] = {{"01/03/2025", {"17/04/2025", "17/04/2025"}},
                {"01/03/2024", {"19/04/2024"}},
                {"01/12/2024", {"20/01/2025"}}};
   for (const auto &c : cases)
