@@ -28,10 +28,9 @@ const char *const kRecebidoAnterior =
     "NumeroDctoCR = :pNumeroDctoCR and (DataRctoCR < :pData or (SeqCR < :pSeqCR and DataRctoCR <= :pData))";
 
 // The series trimmed, at the series' own width. LTRIM and RTRIM answer texts
-// of 8,191 characters, and the engine makes the cash invoices distinct at
-// their columns' full width: some 33 KB a row instead of 1 KB. The received
-// branch keeps that width: the final sort gives rows of equal keys (a
-// client's receipts of one day) in an order that follows its record width.
+// of 8,191 characters, and the engine sorts (and makes distinct) each row at
+// its columns' full width: some 33 KB a row instead of 1 KB, gigabytes of
+// sort files in a large office.
 std::string SerieAparada(const std::string &coluna) { return "cast(LTRIM(RTRIM(" + coluna + ")) as varchar(5))"; }
 
 } // namespace
@@ -118,7 +117,9 @@ std::string TnTesORContaRecebida::SqlContasRecebidas() {
          ",PF.NOME "
          ",CRA.VALORTARIFA ,CRR.DATAVCTOCR ,CRR.VALORCR ,C.RAZAOSOCIALCLIENTE "
          // a fine without interest (or the reverse) is still a fine
-         ",coalesce(CRA.MULTARCTOCR, 0) + coalesce(CRA.JURORCTOCR, 0) MultaJuro ,VALORDEVOLVER ,CRA.NUMERODCTOCR ,CRA.SEQCR ,CRR.STATUSCR ,LTRIM(RTRIM(CRR.SERIENS)) SERIENS "
+         ",coalesce(CRA.MULTARCTOCR, 0) + coalesce(CRA.JURORCTOCR, 0) MultaJuro ,VALORDEVOLVER ,CRA.NUMERODCTOCR ,CRA.SEQCR ,CRR.STATUSCR ," +
+         SerieAparada("CRR.SERIENS") +
+         " SERIENS "
          ",CRR.NUMERONS ,SNC.NFSENUMERO ,cast(" +
          ValorParaSQL(Variant(2)) +
          " as SMALLINT) VISTAPRAZO "
