@@ -31,10 +31,6 @@ TnTesORServicoNotaItem::TnTesORServicoNotaItem(TnrwReport *_ARep) : TnrwBaseDll(
 
 TnTesORServicoNotaItem::~TnTesORServicoNotaItem() = default;
 
-void TnTesORServicoNotaItem::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNotaItem::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNotaItem::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORServicoNotaItem::ImprimirInterno() {
   FrrDescTipoServico[-2 - kTipoMin] = "Troco/Crédito Mês Anterior";
   FrrDescTipoServico[-1 - kTipoMin] = "Bonificação/Desconto";

@@ -16,10 +16,6 @@ TnTesORServicoRecebido::TnTesORServicoRecebido(TnrwReport *_ARep) : TnrwBaseDll(
 
 TnTesORServicoRecebido::~TnTesORServicoRecebido() = default;
 
-void TnTesORServicoRecebido::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORServicoRecebido::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORServicoRecebido::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORServicoRecebido::ImprimirInterno() {
   CarregarParametros();
   RepParam("pTituloPercent", TituloPercentual());

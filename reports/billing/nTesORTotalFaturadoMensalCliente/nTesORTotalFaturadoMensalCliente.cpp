@@ -17,10 +17,6 @@ TnTesORTotalFaturadoMensalCliente::TnTesORTotalFaturadoMensalCliente(TnrwReport 
 
 TnTesORTotalFaturadoMensalCliente::~TnTesORTotalFaturadoMensalCliente() = default;
 
-void TnTesORTotalFaturadoMensalCliente::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORTotalFaturadoMensalCliente::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORTotalFaturadoMensalCliente::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORTotalFaturadoMensalCliente::ImprimirInterno() {
   ValidarParametros();
   try {

@@ -15,10 +15,6 @@ TnTesORCliente::TnTesORCliente(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesORCliente::~TnTesORCliente() = default;
 
-void TnTesORCliente::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORCliente::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORCliente::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORCliente::ImprimirInterno() {
   try {
     Imprimir();

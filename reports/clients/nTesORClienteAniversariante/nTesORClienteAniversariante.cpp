@@ -38,10 +38,6 @@ TnTesORClienteAniversariante::TnTesORClienteAniversariante(TnrwReport *_ARep) : 
 
 TnTesORClienteAniversariante::~TnTesORClienteAniversariante() = default;
 
-void TnTesORClienteAniversariante::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORClienteAniversariante::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORClienteAniversariante::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORClienteAniversariante::ImprimirInterno() {
   try {
     Imprimir();

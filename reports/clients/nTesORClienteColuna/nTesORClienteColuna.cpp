@@ -22,10 +22,6 @@ TnTesORClienteColuna::TnTesORClienteColuna(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 
 TnTesORClienteColuna::~TnTesORClienteColuna() = default;
 
-void TnTesORClienteColuna::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORClienteColuna::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORClienteColuna::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORClienteColuna::ImprimirInterno() {
   try {
     Imprimir();

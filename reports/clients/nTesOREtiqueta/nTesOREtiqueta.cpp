@@ -80,10 +80,6 @@ TnTesOREtiqueta::TnTesOREtiqueta(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesOREtiqueta::~TnTesOREtiqueta() = default;
 
-void TnTesOREtiqueta::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesOREtiqueta::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesOREtiqueta::ImprimirInterno() {
   try {
     Imprimir();

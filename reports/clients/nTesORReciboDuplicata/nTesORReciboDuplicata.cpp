@@ -139,10 +139,6 @@ void TnTesORReciboDuplicata::FecharGrupo() {
   FGrupo = TnGrupoRecibo();
 }
 
-void TnTesORReciboDuplicata::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboDuplicata::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORReciboDuplicata)

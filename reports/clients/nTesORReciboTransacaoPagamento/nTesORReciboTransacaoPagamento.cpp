@@ -151,12 +151,6 @@ void TnTesORReciboTransacaoPagamento::ImprimirRecibos() {
     }
 }
 
-void TnTesORReciboTransacaoPagamento::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboTransacaoPagamento::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboTransacaoPagamento::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORReciboTransacaoPagamento)

@@ -145,10 +145,6 @@ void TnTesORRemessa::DefinirLinha(const std::string &carteira) {
   RepParam("pImpEscritorio", PreencherEsquerda(Texto(ixCodigoEscrit), 4, '0') + " " + Texto(ixNomeEscrit));
 }
 
-void TnTesORRemessa::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORRemessa::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORRemessa)

@@ -182,12 +182,6 @@ std::string TnTesORRetorno::Escritorio() const {
   return PreencherEsquerda(Texto(ixCodigoEscrit), 4, '0') + " " + Texto(ixNomeEscrit);
 }
 
-void TnTesORRetorno::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORRetorno::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORRetorno::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORRetorno)

@@ -118,12 +118,6 @@ void TnTesORCartaReajuste::CarregarLogo() {
   imagem->SetImage(CarregarLogoEmpresa(Report, temEscritorio ? FCdsEscritorio->Fields(1) : nullptr).get());
 }
 
-void TnTesORCartaReajuste::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORCartaReajuste::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORCartaReajuste::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORCartaReajuste)

@@ -129,12 +129,6 @@ void TnTesORServicoFixoReajustar::Imprimir() {
   ImprimirTotalPeriodo(totalPeriodo);
 }
 
-void TnTesORServicoFixoReajustar::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoFixoReajustar::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoFixoReajustar::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORServicoFixoReajustar)

@@ -25,10 +25,6 @@ TnTesORServicoNota::TnTesORServicoNota(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {
 
 TnTesORServicoNota::~TnTesORServicoNota() = default;
 
-void TnTesORServicoNota::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNota::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNota::DoParamExit(TObject *, TnpqParamItem *) {}
-
 // Without invoices no transaction is opened. Otherwise what is pending is
 // committed first, and the run's own transaction is committed on every way
 // out: at the end, after a stop, and when an error ends the run.

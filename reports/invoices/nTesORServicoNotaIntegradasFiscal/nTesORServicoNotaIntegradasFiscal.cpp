@@ -15,18 +15,6 @@ TnTesORServicoNotaIntegradasFiscal::TnTesORServicoNotaIntegradasFiscal(TnrwRepor
 
 TnTesORServicoNotaIntegradasFiscal::~TnTesORServicoNotaIntegradasFiscal() = default;
 
-void TnTesORServicoNotaIntegradasFiscal::DoParamChange(TObject *Sender, TnpqParamItem *_AParam) {
-  TnrwBaseDll::DoParamChange(Sender, _AParam);
-}
-
-void TnTesORServicoNotaIntegradasFiscal::DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) {
-  TnrwBaseDll::DoParamEnter(Sender, _AParam);
-}
-
-void TnTesORServicoNotaIntegradasFiscal::DoParamExit(TObject *Sender, TnpqParamItem *_AParam) {
-  TnrwBaseDll::DoParamExit(Sender, _AParam);
-}
-
 // The model and the summaries free themselves on every way out; the mapper
 // and the page-header handler go here.
 void TnTesORServicoNotaIntegradasFiscal::ImprimirInterno() {

@@ -33,10 +33,6 @@ TnTesORContaRecebida::TnTesORContaRecebida(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 
 TnTesORContaRecebida::~TnTesORContaRecebida() { FCdsDoc.reset(); }
 
-void TnTesORContaRecebida::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORContaRecebida::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORContaRecebida::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORContaRecebida::ImprimirInterno() {
   TDataSetPtr servicosNota;
   try {

@@ -26,9 +26,6 @@ public:
   static std::string Versao() { return "[versao: 1.1.39.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamEnter(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamExit(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
 
 private:
   using TDataSetPtr = std::unique_ptr<nrw::TnClientDataSet>;

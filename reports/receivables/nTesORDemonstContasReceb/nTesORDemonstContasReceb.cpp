@@ -14,10 +14,6 @@ TnTesORDemonstContasReceb::TnTesORDemonstContasReceb(TnrwReport *_ARep) : TnrwBa
 
 TnTesORDemonstContasReceb::~TnTesORDemonstContasReceb() = default;
 
-void TnTesORDemonstContasReceb::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORDemonstContasReceb::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORDemonstContasReceb::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORDemonstContasReceb::LerParametros() {
   FDataBase = StrToDateDef(RepParam("pDataBase"), 0);
   FQuebraEscrit = StrToIntDef(RepParam("pQuebraEscrit"), 1) == 2;

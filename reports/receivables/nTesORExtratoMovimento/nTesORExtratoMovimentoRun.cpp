@@ -17,10 +17,6 @@ TnTesORExtratoMovimento::TnTesORExtratoMovimento(TnrwReport *_ARep) : TnrwBaseDl
 
 TnTesORExtratoMovimento::~TnTesORExtratoMovimento() = default;
 
-void TnTesORExtratoMovimento::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORExtratoMovimento::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORExtratoMovimento::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORExtratoMovimento::CarregarParametros() {
   FDataInicial = StrToDateDef(Report->GetParams()->GetValues("pDataInicial"), 0);
   FDataFinal = StrToDateDef(RepParam("pDataFinal"), 0);

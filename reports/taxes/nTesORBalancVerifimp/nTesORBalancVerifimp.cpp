@@ -49,12 +49,6 @@ TnTesORBalancVerifimp::TnTesORBalancVerifimp(TnrwReport *_ARep) : TnrwBaseDll(_A
 
 TnTesORBalancVerifimp::~TnTesORBalancVerifimp() = default;
 
-void TnTesORBalancVerifimp::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORBalancVerifimp::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORBalancVerifimp::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORBalancVerifimp::ImprimirInterno() {
   try {
     ImprimirTudo();

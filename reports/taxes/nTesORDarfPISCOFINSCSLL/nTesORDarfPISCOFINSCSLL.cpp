@@ -99,12 +99,6 @@ void TnTesORDarf::ImprimirPorImposto() {
   dados.SetFiltered(false);
 }
 
-void TnTesORDarf::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORDarf::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORDarf::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 #ifdef NRW_DARF_IRRF

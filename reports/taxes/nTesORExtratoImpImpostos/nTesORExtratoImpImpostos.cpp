@@ -34,12 +34,6 @@ TnTesORExtratoImpImpostos::TnTesORExtratoImpImpostos(TnrwReport *_ARep) : TnTesO
 
 TnTesORExtratoImpCliente::TnTesORExtratoImpCliente(TnrwReport *_ARep) : TnTesORExtratoImp(_ARep, kPorEmpresa) {}
 
-void TnTesORExtratoImp::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORExtratoImp::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORExtratoImp::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORExtratoImp::ImprimirInterno() {
   try {
     ImprimirTudo();

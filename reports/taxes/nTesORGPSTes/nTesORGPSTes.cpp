@@ -52,12 +52,6 @@ void TnTesORGPSTes::Imprimir() {
                  {"pDataFinal", compet}});
 }
 
-void TnTesORGPSTes::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORGPSTes::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORGPSTes::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORGPSTes)

@@ -34,10 +34,6 @@ TnTesORInformeRendimento::TnTesORInformeRendimento(TnrwReport *_ARep) : TnrwBase
 
 TnTesORInformeRendimento::~TnTesORInformeRendimento() = default;
 
-void TnTesORInformeRendimento::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORInformeRendimento::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORInformeRendimento::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORInformeRendimento::ImprimirInterno() {
   try {
     LerParametros();
