@@ -114,7 +114,7 @@ std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
   for (const DataSetArg &arg : args) {
     con->StartTransactionRO(1);
     try {
-      sets_.push_back(ExecutarSQL(arg.sql, Variant(), false, false, 0));
+      sets_.push_back(ExecutarSQL(arg.sql, Variant()));
     } catch (const std::exception &e) {
       con->Rollback(1);
       return "--dataset " + arg.param + ": " + e.what();

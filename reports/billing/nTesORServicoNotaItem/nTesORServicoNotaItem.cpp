@@ -132,11 +132,11 @@ std::string TnTesORServicoNotaItem::TituloRelatorio() const {
 }
 
 void TnTesORServicoNotaItem::AbrirConsultas(const std::string &filtro, const std::string &ordem) {
-  curServico = ExecutarSQL(SqlServicos(filtro, ordem), Variant(), true, false, -1, "", nullptr, true);
-  FCdsImpostoNF = ExecutarSQL(SqlImpostos(filtro, ordem), Variant(), true, false, -1, "", nullptr, true);
+  curServico = ExecutarSQL(SqlServicos(filtro, ordem), Variant());
+  FCdsImpostoNF = ExecutarSQL(SqlImpostos(filtro, ordem), Variant());
   FCdsImpostoNF->First();
   FImpostoNota = &FCdsImpostoNF->Mapper<TnMapperImpostoNota>();
-  QueryTotais = ExecutarSQL(SqlTotais(filtro), Variant(), true, false, -1, "", nullptr, true);
+  QueryTotais = ExecutarSQL(SqlTotais(filtro), Variant());
 }
 
 std::string TnTesORServicoNotaItem::SqlServicos(const std::string &filtro, const std::string &ordem) const {

@@ -140,8 +140,7 @@ void TnTesORServicoNotaItemColunas::AbrirServicos() {
   sql += std::string("ORDER BY ") + (RepParam("pOrdenar") == "1" ? "1" : "2");
 
   cdsServicos = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}), true, false, -1, "",
-      nullptr, true);
+      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   ixQCodigoServicoEscrit = cdsServicos->FieldByName("CodigoServicoEscrit")->Index();
   ixQDescrServicoEscrit = cdsServicos->FieldByName("DescrServicoEscrit")->Index();
 }

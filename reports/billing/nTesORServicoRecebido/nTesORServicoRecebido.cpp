@@ -85,8 +85,7 @@ void TnTesORServicoRecebido::CarregarRecebimentos() {
   std::unique_ptr<TnClientDataSet> rctos =
       ExecutarSQL(SqlRecebimentos(),
                   VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal), Variant(1),
-                              Variant(1), Variant(3)}),
-                  true, false, -1, "", nullptr, true);
+                              Variant(1), Variant(3)}));
   const TnMapperRctoDetalhado &m = rctos->Mapper<TnMapperRctoDetalhado>();
   rctos->SetIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS;SEQCR;CODIGOSERVICOESCRIT");
   RatearRetido(*rctos, m);

@@ -137,8 +137,7 @@ void TnTesORTotalFaturadoMensalCliente::AbrirFaturamento() {
                        : "order by CODIGOCLIENTE,CODIGOSERVICOESCRIT";
 
   FCdsFaturado = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}), true, false, -1, "",
-      nullptr, true);
+      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
 }
 
 void TnTesORTotalFaturadoMensalCliente::CriarTotalServico() {

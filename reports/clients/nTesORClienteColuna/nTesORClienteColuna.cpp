@@ -58,7 +58,7 @@ void TnTesORClienteColuna::AbrirClientes(int32_t ordem) {
   if (semBaixados)
     sql += "and DATABAIXACLIENTE is null ";
   sql += " order by " + IntToStr(ordem);
-  FClientes = ExecutarSQL(sql, Variant(), true, false, -1, "", nullptr, true);
+  FClientes = ExecutarSQL(sql, Variant());
 }
 
 void TnTesORClienteColuna::Imprimir() {

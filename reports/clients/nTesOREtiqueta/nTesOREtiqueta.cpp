@@ -71,7 +71,7 @@ std::string Inclusao(const char *coluna, const std::string &lista) {
 }
 
 std::unique_ptr<TnClientDataSet> Consultar(const std::string &sql) {
-  return ExecutarSQL(sql, Variant(), true, false, -1, "", nullptr, true);
+  return ExecutarSQL(sql, Variant());
 }
 
 } // namespace

@@ -113,7 +113,7 @@ std::string TnTesORReciboTransacaoPagamento::ListaRecibos() {
     sql += " and RP.CODIGOPAGAR = " + Literal(FCodigoPagar) + " ";
   if (FCodigoPagBaixa > 0)
     sql += " and RP.CODIGOPAGBAIXA = " + Literal(FCodigoPagBaixa) + " ";
-  std::unique_ptr<TnClientDataSet> numeros = ExecutarSQL(sql, Variant(FCodigoEscrit), true, false, -1, "", nullptr, true);
+  std::unique_ptr<TnClientDataSet> numeros = ExecutarSQL(sql, Variant(FCodigoEscrit));
   std::string lista;
   TField *numero = numeros->FieldByName("NumeroRecibo");
   for (numeros->First(); !numeros->Eof(); numeros->Next())
@@ -128,8 +128,8 @@ void TnTesORReciboTransacaoPagamento::AbrirDados() {
   for (const char *parte : kAgrupamentoRecibo)
     sql += parte;
   sql += " order by RE.NUMERORECIBO ";
-  FCdsRecibo = ExecutarSQL(sql, VarArrayOf({kPadraoSim, FCodigoEscrit}), true, false, -1, "", nullptr, true);
-  FCdsConta = ExecutarSQL(kSqlConta + where, Variant(FCodigoEscrit), true, false, -1, "", nullptr, true);
+  FCdsRecibo = ExecutarSQL(sql, VarArrayOf({kPadraoSim, FCodigoEscrit}));
+  FCdsConta = ExecutarSQL(kSqlConta + where, Variant(FCodigoEscrit));
   FCdsConta->SetIndexFieldNames("NUMERORECIBO");
   FMapperRecibo = &FCdsRecibo->Mapper<TnMapperRecibo>();
   FMapperConta = &FCdsConta->Mapper<TnMapperConta>();

@@ -93,7 +93,7 @@ void TnTesORCartaReajuste::LerParametros() {
 }
 
 std::unique_ptr<TnClientDataSet> TnTesORCartaReajuste::AbrirEscritorio() {
-  return ExecutarSQL(kSqlEscritorio, VarArrayOf({FCodigoEscrit}), true, true, 10);
+  return ExecutarSQL(kSqlEscritorio, VarArrayOf({FCodigoEscrit}));
 }
 
 std::unique_ptr<TnClientDataSet> TnTesORCartaReajuste::AbrirDadosReajuste() {
@@ -105,8 +105,7 @@ std::unique_ptr<TnClientDataSet> TnTesORCartaReajuste::AbrirDadosReajuste() {
   sql += " order by CODIGOESCRIT, CODIGOCLIENTE";
   return ExecutarSQL(sql,
                      VarArrayOf({FCodigoEscrit, Variant::FromDate(FDataReajusteInicial),
-                                 Variant::FromDate(FDataReajusteFinal)}),
-                     true, true, -1);
+                                 Variant::FromDate(FDataReajusteFinal)}));
 }
 
 // The office's logo, when the definition has the picture and the office a row.

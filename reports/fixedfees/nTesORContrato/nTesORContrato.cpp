@@ -77,7 +77,7 @@ void TnTesORContrato::ImprimirContratos() {
 void TnTesORContrato::ImprimirServicos(int codigoEscrit, int codigoCliente, TDateTime dataBase) {
   const Variant valores = VarArrayOf({codigoEscrit, codigoCliente, Variant::FromDate(dataBase)});
   if (!curServicoFixo) {
-    curServicoFixo = ExecutarSQL(kSqlServicos, valores, false, true, 10, "", nullptr, true);
+    curServicoFixo = ExecutarSQL(kSqlServicos, valores);
     ixCodigoServicoEscrit = curServicoFixo->FieldByName("CodigoServicoEscrit")->Index();
     ixDescrServicoEscrit = curServicoFixo->FieldByName("DescrServicoEscrit")->Index();
     ixValor = curServicoFixo->FieldByName("ValorServicoFixo")->Index();

@@ -70,7 +70,7 @@ TnClientDataSet *TnTesORServicoFixoReajustar::ExecutarProvedor() {
 // D9: the office code and name of the page's office; one query, re-run per office.
 void TnTesORServicoFixoReajustar::DefinirEscritorio(int codigoEscrit) {
   if (!curEscritorio)
-    curEscritorio = ExecutarSQL(kSqlEscritorio, Variant(codigoEscrit), false, true, 10);
+    curEscritorio = ExecutarSQL(kSqlEscritorio, Variant(codigoEscrit));
   else
     RefreshSQL(curEscritorio.get(), Variant(codigoEscrit), true);
   curEscritorio->First();

@@ -117,7 +117,7 @@ void TnTesORServicoNota::AbrirItensNota(int codigoEscrit, int numeroNS, const st
     RefreshSQL(curItemsNota.get(), valores, true);
     return;
   }
-  curItemsNota = ExecutarSQL(kSqlItens, valores, false, true, -1, "", nullptr, true);
+  curItemsNota = ExecutarSQL(kSqlItens, valores);
   const TnClientDataSet &itens = *curItemsNota;
   ixCodigoServico = IndiceDe(itens, "CodigoServicoEscrit");
   ixQtd = IndiceDe(itens, "QtdadeServNotaItem");

@@ -129,7 +129,7 @@ void TnTesORServicoNotaConferLanc::ObterPosicoes() {
 void TnTesORServicoNotaConferLanc::CarregarEscritorio() {
   const int codigo = NotaInt(ixCodigoEscrit);
   FEscritorio = ExecutarSQL("select Nome from PessoaFinanceiro  where CodigoPessoaFin = :pCodigoEscrit",
-                            VarArrayOf({codigo}), false, false, 10, "", nullptr, true);
+                            VarArrayOf({codigo}));
   const std::string nome = FEscritorio->IsEmpty() ? "" : FEscritorio->Fields(0)->AsString();
   SetValues("pCodigoNomeEscrit", FormatFloat("0000", codigo) + " " + nome);
 }

@@ -109,8 +109,7 @@ void TnTesORServicoNotaImposto::CarregarDados() {
   sql += "AND sn.DATAEMISSAONS <= :pDataFinal ";
   sql += "ORDER BY ";
   sql += OrdemDaQuebra(FQuebra);
-  cdsPrincipal = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}),
-                             true, false, -1, "", nullptr, true);
+  cdsPrincipal = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
 
   const TnClientDataSet &sn = *cdsPrincipal;
   auto ix = [&sn](const char *nome) { return sn.FieldByName(nome)->Index(); };

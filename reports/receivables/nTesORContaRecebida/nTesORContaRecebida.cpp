@@ -166,7 +166,7 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirRecebimentos() {
   const std::string sql = Format(SqlPrincipal(), {OrdemRelatorio()});
   const Variant datas = VarArrayOf(
       {Variant::FromDate(StrToDate(RepParam("pDataIni"))), Variant::FromDate(StrToDate(RepParam("pDataFim")))});
-  return ExecutarSQL(sql, datas, true, false, -1, "", nullptr, true);
+  return ExecutarSQL(sql, datas);
 }
 
 // The series is cast to its column's width (5): a narrower cast fails on a longer series.
@@ -190,7 +190,7 @@ std::string TnTesORContaRecebida::SqlServicosNota() {
 }
 
 TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirServicosNota() {
-  TDataSetPtr ds = ExecutarSQL(SqlServicosNota(), Variant(), true, true, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(SqlServicosNota(), Variant());
   ds->SetIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS");
   FMapServicoNotas = &ds->Mapper<TnMapperServicoNota>();
   return ds;
@@ -213,7 +213,7 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirImpostoRetido() {
   const Variant valores =
       VarArrayOf({Variant(1), Variant(1), Variant::FromDate(params->Param("pDataIni")->GetAsDate()),
                   Variant::FromDate(params->Param("pDataFim")->GetAsDate())});
-  TDataSetPtr ds = ExecutarSQL(sql, valores, true, false, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(sql, valores);
   ds->SetIndexFieldNames("CODIGOESCRIT;NUMERODCTOCR;SEQCR");
   return ds;
 }
@@ -232,7 +232,7 @@ double TnTesORContaRecebida::SomaRecebidoAnterior(int escritorio, int seq, const
   const Variant valores = VarArrayOf(
       {Variant(escritorio), Variant(documento), Variant::FromDate(data), Variant(seq), Variant::FromDate(data)});
   if (!FCdsDiminuiRecebidas) {
-    FCdsDiminuiRecebidas = ExecutarSQL(kRecebidoAnterior, valores, true, true, 10, "", nullptr, true);
+    FCdsDiminuiRecebidas = ExecutarSQL(kRecebidoAnterior, valores);
   } else {
     RefreshSQL(FCdsDiminuiRecebidas.get(), valores, true);
     FCdsDiminuiRecebidas->First();

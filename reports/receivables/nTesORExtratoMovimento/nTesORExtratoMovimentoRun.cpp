@@ -183,7 +183,7 @@ TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::AbrirListaClientes
   if (!FInclusionCliente.empty())
     sql += StringReplace(FInclusionCliente, "and", "where", rfIgnoreCase);
   sql += " order by CodigoCliente ";
-  TDataSetPtr ds = ExecutarSQL(sql, Variant(), true, false, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(sql, Variant());
   // The key search finds a client by its code: the list's own order, made
   // explicit because the data layer searches only by index field names.
   ds->SetIndexFieldNames("CodigoCliente");
@@ -192,7 +192,7 @@ TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::AbrirListaClientes
 }
 
 TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::AbrirEscritorios() {
-  TDataSetPtr ds = ExecutarSQL(SqlEscritorios(), Variant(), true, false, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(SqlEscritorios(), Variant());
   FEscritorio = &ds->Mapper<TnMapperEscritorio>();
   return ds;
 }
@@ -215,7 +215,7 @@ namespace {
 void AbrirOuReexecutar(std::unique_ptr<TnClientDataSet> &ds, const Variant &valores,
                        const std::function<std::string()> &texto) {
   if (!ds)
-    ds = ExecutarSQL(texto(), valores, true, true, -1, "", nullptr, true);
+    ds = ExecutarSQL(texto(), valores);
   else
     RefreshSQL(ds.get(), valores, true);
 }

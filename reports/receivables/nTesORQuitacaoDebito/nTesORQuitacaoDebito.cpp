@@ -75,8 +75,7 @@ void TnTesORQuitacaoDebito::ImprimirInterno() {
     LerParametros();
     LimparVariaveis();
     FCdsDebito = ExecutarSQL(MontarSQL(),
-                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}),
-                             true, false, -1);
+                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
     FCdsDebito->SetIndexFieldNames(IndiceOrdem());
     FDebitoQuit = &FCdsDebito->Mapper<TnMapperDebito>();
     liberarPaginas = FSegundaPass;

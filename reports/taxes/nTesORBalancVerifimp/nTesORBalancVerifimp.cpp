@@ -70,8 +70,7 @@ void TnTesORBalancVerifimp::ImprimirTudo() {
 
 void TnTesORBalancVerifimp::AbrirMovimento() {
   cdsMovimento = ExecutarSQL(kMovimento,
-                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}),
-                             true, false, -1);
+                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   const TnClientDataSet &ds = *cdsMovimento;
   ixCodigoEmpresa = IndiceDe(ds, "CODIGOEMPRESA");
   ixCodigoEstab = IndiceDe(ds, "CODIGOESTAB");

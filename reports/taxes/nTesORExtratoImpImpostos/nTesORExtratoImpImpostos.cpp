@@ -86,7 +86,7 @@ void TnTesORExtratoImp::AbrirPagamentos(int chave) {
     RefreshSQL(cdsPagamentos.get(), VarArrayOf({chave}), true);
     return;
   }
-  cdsPagamentos = ExecutarSQL(kPagamentos, VarArrayOf({chave}), true, false, -1);
+  cdsPagamentos = ExecutarSQL(kPagamentos, VarArrayOf({chave}));
   ixDataPgtoImposto = IndiceDe(*cdsPagamentos, "DataPgtoImposto");
   ixValorPgtoImposto = IndiceDe(*cdsPagamentos, "ValorPgtoImposto");
   ixObservImpostoBaixa = IndiceDe(*cdsPagamentos, "ObservImpostoBaixa");

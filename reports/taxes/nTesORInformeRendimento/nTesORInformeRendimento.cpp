@@ -113,8 +113,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   if (!Trim(RepParam("pCodigoCliente")).empty())
     FCodigoCliente = FilterInterval("CodigoCliente", RepParam("pCodigoCliente"), tiCodigo, 0, true, 1);
 
-  curOpcao = ExecutarSQL("select CHAVE, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL from OPCAOSISTEMA ", Variant(), true,
-                         false, -1);
+  curOpcao = ExecutarSQL("select CHAVE, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL from OPCAOSISTEMA ", Variant());
   if (curOpcao->IsEmpty()) {
     Report->MsgMensagem(tmAviso, kSemOpcoes);
     return false;
@@ -128,7 +127,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
                                  "CODIGOIMPOSTOCSLL, CODIGOIMPOSTOPIS, CODIGOIMPOSTOCOFINS from CFGESCRITORIO "
                                  "where 0=0 " +
                                      FCodigoEscrit + " " + "order by 1 ",
-                                 Variant(), true, false, -1);
+                                 Variant());
   curCfgEscritorio->SetIndexFieldNames("CODIGOESCRIT");
   ixCfgImpostoIRRF = curCfgEscritorio->FieldByName("CodigoImpostoIRRF");
   ixCfgImpostoPISCOFINSCSLL = curCfgEscritorio->FieldByName("CodigoImpostoPISCOFINSCSLL");
@@ -139,7 +138,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   curCliente = ExecutarSQL("select CODIGOCLIENTE, CODIGOEMPRESA, CODIGOPESSOA, INSCRFEDERAL, RAZAOSOCIALCLIENTE, "
                            "NOMEFANTASIACLIENTE, IRRF from CLIENTE where 0=0 " +
                                FCodigoCliente + " " + "order by 1 ",
-                           Variant(), true, false, -1);
+                           Variant());
   curCliente->SetIndexFieldNames("CODIGOCLIENTE");
   ixCliRazaoSocial = curCliente->FieldByName("RazaoSocialCliente");
   ixCliInscrFederal = curCliente->FieldByName("InscrFederal");
@@ -151,7 +150,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
       "EST.CODIGOEMPRESA = EMP.CODIGOEMPRESA left join CFGEMPRESACAD CFG on CFG.CODIGOEMPRESA = "
       "EMP.CODIGOEMPRESA left join CONTADOR CON on CFG.CONTADORRESPPREENCHFEDERAL = CON.CODIGOCONT where 0=0 " +
           FCodigoEscrit + " " + "order by 1, 2 ",
-      Variant(), true, false, -1);
+      Variant());
   ixEmpCodigoEmpresa = curEmpresa->FieldByName("CodigoEmpresa");
   ixEmpTipoInscr = curEmpresa->FieldByName("TipoInscr");
   ixEmpInscrFederal = curEmpresa->FieldByName("InscrFederal");
@@ -159,10 +158,10 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   ixEmpNomeCont = curEmpresa->FieldByName("NomeCont");
 
   const Variant periodo = VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)});
-  curIRRF = ExecutarSQL(SqlNotas(FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"}), periodo, true, false, -1);
+  curIRRF = ExecutarSQL(SqlNotas(FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"}), periodo);
   curPISCOFINSCSLL = ExecutarSQL(
       SqlNotas(FVencimentoPISCOFINSCSLL, {"BasePIS", "ValorPIS", "BaseCOFINS", "ValorCOFINS", "BaseCSLL", "ValorCSLL"}),
-      periodo, true, false, -1);
+      periodo);
   return true;
 }
 
