@@ -41,14 +41,9 @@ void TnTesORServicoNotaItem::ImprimirInterno() {
   LerParametros();
   const std::string ordem = TextoOrdem();
   const std::string filtro = MontarFiltro();
-  try {
-    AbrirConsultas(filtro, ordem);
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  AbrirConsultas(filtro, ordem);
+  Imprimir();
 }
 
 void TnTesORServicoNotaItem::Liberar() {

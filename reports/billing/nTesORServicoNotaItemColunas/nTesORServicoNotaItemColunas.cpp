@@ -55,13 +55,8 @@ void TnTesORServicoNotaItemColunas::ImprimirInterno() {
   EscolherFigura();
   IniciarIntervalo();
 
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORServicoNotaItemColunas::Liberar() {

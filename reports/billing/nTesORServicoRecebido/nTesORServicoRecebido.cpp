@@ -21,13 +21,8 @@ void TnTesORServicoRecebido::ImprimirInterno() {
   RepParam("pTituloPercent", TituloPercentual());
   RepParam("pInscrFedEscrit", "");
   RepParam("pDescrEscrit", "");
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORServicoRecebido::Liberar() {

@@ -19,13 +19,8 @@ TnTesORTotalFaturadoMensalCliente::~TnTesORTotalFaturadoMensalCliente() = defaul
 
 void TnTesORTotalFaturadoMensalCliente::ImprimirInterno() {
   ValidarParametros();
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORTotalFaturadoMensalCliente::Liberar() {

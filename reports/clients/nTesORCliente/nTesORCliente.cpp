@@ -16,13 +16,8 @@ TnTesORCliente::TnTesORCliente(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesORCliente::~TnTesORCliente() = default;
 
 void TnTesORCliente::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Report->SetOnAfterSection({});
-    throw;
-  }
-  Report->SetOnAfterSection({});
+  const TnLiberarAoSair liberar([this] { Report->SetOnAfterSection({}); });
+  Imprimir();
 }
 
 std::string TnTesORCliente::Inscricao(const std::string &inscrEstad) {

@@ -39,13 +39,8 @@ TnTesORClienteAniversariante::TnTesORClienteAniversariante(TnrwReport *_ARep) : 
 TnTesORClienteAniversariante::~TnTesORClienteAniversariante() = default;
 
 void TnTesORClienteAniversariante::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    FSocios.reset();
-    throw;
-  }
-  FSocios.reset();
+  const TnLiberarAoSair liberar([this] { FSocios.reset(); });
+  Imprimir();
 }
 
 void TnTesORClienteAniversariante::Imprimir() {

@@ -23,13 +23,8 @@ TnTesORClienteColuna::TnTesORClienteColuna(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 TnTesORClienteColuna::~TnTesORClienteColuna() = default;
 
 void TnTesORClienteColuna::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORClienteColuna::Liberar() {

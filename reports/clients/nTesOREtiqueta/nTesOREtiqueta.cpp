@@ -81,13 +81,8 @@ TnTesOREtiqueta::TnTesOREtiqueta(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesOREtiqueta::~TnTesOREtiqueta() = default;
 
 void TnTesOREtiqueta::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesOREtiqueta::Liberar() {

@@ -29,13 +29,8 @@ TnTesORReciboDuplicata::TnTesORReciboDuplicata(TnrwReport *_ARep) : TnrwBaseDll(
 TnTesORReciboDuplicata::~TnTesORReciboDuplicata() = default;
 
 void TnTesORReciboDuplicata::ImprimirInterno() {
-  try {
-    ImprimirEscritorios();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirEscritorios();
 }
 
 // The rows are the provider's and go with it.

@@ -60,15 +60,10 @@ TnTesORReciboTransacaoPagamento::TnTesORReciboTransacaoPagamento(TnrwReport *_AR
 TnTesORReciboTransacaoPagamento::~TnTesORReciboTransacaoPagamento() = default;
 
 void TnTesORReciboTransacaoPagamento::ImprimirInterno() {
-  try {
-    LerParametros();
-    AbrirDados();
-    ImprimirRecibos();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  LerParametros();
+  AbrirDados();
+  ImprimirRecibos();
 }
 
 // The mappers go with their data sets.

@@ -52,13 +52,8 @@ TnTesORGerarBoletoGrafico::TnTesORGerarBoletoGrafico(TnrwReport *_ARep) : TnrwBa
 TnTesORGerarBoletoGrafico::~TnTesORGerarBoletoGrafico() = default;
 
 void TnTesORGerarBoletoGrafico::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORGerarBoletoGrafico::Liberar() {

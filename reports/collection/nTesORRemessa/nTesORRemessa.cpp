@@ -34,13 +34,8 @@ TnTesORRemessa::TnTesORRemessa(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesORRemessa::~TnTesORRemessa() = default;
 
 void TnTesORRemessa::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 // The rows stay their owner's: only the provider is ours.

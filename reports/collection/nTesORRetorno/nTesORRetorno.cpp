@@ -24,13 +24,8 @@ TnTesORRetorno::TnTesORRetorno(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesORRetorno::~TnTesORRetorno() = default;
 
 void TnTesORRetorno::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 // The rows stay their owner's: the module frees the provider's with it.

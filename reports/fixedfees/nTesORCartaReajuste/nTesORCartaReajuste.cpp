@@ -42,13 +42,8 @@ TnTesORCartaReajuste::TnTesORCartaReajuste(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 TnTesORCartaReajuste::~TnTesORCartaReajuste() = default;
 
 void TnTesORCartaReajuste::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORCartaReajuste::Liberar() {

@@ -36,13 +36,8 @@ void TnTesORContrato::ImprimirInterno() {
   if (contratos->IsEmpty())
     return;
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORContrato::ImprimirListaServicos));
-  try {
-    ImprimirContratos();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirContratos();
 }
 
 void TnTesORContrato::Liberar() {

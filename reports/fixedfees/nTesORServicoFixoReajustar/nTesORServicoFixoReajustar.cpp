@@ -39,13 +39,8 @@ TnTesORServicoFixoReajustar::TnTesORServicoFixoReajustar(TnrwReport *_ARep) : Tn
 TnTesORServicoFixoReajustar::~TnTesORServicoFixoReajustar() = default;
 
 void TnTesORServicoFixoReajustar::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 // The rows go with the provider that owns them.

@@ -36,13 +36,8 @@ void TnTesORServicoNotaConferLanc::ImprimirInterno() {
   Report->MsgConfigurar({"Mensagem"});
   FProvedor = CriarDMNovoAs<TnDMPowerParam>(kProvedor);
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORServicoNotaConferLanc::CabecalhoPagina));
-  try {
-    Executar();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Executar();
 }
 
 void TnTesORServicoNotaConferLanc::Liberar() {

@@ -47,13 +47,8 @@ TnTesORServicoNotaImposto::TnTesORServicoNotaImposto(TnrwReport *_ARep) : TnrwBa
 TnTesORServicoNotaImposto::~TnTesORServicoNotaImposto() = default;
 
 void TnTesORServicoNotaImposto::ImprimirInterno() {
-  try {
-    Executar();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Executar();
 }
 
 void TnTesORServicoNotaImposto::Executar() {

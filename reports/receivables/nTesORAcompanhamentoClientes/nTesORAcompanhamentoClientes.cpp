@@ -25,13 +25,8 @@ TnTesORAcompanhamentoClientes::TnTesORAcompanhamentoClientes(TnrwReport *_ARep) 
 TnTesORAcompanhamentoClientes::~TnTesORAcompanhamentoClientes() = default;
 
 void TnTesORAcompanhamentoClientes::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORAcompanhamentoClientes::Liberar() {

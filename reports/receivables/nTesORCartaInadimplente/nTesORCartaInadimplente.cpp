@@ -33,13 +33,8 @@ void TnTesORCartaInadimplente::SetValues(const std::string &name, const std::str
 }
 
 void TnTesORCartaInadimplente::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORCartaInadimplente::ImprimirTudo() {

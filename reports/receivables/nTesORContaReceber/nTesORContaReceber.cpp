@@ -60,13 +60,8 @@ void TnTesORContaReceber::SetValues(const std::string &name, const std::string &
 }
 
 void TnTesORContaReceber::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORContaReceber::ImprimirTudo() {

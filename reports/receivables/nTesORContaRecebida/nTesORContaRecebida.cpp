@@ -35,26 +35,21 @@ TnTesORContaRecebida::~TnTesORContaRecebida() { FCdsDoc.reset(); }
 
 void TnTesORContaRecebida::ImprimirInterno() {
   TDataSetPtr servicosNota;
-  try {
-    PrepararCdsDoc();
-    LerFormas();
-    if (!FInclusServicoEscrit.empty())
-      servicosNota = AbrirServicosNota();
-    RepParam("C1", DescricaoCaixaConta());
-    FCurConta = AbrirRecebimentos();
-    FCdsImpostoRetido = AbrirImpostoRetido();
-    if (!FCurConta->IsEmpty()) {
-      FMapRecebimento = &FCurConta->Mapper<TnMapperContas>();
-      FTotalDia = {};
-      FTotalGeral = {};
-      FMascara = "##,###,##0.00";
-      ImprimirRecebimentos(servicosNota.get());
-    }
-  } catch (...) {
-    Liberar(servicosNota);
-    throw;
+  const TnLiberarAoSair liberar([&] { Liberar(servicosNota); });
+  PrepararCdsDoc();
+  LerFormas();
+  if (!FInclusServicoEscrit.empty())
+    servicosNota = AbrirServicosNota();
+  RepParam("C1", DescricaoCaixaConta());
+  FCurConta = AbrirRecebimentos();
+  FCdsImpostoRetido = AbrirImpostoRetido();
+  if (!FCurConta->IsEmpty()) {
+    FMapRecebimento = &FCurConta->Mapper<TnMapperContas>();
+    FTotalDia = {};
+    FTotalGeral = {};
+    FMascara = "##,###,##0.00";
+    ImprimirRecebimentos(servicosNota.get());
   }
-  Liberar(servicosNota);
 }
 
 void TnTesORContaRecebida::Liberar(TDataSetPtr &servicosNota) {

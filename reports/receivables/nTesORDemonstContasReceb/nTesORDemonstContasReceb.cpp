@@ -45,25 +45,20 @@ TDateTime TnTesORDemonstContasReceb::DataPendente() const {
 
 void TnTesORDemonstContasReceb::ImprimirInterno() {
   LerParametros();
-  try {
-    FPeriodoDatas = std::make_unique<TnDeterminarPeriodosAnuais>();
-    CalcularPeriodos();
-    ixCodigoEscrit = -1;
-    CriarDados();
-    AbrirBlocos();
-    MesclarBlocos();
-    // Empty only with the office break and nothing to show: no page at all.
-    if (!cdsDados->IsEmpty()) {
-      if (FEHDemonstrMensal)
-        ImprimirMensal();
-      else
-        ImprimirTrimestral();
-    }
-  } catch (...) {
-    LiberarDados();
-    throw;
+  const TnLiberarAoSair liberar([this] { LiberarDados(); });
+  FPeriodoDatas = std::make_unique<TnDeterminarPeriodosAnuais>();
+  CalcularPeriodos();
+  ixCodigoEscrit = -1;
+  CriarDados();
+  AbrirBlocos();
+  MesclarBlocos();
+  // Empty only with the office break and nothing to show: no page at all.
+  if (!cdsDados->IsEmpty()) {
+    if (FEHDemonstrMensal)
+      ImprimirMensal();
+    else
+      ImprimirTrimestral();
   }
-  LiberarDados();
 }
 
 void TnTesORDemonstContasReceb::LiberarDados() {

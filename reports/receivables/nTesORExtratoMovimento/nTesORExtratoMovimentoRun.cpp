@@ -263,23 +263,18 @@ void TnTesORExtratoMovimento::ImprimirInterno() {
   FTotalEscritAtual = 0;
   FTemLctoEscritAtual = false;
   FInclusionCliente = FiltroClientes();
-  try {
-    cdsDados = CriarDados();
-    curClientes = AbrirListaClientes();
-    curEscrit = AbrirEscritorios();
-    if (FQuebra == 1)
-      ImprimirSemQuebra();
-    else
-      ImprimirPorEscritorio();
-    if (!Report->CSLIsPageEnd())
-      Report->SetCSLIsPageEnd(true);
-    Report->SetPageNo(0);
-    cdsDados->CancelUpdates();
-  } catch (...) {
-    DestruirConsultas();
-    throw;
-  }
-  DestruirConsultas();
+  const TnLiberarAoSair liberar([this] { DestruirConsultas(); });
+  cdsDados = CriarDados();
+  curClientes = AbrirListaClientes();
+  curEscrit = AbrirEscritorios();
+  if (FQuebra == 1)
+    ImprimirSemQuebra();
+  else
+    ImprimirPorEscritorio();
+  if (!Report->CSLIsPageEnd())
+    Report->SetCSLIsPageEnd(true);
+  Report->SetPageNo(0);
+  cdsDados->CancelUpdates();
 }
 
 void TnTesORExtratoMovimento::ImprimirSemQuebra() {

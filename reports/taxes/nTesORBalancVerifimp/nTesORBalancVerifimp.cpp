@@ -50,13 +50,8 @@ TnTesORBalancVerifimp::TnTesORBalancVerifimp(TnrwReport *_ARep) : TnrwBaseDll(_A
 TnTesORBalancVerifimp::~TnTesORBalancVerifimp() = default;
 
 void TnTesORBalancVerifimp::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    DestruirSQL(cdsMovimento);
-    throw;
-  }
-  DestruirSQL(cdsMovimento);
+  const TnLiberarAoSair liberar([this] { DestruirSQL(cdsMovimento); });
+  ImprimirTudo();
 }
 
 void TnTesORBalancVerifimp::ImprimirTudo() {

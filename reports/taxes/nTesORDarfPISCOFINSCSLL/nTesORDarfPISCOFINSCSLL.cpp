@@ -40,13 +40,8 @@ TnTesORDarfPISCOFINSCSLL::TnTesORDarfPISCOFINSCSLL(TnrwReport *_ARep) : TnTesORD
 TnTesORDarfIRRF::TnTesORDarfIRRF(TnrwReport *_ARep) : TnTesORDarf(_ARep, kIRRF) {}
 
 void TnTesORDarf::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Encerrar();
-    throw;
-  }
-  Encerrar();
+  const TnLiberarAoSair liberar([this] { Encerrar(); });
+  Imprimir();
 }
 
 // The sibling reads the origin until RepInterno returns: the origin outlives

@@ -35,13 +35,8 @@ TnTesORExtratoImpImpostos::TnTesORExtratoImpImpostos(TnrwReport *_ARep) : TnTesO
 TnTesORExtratoImpCliente::TnTesORExtratoImpCliente(TnrwReport *_ARep) : TnTesORExtratoImp(_ARep, kPorEmpresa) {}
 
 void TnTesORExtratoImp::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    DestruirSQL(cdsPagamentos);
-    throw;
-  }
-  DestruirSQL(cdsPagamentos);
+  const TnLiberarAoSair liberar([this] { DestruirSQL(cdsPagamentos); });
+  ImprimirTudo();
 }
 
 void TnTesORExtratoImp::ImprimirTudo() {

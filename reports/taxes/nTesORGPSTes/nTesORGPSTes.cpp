@@ -17,13 +17,8 @@ TnTesORGPSTes::TnTesORGPSTes(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesORGPSTes::~TnTesORGPSTes() = default;
 
 void TnTesORGPSTes::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 // The sibling reads the origin's rows until RepInterno returns: the origin

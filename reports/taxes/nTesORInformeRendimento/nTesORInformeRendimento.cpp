@@ -35,21 +35,16 @@ TnTesORInformeRendimento::TnTesORInformeRendimento(TnrwReport *_ARep) : TnrwBase
 TnTesORInformeRendimento::~TnTesORInformeRendimento() = default;
 
 void TnTesORInformeRendimento::ImprimirInterno() {
-  try {
-    LerParametros();
-    if (CarregarConsultas()) {
-      CriarAcumulador();
-      AcumularIRRF();
-      AcumularPISCOFINSCSLL();
-      FecharAcumulador();
-      Ordenar();
-      ImprimirInformes();
-    }
-  } catch (...) {
-    Liberar();
-    throw;
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  LerParametros();
+  if (CarregarConsultas()) {
+    CriarAcumulador();
+    AcumularIRRF();
+    AcumularPISCOFINSCSLL();
+    FecharAcumulador();
+    Ordenar();
+    ImprimirInformes();
   }
-  Liberar();
 }
 
 void TnTesORInformeRendimento::LerParametros() {

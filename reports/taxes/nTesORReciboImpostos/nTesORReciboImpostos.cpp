@@ -47,13 +47,8 @@ TnTesORReciboImpostos::TnTesORReciboImpostos(TnrwReport *_ARep) : TnrwBaseDll(_A
 TnTesORReciboImpostos::~TnTesORReciboImpostos() = default;
 
 void TnTesORReciboImpostos::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORReciboImpostos::Liberar() {
