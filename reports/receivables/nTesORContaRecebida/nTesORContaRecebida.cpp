@@ -14,6 +14,8 @@
 
 using namespace nrw;
 
+namespace nrw {
+
 namespace {
 
 // An inclusion-list condition " and (...)" on one column; "" for a blank list.
@@ -250,5 +252,7 @@ std::string TnTesORContaRecebida::TituloEscritorio() {
     return "Financeiro";
   return FormatFloat("0000", FMapRecebimento->CodigoEscrit->AsInteger()) + " " + FMapRecebimento->Nome->AsString();
 }
+
+} // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORContaRecebida)

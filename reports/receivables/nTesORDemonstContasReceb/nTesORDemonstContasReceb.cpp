@@ -10,6 +10,8 @@
 
 using namespace nrw;
 
+namespace nrw {
+
 TnTesORDemonstContasReceb::TnTesORDemonstContasReceb(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesORDemonstContasReceb::~TnTesORDemonstContasReceb() = default;
@@ -69,5 +71,7 @@ void TnTesORDemonstContasReceb::LiberarDados() {
   cdsDados.reset();
   FPeriodoDatas.reset();
 }
+
+} // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORDemonstContasReceb)

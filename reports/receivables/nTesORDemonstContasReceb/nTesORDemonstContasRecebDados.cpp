@@ -7,7 +7,7 @@
 #include "app/Queries.h"
 #include "rtl/Rtl.h"
 
-using namespace nrw;
+namespace nrw {
 
 namespace {
 
@@ -240,3 +240,5 @@ void TnTesORDemonstContasReceb::MesclarRecebimentos() {
     cdsDados->Post();
   }
 }
+
+} // namespace nrw

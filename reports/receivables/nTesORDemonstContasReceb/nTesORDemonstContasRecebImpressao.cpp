@@ -9,7 +9,7 @@
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
-using namespace nrw;
+namespace nrw {
 
 namespace {
 
@@ -161,3 +161,5 @@ void TnTesORDemonstContasReceb::ImprimirClientesEntraSai() {
       RepPrintSection(12);
   }
 }
+
+} // namespace nrw
