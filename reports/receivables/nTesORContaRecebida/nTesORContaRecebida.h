@@ -8,6 +8,7 @@
 //
 //   nTesORContaRecebida.cpp        the run, its parameters and statements
 //   nTesORContaRecebidaLinhas.cpp  the amounts of a line, the lines and totals
+//   nTesORContaRecebidaMappers.h   the row mappers of its statements
 #include <array>
 #include <memory>
 #include <string>
