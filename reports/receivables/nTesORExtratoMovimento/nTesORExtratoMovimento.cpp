@@ -13,6 +13,8 @@
 
 using namespace nrw;
 
+namespace nrw {
+
 TnTesORExtratoMovimento::TnTesORExtratoMovimento(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesORExtratoMovimento::~TnTesORExtratoMovimento() = default;
@@ -334,5 +336,7 @@ void TnTesORExtratoMovimento::DestruirConsultas() {
   FSaldoContaReceber = nullptr;
   FContaReceber = nullptr;
 }
+
+} // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORExtratoMovimento)
