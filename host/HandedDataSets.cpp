@@ -145,7 +145,7 @@ std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
     try {
       // The query is the user's: a stop must not wait for the engine to finish it.
       const StopAction cancel([] { nDMConexao()->CancelStatement(); });
-      sets_.push_back(ExecutarSQL(arg.sql, Variant(), false, false, 0));
+      sets_.push_back(ExecutarSQL(arg.sql, Variant()));
     } catch (const std::exception &e) {
       con->Rollback(1);
       if (StopSignal() != 0)

@@ -94,7 +94,7 @@ void ReportSession::OpenQuery() {
       values.push_back(Variant(text));
   }
   report_->SetRepDataSet(nullptr);
-  dataSet_ = ExecutarSQL(sql, values.empty() ? Variant() : Variant::Array(values), false, false, 0);
+  dataSet_ = ExecutarSQL(sql, values.empty() ? Variant() : Variant::Array(values));
   if (!query.indexFieldNames.empty())
     dataSet_->SetIndexFieldNames(query.indexFieldNames);
   dataSet_->First();

@@ -541,13 +541,11 @@ long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<
   return affected;
 }
 
-std::unique_ptr<TnClientDataSet> ExecutarSQL(const std::string &sql, const Variant &values, bool, bool, int,
-                                             const std::string &, TObject *connection, bool) {
-  TnDMConexao *conn = ConnectionOf(connection);
+std::unique_ptr<TnClientDataSet> ExecutarSQL(const std::string &sql, const Variant &values) {
   const PreparedSql prep = PrepareSql(RewriteEscapes(sql));
   auto ds = std::make_unique<TnClientDataSet>();
   ds->SetSQL(sql);
-  RunQueryInto(*ds, prep.sql, PositionalValues(prep, ValuesOf(values)), conn);
+  RunQueryInto(*ds, prep.sql, PositionalValues(prep, ValuesOf(values)), nullptr);
   return ds;
 }
 

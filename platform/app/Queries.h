@@ -20,13 +20,9 @@ namespace nrw {
 
 class TnDMConexao;
 
-// The flags and the number are accepted and ignored: a result is always
-// fully fetched, editable, indexable and clonable. `values` is
-// VarArrayOf({...}), a single value, or Variant() / Null for none.
-std::unique_ptr<TnClientDataSet> ExecutarSQL(const std::string &sql, const Variant &values,
-                                             bool flag1, bool flag2, int number,
-                                             const std::string &empty = "",
-                                             TObject *connection = nullptr, bool last = true);
+// A query's result, fully fetched, editable, indexable and clonable.
+// `values` is VarArrayOf({...}), a single value, or Variant() / Null for none.
+std::unique_ptr<TnClientDataSet> ExecutarSQL(const std::string &sql, const Variant &values);
 // Re-runs the data set's statement in place with new values.
 void RefreshSQL(TnClientDataSet *ds, const Variant &values, bool = true);
 void DestruirSQL(std::unique_ptr<TnClientDataSet> &ds);

@@ -2,9 +2,11 @@
 // The report base class every plug-in's report derives from, and the class
 // reference through which the host asks a report class for its version and
 // makes instances of it.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtl/Object.h"
@@ -55,6 +57,31 @@ public:
 using TnRunBegin = void (*)();
 using TnRunEnd = void (*)() noexcept;
 void SetRunHooks(TnRunBegin begin, TnRunEnd end);
+
+// Frees what a run holds on every way out of the scope that declares it:
+//   const TnLiberarAoSair liberar([this] { Liberar(); });
+// When the scope ends by an error, that error is the one that passes on: one
+// raised while freeing after it is dropped.
+template <class F> class TnLiberarAoSair {
+public:
+  explicit TnLiberarAoSair(F liberar) : liberar_(std::move(liberar)) {}
+  TnLiberarAoSair(const TnLiberarAoSair &) = delete;
+  TnLiberarAoSair &operator=(const TnLiberarAoSair &) = delete;
+  ~TnLiberarAoSair() noexcept(false) {
+    if (std::uncaught_exceptions() == erros_) {
+      liberar_();
+      return;
+    }
+    try {
+      liberar_();
+    } catch (...) {
+    }
+  }
+
+private:
+  F liberar_;
+  int erros_ = std::uncaught_exceptions();
+};
 
 // A class reference: what `ClassDll` answers.
 class TnrwBaseDllClass {

@@ -176,7 +176,7 @@ void TnTesDPGerarBoletoGrafico::Executar() {
   const std::string carteira = s.Texto("pCarteira");
   s.sql += OrdemDe(s.Texto("pOrdem"));
 
-  auto consulta = ExecutarSQL(s.sql, Variant::Array(s.valores), false, false, 0);
+  auto consulta = ExecutarSQL(s.sql, Variant::Array(s.valores));
   Liberar();
 
   auto inform = std::make_unique<TnClientDataSet>();

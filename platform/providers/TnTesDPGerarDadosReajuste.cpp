@@ -92,7 +92,7 @@ void TnTesDPGerarDadosReajuste::Executar() {
       " order by sf.CODIGOESCRIT, c.RAZAOSOCIALCLIENTE, sf.CODIGOCLIENTE, sf.CODIGOSERVICOESCRIT, "
       "sf.COMPETINICIALVALID";
 
-  auto dados = ExecutarSQL(sql, c.valores.empty() ? Variant() : Variant::Array(c.valores), false, false, 0);
+  auto dados = ExecutarSQL(sql, c.valores.empty() ? Variant() : Variant::Array(c.valores));
   delete dados_; // leaves its owner as it goes
   dados_ = nullptr;
   dados_ = Own("cdsDados", std::move(dados));

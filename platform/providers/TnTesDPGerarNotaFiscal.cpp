@@ -235,7 +235,7 @@ std::map<int, double> LerCotacoes(const Entrada &e) {
   auto ds = ExecutarSQL("select M.CODIGOMOEDA, (select first 1 C.VALORCOTACAO from COTACAO C"
                         " where C.CODIGOMOEDA = M.CODIGOMOEDA and C.DATACOTACAO <= :pDataBase"
                         " order by C.DATACOTACAO desc) from MOEDA M",
-                        Variant::FromDate(e.dataBase), false, false, 10);
+                        Variant::FromDate(e.dataBase));
   std::map<int, double> cotacoes;
   for (ds->First(); !ds->Eof(); ds->Next())
     if (!ds->Fields(1)->IsNull())
@@ -326,7 +326,7 @@ void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas,
 
 void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
   auto ds = ExecutarSQL("select DESCRSERVICOESCRIT, TIPOSERVICO from SERVICOESCRIT where CODIGOSERVICOESCRIT = :pServico",
-                        Variant(e.hbServico), false, false, 10);
+                        Variant(e.hbServico));
   Item modelo;
   modelo.servico = e.hbServico;
   modelo.descricao = Variant(ds->IsEmpty() ? std::string() : ds->Fields(0)->AsString());

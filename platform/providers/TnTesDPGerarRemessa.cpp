@@ -100,7 +100,7 @@ void TnTesDPGerarRemessa::Executar() {
   f.Se("pNumeroDctoFinal", "cr.NUMERODCTOCR <= :pNumeroDctoFinal");
   f.sql += " order by cr.NOSSONUMERO, cr.NUMERODCTOCR";
 
-  auto dados = ExecutarSQL(f.sql, Variant::Array(f.valores), false, false, 0);
+  auto dados = ExecutarSQL(f.sql, Variant::Array(f.valores));
   // The our-number with its bank's check digit, as the slip shows it.
   const TField *banco = dados->FieldByName("CODIGOBANCO");
   TField *nosso = dados->FieldByName("NOSSONUMERO");

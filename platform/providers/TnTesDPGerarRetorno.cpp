@@ -315,7 +315,7 @@ void TnTesDPGerarRetorno::Executar() {
     de = 1, ate = 0;
   const Variant valores =
       Variant::Array({Variant(static_cast<int32_t>(de)), Variant(static_cast<int32_t>(ate)), Variant(arq.conta)});
-  auto consulta = ExecutarSQL(kSelect, valores, false, false, 0);
+  auto consulta = ExecutarSQL(kSelect, valores);
   if (consulta->IsEmpty())
     throw Exception("Retorno: arquivo '" + caminho + "': a conta caixa " + IntToStr(arq.conta) + " não existe.");
   consulta->First();

@@ -35,7 +35,7 @@ const TnCalculoInadimplencia::Taxas &TnCalculoInadimplencia::taxas(int codigoCai
   if (codigoCaixaConta != 0) {
     auto ds = ExecutarSQL("select PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA from CAIXACONTA "
                           "where CODIGOCAIXACONTA = :pCodigoCaixaConta",
-                          VarArrayOf({codigoCaixaConta}), false, true, -1);
+                          VarArrayOf({codigoCaixaConta}));
     if (!ds->IsEmpty()) {
       t.juroMes = ds->Fields(0)->AsFloat(); // null reads 0
       t.multa = ds->Fields(1)->AsFloat();
@@ -48,7 +48,7 @@ const TnCalculoInadimplencia::Moeda &TnCalculoInadimplencia::moeda() {
   if (moeda_)
     return *moeda_;
   auto ds = ExecutarSQL("select NOMEMOEDA, TIPOCOTACAO from MOEDA where CODIGOMOEDA = :pCodigoMoeda",
-                        VarArrayOf({codigoMoeda_}), false, true, -1);
+                        VarArrayOf({codigoMoeda_}));
   if (ds->IsEmpty())
     throw Exception("Moeda " + IntToStr(codigoMoeda_) + " não cadastrada.");
   moeda_ = Moeda{ds->Fields(0)->AsString(), ds->Fields(1)->AsInteger()};
@@ -74,7 +74,7 @@ double TnCalculoInadimplencia::cotacao(TDateTime data) {
   auto ds = ExecutarSQL("select first 1 VALORCOTACAO from COTACAO "
                         "where CODIGOMOEDA = :pCodigoMoeda and DATACOTACAO <= :pDataCotacao and VALORCOTACAO > 0 "
                         "order by DATACOTACAO desc",
-                        VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}), false, true, -1);
+                        VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}));
   if (ds->IsEmpty())
     throw Exception("Cotação da moeda " + IntToStr(codigoMoeda_) + " (" + moeda().nome +
                     ") não encontrada para " + DateToStr(dia) + ".");

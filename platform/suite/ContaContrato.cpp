@@ -17,7 +17,7 @@ int TnContaContrato::Conta(int codigoEscrit, int codigoCliente) {
   if (!curServicoContrato)
     curServicoContrato = ExecutarSQL(" select CodigoCaixaConta from ServicoContrato where CodigoCliente = "
                                      ":pCodigoCliente and CodigoEscrit = :pCodigoEscrit ",
-                                     valores, false, true, 10, "", nullptr, true);
+                                     valores);
   else
     RefreshSQL(curServicoContrato.get(), valores, true);
   const int conta = curServicoContrato->IsEmpty() ? 0 : curServicoContrato->Fields(0)->AsInteger();

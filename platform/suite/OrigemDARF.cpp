@@ -109,8 +109,7 @@ bool TnOrigemDARF::Reunir(const char *descricao, std::span<const TnRetencao> sep
   sql += kGroupBy;
 
   std::unique_ptr<TnClientDataSet> cds = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(StartOfTheMonth(competencia)), Variant::FromDate(EndOfTheMonth(competencia))}),
-      true, false, -1);
+      sql, VarArrayOf({Variant::FromDate(StartOfTheMonth(competencia)), Variant::FromDate(EndOfTheMonth(competencia))}));
   TField *codigoEscrit = cds->FieldByName("CodigoEscrit");
   TField *codigoCfg = cds->FieldByName("CodigoCfg");
   TField *codigoTabFeriado = cds->FieldByName("CodigoTabFeriado");

@@ -27,7 +27,7 @@ const char *kSql = "select CR.NUMERODCTOCR, CR.VALORCR, CR.CODIGOCLIENTE from CO
 TEST_F(QueryTest, RefreshKeepsFieldsMappersIndexAndFilter) {
   db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, VALORCR, CODIGOCLIENTE",
             {{1, "a", 1.0, 5}, {1, "b", 2.0, 6}, {2, "c", 30.0, 5}, {2, "d", 40.0, 6}, {2, "e", 50.0, 7}});
-  auto ds = ExecutarSQL(kSql, VarArrayOf({1}), true, true, -1);
+  auto ds = ExecutarSQL(kSql, VarArrayOf({1}));
   TField *valor = ds->FieldByName("VALORCR");
   TnMapperConta &m = ds->Mapper<TnMapperConta>();
   EXPECT_EQ(m.NomeCli, nullptr);
@@ -63,7 +63,7 @@ TEST_F(QueryTest, QueryResultsAreEditableInMemoryOnly) {
   db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, VALORCR", {{1, "a", 1.0}});
   auto ds = ExecutarSQL("select NUMERODCTOCR, VALORCR, cast(0 as Numeric(14,2)) as VALORIMPOSTO, "
                         "CAST('0' as SmallInt) Tipo from CONTARECEBER",
-                        Variant(), true, false, -1);
+                        Variant());
   ds->Edit();
   ds->FieldByName("ValorImposto")->SetAsFloat(0.15);
   ds->Post();
@@ -79,7 +79,7 @@ TEST_F(QueryTest, QueryResultsAreEditableInMemoryOnly) {
 
 TEST_F(QueryTest, DestruirSQLAndClones) {
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{2, "B"}, {1, "A"}});
-  auto ds = ExecutarSQL("select * from CLIENTE order by CODIGOCLIENTE", Variant(), true, false, -1);
+  auto ds = ExecutarSQL("select * from CLIENTE order by CODIGOCLIENTE", Variant());
   auto copy = CloneCDS(ds.get());
   DestruirSQL(ds);
   EXPECT_EQ(ds, nullptr);

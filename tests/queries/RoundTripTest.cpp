@@ -12,7 +12,7 @@ using namespace nrw;
 namespace {
 
 std::unique_ptr<TnClientDataSet> Query(const std::string &sql, const Variant &values = Variant()) {
-  return ExecutarSQL(sql, values, true, false, -1, "", nullptr, true);
+  return ExecutarSQL(sql, values);
 }
 
 } // namespace
@@ -181,24 +181,17 @@ TEST_F(QueryTest, ParameterBindingRules) {
   }
 }
 
-TEST_F(QueryTest, AllFlagCombinationsAreAccepted) {
+TEST_F(QueryTest, AResultIsEditableAndIndexable) {
   db.insert("CLIENTE", "CODIGOCLIENTE", {{1}, {2}});
-  const struct {
-    bool a, b;
-    int n;
-  } combos[] = {{true, true, -1}, {true, false, -1}, {false, true, 10},
-                {false, false, 10}, {true, true, 10}, {false, true, -1}};
-  for (const auto &c : combos) {
-    auto ds = ExecutarSQL("select CODIGOCLIENTE from CLIENTE order by 1", Variant(), c.a, c.b, c.n, "", nullptr, true);
-    ASSERT_EQ(ds->RecordCount(), 2);
-    ds->Last();
-    ds->Edit();
-    ds->Fields(0)->SetAsInteger(0);
-    ds->Post();
-    ds->SetIndexFieldNames("CODIGOCLIENTE");
-    ds->First();
-    EXPECT_EQ(ds->Fields(0)->AsInteger(), 0);
-  }
+  auto ds = ExecutarSQL("select CODIGOCLIENTE from CLIENTE order by 1", Variant());
+  ASSERT_EQ(ds->RecordCount(), 2);
+  ds->Last();
+  ds->Edit();
+  ds->Fields(0)->SetAsInteger(0);
+  ds->Post();
+  ds->SetIndexFieldNames("CODIGOCLIENTE");
+  ds->First();
+  EXPECT_EQ(ds->Fields(0)->AsInteger(), 0);
 }
 
 TEST_F(QueryTest, BraceEscapesRunOnFirebird) {

@@ -23,7 +23,7 @@ TEST_F(QueryTest, ARowReadAsFetchedAnswersAsTheDataSetsFields) {
   std::unique_ptr<TnClientDataSet> ds;
   {
     Logged logged;
-    ds = ExecutarSQL(kSql, Variant(2), false, false, 0);
+    ds = ExecutarSQL(kSql, Variant(2));
     dataSetLog = logged.log;
   }
   int row = 0;

@@ -12,7 +12,7 @@ using namespace nrw;
 namespace {
 
 std::unique_ptr<TnClientDataSet> Query(const std::string &sql, const Variant &values = Variant()) {
-  return ExecutarSQL(sql, values, true, false, -1, "", nullptr, true);
+  return ExecutarSQL(sql, values);
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(QueryTest, ReadOnlyTransactionRefusesAWrite) {
   EXPECT_EQ(c->ExecuteQuery("select count(*) from CLIENTE")->Fields(0)->AsInteger(), 1);
   EXPECT_THROW(c->ExecuteCommand("update CLIENTE set RAZAOSOCIALCLIENTE = 'x'"), EDatabaseError);
   EXPECT_THROW(c->ExecuteCommand("/* x */ delete from CLIENTE"), EDatabaseError);
-  EXPECT_THROW(ExecutarSQL("insert into CLIENTE (CODIGOCLIENTE) values (2)", Variant(), true, true, -1),
+  EXPECT_THROW(ExecutarSQL("insert into CLIENTE (CODIGOCLIENTE) values (2)", Variant()),
                EDatabaseError);
   c->CommitRO(1);
   EXPECT_FALSE(c->InTransaction());
@@ -103,10 +103,9 @@ TEST_F(QueryTest, ReadOnlyTransactionRefusesAWrite) {
 TEST_F(QueryTest, StatementLogRecordsSqlAndValues) {
   std::vector<StatementLogEntry> log;
   nDMConexao()->SetStatementLog(&log);
-  ExecutarSQL("select * from CLIENTE where CODIGOCLIENTE = :p or CODIGOEMPRESA = :p", VarArrayOf({5}), true, false,
-              -1);
+  ExecutarSQL("select * from CLIENTE where CODIGOCLIENTE = :p or CODIGOEMPRESA = :p", VarArrayOf({5}));
   nDMConexao()->SetStatementLog(nullptr);
-  ExecutarSQL("select * from CLIENTE", Variant(), true, false, -1);
+  ExecutarSQL("select * from CLIENTE", Variant());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].sql, "select * from CLIENTE where CODIGOCLIENTE = ? or CODIGOEMPRESA = ?");
   ASSERT_EQ(log[0].values.size(), 2u);

@@ -25,10 +25,6 @@ TnTesORServVarGerado::TnTesORServVarGerado(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 
 TnTesORServVarGerado::~TnTesORServVarGerado() = default;
 
-void TnTesORServVarGerado::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORServVarGerado::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORServVarGerado::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORServVarGerado::TnSomas::Somar(double qtd, double total) {
   qtdGrupo += qtd;
   totalGrupo += total;

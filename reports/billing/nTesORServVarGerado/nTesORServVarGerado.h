@@ -27,9 +27,6 @@ public:
   static std::string Versao() { return "[versao: 1.0.0.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   // Quantities and totals of the group and of the list: plain sums.

@@ -31,10 +31,6 @@ TnTesORServicoNotaItem::TnTesORServicoNotaItem(TnrwReport *_ARep) : TnrwBaseDll(
 
 TnTesORServicoNotaItem::~TnTesORServicoNotaItem() = default;
 
-void TnTesORServicoNotaItem::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNotaItem::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNotaItem::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORServicoNotaItem::ImprimirInterno() {
   FrrDescTipoServico[-2 - kTipoMin] = "Troco/Crédito Mês Anterior";
   FrrDescTipoServico[-1 - kTipoMin] = "Bonificação/Desconto";
@@ -45,14 +41,9 @@ void TnTesORServicoNotaItem::ImprimirInterno() {
   LerParametros();
   const std::string ordem = TextoOrdem();
   const std::string filtro = MontarFiltro();
-  try {
-    AbrirConsultas(filtro, ordem);
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  AbrirConsultas(filtro, ordem);
+  Imprimir();
 }
 
 void TnTesORServicoNotaItem::Liberar() {
@@ -136,11 +127,11 @@ std::string TnTesORServicoNotaItem::TituloRelatorio() const {
 }
 
 void TnTesORServicoNotaItem::AbrirConsultas(const std::string &filtro, const std::string &ordem) {
-  curServico = ExecutarSQL(SqlServicos(filtro, ordem), Variant(), true, false, -1, "", nullptr, true);
-  FCdsImpostoNF = ExecutarSQL(SqlImpostos(filtro, ordem), Variant(), true, false, -1, "", nullptr, true);
+  curServico = ExecutarSQL(SqlServicos(filtro, ordem), Variant());
+  FCdsImpostoNF = ExecutarSQL(SqlImpostos(filtro, ordem), Variant());
   FCdsImpostoNF->First();
   FImpostoNota = &FCdsImpostoNF->Mapper<TnMapperImpostoNota>();
-  QueryTotais = ExecutarSQL(SqlTotais(filtro), Variant(), true, false, -1, "", nullptr, true);
+  QueryTotais = ExecutarSQL(SqlTotais(filtro), Variant());
 }
 
 std::string TnTesORServicoNotaItem::SqlServicos(const std::string &filtro, const std::string &ordem) const {

@@ -50,9 +50,6 @@ public:
   static std::string Versao() { return "[versao: 1.1.31.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
   // The page header's handler: the column header and, grouped by type, the
   // current group's header, on a page that opens with a service line.
   void DoAdd(TObject *Sender, int Section);

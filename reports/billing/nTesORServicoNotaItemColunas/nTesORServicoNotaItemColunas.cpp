@@ -55,13 +55,8 @@ void TnTesORServicoNotaItemColunas::ImprimirInterno() {
   EscolherFigura();
   IniciarIntervalo();
 
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORServicoNotaItemColunas::Liberar() {
@@ -140,8 +135,7 @@ void TnTesORServicoNotaItemColunas::AbrirServicos() {
   sql += std::string("ORDER BY ") + (RepParam("pOrdenar") == "1" ? "1" : "2");
 
   cdsServicos = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}), true, false, -1, "",
-      nullptr, true);
+      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   ixQCodigoServicoEscrit = cdsServicos->FieldByName("CodigoServicoEscrit")->Index();
   ixQDescrServicoEscrit = cdsServicos->FieldByName("DescrServicoEscrit")->Index();
 }

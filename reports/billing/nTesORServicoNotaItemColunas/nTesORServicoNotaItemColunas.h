@@ -43,8 +43,6 @@ public:
 
   void ImprimirInterno() override;
   void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   static constexpr int kPrimeiraColuna = 3, kUltimaColuna = 8;

@@ -18,8 +18,4 @@ void TnTesORServicoNotaItemColunas::DoParamChange(TObject *, TnpqParamItem *_APa
     tipos->SetEnabled(modelo->GetAsInteger() == 1);
 }
 
-void TnTesORServicoNotaItemColunas::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoNotaItemColunas::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw

@@ -16,22 +16,13 @@ TnTesORServicoRecebido::TnTesORServicoRecebido(TnrwReport *_ARep) : TnrwBaseDll(
 
 TnTesORServicoRecebido::~TnTesORServicoRecebido() = default;
 
-void TnTesORServicoRecebido::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORServicoRecebido::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORServicoRecebido::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORServicoRecebido::ImprimirInterno() {
   CarregarParametros();
   RepParam("pTituloPercent", TituloPercentual());
   RepParam("pInscrFedEscrit", "");
   RepParam("pDescrEscrit", "");
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORServicoRecebido::Liberar() {
@@ -89,8 +80,7 @@ void TnTesORServicoRecebido::CarregarRecebimentos() {
   std::unique_ptr<TnClientDataSet> rctos =
       ExecutarSQL(SqlRecebimentos(),
                   VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal), Variant(1),
-                              Variant(1), Variant(3)}),
-                  true, false, -1, "", nullptr, true);
+                              Variant(1), Variant(3)}));
   const TnMapperRctoDetalhado &m = rctos->Mapper<TnMapperRctoDetalhado>();
   rctos->SetIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS;SEQCR;CODIGOSERVICOESCRIT");
   RatearRetido(*rctos, m);

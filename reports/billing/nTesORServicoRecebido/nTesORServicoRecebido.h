@@ -90,9 +90,6 @@ public:
 
   TIntArray CriarListaSectionsParaZebrar() override { return {8, 9}; }
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   // Order of the services within a block; any other value adds none.

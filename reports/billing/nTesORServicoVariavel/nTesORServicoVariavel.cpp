@@ -100,10 +100,6 @@ void TnTesORServicoVariavel::LerColunas(TnExecucao &e) const {
     e.NrNotaConcat = ds.FieldByName("NrNotaConcat");
 }
 
-void TnTesORServicoVariavel::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoVariavel::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 using nrw::TnTesORServicoVariavel;

@@ -38,8 +38,6 @@ public:
 
   void ImprimirInterno() override;
   void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
   void DepoisConfigurar(TWinControl *_AParent) override;
 
   // After each printed section: the column headings after the page header

@@ -50,8 +50,7 @@ void TnTesORServicoVariavel::AbrirContasAReceber(TnExecucao &e) {
   const TnpqPowerParam &params = *Report->GetParams();
   FCurContasAReceber = ExecutarSQL(sql,
                                    VarArrayOf({Variant::FromDate(params.Param("pDataInicial")->GetAsDate()),
-                                               Variant::FromDate(params.Param("pDataFinal")->GetAsDate())}),
-                                   true, true, -1, "", nullptr, true);
+                                               Variant::FromDate(params.Param("pDataFinal")->GetAsDate())}));
   FCurContasAReceber->SetIndexFieldNames("CODIGOESCRIT;NUMERODCTOCR");
   e.VistaPrazo = FCurContasAReceber->FieldByName("VISTAPRAZO");
   e.DataEmissaoNS = FCurContasAReceber->FieldByName("DATAEMISSAONS");

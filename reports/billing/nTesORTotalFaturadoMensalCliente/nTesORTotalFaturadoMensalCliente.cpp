@@ -17,19 +17,10 @@ TnTesORTotalFaturadoMensalCliente::TnTesORTotalFaturadoMensalCliente(TnrwReport 
 
 TnTesORTotalFaturadoMensalCliente::~TnTesORTotalFaturadoMensalCliente() = default;
 
-void TnTesORTotalFaturadoMensalCliente::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORTotalFaturadoMensalCliente::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORTotalFaturadoMensalCliente::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORTotalFaturadoMensalCliente::ImprimirInterno() {
   ValidarParametros();
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORTotalFaturadoMensalCliente::Liberar() {
@@ -141,8 +132,7 @@ void TnTesORTotalFaturadoMensalCliente::AbrirFaturamento() {
                        : "order by CODIGOCLIENTE,CODIGOSERVICOESCRIT";
 
   FCdsFaturado = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}), true, false, -1, "",
-      nullptr, true);
+      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
 }
 
 void TnTesORTotalFaturadoMensalCliente::CriarTotalServico() {

@@ -67,9 +67,6 @@ public:
   static std::string Versao() { return "[versao: 1.0.0.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   enum TnModeloImprimir : uint8_t { ipAnalitico = 0, ipSintetico = 1 };

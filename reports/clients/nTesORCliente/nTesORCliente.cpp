@@ -15,18 +15,9 @@ TnTesORCliente::TnTesORCliente(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesORCliente::~TnTesORCliente() = default;
 
-void TnTesORCliente::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORCliente::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORCliente::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORCliente::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Report->SetOnAfterSection({});
-    throw;
-  }
-  Report->SetOnAfterSection({});
+  const TnLiberarAoSair liberar([this] { Report->SetOnAfterSection({}); });
+  Imprimir();
 }
 
 std::string TnTesORCliente::Inscricao(const std::string &inscrEstad) {

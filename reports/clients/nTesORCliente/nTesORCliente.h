@@ -19,9 +19,6 @@ public:
   static std::string Versao() { return "[versao: 1.1.14.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
   // The after-section handler: the layout's headings after each page header.
   void DoAdd(TObject *Sender, int Section);

@@ -51,18 +51,9 @@ TnTesORClienteAniversariante::TnTesORClienteAniversariante(TnrwReport *_ARep) : 
 
 TnTesORClienteAniversariante::~TnTesORClienteAniversariante() = default;
 
-void TnTesORClienteAniversariante::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORClienteAniversariante::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORClienteAniversariante::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORClienteAniversariante::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    FSocios.reset();
-    throw;
-  }
-  FSocios.reset();
+  const TnLiberarAoSair liberar([this] { FSocios.reset(); });
+  Imprimir();
 }
 
 void TnTesORClienteAniversariante::Imprimir() {

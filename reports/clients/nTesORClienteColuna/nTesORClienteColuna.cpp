@@ -22,18 +22,9 @@ TnTesORClienteColuna::TnTesORClienteColuna(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 
 TnTesORClienteColuna::~TnTesORClienteColuna() = default;
 
-void TnTesORClienteColuna::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORClienteColuna::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORClienteColuna::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORClienteColuna::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORClienteColuna::Liberar() {
@@ -62,7 +53,7 @@ void TnTesORClienteColuna::AbrirClientes(int32_t ordem) {
   if (semBaixados)
     sql += "and DATABAIXACLIENTE is null ";
   sql += " order by " + IntToStr(ordem);
-  FClientes = ExecutarSQL(sql, Variant(), true, false, -1, "", nullptr, true);
+  FClientes = ExecutarSQL(sql, Variant());
 }
 
 void TnTesORClienteColuna::Imprimir() {

@@ -25,9 +25,6 @@ public:
   static std::string Versao() { return "[versao: 1.1.28.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
   // The after-section handler: the rule band after every page header.
   void DoAfterSection(TObject *Sender, int Section);

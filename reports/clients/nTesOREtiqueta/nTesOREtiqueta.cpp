@@ -71,7 +71,7 @@ std::string Inclusao(const char *coluna, const std::string &lista) {
 }
 
 std::unique_ptr<TnClientDataSet> Consultar(const std::string &sql) {
-  return ExecutarSQL(sql, Variant(), true, false, -1, "", nullptr, true);
+  return ExecutarSQL(sql, Variant());
 }
 
 } // namespace
@@ -80,18 +80,9 @@ TnTesOREtiqueta::TnTesOREtiqueta(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesOREtiqueta::~TnTesOREtiqueta() = default;
 
-void TnTesOREtiqueta::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesOREtiqueta::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesOREtiqueta::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesOREtiqueta::Liberar() {

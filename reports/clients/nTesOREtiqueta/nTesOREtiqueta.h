@@ -30,8 +30,6 @@ public:
 
   void ImprimirInterno() override;
   void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
   // The label parameters after pRazaoSocial, in the order they are filled.
   static constexpr int kCamposEndereco = 9;

@@ -29,13 +29,8 @@ TnTesORReciboDuplicata::TnTesORReciboDuplicata(TnrwReport *_ARep) : TnrwBaseDll(
 TnTesORReciboDuplicata::~TnTesORReciboDuplicata() = default;
 
 void TnTesORReciboDuplicata::ImprimirInterno() {
-  try {
-    ImprimirEscritorios();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirEscritorios();
 }
 
 // The rows are the provider's and go with it.
@@ -138,10 +133,6 @@ void TnTesORReciboDuplicata::FecharGrupo() {
     ImprimirRecibo();
   FGrupo = TnGrupoRecibo();
 }
-
-void TnTesORReciboDuplicata::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboDuplicata::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

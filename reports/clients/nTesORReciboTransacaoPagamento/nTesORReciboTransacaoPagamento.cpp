@@ -60,15 +60,10 @@ TnTesORReciboTransacaoPagamento::TnTesORReciboTransacaoPagamento(TnrwReport *_AR
 TnTesORReciboTransacaoPagamento::~TnTesORReciboTransacaoPagamento() = default;
 
 void TnTesORReciboTransacaoPagamento::ImprimirInterno() {
-  try {
-    LerParametros();
-    AbrirDados();
-    ImprimirRecibos();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  LerParametros();
+  AbrirDados();
+  ImprimirRecibos();
 }
 
 // The mappers go with their data sets.
@@ -113,7 +108,7 @@ std::string TnTesORReciboTransacaoPagamento::ListaRecibos() {
     sql += " and RP.CODIGOPAGAR = " + Literal(FCodigoPagar) + " ";
   if (FCodigoPagBaixa > 0)
     sql += " and RP.CODIGOPAGBAIXA = " + Literal(FCodigoPagBaixa) + " ";
-  std::unique_ptr<TnClientDataSet> numeros = ExecutarSQL(sql, Variant(FCodigoEscrit), true, false, -1, "", nullptr, true);
+  std::unique_ptr<TnClientDataSet> numeros = ExecutarSQL(sql, Variant(FCodigoEscrit));
   std::string lista;
   TField *numero = numeros->FieldByName("NumeroRecibo");
   for (numeros->First(); !numeros->Eof(); numeros->Next())
@@ -128,8 +123,8 @@ void TnTesORReciboTransacaoPagamento::AbrirDados() {
   for (const char *parte : kAgrupamentoRecibo)
     sql += parte;
   sql += " order by RE.NUMERORECIBO ";
-  FCdsRecibo = ExecutarSQL(sql, VarArrayOf({kPadraoSim, FCodigoEscrit}), true, false, -1, "", nullptr, true);
-  FCdsConta = ExecutarSQL(kSqlConta + where, Variant(FCodigoEscrit), true, false, -1, "", nullptr, true);
+  FCdsRecibo = ExecutarSQL(sql, VarArrayOf({kPadraoSim, FCodigoEscrit}));
+  FCdsConta = ExecutarSQL(kSqlConta + where, Variant(FCodigoEscrit));
   FCdsConta->SetIndexFieldNames("NUMERORECIBO");
   FMapperRecibo = &FCdsRecibo->Mapper<TnMapperRecibo>();
   FMapperConta = &FCdsConta->Mapper<TnMapperConta>();
@@ -150,12 +145,6 @@ void TnTesORReciboTransacaoPagamento::ImprimirRecibos() {
       RepEndOfPage(true);
     }
 }
-
-void TnTesORReciboTransacaoPagamento::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboTransacaoPagamento::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboTransacaoPagamento::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

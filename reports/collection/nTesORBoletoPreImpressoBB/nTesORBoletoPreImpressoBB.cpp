@@ -29,15 +29,11 @@ TnTesORGerarBoletoPreImpressoBB::TnTesORGerarBoletoPreImpressoBB(TnrwReport *_AR
 TnTesORGerarBoletoPreImpressoBB::~TnTesORGerarBoletoPreImpressoBB() = default;
 
 void TnTesORGerarBoletoPreImpressoBB::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
+  const TnLiberarAoSair liberar([this] {
     FInformBoleto = FCaixaConta = nullptr;
     FProvedor.reset();
-    throw;
-  }
-  FInformBoleto = FCaixaConta = nullptr;
-  FProvedor.reset();
+  });
+  ImprimirTudo();
 }
 
 void TnTesORGerarBoletoPreImpressoBB::ImprimirTudo() {

@@ -37,12 +37,6 @@ void TnTesORConferNossoNumero::ImprimirInterno() {
   }
 }
 
-void TnTesORConferNossoNumero::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORConferNossoNumero::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORConferNossoNumero::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORConferNossoNumero)

@@ -52,13 +52,8 @@ TnTesORGerarBoletoGrafico::TnTesORGerarBoletoGrafico(TnrwReport *_ARep) : TnrwBa
 TnTesORGerarBoletoGrafico::~TnTesORGerarBoletoGrafico() = default;
 
 void TnTesORGerarBoletoGrafico::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORGerarBoletoGrafico::Liberar() {
@@ -130,7 +125,7 @@ void TnTesORGerarBoletoGrafico::CarregarLogo() {
     auto logo = ExecutarSQL("select EM.LOGOTIPOEMPRESA from EMPRESA EM inner join ESCRITORIO  ES on "
                             "ES.CODIGOEMPRESA = EM.CODIGOEMPRESA where ES.CODIGOESCRIT  = " +
                                 ValorParaSQL(Variant(RepParam("pCodigoEscrit"))),
-                            Variant(), true, true, -1);
+                            Variant());
     const auto bitmap = CarregarLogoEmpresa(Report, logo->Fields(0));
     logo.reset();
     FImage->SetImage(bitmap.get());

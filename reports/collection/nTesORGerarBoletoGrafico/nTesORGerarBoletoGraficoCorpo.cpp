@@ -66,7 +66,7 @@ bool AbrirOuReexecutar(std::unique_ptr<TnClientDataSet> &ds, const char *sql, co
     RefreshSQL(ds.get(), valores, true);
     return false;
   }
-  ds = ExecutarSQL(sql, valores, true, true, -1, "", nullptr, true);
+  ds = ExecutarSQL(sql, valores);
   return true;
 }
 

@@ -34,13 +34,8 @@ TnTesORRemessa::TnTesORRemessa(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesORRemessa::~TnTesORRemessa() = default;
 
 void TnTesORRemessa::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 // The rows stay their owner's: only the provider is ours.
@@ -144,10 +139,6 @@ void TnTesORRemessa::DefinirLinha(const std::string &carteira) {
   RepParam("pImpValor", FormatFloat(kMascara, FDados->Fields(ixValorCR)->AsFloat()));
   RepParam("pImpEscritorio", PreencherEsquerda(Texto(ixCodigoEscrit), 4, '0') + " " + Texto(ixNomeEscrit));
 }
-
-void TnTesORRemessa::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORRemessa::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

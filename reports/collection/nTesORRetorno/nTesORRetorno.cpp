@@ -24,13 +24,8 @@ TnTesORRetorno::TnTesORRetorno(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesORRetorno::~TnTesORRetorno() = default;
 
 void TnTesORRetorno::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 // The rows stay their owner's: the module frees the provider's with it.
@@ -181,12 +176,6 @@ std::string TnTesORRetorno::Escritorio() const {
     return "Financeiro";
   return PreencherEsquerda(Texto(ixCodigoEscrit), 4, '0') + " " + Texto(ixNomeEscrit);
 }
-
-void TnTesORRetorno::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORRetorno::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORRetorno::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

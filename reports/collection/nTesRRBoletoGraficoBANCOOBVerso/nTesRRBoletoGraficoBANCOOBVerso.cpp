@@ -16,10 +16,6 @@ void TnTesRRBoletoGraficoBANCOOBVerso::ImprimirInterno() {
   RepPrintSection(10);
 }
 
-void TnTesRRBoletoGraficoBANCOOBVerso::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesRRBoletoGraficoBANCOOBVerso::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesRRBoletoGraficoBANCOOBVerso::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesRRBoletoGraficoBANCOOBVerso)

@@ -42,13 +42,8 @@ TnTesORCartaReajuste::TnTesORCartaReajuste(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 TnTesORCartaReajuste::~TnTesORCartaReajuste() = default;
 
 void TnTesORCartaReajuste::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 void TnTesORCartaReajuste::Liberar() {
@@ -93,7 +88,7 @@ void TnTesORCartaReajuste::LerParametros() {
 }
 
 std::unique_ptr<TnClientDataSet> TnTesORCartaReajuste::AbrirEscritorio() {
-  return ExecutarSQL(kSqlEscritorio, VarArrayOf({FCodigoEscrit}), true, true, 10);
+  return ExecutarSQL(kSqlEscritorio, VarArrayOf({FCodigoEscrit}));
 }
 
 std::unique_ptr<TnClientDataSet> TnTesORCartaReajuste::AbrirDadosReajuste() {
@@ -105,8 +100,7 @@ std::unique_ptr<TnClientDataSet> TnTesORCartaReajuste::AbrirDadosReajuste() {
   sql += " order by CODIGOESCRIT, CODIGOCLIENTE";
   return ExecutarSQL(sql,
                      VarArrayOf({FCodigoEscrit, Variant::FromDate(FDataReajusteInicial),
-                                 Variant::FromDate(FDataReajusteFinal)}),
-                     true, true, -1);
+                                 Variant::FromDate(FDataReajusteFinal)}));
 }
 
 // The office's logo, when the definition has the picture and the office a row.
@@ -117,12 +111,6 @@ void TnTesORCartaReajuste::CarregarLogo() {
   const bool temEscritorio = !FCdsEscritorio->IsEmpty();
   imagem->SetImage(CarregarLogoEmpresa(Report, temEscritorio ? FCdsEscritorio->Fields(1) : nullptr).get());
 }
-
-void TnTesORCartaReajuste::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORCartaReajuste::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORCartaReajuste::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

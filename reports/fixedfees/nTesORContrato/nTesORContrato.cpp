@@ -36,13 +36,8 @@ void TnTesORContrato::ImprimirInterno() {
   if (contratos->IsEmpty())
     return;
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORContrato::ImprimirListaServicos));
-  try {
-    ImprimirContratos();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirContratos();
 }
 
 void TnTesORContrato::Liberar() {
@@ -77,7 +72,7 @@ void TnTesORContrato::ImprimirContratos() {
 void TnTesORContrato::ImprimirServicos(int codigoEscrit, int codigoCliente, TDateTime dataBase) {
   const Variant valores = VarArrayOf({codigoEscrit, codigoCliente, Variant::FromDate(dataBase)});
   if (!curServicoFixo) {
-    curServicoFixo = ExecutarSQL(kSqlServicos, valores, false, true, 10, "", nullptr, true);
+    curServicoFixo = ExecutarSQL(kSqlServicos, valores);
     ixCodigoServicoEscrit = curServicoFixo->FieldByName("CodigoServicoEscrit")->Index();
     ixDescrServicoEscrit = curServicoFixo->FieldByName("DescrServicoEscrit")->Index();
     ixValor = curServicoFixo->FieldByName("ValorServicoFixo")->Index();

@@ -16,8 +16,4 @@ void TnTesORContrato::DoParamChange(TObject *, TnpqParamItem *_AParam) {
   Report->EdRequiredField("pDataBase", listar);
 }
 
-void TnTesORContrato::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORContrato::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw

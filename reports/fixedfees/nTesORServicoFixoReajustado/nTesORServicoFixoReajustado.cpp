@@ -83,12 +83,6 @@ void TnTesORServicoFixoReajustado::ImprimirInterno() {
   }
 }
 
-void TnTesORServicoFixoReajustado::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoFixoReajustado::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoFixoReajustado::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORServicoFixoReajustado)

@@ -20,9 +20,6 @@ public:
   static std::string Versao() { return "[versao: 1.0.12.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   void ImprimirTotais(const std::string &descricao);

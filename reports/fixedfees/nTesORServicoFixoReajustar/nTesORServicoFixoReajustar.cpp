@@ -39,13 +39,8 @@ TnTesORServicoFixoReajustar::TnTesORServicoFixoReajustar(TnrwReport *_ARep) : Tn
 TnTesORServicoFixoReajustar::~TnTesORServicoFixoReajustar() = default;
 
 void TnTesORServicoFixoReajustar::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 // The rows go with the provider that owns them.
@@ -70,7 +65,7 @@ TnClientDataSet *TnTesORServicoFixoReajustar::ExecutarProvedor() {
 // D9: the office code and name of the page's office; one query, re-run per office.
 void TnTesORServicoFixoReajustar::DefinirEscritorio(int codigoEscrit) {
   if (!curEscritorio)
-    curEscritorio = ExecutarSQL(kSqlEscritorio, Variant(codigoEscrit), false, true, 10);
+    curEscritorio = ExecutarSQL(kSqlEscritorio, Variant(codigoEscrit));
   else
     RefreshSQL(curEscritorio.get(), Variant(codigoEscrit), true);
   curEscritorio->First();
@@ -128,12 +123,6 @@ void TnTesORServicoFixoReajustar::Imprimir() {
     ImprimirTotalServico();
   ImprimirTotalPeriodo(totalPeriodo);
 }
-
-void TnTesORServicoFixoReajustar::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoFixoReajustar::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoFixoReajustar::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

@@ -39,17 +39,8 @@ void TnTesORServicoFixoRelacao::ImprimirInterno() {
     return;
   nDMConexao()->StartTransactionRO(1);
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORServicoFixoRelacao::ImprimirTitulo));
-  try {
-    ImprimirEscritorios();
-  } catch (...) {
-    // The run's own error is the one the host must see, not a failed commit.
-    try {
-      Encerrar();
-    } catch (...) {
-    }
-    throw;
-  }
-  Encerrar();
+  const TnLiberarAoSair liberar([this] { Encerrar(); });
+  ImprimirEscritorios();
 }
 
 void TnTesORServicoFixoRelacao::Encerrar() {

@@ -23,9 +23,7 @@ public:
   static std::string Versao() { return "[versao: 1.1.1.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
   void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
   // What tells the three layouts apart (their table is in the layouts' file).
   struct TnLayout;

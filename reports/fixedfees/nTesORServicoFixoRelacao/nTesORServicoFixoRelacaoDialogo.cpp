@@ -7,8 +7,6 @@
 
 namespace nrw {
 
-void TnTesORServicoFixoRelacao::DoParamChange(TObject *, TnpqParamItem *) {}
-
 // Only a blank field gets today's date: a date the user typed stays.
 void TnTesORServicoFixoRelacao::DoParamEnter(TObject *, TnpqParamItem *_AParam) {
   if (!_AParam || !SameText(_AParam->Name(), "pDataCotacao"))
@@ -16,7 +14,5 @@ void TnTesORServicoFixoRelacao::DoParamEnter(TObject *, TnpqParamItem *_AParam) 
   if (Trim(TextoDoEditor(Report, "pDataCotacao")).empty())
     DefinirTextoDoEditor(Report, "pDataCotacao", DateToStr(Date()));
 }
-
-void TnTesORServicoFixoRelacao::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw

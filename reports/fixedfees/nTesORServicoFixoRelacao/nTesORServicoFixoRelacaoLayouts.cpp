@@ -145,8 +145,7 @@ void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codig
   if (FOrdenacao >= 1 && FOrdenacao <= 4)
     sql += layout.ordens[static_cast<size_t>(FOrdenacao - 1)];
   std::unique_ptr<TnClientDataSet> ds =
-      ExecutarSQL(sql, VarArrayOf({codigoEscrit, Variant::FromDate(dataFinal), Variant::FromDate(dataInicial)}),
-                  false, false, 10, "", nullptr, true);
+      ExecutarSQL(sql, VarArrayOf({codigoEscrit, Variant::FromDate(dataFinal), Variant::FromDate(dataInicial)}));
   if (ds->IsEmpty())
     return;
 

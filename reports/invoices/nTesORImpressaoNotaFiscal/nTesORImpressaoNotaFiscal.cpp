@@ -117,7 +117,7 @@ std::string TnTesORImpressaoNotaFiscal::SqlDadosEscritorio() {
 // Prepared once: later offices re-run the same data set.
 void TnTesORImpressaoNotaFiscal::AbrirDadosEscritorio(int codigoEscrit) {
   if (!curDadosEscrit)
-    curDadosEscrit = ExecutarSQL(SqlDadosEscritorio(), VarArrayOf({codigoEscrit}), true, false, -1, "", nullptr, true);
+    curDadosEscrit = ExecutarSQL(SqlDadosEscritorio(), VarArrayOf({codigoEscrit}));
   else
     RefreshSQL(curDadosEscrit.get(), VarArrayOf({codigoEscrit}), true);
 }

@@ -67,8 +67,6 @@ public:
 
   void ImprimirInterno() override;
   void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
   void DepoisConfigurar(TWinControl *_AParent) override;
 
   // The print model, from the definition's name; only ipSimples prints

@@ -26,10 +26,6 @@ bool ListaImpostosClientes(TnrwReport *report) {
 
 void TnTesORImpressaoNotaFiscal::DepoisConfigurar(TWinControl *_AParent) { TnrwBaseDll::DepoisConfigurar(_AParent); }
 
-void TnTesORImpressaoNotaFiscal::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORImpressaoNotaFiscal::DoParamExit(TObject *, TnpqParamItem *) {}
-
 bool TnTesORImpressaoNotaFiscal::ExisteParametro(const std::string &nome) const {
   const TnpqPowerParam *params = Report->GetParams();
   for (int i = 0; i < params->Count(); ++i)

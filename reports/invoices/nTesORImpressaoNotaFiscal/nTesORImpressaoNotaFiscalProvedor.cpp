@@ -60,7 +60,7 @@ void TnTesORImpressaoNotaFiscal::CarregarServicosMunicipais() {
   cdsServicosMunicipaisLei116 = ExecutarSQL(
       "SELECT CODIGO, MIN(ID) ID, MIN(DESCRICAO) DESCRICAO FROM SERVICOMUNICIPAL WHERE TIPO=0 GROUP BY CODIGO "
       "ORDER BY CODIGO",
-      Variant(), true, false, -1, "", nullptr, true);
+      Variant());
   cdsServicosMunicipaisLei116->SetIndexFieldNames("CODIGO");
 }
 

@@ -133,7 +133,7 @@ void TnTesORImpressaoNotaFiscal::CalcularImpostosClientes() {
     algum = ImpostoAListar();
   if (!algum)
     return;
-  curImpostoBaixa = ExecutarSQL(kSqlPagamentos, VarArrayOf({empresa, estab}), true, false, -1, "", nullptr, true);
+  curImpostoBaixa = ExecutarSQL(kSqlPagamentos, VarArrayOf({empresa, estab}));
   curImpostoBaixa->SetIndexFieldNames("CHAVECONTROLEIMPOSTO");
   const TField *chave = curImpostos->Fields(ixChaveControleImposto);
   const TField *valor = curImpostos->Fields(ixValorImposto);

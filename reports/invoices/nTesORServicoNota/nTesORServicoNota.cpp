@@ -26,10 +26,6 @@ TnTesORServicoNota::TnTesORServicoNota(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {
 
 TnTesORServicoNota::~TnTesORServicoNota() = default;
 
-void TnTesORServicoNota::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNota::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORServicoNota::DoParamExit(TObject *, TnpqParamItem *) {}
-
 // Without invoices no transaction is opened. Otherwise what is pending is
 // committed first, and the run's own transaction is committed on every way
 // out: at the end, after a stop, and when an error ends the run.
@@ -115,7 +111,7 @@ void TnTesORServicoNota::AbrirItensNota(int codigoEscrit, int numeroNS, const st
     RefreshSQL(curItemsNota.get(), valores, true);
     return;
   }
-  curItemsNota = ExecutarSQL(kSqlItens, valores, false, true, -1, "", nullptr, true);
+  curItemsNota = ExecutarSQL(kSqlItens, valores);
   const TnClientDataSet &itens = *curItemsNota;
   ixCodigoServico = IndiceDe(itens, "CodigoServicoEscrit");
   ixQtd = IndiceDe(itens, "QtdadeServNotaItem");

@@ -36,13 +36,8 @@ void TnTesORServicoNotaConferLanc::ImprimirInterno() {
   Report->MsgConfigurar({"Mensagem"});
   FProvedor = CriarDMNovoAs<TnDMPowerParam>(kProvedor);
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORServicoNotaConferLanc::CabecalhoPagina));
-  try {
-    Executar();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Executar();
 }
 
 void TnTesORServicoNotaConferLanc::Liberar() {
@@ -129,7 +124,7 @@ void TnTesORServicoNotaConferLanc::ObterPosicoes() {
 void TnTesORServicoNotaConferLanc::CarregarEscritorio() {
   const int codigo = NotaInt(ixCodigoEscrit);
   FEscritorio = ExecutarSQL("select Nome from PessoaFinanceiro  where CodigoPessoaFin = :pCodigoEscrit",
-                            VarArrayOf({codigo}), false, false, 10, "", nullptr, true);
+                            VarArrayOf({codigo}));
   const std::string nome = FEscritorio->IsEmpty() ? "" : FEscritorio->Fields(0)->AsString();
   SetValues("pCodigoNomeEscrit", FormatFloat("0000", codigo) + " " + nome);
 }

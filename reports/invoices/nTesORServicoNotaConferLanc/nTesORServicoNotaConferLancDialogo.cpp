@@ -34,10 +34,6 @@ void TnTesORServicoNotaConferLanc::DoParamChange(TObject *, TnpqParamItem *_APar
     AlterouDesconsidDataVcto();
 }
 
-void TnTesORServicoNotaConferLanc::DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) {
-  TnrwBaseDll::DoParamEnter(Sender, _AParam);
-}
-
 void TnTesORServicoNotaConferLanc::DoParamExit(TObject *, TnpqParamItem *_AParam) {
   if (_AParam && SameText(_AParam->Name(), "pDataBase"))
     SaiuDataBase();

@@ -20,7 +20,7 @@ void TnTesORServicoNotaConferLanc::PrintListing(TnClientDataSet &notas) {
   int count = 0;
   double somaLiquido = 0, somaBruto = 0, somaRetido = 0;
   FCaixaConta = ExecutarSQL("select DescrCaixaConta from CaixaConta  where CodigoCaixaConta = :pCodigoCaixaConta",
-                            VarArrayOf({NotaInt(ixCodigoCaixaConta)}), false, false, 10, "", nullptr, true);
+                            VarArrayOf({NotaInt(ixCodigoCaixaConta)}));
   while (!notas.Eof()) {
     RefreshSQL(FCaixaConta.get(), VarArrayOf({NotaInt(ixCodigoCaixaConta)}), true);
     const double liquido = NotaValor(ixValorLiquido), bruto = NotaValor(ixValorBruto);

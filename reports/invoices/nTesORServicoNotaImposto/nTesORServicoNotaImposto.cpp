@@ -47,13 +47,8 @@ TnTesORServicoNotaImposto::TnTesORServicoNotaImposto(TnrwReport *_ARep) : TnrwBa
 TnTesORServicoNotaImposto::~TnTesORServicoNotaImposto() = default;
 
 void TnTesORServicoNotaImposto::ImprimirInterno() {
-  try {
-    Executar();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Executar();
 }
 
 void TnTesORServicoNotaImposto::Executar() {
@@ -109,8 +104,7 @@ void TnTesORServicoNotaImposto::CarregarDados() {
   sql += "AND sn.DATAEMISSAONS <= :pDataFinal ";
   sql += "ORDER BY ";
   sql += OrdemDaQuebra(FQuebra);
-  cdsPrincipal = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}),
-                             true, false, -1, "", nullptr, true);
+  cdsPrincipal = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
 
   const TnClientDataSet &sn = *cdsPrincipal;
   auto ix = [&sn](const char *nome) { return sn.FieldByName(nome)->Index(); };

@@ -27,8 +27,6 @@ public:
 
   void ImprimirInterno() override;
   void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   // Gross, INSS, ISS, ISS withheld, IRRF, PIS, COFINS, CSLL and net: unrounded sums.

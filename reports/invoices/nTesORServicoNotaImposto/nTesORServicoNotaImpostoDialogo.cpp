@@ -20,8 +20,4 @@ void TnTesORServicoNotaImposto::DoParamChange(TObject *, TnpqParamItem *_AParam)
   Report->EdRequiredField("pQuebraPagina", porCliente);
 }
 
-void TnTesORServicoNotaImposto::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORServicoNotaImposto::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw

@@ -15,35 +15,19 @@ TnTesORServicoNotaIntegradasFiscal::TnTesORServicoNotaIntegradasFiscal(TnrwRepor
 
 TnTesORServicoNotaIntegradasFiscal::~TnTesORServicoNotaIntegradasFiscal() = default;
 
-void TnTesORServicoNotaIntegradasFiscal::DoParamChange(TObject *Sender, TnpqParamItem *_AParam) {
-  TnrwBaseDll::DoParamChange(Sender, _AParam);
-}
-
-void TnTesORServicoNotaIntegradasFiscal::DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) {
-  TnrwBaseDll::DoParamEnter(Sender, _AParam);
-}
-
-void TnTesORServicoNotaIntegradasFiscal::DoParamExit(TObject *Sender, TnpqParamItem *_AParam) {
-  TnrwBaseDll::DoParamExit(Sender, _AParam);
-}
-
 // The model and the summaries free themselves on every way out; the mapper
 // and the page-header handler go here.
 void TnTesORServicoNotaIntegradasFiscal::ImprimirInterno() {
-  try {
-    CarregarParametros();
-    const TRepEscritArray escritorios = CriarRepEscritArrayEAjustarItens();
-    if (!escritorios.empty()) {
-      Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORServicoNotaIntegradasFiscal::CabecalhoPagina));
-      ImprimirEscritorios(escritorios);
-    }
-  } catch (...) {
+  const TnLiberarAoSair liberar([this] {
     FMapperServicoNota.reset();
     Report->SetOnAfterSection({});
-    throw;
+  });
+  CarregarParametros();
+  const TRepEscritArray escritorios = CriarRepEscritArrayEAjustarItens();
+  if (!escritorios.empty()) {
+    Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORServicoNotaIntegradasFiscal::CabecalhoPagina));
+    ImprimirEscritorios(escritorios);
   }
-  FMapperServicoNota.reset();
-  Report->SetOnAfterSection({});
 }
 
 // The dates are only checked: the definition's query applies them.

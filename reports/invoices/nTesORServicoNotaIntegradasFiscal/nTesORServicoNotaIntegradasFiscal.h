@@ -26,9 +26,6 @@ public:
   static std::string Versao() { return "[versao: 1.1.83.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   // Parameters and model

@@ -25,13 +25,8 @@ TnTesORAcompanhamentoClientes::TnTesORAcompanhamentoClientes(TnrwReport *_ARep) 
 TnTesORAcompanhamentoClientes::~TnTesORAcompanhamentoClientes() = default;
 
 void TnTesORAcompanhamentoClientes::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORAcompanhamentoClientes::Liberar() {
@@ -155,20 +150,19 @@ Variant TnTesORAcompanhamentoClientes::Valores(int codigoEscrit) const {
   return VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal), codigoEscrit});
 }
 
-bool TnTesORAcompanhamentoClientes::AbrirOuReexecutar(TDataSetPtr &ds, const std::string &sql, int codigoEscrit,
-                                                      bool flag1, int numero) {
+bool TnTesORAcompanhamentoClientes::AbrirOuReexecutar(TDataSetPtr &ds, const std::string &sql, int codigoEscrit) {
   if (!ds)
-    ds = ExecutarSQL(sql, Valores(codigoEscrit), flag1, true, numero, "", nullptr, true);
+    ds = ExecutarSQL(sql, Valores(codigoEscrit));
   else
     RefreshSQL(ds.get(), Valores(codigoEscrit), true);
   ds->First();
   return !ds->Eof();
 }
 
-bool TnTesORAcompanhamentoClientes::AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, bool flag1,
+bool TnTesORAcompanhamentoClientes::AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit,
                                              const char *data, const char *valor, TColunasMes &ix) {
   const bool primeira = !ds;
-  if (!AbrirOuReexecutar(ds, sql, codigoEscrit, flag1, 10))
+  if (!AbrirOuReexecutar(ds, sql, codigoEscrit))
     return false;
   if (primeira) {
     ix.CodigoCliente = IndiceDe(*ds, "CodigoCliente");
@@ -180,7 +174,7 @@ bool TnTesORAcompanhamentoClientes::AbrirMes(TDataSetPtr &ds, const std::string 
 }
 
 double TnTesORAcompanhamentoClientes::TotalPeriodo(const std::string &sql, int codigoEscrit) {
-  AbrirOuReexecutar(cdsTotalPeriodo, sql, codigoEscrit, true, -1);
+  AbrirOuReexecutar(cdsTotalPeriodo, sql, codigoEscrit);
   return cdsTotalPeriodo->Eof() ? 0 : cdsTotalPeriodo->Fields(0)->AsFloat();
 }
 
@@ -193,7 +187,7 @@ void TnTesORAcompanhamentoClientes::MontarMatrizContaReceber(int codigoEscrit) {
       ":pDataFinal " +
       CondicaoEscritorio("CODIGOESCRIT") + CondicoesFaturamento("") +
       " group by cr.CodigoCliente, DataEmissaoCR, cr.CODIGOESCRIT, c.RazaoSocialCliente  order by 1, 2";
-  if (!AbrirMes(curContaReceber, sql, codigoEscrit, false, "DataEmissaoCR", "ValorCr", ixCR))
+  if (!AbrirMes(curContaReceber, sql, codigoEscrit, "DataEmissaoCR", "ValorCr", ixCR))
     return;
   const double total = TotalPeriodo("select sum(ValorCR) from ContaReceber where DataEmissaoCR between "
                                     ":pDataInicial and :pDataFinal " +
@@ -214,7 +208,7 @@ void TnTesORAcompanhamentoClientes::MontarMatrizRecebimentos(int codigoEscrit) {
       "sum(cb.ValorRctoCR) ValorRctoCR, c.RazaoSocialCliente " +
       juncao + "inner join Cliente c on cr.CodigoCliente = c.CodigoCliente " + condicoes +
       "group by cr.CodigoCliente, DataRctoCR, c.RazaoSocialCliente order by 1, 2";
-  if (!AbrirMes(curContaRecebida, sql, codigoEscrit, FQuebra == tqEscritorio, "DataRctoCR", "ValorRctoCR", ixCRB))
+  if (!AbrirMes(curContaRecebida, sql, codigoEscrit, "DataRctoCR", "ValorRctoCR", ixCRB))
     return;
   const double total =
       TotalPeriodo("select sum(cb.ValorRctoCR) ValorRctoCR " + juncao + condicoes + " order by 1", codigoEscrit);

@@ -25,8 +25,6 @@ public:
   static std::string Versao() { return "[versao: 1.0.0.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
   void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
   enum TnQuebras { tqNenhum = 0, tqEscritorio = 1 };
@@ -53,8 +51,8 @@ private:
     int CodigoCliente = -1, RazaoSocial = -1, Data = -1, Valor = -1;
   };
   // Opens a query on first use, re-runs it afterwards; false when it has no row.
-  bool AbrirOuReexecutar(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, bool flag1, int numero);
-  bool AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, bool flag1, const char *data,
+  bool AbrirOuReexecutar(TDataSetPtr &ds, const std::string &sql, int codigoEscrit);
+  bool AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, const char *data,
                 const char *valor, TColunasMes &ix);
   double TotalPeriodo(const std::string &sql, int codigoEscrit);
   // Steps shared by both listings once the month query has rows.

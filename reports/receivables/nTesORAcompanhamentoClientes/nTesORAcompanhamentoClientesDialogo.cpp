@@ -24,10 +24,6 @@ void DefinirData(TnrwReport *report, const char *nome, TDateTime data) {
 
 } // namespace
 
-void TnTesORAcompanhamentoClientes::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORAcompanhamentoClientes::DoParamEnter(TObject *, TnpqParamItem *) {}
-
 // Leaving the start date proposes a twelve-month period; leaving a final date
 // more than twelve months on brings it back to the start plus 11 months.
 void TnTesORAcompanhamentoClientes::DoParamExit(TObject *, TnpqParamItem *_AParam) {

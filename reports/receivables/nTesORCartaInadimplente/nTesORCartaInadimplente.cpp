@@ -33,13 +33,8 @@ void TnTesORCartaInadimplente::SetValues(const std::string &name, const std::str
 }
 
 void TnTesORCartaInadimplente::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORCartaInadimplente::ImprimirTudo() {
@@ -98,7 +93,7 @@ void TnTesORCartaInadimplente::AbrirTitulos() {
   const Variant valores = FDataInicial != 0
                               ? VarArrayOf({Variant::FromDate(FDataFinal), Variant::FromDate(FDataInicial)})
                               : VarArrayOf({Variant::FromDate(FDataFinal)});
-  cdsContaReceber = ExecutarSQL(sql, valores, true, true, -1, "", nullptr, true);
+  cdsContaReceber = ExecutarSQL(sql, valores);
   const TnClientDataSet &cr = *cdsContaReceber;
   ixCRCodigoCliente = cr.FieldByName("CodigoCliente")->Index();
   ixCRazaoSocial = cr.FieldByName("RazaoSocialCliente")->Index();
@@ -120,7 +115,7 @@ void TnTesORCartaInadimplente::AbrirRecebidas() {
   sql += FInclusionEscrit + FInclusionClienteAlias +
          " group by cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR ";
   cdsContaRecebida =
-      ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataFinal)}), true, true, -1, "", nullptr, true);
+      ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataFinal)}));
   const TnClientDataSet &rr = *cdsContaRecebida;
   ixRRCodigoEscrit = rr.FieldByName("CodigoEscrit")->Index();
   ixRRNumeroDctoCR = rr.FieldByName("NumeroDctoCR")->Index();

@@ -74,7 +74,7 @@ std::string TnTesORCartaInadimplente::LinhaLocalData(int codigoEscrit) {
   if (!curEscritorio)
     curEscritorio =
         ExecutarSQL("select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit",
-                    escritorio, false, true, -1, "", nullptr, true);
+                    escritorio);
   else
     RefreshSQL(curEscritorio.get(), escritorio, true);
   const std::string data =
@@ -87,7 +87,7 @@ std::string TnTesORCartaInadimplente::LinhaLocalData(int codigoEscrit) {
     curEstab = ExecutarSQL("select m.NomeMunic from Municipio m, ESTAB es where es.CodigoEmpresa = "
                            ":pCodigoEmpresa and es.CodigoEstab = :pCodigoEstab and es.SiglaEstado = "
                            "m.SiglaEstado and es.CodigoMunic = m.CodigoMunic",
-                           estab, false, true, -1, "", nullptr, true);
+                           estab);
   else
     RefreshSQL(curEstab.get(), estab, true);
   const std::string municipio = curEstab->IsEmpty() ? "" : curEstab->Fields(0)->AsString();

@@ -11,8 +11,4 @@ void TnTesORCartaInadimplente::DoParamChange(TObject *, TnpqParamItem *_AParam) 
     AjustarDialogoJuros(Report, _AParam->Name());
 }
 
-void TnTesORCartaInadimplente::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORCartaInadimplente::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw

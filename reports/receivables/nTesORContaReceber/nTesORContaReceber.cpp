@@ -60,13 +60,8 @@ void TnTesORContaReceber::SetValues(const std::string &name, const std::string &
 }
 
 void TnTesORContaReceber::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORContaReceber::ImprimirTudo() {
@@ -146,8 +141,7 @@ void TnTesORContaReceber::AbrirClientes() {
   if (FDataInicial != 0)
     sql += " and cr." + FColunaData + " >= :pDataInicial ";
   sql += " order by 1";
-  cdsCliente = ExecutarSQL(sql, Datas(FDataFinal, FDataInicial, FDataInicial != 0), true, true, -1,
-                           "", nullptr, true);
+  cdsCliente = ExecutarSQL(sql, Datas(FDataFinal, FDataInicial, FDataInicial != 0));
   ixCCodigoCaixaConta = IndiceDe(*cdsCliente, "CodigoCaixaConta");
   ixCRazaoSocial = IndiceDe(*cdsCliente, "RazaoSocialCliente");
   ixCDDDFone = IndiceDe(*cdsCliente, "DDDFoneCliente");
@@ -187,8 +181,7 @@ void TnTesORContaReceber::AbrirTitulos() {
          "cr.NumeroDctoCR, " + "cr.SERIENS, " + "cr.NUMERONS, " + "cr.DataEmissaoCR, " +
          "snc.NfseNumero, " + "cr.DataVctoCR, " + "cr.CodigoCaixaConta, " + "cr.OBSERVCR " +
          " order by " + FOrderBy;
-  cdsContaReceber = ExecutarSQL(sql, Datas(FDataFinal, FDataInicial, FDataInicial != 0), true, true,
-                                -1, "", nullptr, true);
+  cdsContaReceber = ExecutarSQL(sql, Datas(FDataFinal, FDataInicial, FDataInicial != 0));
   const TnClientDataSet &cr = *cdsContaReceber;
   ixCRCodigoCliente = IndiceDe(cr, "CodigoCliente");
   ixCRNumeroDctoCR = IndiceDe(cr, "NumeroDctoCR");
@@ -222,7 +215,7 @@ void TnTesORContaReceber::AbrirRecebidas() {
     valores = VarArrayOf({Variant::FromDate(FDataFinal)});
   }
   sql += FInclusionEscrit + FInclusionClienteAlias + MontarGroupByRecebidas();
-  cdsContaRecebida = ExecutarSQL(sql, valores, true, true, -1, "", nullptr, true);
+  cdsContaRecebida = ExecutarSQL(sql, valores);
   if (FQuebraPorEscrit)
     ixRRCodigoEscrit = IndiceDe(*cdsContaRecebida, "CodigoEscrit");
   ixRRCodigoCliente = IndiceDe(*cdsContaRecebida, "CodigoCliente");
@@ -236,8 +229,7 @@ void TnTesORContaReceber::AbrirPeriodosNota() {
   sql += FInclusionEscritSN + FInclusionCliente + " order by " +
          (FQuebraPorEscrit ? "1 ,2 ,3 ,4 " : "2, 3, 4 ");
   curServicoNota = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}), true, true,
-      -1, "", nullptr, true);
+      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   const TnClientDataSet &sn = *curServicoNota;
   ixSnCODIGOESCRIT = IndiceDe(sn, "CODIGOESCRIT");
   ixSnSERIENS = IndiceDe(sn, "SERIENS");
@@ -269,7 +261,7 @@ std::string TnTesORContaReceber::MontarTitulo() {
 std::string TnTesORContaReceber::PegarNomeEscritorio(int codigoEscrit) {
   if (!curEscritorio)
     curEscritorio = ExecutarSQL("select NOME from PESSOAFINANCEIRO  where CODIGOPESSOAFIN = :pCodigoEscrit",
-                                VarArrayOf({codigoEscrit}), false, true, 10, "", nullptr, true);
+                                VarArrayOf({codigoEscrit}));
   else if (codigoEscrit != FCodigoEscrit_PegarNome)
     RefreshSQL(curEscritorio.get(), VarArrayOf({codigoEscrit}), true);
   FCodigoEscrit_PegarNome = codigoEscrit;
@@ -280,7 +272,7 @@ std::string TnTesORContaReceber::PegarNomeEscritorio(int codigoEscrit) {
 std::string TnTesORContaReceber::PegarDescricaoCaixaConta(int codigoCaixaConta) {
   if (!cdsCaixaConta) {
     cdsCaixaConta = ExecutarSQL("select CodigoCaixaConta, DescrCaixaConta from CaixaConta order by 1",
-                                Variant(), true, false, -1, "", nullptr, true);
+                                Variant());
     // Key searches by the statement's own order, the account code.
     cdsCaixaConta->SetIndexFieldNames("CodigoCaixaConta");
   }

@@ -30,8 +30,4 @@ void TnTesORContaReceber::DoParamChange(TObject *, TnpqParamItem *_AParam) {
   }
 }
 
-void TnTesORContaReceber::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORContaReceber::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw

@@ -14,6 +14,8 @@
 
 using namespace nrw;
 
+namespace nrw {
+
 namespace {
 
 // An inclusion-list condition " and (...)" on one column; "" for a blank list.
@@ -39,32 +41,23 @@ TnTesORContaRecebida::TnTesORContaRecebida(TnrwReport *_ARep) : TnrwBaseDll(_ARe
 
 TnTesORContaRecebida::~TnTesORContaRecebida() { FCdsDoc.reset(); }
 
-void TnTesORContaRecebida::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORContaRecebida::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORContaRecebida::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORContaRecebida::ImprimirInterno() {
   TDataSetPtr servicosNota;
-  try {
-    PrepararCdsDoc();
-    LerFormas();
-    if (!FInclusServicoEscrit.empty())
-      servicosNota = AbrirServicosNota();
-    RepParam("C1", DescricaoCaixaConta());
-    FCurConta = AbrirRecebimentos();
-    FCdsImpostoRetido = AbrirImpostoRetido();
-    if (!FCurConta->IsEmpty()) {
-      FMapRecebimento = &FCurConta->Mapper<TnMapperContas>();
-      FTotalDia = {};
-      FTotalGeral = {};
-      FMascara = "##,###,##0.00";
-      ImprimirRecebimentos(servicosNota.get());
-    }
-  } catch (...) {
-    Liberar(servicosNota);
-    throw;
+  const TnLiberarAoSair liberar([&] { Liberar(servicosNota); });
+  PrepararCdsDoc();
+  LerFormas();
+  if (!FInclusServicoEscrit.empty())
+    servicosNota = AbrirServicosNota();
+  RepParam("C1", DescricaoCaixaConta());
+  FCurConta = AbrirRecebimentos();
+  FCdsImpostoRetido = AbrirImpostoRetido();
+  if (!FCurConta->IsEmpty()) {
+    FMapRecebimento = &FCurConta->Mapper<TnMapperContas>();
+    FTotalDia = {};
+    FTotalGeral = {};
+    FMascara = "##,###,##0.00";
+    ImprimirRecebimentos(servicosNota.get());
   }
-  Liberar(servicosNota);
 }
 
 void TnTesORContaRecebida::Liberar(TDataSetPtr &servicosNota) {
@@ -180,7 +173,7 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirRecebimentos() {
   const std::string sql = Format(SqlPrincipal(), {OrdemRelatorio()});
   const Variant datas = VarArrayOf(
       {Variant::FromDate(StrToDate(RepParam("pDataIni"))), Variant::FromDate(StrToDate(RepParam("pDataFim")))});
-  return ExecutarSQL(sql, datas, true, false, -1, "", nullptr, true);
+  return ExecutarSQL(sql, datas);
 }
 
 // The series is cast to its column's width (5): a narrower cast fails on a longer series.
@@ -204,7 +197,7 @@ std::string TnTesORContaRecebida::SqlServicosNota() {
 }
 
 TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirServicosNota() {
-  TDataSetPtr ds = ExecutarSQL(SqlServicosNota(), Variant(), true, true, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(SqlServicosNota(), Variant());
   ds->SetIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS");
   FMapServicoNotas = &ds->Mapper<TnMapperServicoNota>();
   return ds;
@@ -227,7 +220,7 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirImpostoRetido() {
   const Variant valores =
       VarArrayOf({Variant(1), Variant(1), Variant::FromDate(params->Param("pDataIni")->GetAsDate()),
                   Variant::FromDate(params->Param("pDataFim")->GetAsDate())});
-  TDataSetPtr ds = ExecutarSQL(sql, valores, true, false, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(sql, valores);
   ds->SetIndexFieldNames("CODIGOESCRIT;NUMERODCTOCR;SEQCR");
   return ds;
 }
@@ -246,7 +239,7 @@ double TnTesORContaRecebida::SomaRecebidoAnterior(int escritorio, int seq, const
   const Variant valores = VarArrayOf(
       {Variant(escritorio), Variant(documento), Variant::FromDate(data), Variant(seq), Variant::FromDate(data)});
   if (!FCdsDiminuiRecebidas) {
-    FCdsDiminuiRecebidas = ExecutarSQL(kRecebidoAnterior, valores, true, true, 10, "", nullptr, true);
+    FCdsDiminuiRecebidas = ExecutarSQL(kRecebidoAnterior, valores);
   } else {
     RefreshSQL(FCdsDiminuiRecebidas.get(), valores, true);
     FCdsDiminuiRecebidas->First();
@@ -269,5 +262,7 @@ std::string TnTesORContaRecebida::TituloEscritorio() {
     return "Financeiro";
   return FormatFloat("0000", FMapRecebimento->CodigoEscrit->AsInteger()) + " " + FMapRecebimento->Nome->AsString();
 }
+
+} // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORContaRecebida)

@@ -8,6 +8,7 @@
 //
 //   nTesORContaRecebida.cpp        the run, its parameters and statements
 //   nTesORContaRecebidaLinhas.cpp  the amounts of a line, the lines and totals
+//   nTesORContaRecebidaMappers.h   the row mappers of its statements
 #include <array>
 #include <memory>
 #include <string>
@@ -17,21 +18,20 @@
 #include "nTesORContaRecebidaMappers.h"
 #include "rtl/DateTime.h"
 
-class TnTesORContaRecebida : public nrw::TnrwBaseDll {
+namespace nrw {
+
+class TnTesORContaRecebida : public TnrwBaseDll {
 public:
-  explicit TnTesORContaRecebida(nrw::TnrwReport *_ARep);
+  explicit TnTesORContaRecebida(TnrwReport *_ARep);
   // Frees the table of counted documents, which outlives each run.
   ~TnTesORContaRecebida() override;
 
   static std::string Versao() { return "[versao: 1.1.39.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamEnter(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamExit(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
 
 private:
-  using TDataSetPtr = std::unique_ptr<nrw::TnClientDataSet>;
+  using TDataSetPtr = std::unique_ptr<TnClientDataSet>;
 
   // The amounts of a line, in the order of the totals (R1 to R9).
   enum TnValor {
@@ -78,17 +78,19 @@ private:
   TDataSetPtr AbrirImpostoRetido();
   std::string DescricaoCaixaConta();
   std::string TituloEscritorio();
-  double SomaRecebidoAnterior(int escritorio, int seq, const std::string &documento, nrw::TDateTime data);
+  double SomaRecebidoAnterior(int escritorio, int seq, const std::string &documento, TDateTime data);
   double ImpostoRetidoDocumento();
   void Liberar(TDataSetPtr &servicosNota);
 
   // --- lines and totals (nTesORContaRecebidaLinhas.cpp) ---
   static bool SomenteTarifa(const TnValores &v) { return v[vRecebido] == 0 && v[vTarifa] > 0; }
-  void ImprimirRecebimentos(nrw::TnClientDataSet *servicosNota);
+  void ImprimirRecebimentos(TnClientDataSet *servicosNota);
   // The amounts of the current row; false when the service filter leaves it out.
-  bool ValoresLinha(nrw::TnClientDataSet *servicosNota, TnValores &v);
-  bool ValoresServico(nrw::TnClientDataSet &servicosNota, TnValores &v);
+  bool ValoresLinha(TnClientDataSet *servicosNota, TnValores &v);
+  bool ValoresServico(TnClientDataSet &servicosNota, TnValores &v);
   void ImprimirLinha(const TnValores &v);
   void ImprimirTotal(const std::string &descricao, TnValores &total);
   void ImprimirTotalGeral();
 };
+
+} // namespace nrw

@@ -8,7 +8,7 @@
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
-using namespace nrw;
+namespace nrw {
 
 namespace {
 
@@ -185,3 +185,5 @@ void TnTesORContaRecebida::ImprimirTotalGeral() {
   Report->SetCSLIsPageEnd(true);
   Report->SetPageNo(0);
 }
+
+} // namespace nrw

@@ -4,29 +4,31 @@
 #include "data/Mapper.h"
 #include "rtl/Object.h"
 
+namespace nrw {
+
 // A row of the main statement: a receipt of a receivable or a cash invoice.
-struct TnMapperContas : nrw::TObject {
-  nrw::TField *CodigoEscrit = nullptr;
-  nrw::TField *CodigoCliente = nullptr;
-  nrw::TField *DataRctoCR = nullptr;
-  nrw::TField *ValorRctoCR = nullptr;
-  nrw::TField *DescontoRctoCR = nullptr;
-  nrw::TField *Nome = nullptr;
-  nrw::TField *ValorTarifa = nullptr;
-  nrw::TField *DataVctoCR = nullptr;
-  nrw::TField *ValorCR = nullptr;
-  nrw::TField *RazaoSocialCliente = nullptr;
-  nrw::TField *MultaJuro = nullptr;
-  nrw::TField *ValorDevolver = nullptr;
-  nrw::TField *NumeroDctoCR = nullptr;
-  nrw::TField *SeqCR = nullptr;
-  nrw::TField *StatusCR = nullptr;
-  nrw::TField *SerieNS = nullptr;
-  nrw::TField *NumeroNS = nullptr;
-  nrw::TField *NfseNumero = nullptr;
-  nrw::TField *VistaPrazo = nullptr;
-  nrw::TField *ValorRetido = nullptr;
-  static nrw::MapperMembers<TnMapperContas> Members() {
+struct TnMapperContas : TObject {
+  TField *CodigoEscrit = nullptr;
+  TField *CodigoCliente = nullptr;
+  TField *DataRctoCR = nullptr;
+  TField *ValorRctoCR = nullptr;
+  TField *DescontoRctoCR = nullptr;
+  TField *Nome = nullptr;
+  TField *ValorTarifa = nullptr;
+  TField *DataVctoCR = nullptr;
+  TField *ValorCR = nullptr;
+  TField *RazaoSocialCliente = nullptr;
+  TField *MultaJuro = nullptr;
+  TField *ValorDevolver = nullptr;
+  TField *NumeroDctoCR = nullptr;
+  TField *SeqCR = nullptr;
+  TField *StatusCR = nullptr;
+  TField *SerieNS = nullptr;
+  TField *NumeroNS = nullptr;
+  TField *NfseNumero = nullptr;
+  TField *VistaPrazo = nullptr;
+  TField *ValorRetido = nullptr;
+  static MapperMembers<TnMapperContas> Members() {
     return {{"CodigoEscrit", &TnMapperContas::CodigoEscrit},
             {"CodigoCliente", &TnMapperContas::CodigoCliente},
             {"DataRctoCR", &TnMapperContas::DataRctoCR},
@@ -51,16 +53,16 @@ struct TnMapperContas : nrw::TObject {
 };
 
 // A term invoice and one of its listed services (the service filter).
-struct TnMapperServicoNota : nrw::TObject {
-  nrw::TField *CodigoEscrit = nullptr;
-  nrw::TField *SerieNS = nullptr;
-  nrw::TField *NumeroNS = nullptr;
-  nrw::TField *ValorTotalServNotaItem = nullptr;
-  nrw::TField *ValorServico = nullptr;
-  nrw::TField *ValorBonif = nullptr;
-  nrw::TField *ValorLiquido = nullptr;
-  nrw::TField *NfseNumero = nullptr;
-  static nrw::MapperMembers<TnMapperServicoNota> Members() {
+struct TnMapperServicoNota : TObject {
+  TField *CodigoEscrit = nullptr;
+  TField *SerieNS = nullptr;
+  TField *NumeroNS = nullptr;
+  TField *ValorTotalServNotaItem = nullptr;
+  TField *ValorServico = nullptr;
+  TField *ValorBonif = nullptr;
+  TField *ValorLiquido = nullptr;
+  TField *NfseNumero = nullptr;
+  static MapperMembers<TnMapperServicoNota> Members() {
     return {{"CodigoEscrit", &TnMapperServicoNota::CodigoEscrit},
             {"SerieNS", &TnMapperServicoNota::SerieNS},
             {"NumeroNS", &TnMapperServicoNota::NumeroNS},
@@ -71,3 +73,5 @@ struct TnMapperServicoNota : nrw::TObject {
             {"NfseNumero", &TnMapperServicoNota::NfseNumero}};
   }
 };
+
+} // namespace nrw

@@ -10,13 +10,11 @@
 
 using namespace nrw;
 
+namespace nrw {
+
 TnTesORDemonstContasReceb::TnTesORDemonstContasReceb(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesORDemonstContasReceb::~TnTesORDemonstContasReceb() = default;
-
-void TnTesORDemonstContasReceb::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORDemonstContasReceb::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORDemonstContasReceb::DoParamExit(TObject *, TnpqParamItem *) {}
 
 void TnTesORDemonstContasReceb::LerParametros() {
   FDataBase = StrToDateDef(RepParam("pDataBase"), 0);
@@ -49,25 +47,20 @@ TDateTime TnTesORDemonstContasReceb::DataPendente() const {
 
 void TnTesORDemonstContasReceb::ImprimirInterno() {
   LerParametros();
-  try {
-    FPeriodoDatas = std::make_unique<TnDeterminarPeriodosAnuais>();
-    CalcularPeriodos();
-    ixCodigoEscrit = -1;
-    CriarDados();
-    AbrirBlocos();
-    MesclarBlocos();
-    // Empty only with the office break and nothing to show: no page at all.
-    if (!cdsDados->IsEmpty()) {
-      if (FEHDemonstrMensal)
-        ImprimirMensal();
-      else
-        ImprimirTrimestral();
-    }
-  } catch (...) {
-    LiberarDados();
-    throw;
+  const TnLiberarAoSair liberar([this] { LiberarDados(); });
+  FPeriodoDatas = std::make_unique<TnDeterminarPeriodosAnuais>();
+  CalcularPeriodos();
+  ixCodigoEscrit = -1;
+  CriarDados();
+  AbrirBlocos();
+  MesclarBlocos();
+  // Empty only with the office break and nothing to show: no page at all.
+  if (!cdsDados->IsEmpty()) {
+    if (FEHDemonstrMensal)
+      ImprimirMensal();
+    else
+      ImprimirTrimestral();
   }
-  LiberarDados();
 }
 
 void TnTesORDemonstContasReceb::LiberarDados() {
@@ -78,5 +71,7 @@ void TnTesORDemonstContasReceb::LiberarDados() {
   cdsDados.reset();
   FPeriodoDatas.reset();
 }
+
+} // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORDemonstContasReceb)

@@ -17,35 +17,34 @@
 #include "rtl/DateTime.h"
 #include "rtl/Variant.h"
 
-class TnTesORDemonstContasReceb : public nrw::TnrwBaseDll {
+namespace nrw {
+
+class TnTesORDemonstContasReceb : public TnrwBaseDll {
 public:
-  explicit TnTesORDemonstContasReceb(nrw::TnrwReport *_ARep);
+  explicit TnTesORDemonstContasReceb(TnrwReport *_ARep);
   ~TnTesORDemonstContasReceb() override;
 
   static std::string Versao() { return "[versao: 1.1.71.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamEnter(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamExit(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
 
 private:
-  using TDataSetPtr = std::unique_ptr<nrw::TnClientDataSet>;
+  using TDataSetPtr = std::unique_ptr<TnClientDataSet>;
 
-  std::unique_ptr<nrw::TnDeterminarPeriodosAnuais> FPeriodoDatas;
+  std::unique_ptr<TnDeterminarPeriodosAnuais> FPeriodoDatas;
   TDataSetPtr curClientesEntraSai;
   TDataSetPtr cdsDados;
-  nrw::TDateTime FDataBaseAnt2Mes = 0;
-  nrw::TDateTime FDataBaseAnt1Mes = 0;
-  nrw::TDateTime FDataBase = 0;
-  nrw::TDateTime FDataIniProxMes = 0;
-  nrw::TDateTime FDataFimProxMes = 0;
+  TDateTime FDataBaseAnt2Mes = 0;
+  TDateTime FDataBaseAnt1Mes = 0;
+  TDateTime FDataBase = 0;
+  TDateTime FDataIniProxMes = 0;
+  TDateTime FDataFimProxMes = 0;
   bool FClientesBaixados = false;
   bool FEHDemonstrMensal = false;
   bool FQuebraEscrit = false;
   int ixCodigoEscrit = -1, ixSaldoPendente = 0, ixFaturamento = 0, ixFatAVista = 0, ixFatAPrazo = 0,
       ixRecebimentos = 0, ixMulta = 0, ixJuro = 0, ixDesconto = 0, ixTarifa = 0, ixCredito = 0;
-  nrw::Variant FNome;
+  Variant FNome;
 
   // The statement results of blocks A (pending), B (billing) and C (receipts).
   TDataSetPtr curPendente;
@@ -65,7 +64,7 @@ private:
   void LiberarDados();
   // The pending date of block A: the end of the base month, or the end of the
   // month two months before in the three-month layout.
-  nrw::TDateTime DataPendente() const;
+  TDateTime DataPendente() const;
 
   // --- statements and merge (nTesORDemonstContasRecebDados.cpp) ---
   std::string FiltroEscrit(const std::string &coluna) const;
@@ -97,3 +96,5 @@ private:
   double Valor(int ix) const;
   void SetValor(const std::string &variavel, double valor);
 };
+
+} // namespace nrw

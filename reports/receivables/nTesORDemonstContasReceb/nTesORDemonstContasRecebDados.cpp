@@ -7,7 +7,7 @@
 #include "app/Queries.h"
 #include "rtl/Rtl.h"
 
-using namespace nrw;
+namespace nrw {
 
 namespace {
 
@@ -129,17 +129,16 @@ void TnTesORDemonstContasReceb::CriarDados() {
 
 void TnTesORDemonstContasReceb::AbrirBlocos() {
   const Variant data = Variant::FromDate(DataPendente());
-  curPendente = ExecutarSQL(SqlPendente(), VarArrayOf({data}), true, false, -1, "", nullptr, true);
+  curPendente = ExecutarSQL(SqlPendente(), VarArrayOf({data}));
 
   const TDateTime ini = FEHDemonstrMensal ? StartOfTheMonth(FDataBase) : FDataBaseAnt1Mes;
   const TDateTime fim = FEHDemonstrMensal ? EndOfTheMonth(FDataBase) : FPeriodoDatas->FinalPeriodo(ini, paMensal);
   const Variant b1 = Variant::FromDate(ini), b2 = Variant::FromDate(fim);
-  curFaturamento = ExecutarSQL(SqlFaturamento(), VarArrayOf({b1, b2, b1, b2}), false, false, 10, "", nullptr, true);
+  curFaturamento = ExecutarSQL(SqlFaturamento(), VarArrayOf({b1, b2, b1, b2}));
 
   const TDateTime c1 = FEHDemonstrMensal ? FDataIniProxMes : FDataBase;
   const TDateTime c2 = FEHDemonstrMensal ? FDataFimProxMes : FPeriodoDatas->FinalPeriodo(FDataBase, paMensal);
-  curRecebimentos = ExecutarSQL(SqlRecebimentos(), VarArrayOf({Variant::FromDate(c1), Variant::FromDate(c2)}),
-                                false, false, 10, "", nullptr, true);
+  curRecebimentos = ExecutarSQL(SqlRecebimentos(), VarArrayOf({Variant::FromDate(c1), Variant::FromDate(c2)}));
 }
 
 void TnTesORDemonstContasReceb::MesclarBlocos() {
@@ -241,3 +240,5 @@ void TnTesORDemonstContasReceb::MesclarRecebimentos() {
     cdsDados->Post();
   }
 }
+
+} // namespace nrw

@@ -9,7 +9,7 @@
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
-using namespace nrw;
+namespace nrw {
 
 namespace {
 
@@ -126,12 +126,12 @@ void TnTesORDemonstContasReceb::AbrirClientesEntraSai(int codigoEscrit) {
   const Variant fim = Variant::FromDate(FPeriodoDatas->FinalPeriodo(FDataBaseAnt1Mes, paMensal));
   if (!FQuebraEscrit) {
     curClientesEntraSai =
-        ExecutarSQL(kEntraSaiTodos, VarArrayOf({ini, fim, ini, fim}), false, true, 10, "", nullptr, true);
+        ExecutarSQL(kEntraSaiTodos, VarArrayOf({ini, fim, ini, fim}));
     return;
   }
   const Variant valores = VarArrayOf({ini, fim, ini, fim, Variant(codigoEscrit)});
   if (!curClientesEntraSai)
-    curClientesEntraSai = ExecutarSQL(kEntraSaiPorEscritorio, valores, false, true, 10, "", nullptr, true);
+    curClientesEntraSai = ExecutarSQL(kEntraSaiPorEscritorio, valores);
   else
     RefreshSQL(curClientesEntraSai.get(), valores, true);
 }
@@ -161,3 +161,5 @@ void TnTesORDemonstContasReceb::ImprimirClientesEntraSai() {
       RepPrintSection(12);
   }
 }
+
+} // namespace nrw

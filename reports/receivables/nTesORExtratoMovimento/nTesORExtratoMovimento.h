@@ -3,8 +3,10 @@
 // period, every movement of the period in date order with the running
 // balance, and per office (with the office break) the office total.
 //
-// The work is split by concern: ...Run.cpp (run, parameters, statements),
-// ...Linhas.cpp (statement lines), ...Impressao.cpp (balances and printing).
+//   nTesORExtratoMovimento.cpp          the run, parameters, statements, office loop
+//   nTesORExtratoMovimentoLinhas.cpp    the statement lines
+//   nTesORExtratoMovimentoImpressao.cpp balances and printing
+//   nTesORExtratoMovimentoMappers.h     the row mappers of its statements
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,24 +17,23 @@
 #include "nTesORExtratoMovimentoMappers.h"
 #include "rtl/DateTime.h"
 
-class TnTesORExtratoMovimento : public nrw::TnrwBaseDll {
+namespace nrw {
+
+class TnTesORExtratoMovimento : public TnrwBaseDll {
 public:
-  explicit TnTesORExtratoMovimento(nrw::TnrwReport *_ARep);
+  explicit TnTesORExtratoMovimento(TnrwReport *_ARep);
   ~TnTesORExtratoMovimento() override;
 
   static std::string Versao() { return "[versao: 1.1.3.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamEnter(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
-  void DoParamExit(nrw::TObject *Sender, nrw::TnpqParamItem *_AParam) override;
 
 private:
-  using TDataSetPtr = std::unique_ptr<nrw::TnClientDataSet>;
+  using TDataSetPtr = std::unique_ptr<TnClientDataSet>;
 
   // Removes a range on every way out of a step.
   struct SemRange {
-    nrw::TnClientDataSet *ds;
+    TnClientDataSet *ds;
     ~SemRange() { ds->CancelRange(); }
   };
 
@@ -45,8 +46,8 @@ private:
   TDataSetPtr cdsNotaFiscalSaldoAnt;
   TDataSetPtr cdsContaRecebida;
   TDataSetPtr cdsNotaFiscal;
-  nrw::TDateTime FDataInicial = 0;
-  nrw::TDateTime FDataFinal = 0;
+  TDateTime FDataInicial = 0;
+  TDateTime FDataFinal = 0;
   std::string FMascara;
   int FModelo = 1;
   int FQuebra = 1;
@@ -67,17 +68,17 @@ private:
   // Residue groups: for every line appended by the current block, in the
   // order appended, the invoice line it scales (Empty for lines kept whole).
   // Lines of one invoice line across its installments share the text.
-  std::vector<nrw::Variant> FGrupoLinhas;
+  std::vector<Variant> FGrupoLinhas;
   std::string FGrupoAtual;
 
   // The client of the line added last, with the name its lines carry:
   // lines come in runs of one client.
   int FClienteLinha = 0;
   bool FClienteLinhaValido = false;
-  nrw::Variant FNomeClienteLinha;
+  Variant FNomeClienteLinha;
 
   // Report variables written per line.
-  nrw::TnParamRef FVarSaldoAnterior{"pSaldoAnterior"}, FVarSaldoAtual{"pSaldoAtual"}, FVarParent{"pParent"},
+  TnParamRef FVarSaldoAnterior{"pSaldoAnterior"}, FVarSaldoAtual{"pSaldoAtual"}, FVarParent{"pParent"},
       FVarData{"pData"}, FVarHistorico{"pHistorico"}, FVarNumeroDocumento{"pNumeroDocumento"},
       FVarValorDebito{"pValorDebito"}, FVarValorCredito{"pValorCredito"};
   // Layout 3 prints only each client's closing balance: what its lines would
@@ -86,12 +87,12 @@ private:
   struct Pendente {
     bool saldo = false, linha = false;
     double valorSaldo = 0;
-    nrw::TDateTime data = 0;
-    nrw::Variant historico, documento;
+    TDateTime data = 0;
+    Variant historico, documento;
     double debito = 0, credito = 0;
   } FPendente;
 
-  // --- run and statements (Run.cpp) ---
+  // --- run and statements (nTesORExtratoMovimento.cpp) ---
   void CarregarParametros();
   std::string FiltroClientes();
   std::string FiltroEscritorios(const std::string &prefixo);
@@ -102,8 +103,8 @@ private:
   std::string SqlNotaFiscal(bool anterior, int modelo, bool umEscritorio);
   TDataSetPtr AbrirListaClientes();
   TDataSetPtr AbrirEscritorios();
-  nrw::Variant ValoresPeriodo(int escritorio) const;
-  nrw::Variant ValoresAnterior(int escritorio) const;
+  Variant ValoresPeriodo(int escritorio) const;
+  Variant ValoresAnterior(int escritorio) const;
   void AbrirContaReceber(int escritorio);
   void AbrirContaRecebida(int escritorio);
   void AbrirNotaFiscal(int escritorio);
@@ -112,9 +113,9 @@ private:
   void ImprimirSemQuebra();
   void DestruirConsultas();
 
-  // --- statement lines (Linhas.cpp) ---
+  // --- statement lines (nTesORExtratoMovimentoLinhas.cpp) ---
   TDataSetPtr CriarDados();
-  void AddLinha(int cliente, nrw::TDateTime data, const std::string &documento, const std::string &historico,
+  void AddLinha(int cliente, TDateTime data, const std::string &documento, const std::string &historico,
                 double debito, double credito, double parcela);
   void MontarLinhas();
   void LinhaContaReceber();
@@ -127,16 +128,16 @@ private:
   void IncluirClientesSemMovimento();
   void AplicarParcelas();
 
-  // --- balances and printing (Impressao.cpp) ---
+  // --- balances and printing (nTesORExtratoMovimentoImpressao.cpp) ---
   void ConfigurarTitulosColunas();
   void OrdenarDados();
   void ImprimirDados();
   double SaldoAnteriorCliente(int escritorio, int cliente);
   double CalcularSaldo(double saldo);
   // The money text of a balance, setting pParent: "(" + absolute value when negative.
-  void SetSaldo(nrw::TnParamRef &variavel, double valor);
+  void SetSaldo(TnParamRef &variavel, double valor);
   // The line's date, history, document, debit and credit.
-  void EscreverLinha(nrw::TDateTime data, const std::string &historico, const std::string &documento,
+  void EscreverLinha(TDateTime data, const std::string &historico, const std::string &documento,
                      double debito, double credito);
   // Writes what layout 3 left pending.
   void EscreverPendente();
@@ -144,3 +145,5 @@ private:
   bool LocalizarCliente(int cliente);
   void ImprimirTotalEscritorio(const std::string &nome);
 };
+
+} // namespace nrw

@@ -7,7 +7,7 @@
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
-using namespace nrw;
+namespace nrw {
 
 void TnTesORExtratoMovimento::ConfigurarTitulosColunas() {
   auto titulo = [&](const char *nome, const std::string &caption) {
@@ -242,3 +242,5 @@ void TnTesORExtratoMovimento::ImprimirTotalEscritorio(const std::string &nome) {
   RepPrintSection(12);
   RepPrintSection(11);
 }
+
+} // namespace nrw

@@ -9,7 +9,7 @@
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
-using namespace nrw;
+namespace nrw {
 
 TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::CriarDados() {
   auto ds = std::make_unique<TnClientDataSet>(nullptr);
@@ -327,3 +327,5 @@ void TnTesORExtratoMovimento::AplicarParcelas() {
     cdsDados->Post();
   }
 }
+
+} // namespace nrw

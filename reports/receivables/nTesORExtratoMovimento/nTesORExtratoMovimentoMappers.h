@@ -7,27 +7,29 @@
 #include "data/Mapper.h"
 #include "rtl/Object.h"
 
-struct TnMapperCliente : nrw::TObject {
-  nrw::TField *CodigoCliente = nullptr;
-  nrw::TField *RazaoSocialCliente = nullptr;
-  nrw::TField *InscrFederal = nullptr;
-  static nrw::MapperMembers<TnMapperCliente> Members() {
+namespace nrw {
+
+struct TnMapperCliente : TObject {
+  TField *CodigoCliente = nullptr;
+  TField *RazaoSocialCliente = nullptr;
+  TField *InscrFederal = nullptr;
+  static MapperMembers<TnMapperCliente> Members() {
     return {{"CodigoCliente", &TnMapperCliente::CodigoCliente},
             {"RazaoSocialCliente", &TnMapperCliente::RazaoSocialCliente},
             {"InscrFederal", &TnMapperCliente::InscrFederal}};
   }
 };
 
-struct TnMapperDados : nrw::TObject {
-  nrw::TField *CodigoCliente = nullptr;
-  nrw::TField *RazaoSocialCliente = nullptr;
-  nrw::TField *Data = nullptr;
-  nrw::TField *Historico = nullptr;
-  nrw::TField *NumeroDcto = nullptr;
-  nrw::TField *ValorDebito = nullptr;
-  nrw::TField *ValorCredito = nullptr;
-  nrw::TField *Parcela = nullptr;
-  static nrw::MapperMembers<TnMapperDados> Members() {
+struct TnMapperDados : TObject {
+  TField *CodigoCliente = nullptr;
+  TField *RazaoSocialCliente = nullptr;
+  TField *Data = nullptr;
+  TField *Historico = nullptr;
+  TField *NumeroDcto = nullptr;
+  TField *ValorDebito = nullptr;
+  TField *ValorCredito = nullptr;
+  TField *Parcela = nullptr;
+  static MapperMembers<TnMapperDados> Members() {
     return {{"CodigoCliente", &TnMapperDados::CodigoCliente},
             {"RazaoSocialCliente", &TnMapperDados::RazaoSocialCliente},
             {"Data", &TnMapperDados::Data},
@@ -39,17 +41,17 @@ struct TnMapperDados : nrw::TObject {
   }
 };
 
-struct TnMapperContaReceber : nrw::TObject {
-  nrw::TField *CodigoCliente = nullptr;
-  nrw::TField *DataEmissaoCR = nullptr;
-  nrw::TField *NumeroDctoCR = nullptr;
-  nrw::TField *ValorCR = nullptr;
-  nrw::TField *StatusCR = nullptr;
-  nrw::TField *SerieNS = nullptr;
-  nrw::TField *NumeroNS = nullptr;
-  nrw::TField *CodigoEscrit = nullptr;
-  nrw::TField *ObservCr = nullptr;
-  static nrw::MapperMembers<TnMapperContaReceber> Members() {
+struct TnMapperContaReceber : TObject {
+  TField *CodigoCliente = nullptr;
+  TField *DataEmissaoCR = nullptr;
+  TField *NumeroDctoCR = nullptr;
+  TField *ValorCR = nullptr;
+  TField *StatusCR = nullptr;
+  TField *SerieNS = nullptr;
+  TField *NumeroNS = nullptr;
+  TField *CodigoEscrit = nullptr;
+  TField *ObservCr = nullptr;
+  static MapperMembers<TnMapperContaReceber> Members() {
     return {{"CodigoCliente", &TnMapperContaReceber::CodigoCliente},
             {"DataEmissaoCR", &TnMapperContaReceber::DataEmissaoCR},
             {"NumeroDctoCR", &TnMapperContaReceber::NumeroDctoCR},
@@ -62,29 +64,29 @@ struct TnMapperContaReceber : nrw::TObject {
   }
 };
 
-struct TnMapperEscritorio : nrw::TObject {
-  nrw::TField *CodigoEscrit = nullptr;
-  nrw::TField *Nome = nullptr;
-  static nrw::MapperMembers<TnMapperEscritorio> Members() {
+struct TnMapperEscritorio : TObject {
+  TField *CodigoEscrit = nullptr;
+  TField *Nome = nullptr;
+  static MapperMembers<TnMapperEscritorio> Members() {
     return {{"CodigoEscrit", &TnMapperEscritorio::CodigoEscrit}, {"Nome", &TnMapperEscritorio::Nome}};
   }
 };
 
-struct TnMapperContaRecebida : nrw::TObject {
-  nrw::TField *CodigoCliente = nullptr;
-  nrw::TField *NumeroDctoCr = nullptr;
-  nrw::TField *DataRctoCR = nullptr;
-  nrw::TField *ValorRctoCR = nullptr;
-  nrw::TField *MultaRctoCR = nullptr;
-  nrw::TField *JuroRctoCR = nullptr;
-  nrw::TField *DescontoRctoCR = nullptr;
-  nrw::TField *CodigoEscrit = nullptr;
-  nrw::TField *ValorDevolver = nullptr;
-  nrw::TField *DataDevValor = nullptr;
-  nrw::TField *DataEmissaoNS = nullptr;
-  nrw::TField *OrigemDado = nullptr;
-  nrw::TField *ObservRcto = nullptr;
-  static nrw::MapperMembers<TnMapperContaRecebida> Members() {
+struct TnMapperContaRecebida : TObject {
+  TField *CodigoCliente = nullptr;
+  TField *NumeroDctoCr = nullptr;
+  TField *DataRctoCR = nullptr;
+  TField *ValorRctoCR = nullptr;
+  TField *MultaRctoCR = nullptr;
+  TField *JuroRctoCR = nullptr;
+  TField *DescontoRctoCR = nullptr;
+  TField *CodigoEscrit = nullptr;
+  TField *ValorDevolver = nullptr;
+  TField *DataDevValor = nullptr;
+  TField *DataEmissaoNS = nullptr;
+  TField *OrigemDado = nullptr;
+  TField *ObservRcto = nullptr;
+  static MapperMembers<TnMapperContaRecebida> Members() {
     return {{"CodigoCliente", &TnMapperContaRecebida::CodigoCliente},
             {"NumeroDctoCr", &TnMapperContaRecebida::NumeroDctoCr},
             {"DataRctoCR", &TnMapperContaRecebida::DataRctoCR},
@@ -101,28 +103,28 @@ struct TnMapperContaRecebida : nrw::TObject {
   }
 };
 
-struct TnMapperNotaFiscal : nrw::TObject {
-  nrw::TField *SerieNS = nullptr;
-  nrw::TField *NumeroNS = nullptr;
-  nrw::TField *CodigoCliente = nullptr;
-  nrw::TField *DataEmissaoNS = nullptr;
-  nrw::TField *ValorBruto = nullptr;
-  nrw::TField *ValorCreditoBonif = nullptr;
-  nrw::TField *ValorIRRF = nullptr;
-  nrw::TField *ValorCSLL = nullptr;
-  nrw::TField *ValorPIS = nullptr;
-  nrw::TField *ValorCOFINS = nullptr;
-  nrw::TField *ValorINSS = nullptr;
-  nrw::TField *ValorISSRetido = nullptr;
-  nrw::TField *VistaPrazo = nullptr;
-  nrw::TField *CodigoEscrit = nullptr;
-  nrw::TField *ValorLiquido = nullptr;
-  nrw::TField *CodigoServicoEscrit = nullptr;
-  nrw::TField *ValorTotalServNotaItem = nullptr;
-  nrw::TField *TipoServico = nullptr;
-  nrw::TField *Observacao = nullptr;
-  nrw::TField *NotaCalculada = nullptr;
-  static nrw::MapperMembers<TnMapperNotaFiscal> Members() {
+struct TnMapperNotaFiscal : TObject {
+  TField *SerieNS = nullptr;
+  TField *NumeroNS = nullptr;
+  TField *CodigoCliente = nullptr;
+  TField *DataEmissaoNS = nullptr;
+  TField *ValorBruto = nullptr;
+  TField *ValorCreditoBonif = nullptr;
+  TField *ValorIRRF = nullptr;
+  TField *ValorCSLL = nullptr;
+  TField *ValorPIS = nullptr;
+  TField *ValorCOFINS = nullptr;
+  TField *ValorINSS = nullptr;
+  TField *ValorISSRetido = nullptr;
+  TField *VistaPrazo = nullptr;
+  TField *CodigoEscrit = nullptr;
+  TField *ValorLiquido = nullptr;
+  TField *CodigoServicoEscrit = nullptr;
+  TField *ValorTotalServNotaItem = nullptr;
+  TField *TipoServico = nullptr;
+  TField *Observacao = nullptr;
+  TField *NotaCalculada = nullptr;
+  static MapperMembers<TnMapperNotaFiscal> Members() {
     return {{"SerieNS", &TnMapperNotaFiscal::SerieNS},
             {"NumeroNS", &TnMapperNotaFiscal::NumeroNS},
             {"CodigoCliente", &TnMapperNotaFiscal::CodigoCliente},
@@ -145,3 +147,5 @@ struct TnMapperNotaFiscal : nrw::TObject {
             {"NotaCalculada", &TnMapperNotaFiscal::NotaCalculada}};
   }
 };
+
+} // namespace nrw

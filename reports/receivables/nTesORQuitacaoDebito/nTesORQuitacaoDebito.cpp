@@ -71,22 +71,16 @@ void TnTesORQuitacaoDebito::ImprimirInterno() {
   FPagina = true;
   // A second pass frees the page table once its statement ran, whatever follows.
   bool liberarPaginas = false;
-  try {
-    LerParametros();
-    LimparVariaveis();
-    FCdsDebito = ExecutarSQL(MontarSQL(),
-                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}),
-                             true, false, -1);
-    FCdsDebito->SetIndexFieldNames(IndiceOrdem());
-    FDebitoQuit = &FCdsDebito->Mapper<TnMapperDebito>();
-    liberarPaginas = FSegundaPass;
-    CriarTabelaPaginas();
-    ImprimirDeclaracoes();
-  } catch (...) {
-    Liberar(liberarPaginas);
-    throw;
-  }
-  Liberar(liberarPaginas);
+  const TnLiberarAoSair liberar([&] { Liberar(liberarPaginas); });
+  LerParametros();
+  LimparVariaveis();
+  FCdsDebito = ExecutarSQL(MontarSQL(),
+                           VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
+  FCdsDebito->SetIndexFieldNames(IndiceOrdem());
+  FDebitoQuit = &FCdsDebito->Mapper<TnMapperDebito>();
+  liberarPaginas = FSegundaPass;
+  CriarTabelaPaginas();
+  ImprimirDeclaracoes();
 }
 
 void TnTesORQuitacaoDebito::LerParametros() {

@@ -67,8 +67,6 @@ public:
 
   void ImprimirInterno() override;
   void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
   // Records AQtdePagina as the pages of the declaration being printed (or,
   // with none, of the current row's office and client); only while a run is

@@ -18,8 +18,4 @@ void TnTesORQuitacaoDebito::DoParamChange(TObject *, TnpqParamItem *_AParam) {
   Report->EdRequiredField("pListarQuestionado", todos);
 }
 
-void TnTesORQuitacaoDebito::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORQuitacaoDebito::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw

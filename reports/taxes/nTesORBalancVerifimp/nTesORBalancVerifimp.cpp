@@ -49,20 +49,9 @@ TnTesORBalancVerifimp::TnTesORBalancVerifimp(TnrwReport *_ARep) : TnrwBaseDll(_A
 
 TnTesORBalancVerifimp::~TnTesORBalancVerifimp() = default;
 
-void TnTesORBalancVerifimp::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORBalancVerifimp::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORBalancVerifimp::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORBalancVerifimp::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    DestruirSQL(cdsMovimento);
-    throw;
-  }
-  DestruirSQL(cdsMovimento);
+  const TnLiberarAoSair liberar([this] { DestruirSQL(cdsMovimento); });
+  ImprimirTudo();
 }
 
 void TnTesORBalancVerifimp::ImprimirTudo() {
@@ -76,8 +65,7 @@ void TnTesORBalancVerifimp::ImprimirTudo() {
 
 void TnTesORBalancVerifimp::AbrirMovimento() {
   cdsMovimento = ExecutarSQL(kMovimento,
-                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}),
-                             true, false, -1);
+                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   const TnClientDataSet &ds = *cdsMovimento;
   ixCodigoEmpresa = IndiceDe(ds, "CODIGOEMPRESA");
   ixCodigoEstab = IndiceDe(ds, "CODIGOESTAB");

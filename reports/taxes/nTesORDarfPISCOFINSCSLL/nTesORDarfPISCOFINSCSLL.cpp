@@ -83,13 +83,8 @@ TnTesORDarfPISCOFINSCSLL::TnTesORDarfPISCOFINSCSLL(TnrwReport *_ARep) : TnTesORD
 TnTesORDarfIRRF::TnTesORDarfIRRF(TnrwReport *_ARep) : TnTesORDarf(_ARep, kIRRF) {}
 
 void TnTesORDarf::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Encerrar();
-    throw;
-  }
-  Encerrar();
+  const TnLiberarAoSair liberar([this] { Encerrar(); });
+  Imprimir();
 }
 
 // The sibling reads the origin until RepInterno returns: the origin outlives
@@ -147,12 +142,6 @@ void TnTesORDarf::ImprimirPorConfiguracao() {
   }
   dados.SetFiltered(false);
 }
-
-void TnTesORDarf::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORDarf::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORDarf::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

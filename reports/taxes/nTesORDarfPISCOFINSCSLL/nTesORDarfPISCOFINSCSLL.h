@@ -31,9 +31,6 @@ public:
   ~TnTesORDarf() override;
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 protected:
   TnTesORDarf(TnrwReport *_ARep, const TnDarfRetido &darf);

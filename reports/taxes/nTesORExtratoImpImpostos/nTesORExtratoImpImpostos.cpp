@@ -34,20 +34,9 @@ TnTesORExtratoImpImpostos::TnTesORExtratoImpImpostos(TnrwReport *_ARep) : TnTesO
 
 TnTesORExtratoImpCliente::TnTesORExtratoImpCliente(TnrwReport *_ARep) : TnTesORExtratoImp(_ARep, kPorEmpresa) {}
 
-void TnTesORExtratoImp::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORExtratoImp::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORExtratoImp::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORExtratoImp::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    DestruirSQL(cdsPagamentos);
-    throw;
-  }
-  DestruirSQL(cdsPagamentos);
+  const TnLiberarAoSair liberar([this] { DestruirSQL(cdsPagamentos); });
+  ImprimirTudo();
 }
 
 void TnTesORExtratoImp::ImprimirTudo() {
@@ -92,7 +81,7 @@ void TnTesORExtratoImp::AbrirPagamentos(int chave) {
     RefreshSQL(cdsPagamentos.get(), VarArrayOf({chave}), true);
     return;
   }
-  cdsPagamentos = ExecutarSQL(kPagamentos, VarArrayOf({chave}), true, false, -1);
+  cdsPagamentos = ExecutarSQL(kPagamentos, VarArrayOf({chave}));
   ixDataPgtoImposto = IndiceDe(*cdsPagamentos, "DataPgtoImposto");
   ixValorPgtoImposto = IndiceDe(*cdsPagamentos, "ValorPgtoImposto");
   ixObservImpostoBaixa = IndiceDe(*cdsPagamentos, "ObservImpostoBaixa");

@@ -34,9 +34,6 @@ public:
   ~TnTesORExtratoImp() override;
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 protected:
   TnTesORExtratoImp(TnrwReport *_ARep, const TnAgrupamentoExtrato &agrupamento);

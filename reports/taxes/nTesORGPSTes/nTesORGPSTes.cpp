@@ -17,13 +17,8 @@ TnTesORGPSTes::TnTesORGPSTes(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 TnTesORGPSTes::~TnTesORGPSTes() = default;
 
 void TnTesORGPSTes::ImprimirInterno() {
-  try {
-    Imprimir();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  Imprimir();
 }
 
 // The sibling reads the origin's rows until RepInterno returns: the origin
@@ -51,12 +46,6 @@ void TnTesORGPSTes::Imprimir() {
                  {"pDataInicial", compet},
                  {"pDataFinal", compet}});
 }
-
-void TnTesORGPSTes::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORGPSTes::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORGPSTes::DoParamExit(TObject *, TnpqParamItem *) {}
 
 } // namespace nrw
 

@@ -56,7 +56,7 @@ bool TnOrigemGPSTes::Gerar() {
   const std::string sql = kSql + Inclusao("esc.CodigoEscrit", Params->Param("pCodigoEscrit")->Value()) +
                           Inclusao("sn.CodigoCliente", Params->Param("pCodigoCliente")->Value());
   std::unique_ptr<TnClientDataSet> cds =
-      ExecutarSQL(sql, VarArrayOf({Variant::FromDate(inicio), Variant::FromDate(fim)}), true, false, -1);
+      ExecutarSQL(sql, VarArrayOf({Variant::FromDate(inicio), Variant::FromDate(fim)}));
   if (cds->IsEmpty()) {
     DestruirSQL(cds);
     return false;

@@ -85,12 +85,6 @@ void TnTesORImpressaoDARF::ImprimirInterno() {
   }
 }
 
-void TnTesORImpressaoDARF::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORImpressaoDARF::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORImpressaoDARF::DoParamExit(TObject *, TnpqParamItem *) {}
-
 } // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORImpressaoDARF)

@@ -34,26 +34,17 @@ TnTesORInformeRendimento::TnTesORInformeRendimento(TnrwReport *_ARep) : TnrwBase
 
 TnTesORInformeRendimento::~TnTesORInformeRendimento() = default;
 
-void TnTesORInformeRendimento::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORInformeRendimento::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORInformeRendimento::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORInformeRendimento::ImprimirInterno() {
-  try {
-    LerParametros();
-    if (CarregarConsultas()) {
-      CriarAcumulador();
-      AcumularIRRF();
-      AcumularPISCOFINSCSLL();
-      FecharAcumulador();
-      Ordenar();
-      ImprimirInformes();
-    }
-  } catch (...) {
-    Liberar();
-    throw;
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  LerParametros();
+  if (CarregarConsultas()) {
+    CriarAcumulador();
+    AcumularIRRF();
+    AcumularPISCOFINSCSLL();
+    FecharAcumulador();
+    Ordenar();
+    ImprimirInformes();
   }
-  Liberar();
 }
 
 void TnTesORInformeRendimento::LerParametros() {
@@ -117,8 +108,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   if (!Trim(RepParam("pCodigoCliente")).empty())
     FCodigoCliente = FilterInterval("CodigoCliente", RepParam("pCodigoCliente"), tiCodigo, 0, true, 1);
 
-  curOpcao = ExecutarSQL("select CHAVE, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL from OPCAOSISTEMA ", Variant(), true,
-                         false, -1);
+  curOpcao = ExecutarSQL("select CHAVE, VENCIMENTOIRRF, VENCIMENTOPISCOFINSCSLL from OPCAOSISTEMA ", Variant());
   if (curOpcao->IsEmpty()) {
     Report->MsgMensagem(tmAviso, kSemOpcoes);
     return false;
@@ -132,7 +122,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
                                  "CODIGOIMPOSTOCSLL, CODIGOIMPOSTOPIS, CODIGOIMPOSTOCOFINS from CFGESCRITORIO "
                                  "where 0=0 " +
                                      FCodigoEscrit + " " + "order by 1 ",
-                                 Variant(), true, false, -1);
+                                 Variant());
   curCfgEscritorio->SetIndexFieldNames("CODIGOESCRIT");
   ixCfgImpostoIRRF = curCfgEscritorio->FieldByName("CodigoImpostoIRRF");
   ixCfgImpostoPISCOFINSCSLL = curCfgEscritorio->FieldByName("CodigoImpostoPISCOFINSCSLL");
@@ -143,7 +133,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   curCliente = ExecutarSQL("select CODIGOCLIENTE, CODIGOEMPRESA, CODIGOPESSOA, INSCRFEDERAL, RAZAOSOCIALCLIENTE, "
                            "NOMEFANTASIACLIENTE, IRRF from CLIENTE where 0=0 " +
                                FCodigoCliente + " " + "order by 1 ",
-                           Variant(), true, false, -1);
+                           Variant());
   curCliente->SetIndexFieldNames("CODIGOCLIENTE");
   ixCliRazaoSocial = curCliente->FieldByName("RazaoSocialCliente");
   ixCliInscrFederal = curCliente->FieldByName("InscrFederal");
@@ -155,7 +145,7 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
       "EST.CODIGOEMPRESA = EMP.CODIGOEMPRESA left join CFGEMPRESACAD CFG on CFG.CODIGOEMPRESA = "
       "EMP.CODIGOEMPRESA left join CONTADOR CON on CFG.CONTADORRESPPREENCHFEDERAL = CON.CODIGOCONT where 0=0 " +
           FCodigoEscrit + " " + "order by 1, 2 ",
-      Variant(), true, false, -1);
+      Variant());
   ixEmpCodigoEmpresa = curEmpresa->FieldByName("CodigoEmpresa");
   ixEmpTipoInscr = curEmpresa->FieldByName("TipoInscr");
   ixEmpInscrFederal = curEmpresa->FieldByName("InscrFederal");
@@ -163,10 +153,10 @@ bool TnTesORInformeRendimento::CarregarConsultas() {
   ixEmpNomeCont = curEmpresa->FieldByName("NomeCont");
 
   const Variant periodo = VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)});
-  curIRRF = ExecutarSQL(SqlNotas(FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"}), periodo, true, false, -1);
+  curIRRF = ExecutarSQL(SqlNotas(FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"}), periodo);
   curPISCOFINSCSLL = ExecutarSQL(
       SqlNotas(FVencimentoPISCOFINSCSLL, {"BasePIS", "ValorPIS", "BaseCOFINS", "ValorCOFINS", "BaseCSLL", "ValorCSLL"}),
-      periodo, true, false, -1);
+      periodo);
   return true;
 }
 

@@ -31,9 +31,6 @@ public:
   static std::string Versao() { return "[versao: 1.0.0.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
 
 private:
   // One row of the month table: the base and the withheld value of each month.

@@ -78,7 +78,7 @@ void TnTesORInformeRendimento::PreencherCabecalho() {
   if (ixEmpTipoInscr->AsInteger() == 3) {
     const Variant empresa = ixEmpCodigoEmpresa->Value();
     if (!curSocio)
-      curSocio = ExecutarSQL(kSocio, empresa, true, true, 10);
+      curSocio = ExecutarSQL(kSocio, empresa);
     else
       RefreshSQL(curSocio.get(), empresa, true);
     curSocio->First();

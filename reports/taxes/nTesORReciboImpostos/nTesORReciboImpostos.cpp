@@ -47,13 +47,8 @@ TnTesORReciboImpostos::TnTesORReciboImpostos(TnrwReport *_ARep) : TnrwBaseDll(_A
 TnTesORReciboImpostos::~TnTesORReciboImpostos() = default;
 
 void TnTesORReciboImpostos::ImprimirInterno() {
-  try {
-    ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
-  }
-  Liberar();
+  const TnLiberarAoSair liberar([this] { Liberar(); });
+  ImprimirTudo();
 }
 
 void TnTesORReciboImpostos::Liberar() {
@@ -116,7 +111,7 @@ std::string TnTesORReciboImpostos::MontarCondicaoEmpresa() const {
 void TnTesORReciboImpostos::AbrirEmpresas() {
   curEmpresa = ExecutarSQL("select distinct CODIGOEMPRESA from IMPOSTOCONTROLE ic where 0 = 0 " +
                                MontarCondicaoEmpresa() + " " + FCondicaoChave,
-                           Variant(), true, true, -1);
+                           Variant());
   ixEmpCodigoEmpresa = IndiceDe(*curEmpresa, "CodigoEmpresa");
 }
 
@@ -133,7 +128,7 @@ void TnTesORReciboImpostos::AbrirImpostos(int codigoEmpresa) {
       ValorParaSQL(Variant::FromDate(FDataInicial), ftDate) + " and " +
       ValorParaSQL(Variant::FromDate(FDataFinal), ftDate) + " " + FCondicaoChave +
       " order by IC.CODIGOEMPRESA, " + "IC.CODIGOESTAB, " + "IC.CODIGOIMPOSTO ";
-  curImpostos = ExecutarSQL(sql, valor, true, true, -1);
+  curImpostos = ExecutarSQL(sql, valor);
   const TnClientDataSet &ds = *curImpostos;
   ixCodigoEmpresa = IndiceDe(ds, "CODIGOEMPRESA");
   ixChave = IndiceDe(ds, "ChaveControleImposto");
@@ -166,7 +161,7 @@ void TnTesORReciboImpostos::AbrirMunicipio() {
     RefreshSQL(curMunicCliente.get(), valores, true);
     return;
   }
-  curMunicCliente = ExecutarSQL(kMunicipio, valores, true, true, -1);
+  curMunicCliente = ExecutarSQL(kMunicipio, valores);
   ixNomeMunicCliente = IndiceDe(*curMunicCliente, "NOMEMUNIC");
 }
 
@@ -174,7 +169,7 @@ double TnTesORReciboImpostos::ValorPago(int chave) {
   if (curValorPago)
     RefreshSQL(curValorPago.get(), VarArrayOf({chave}), true);
   else
-    curValorPago = ExecutarSQL(kValorPago, VarArrayOf({chave}), true, true, -1);
+    curValorPago = ExecutarSQL(kValorPago, VarArrayOf({chave}));
   return curValorPago->IsEmpty() ? 0 : curValorPago->Fields(0)->AsFloat();
 }
 

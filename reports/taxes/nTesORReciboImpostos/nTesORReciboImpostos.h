@@ -25,9 +25,6 @@ public:
   static std::string Versao() { return "[versao: 1.1.28.0]"; }
 
   void ImprimirInterno() override;
-  void DoParamChange(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamEnter(TObject *Sender, TnpqParamItem *_AParam) override;
-  void DoParamExit(TObject *Sender, TnpqParamItem *_AParam) override;
   void DepoisConfigurar(TWinControl *_AParent) override;
 
   // Filter handler of the obligation-key lookup: obligations with status 3

@@ -9,12 +9,6 @@
 
 namespace nrw {
 
-void TnTesORReciboImpostos::DoParamChange(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboImpostos::DoParamEnter(TObject *, TnpqParamItem *) {}
-
-void TnTesORReciboImpostos::DoParamExit(TObject *, TnpqParamItem *) {}
-
 void TnTesORReciboImpostos::DepoisConfigurar(TWinControl *) {
   if (auto *link = dynamic_cast<TnFraCtrlNDLink *>(Report->EdFindFieldControl("pCHAVECONTROLEIMPOSTO")))
     link->OnDepoisCriarFiltro =

@@ -13,13 +13,11 @@
 
 using namespace nrw;
 
+namespace nrw {
+
 TnTesORExtratoMovimento::TnTesORExtratoMovimento(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesORExtratoMovimento::~TnTesORExtratoMovimento() = default;
-
-void TnTesORExtratoMovimento::DoParamChange(TObject *, TnpqParamItem *) {}
-void TnTesORExtratoMovimento::DoParamEnter(TObject *, TnpqParamItem *) {}
-void TnTesORExtratoMovimento::DoParamExit(TObject *, TnpqParamItem *) {}
 
 void TnTesORExtratoMovimento::CarregarParametros() {
   FDataInicial = StrToDateDef(Report->GetParams()->GetValues("pDataInicial"), 0);
@@ -187,7 +185,7 @@ TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::AbrirListaClientes
   if (!FInclusionCliente.empty())
     sql += StringReplace(FInclusionCliente, "and", "where", rfIgnoreCase);
   sql += " order by CodigoCliente ";
-  TDataSetPtr ds = ExecutarSQL(sql, Variant(), true, false, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(sql, Variant());
   // The key search finds a client by its code: the list's own order, made
   // explicit because the data layer searches only by index field names.
   ds->SetIndexFieldNames("CodigoCliente");
@@ -196,7 +194,7 @@ TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::AbrirListaClientes
 }
 
 TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::AbrirEscritorios() {
-  TDataSetPtr ds = ExecutarSQL(SqlEscritorios(), Variant(), true, false, -1, "", nullptr, true);
+  TDataSetPtr ds = ExecutarSQL(SqlEscritorios(), Variant());
   FEscritorio = &ds->Mapper<TnMapperEscritorio>();
   return ds;
 }
@@ -219,7 +217,7 @@ namespace {
 void AbrirOuReexecutar(std::unique_ptr<TnClientDataSet> &ds, const Variant &valores,
                        const std::function<std::string()> &texto) {
   if (!ds)
-    ds = ExecutarSQL(texto(), valores, true, true, -1, "", nullptr, true);
+    ds = ExecutarSQL(texto(), valores);
   else
     RefreshSQL(ds.get(), valores, true);
 }
@@ -267,23 +265,18 @@ void TnTesORExtratoMovimento::ImprimirInterno() {
   FTotalEscritAtual = 0;
   FTemLctoEscritAtual = false;
   FInclusionCliente = FiltroClientes();
-  try {
-    cdsDados = CriarDados();
-    curClientes = AbrirListaClientes();
-    curEscrit = AbrirEscritorios();
-    if (FQuebra == 1)
-      ImprimirSemQuebra();
-    else
-      ImprimirPorEscritorio();
-    if (!Report->CSLIsPageEnd())
-      Report->SetCSLIsPageEnd(true);
-    Report->SetPageNo(0);
-    cdsDados->CancelUpdates();
-  } catch (...) {
-    DestruirConsultas();
-    throw;
-  }
-  DestruirConsultas();
+  const TnLiberarAoSair liberar([this] { DestruirConsultas(); });
+  cdsDados = CriarDados();
+  curClientes = AbrirListaClientes();
+  curEscrit = AbrirEscritorios();
+  if (FQuebra == 1)
+    ImprimirSemQuebra();
+  else
+    ImprimirPorEscritorio();
+  if (!Report->CSLIsPageEnd())
+    Report->SetCSLIsPageEnd(true);
+  Report->SetPageNo(0);
+  cdsDados->CancelUpdates();
 }
 
 void TnTesORExtratoMovimento::ImprimirSemQuebra() {
@@ -343,5 +336,7 @@ void TnTesORExtratoMovimento::DestruirConsultas() {
   FSaldoContaReceber = nullptr;
   FContaReceber = nullptr;
 }
+
+} // namespace nrw
 
 NRW_REGISTER_REPORT(TnTesORExtratoMovimento)
