@@ -42,13 +42,10 @@ void TnTesORImpressaoNotaFiscal::ImprimirInterno() {
     return;
   escritorios->First();
   TnTransacao transacao(*nDMConexao()); // the marks made so far are kept
-  try {
+  {
+    const TnLiberarAoSair liberar([this] { Liberar(); });
     ImprimirTudo();
-  } catch (...) {
-    Liberar();
-    throw;
   }
-  Liberar();
   transacao.Confirmar();
 }
 

@@ -37,13 +37,10 @@ void TnTesORServicoNota::ImprimirInterno() {
   if (notas->Eof())
     return;
   TnTransacao transacao(*nDMConexao());
-  try {
+  {
+    const TnLiberarAoSair liberar([this] { Finalizar(); });
     ImprimirNotas(*notas);
-  } catch (...) {
-    Finalizar();
-    throw;
   }
-  Finalizar();
   transacao.Confirmar();
 }
 
