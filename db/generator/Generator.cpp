@@ -659,8 +659,8 @@ private:
   }
 
   // A few companies withhold 11% INSS from the office's invoices (labour
-  // supplied). Chosen by client code, without drawing, so the rest of the
-  // demo stays as it was.
+  // supplied). Chosen by client code, without drawing, so every other row
+  // keeps the draws it is made from.
   static bool withholdsInss(const Client &c) { return !c.person && c.code % 10 == 3; }
 
   static int serviceType(int code) {
@@ -912,7 +912,7 @@ private:
 
   // A bank charges its tariff for a slip that went unpaid: a receipt of the
   // tariff alone, which settles nothing. Made from what is known, without
-  // drawing, so the rest of the demo stays as it was.
+  // drawing, so every other row keeps the draws it is made from.
   void tariffOnly(const Contract &k, const std::string &doc, int due) {
     const int date = NextBusinessDay(due + 5);
     if (!accountOf(k.account).bank || clients_[k.client].payer != Payer::Defaulter || date > end_) return;
@@ -1058,8 +1058,8 @@ private:
 
   // The landlord's monthly charges beside the rent: the condominium fee and
   // the property tax, two payables on two accounts paid together and covered
-  // by one receipt. Fixed amounts per office, no draws, written last so the
-  // rest of the demo stays as it was.
+  // by one receipt. Fixed amounts per office, no draws, written last so no
+  // other row's codes or draws depend on them.
   void landlordReceipts() {
     constexpr int kCondominium = 6, kPropertyTax = 7, kLandlord = 501;
     out_.put("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {kCondominium, "Condomínio"});

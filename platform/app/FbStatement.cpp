@@ -129,8 +129,8 @@ std::string NumberText(double d) {
 
 // Decimal text into an integer of type T, digits and one '.' after an
 // optional sign; `scale` counts the digits after the point. Arithmetic wraps
-// at T's width and an overflow is caught only where a step goes backwards,
-// so that what a numeric parameter receives stays as it always was.
+// at T's width and an overflow is caught only where a step goes backwards:
+// the conversion the reports' numeric parameters are written against.
 template <class T> bool ParseDecimal(const char *s, T &out, int &scale) {
   using U = std::make_unsigned_t<T>;
   int sign = 1;

@@ -3,7 +3,7 @@
 // prepared and described once, then executed as often as asked with
 // positional values, its rows fetched into buffers of its own.
 //
-// Values bind as the data layer has always bound them: numbers travel as
+// Values bind as the reports' statements expect them: numbers travel as
 // decimal text, which a numeric parameter takes truncated to its scale
 // ("98.999999" is 98.99 for NUMERIC(15,2)); a text parameter takes the whole
 // text (the engine refuses one longer than the column); a date/time

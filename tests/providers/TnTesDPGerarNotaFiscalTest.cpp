@@ -187,7 +187,7 @@ TEST_F(GerarNotaFiscal, Selection) {
       {"clients 20 to 30", {{"pCliente", "20-30"}}, {"S 1 1 20", "S 2 1 30"}, {"1: 1=500,63", "2: 1=10,00"}},
       {"services 9 only", {{"pServico", "9"}}, {"S 1 1 10"}, {"1: 9=50,00"}},
       {"by name", {{"pOrdenacao", "2"}}, {"S 1 1 20", "S 2 1 10", "S 3 1 30"}, {"1: 1=500,63", "2: 1=1000,00 9=50,00", "3: 1=10,00"}},
-      // Uninvoiced variable services of the period; office 2's contract now gets an invoice.
+      // Uninvoiced variable services of the period; here office 2's contract gets an invoice too.
       {"variable services",
        {{"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "04/01/2026"}, {"pDataFinal", "31/01/2026"}},
        {"S 1 1 10", "S 2 2 10", "S 3 1 20", "S 4 1 30"},

@@ -1,6 +1,6 @@
 // A report run's scope on the connection: statements prepared once per text,
 // single-value lookups remembered until a write, the query transaction that
-// sees what others commit, and values bound as they always were.
+// sees what others commit, and how values bind to each parameter type.
 #include "QueryFixture.h"
 
 #include "app/Queries.h"

@@ -98,8 +98,8 @@ TEST_F(PreImpressoTest, ThreeSlipsPrintSectionEightEachWithoutPageEnds) {
   EXPECT_EQ(Provedor::liberados, 1);
 }
 
-// A blank rate ended the run with a conversion error while an empty one gave
-// 0,00: both now give 0,00, as on the graphic slip.
+// A blank rate gives 0,00 like an empty one, as on the graphic slip, rather
+// than ending the run with a conversion error.
 TEST_F(PreImpressoTest, RatesGiveTheAmountsAndBlankOrEmptyGiveZero) {
   struct Case {
     const char *juro, *multa, *memo;

@@ -67,8 +67,8 @@ TEST_F(BoletoDialog, AccountProposesTheNextOurNumberAndBankOneRequiresTheWallet)
   }
 }
 
-// The account's text reached the bank lookup as it stood: now it goes as an
-// integer, and a text that is no number finds no bank.
+// The account's text reaches the bank lookup only as an integer, never
+// spliced into the SQL; a text that is no number finds no bank.
 TEST_F(BoletoDialog, AccountTextReachesTheSqlOnlyAsAnInteger) {
   dialogo();
   std::vector<StatementLogEntry> log;

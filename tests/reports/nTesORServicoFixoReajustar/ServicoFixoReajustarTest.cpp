@@ -193,7 +193,7 @@ TEST_F(ServicoFixoReajustar, OtherGroupingNumbers) {
 }
 
 // A last group of zero or negative values gets its total like every other
-// group (the old walk dropped it).
+// group: printed after the walk, as no change of group closes it.
 TEST_F(ServicoFixoReajustar, TheLastGroupAlwaysGetsItsTotal) {
   db.exec("update SERVICOFIXO set VALORSERVICOFIXO = -25 where CODIGOESCRIT = 2 and CODIGOSERVICOESCRIT = 3");
   auto &r = run(Com(k2025, {{"pTipoQuebra", "1"}, {"pCodigoEscrit", "2"}}));

@@ -354,8 +354,8 @@ TEST_F(ServicoFixoRelacao, ARowWithoutAQuoteConvertsToZero) {
                    "T Total Geral: 2|Serviços|50,00"}));
 }
 
-// A currency code without a MOEDA row, or a MOEDA row of nulls, no longer
-// ends the list: the first is listed without a quote, the second converts
+// A currency code without a MOEDA row, or a MOEDA row of nulls, does not
+// end the list: the first is listed without a quote, the second converts
 // by its day's quote with two decimals and an empty name.
 TEST_F(ServicoFixoRelacao, AnUnknownCurrencyOrNullCurrencyColumnsKeepTheListGoing) {
   db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{8, nullptr, nullptr, nullptr}});

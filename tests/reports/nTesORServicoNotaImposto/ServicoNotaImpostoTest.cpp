@@ -252,8 +252,8 @@ TEST_F(ServicoNotaImpostoTest, ClientBreaksInBothPageModes) {
   }
 }
 
-// Two clients of one name used to interleave by invoice number under the
-// break by name; each now prints as one block.
+// Two clients of one name, under the break by name, each print as one block
+// rather than interleaved by invoice number.
 TEST_F(ServicoNotaImpostoTest, ClientsOfTheSameNameStayApart) {
   nota(1, "A", 1, 30, "2025-03-03", 100);
   nota(1, "A", 2, 10, "2025-03-04", 200);
