@@ -492,11 +492,11 @@ TEST(DemoDatabaseArguments, HelpTellsTheUsage) {
   TempFolder folder;
   const std::string out = folder.file("x.fdb");
   for (const std::string &arguments : {std::string("--help"), std::string("-h"), "--out '" + out + "' --help"}) {
-    const ToolRun run = Generate(arguments);
-    EXPECT_EQ(run.exitCode, 0) << arguments << "\n" << run.errors;
-    EXPECT_EQ(run.output.rfind("usage: nrw-demo-db --out FILE", 0), 0u) << arguments << "\n" << run.output;
-    EXPECT_NE(run.output.find("  --scale N "), std::string::npos) << run.output;
-    EXPECT_EQ(run.errors, "") << arguments;
+    const nrw::test::CommandRun run = Generate(arguments);
+    EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+    EXPECT_EQ(run.out.rfind("usage: nrw-demo-db --out FILE", 0), 0u) << arguments << "\n" << run.out;
+    EXPECT_NE(run.out.find("  --scale N "), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "") << arguments;
     EXPECT_FALSE(fs::exists(out)) << arguments;
   }
 }

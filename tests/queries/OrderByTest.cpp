@@ -16,7 +16,7 @@ using Lista = std::vector<std::string>;
 
 // The values of the first column, in the order the data set holds them.
 Lista Primeira(const std::string &sql) {
-  auto ds = ExecutarSQL(sql, Variant(), true, false, -1);
+  auto ds = ExecutarSQL(sql, Variant());
   Lista out;
   for (ds->First(); !ds->Eof(); ds->Next())
     out.push_back(ds->Fields(0)->AsString());
