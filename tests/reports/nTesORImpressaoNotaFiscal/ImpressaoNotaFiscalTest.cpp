@@ -189,8 +189,8 @@ TEST_F(Contas, ACashInvoiceGoesByItsOwnAccount) {
     Lines linhas;
     const char *marcas;
   } casos[] = {
-      {"7", {"8 000006 1", "10", "11-"}, "1/A/6=1 1/A/7=0"},
-      {"8", {"8 000007 1", "10", "11-"}, "1/A/6=1 1/A/7=1"},
+      {"7", {"8 000006 1", "11", "10", "11-"}, "1/A/6=1 1/A/7=0"},
+      {"8", {"8 000007 1", "11", "10", "11-"}, "1/A/6=1 1/A/7=1"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.conta);
