@@ -66,124 +66,202 @@ struct Case {
 // A full year, every office and client (the summary: the months around one base date).
 const std::vector<Case> &Cases() {
   static const std::vector<Case> cases = {
-      {"statement-1", "nTesORExtratoMovimento",
+      {"statement-1",
+       "nTesORExtratoMovimento",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "1"}, {"pQuebra", "1"}}},
-      {"statement-1-office", "nTesORExtratoMovimento",
+      {"statement-1-office",
+       "nTesORExtratoMovimento",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "1"}, {"pQuebra", "2"}}},
-      {"statement-3", "nTesORExtratoMovimento",
+      {"statement-3",
+       "nTesORExtratoMovimento",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "3"}, {"pQuebra", "1"}}},
-      {"statement-3-office", "nTesORExtratoMovimento",
+      {"statement-3-office",
+       "nTesORExtratoMovimento",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "3"}, {"pQuebra", "2"}}},
-      {"receivables-detail", "nTesORContaReceber",
-       {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
-        {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "0"}}},
-      {"receivables-totals", "nTesORContaReceber",
-       {{"pDataFiltrar", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
-        {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}},
-      {"summary-monthly", "nTesORDemonstContasReceb",
+      {"receivables-detail",
+       "nTesORContaReceber",
+       {{"pDataFiltrar", "1"},
+        {"pDataInicial", "01/01/2025"},
+        {"pDataFinal", "31/12/2025"},
+        {"pCalcularJuros", "1"},
+        {"pDataBase", "31/01/2026"},
+        {"pApenasTotal", "0"}}},
+      {"receivables-totals",
+       "nTesORContaReceber",
+       {{"pDataFiltrar", "1"},
+        {"pDataInicial", "01/01/2025"},
+        {"pDataFinal", "31/12/2025"},
+        {"pCalcularJuros", "1"},
+        {"pDataBase", "31/01/2026"},
+        {"pApenasTotal", "1"}}},
+      {"summary-monthly",
+       "nTesORDemonstContasReceb",
        {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "1"}, {"pQuebraEscrit", "2"}}},
-      {"summary-quarter", "nTesORDemonstContasReceb",
+      {"summary-quarter",
+       "nTesORDemonstContasReceb",
        {{"pDataBase", "15/06/2025"}, {"pEhRelMensal", "0"}, {"pQuebraEscrit", "1"}}},
-      {"letter", "nTesORCartaInadimplente",
-       {{"pDataFinal", "31/12/2025"}, {"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"},
+      {"letter",
+       "nTesORCartaInadimplente",
+       {{"pDataFinal", "31/12/2025"},
+        {"pCalcularJuros", "1"},
+        {"pDataBase", "31/01/2026"},
         {"pDataEmissao", "31/01/2026"}}},
-      {"followup-receivables", "nTesORAcompanhamentoClientes",
+      {"followup-receivables",
+       "nTesORAcompanhamentoClientes",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}}},
-      {"followup-receipts", "nTesORAcompanhamentoClientes",
+      {"followup-receipts",
+       "nTesORAcompanhamentoClientes",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pInformacao", "2"}}},
-      {"declaration", "nTesORQuitacaoDebito",
+      {"declaration",
+       "nTesORQuitacaoDebito",
        {{"pAno", "01/01/2025"}, {"pOrdenar", "2"}, {"pDebitoAbertoQuestionado", "1"}}},
-      {"billing-month-office", "nTesORTotalFaturadoMensalCliente",
+      {"billing-month-office",
+       "nTesORTotalFaturadoMensalCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModeloImprimir", "0"}, {"pQuebra", "0"}}},
-      {"services-columns", "nTesORServicoNotaItemColunas",
+      {"services-columns",
+       "nTesORServicoNotaItemColunas",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pModelo", "1"}, {"pListar", "1"}}},
-      {"remittance", "nTesORRemessa",
-       {{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "01/01/2025"}, {"pOrdem", "3"}, {"pLayout", "15"},
+      {"remittance",
+       "nTesORRemessa",
+       {{"pCodigoEscrit", "1"},
+        {"pContaCaixa", "3"},
+        {"pData", "01/01/2025"},
+        {"pOrdem", "3"},
+        {"pLayout", "15"},
         {"pCarteira", "109"}}},
       {"our-numbers", "nTesORConferNossoNumero", {}},
       {"receipts", "nTesORContaRecebida", {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}}},
-      {"receipts-services", "nTesORContaRecebida",
+      {"receipts-services",
+       "nTesORContaRecebida",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pQuebra", "2"}, {"pCodigoServicoEscrit", "1"}}},
       // Every invoice issued in 2025, each copy marked printed.
-      {"invoices-print", "nTesORImpressaoNotaFiscal",
+      {"invoices-print",
+       "nTesORImpressaoNotaFiscal",
        {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"}}},
-      {"invoice-taxes", "nTesORServicoNotaImposto",
+      {"invoice-taxes",
+       "nTesORServicoNotaImposto",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "1"}, {"pDatalhaNFAcum", "1"}}},
       {"income-statement", "nTesORInformeRendimento", {{"pAnoBase", "01/01/2025"}}},
-      {"services-received", "nTesORServicoRecebido",
+      {"services-received",
+       "nTesORServicoRecebido",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "0"}, {"pQuebraPag", "1"}}},
-      {"services-received-client", "nTesORServicoRecebido",
+      {"services-received-client",
+       "nTesORServicoRecebido",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pExibirCliente", "1"}, {"pQuebraPag", "0"}}},
-      {"fixed-services", "nTesORServicoFixoRelacao",
-       {{"pQuebra", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pDataCotacao", "15/03/2025"}}},
+      {"fixed-services",
+       "nTesORServicoFixoRelacao",
+       {{"pQuebra", "1"},
+        {"pDataInicial", "01/01/2025"},
+        {"pDataFinal", "31/12/2025"},
+        {"pDataCotacao", "15/03/2025"}}},
       {"contracts", "nTesORContrato", {{"pListarSF", "1"}, {"pDataBase", "01/01/2024"}}},
-      {"invoice-list-2", "nTesORServicoNota",
+      {"invoice-list-2",
+       "nTesORServicoNota",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pModelo", "2"}}},
-      {"invoices-integrated", "nTesORServicoNotaIntegradasFiscal",
+      {"invoices-integrated",
+       "nTesORServicoNotaIntegradasFiscal",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipo", "2"}}},
-      {"tax-receipts", "nTesORReciboImpostos",
+      {"tax-receipts",
+       "nTesORReciboImpostos",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pListarEventos", "1"}}},
       {"tax-balance", "nTesORBalancVerifimp", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
-      {"tax-statement-tax", "nTesORExtratoImpImpostos",
-       {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
-      {"tax-statement-company", "nTesORExtratoImpCliente",
+      {"tax-statement-tax", "nTesORExtratoImpImpostos", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
+      {"tax-statement-company",
+       "nTesORExtratoImpCliente",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"slips", "nTesORGerarBoletoGrafico", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}}},
-      {"adjustments-due", "nTesORServicoFixoReajustar",
+      {"adjustments-due",
+       "nTesORServicoFixoReajustar",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoQuebra", "1"}}},
-      {"adjusted-services", "nTesORServicoFixoReajustado",
+      {"adjusted-services",
+       "nTesORServicoFixoReajustado",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/01/2025"}, {"pQuebraPag", "2"}}},
       // The December return of office 1's account 3, written beside the database.
       {"bank-return", "nTesORRetorno", {{"pCaminhoArquivo", "{db}.retorno.txt"}, {"pOrdem", "3"}}},
       // The INSS withheld in March 2025, every office, through the sibling GPS report.
       {"gps", "nTesORGPSTes", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
       // One label per receivable issued in 2025, then one per client.
-      {"labels-receivables", "nTesOREtiqueta",
+      {"labels-receivables",
+       "nTesOREtiqueta",
        {{"pOpcao", "6"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       {"labels-clients", "nTesOREtiqueta", {{"pOpcao", "1"}}},
       // What generating January 2026 would make for every contract: fixed and pending variable services.
-      {"generation-check", "nTesORServicoNotaConferLanc",
-       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
-        {"pDataFinal", "31/01/2026"}, {"pTipo", "2"}}},
+      {"generation-check",
+       "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"},
+        {"pGerarValoresServicoVariavel", "1"},
+        {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"},
+        {"pTipo", "2"}}},
       // The same as a listing: the cash account looked up again for every invoice.
-      {"generation-check-listing", "nTesORServicoNotaConferLanc",
-       {{"pDataBase", "30/01/2026"}, {"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "01/01/2026"},
-        {"pDataFinal", "31/01/2026"}, {"pTipo", "1"}}},
+      {"generation-check-listing",
+       "nTesORServicoNotaConferLanc",
+       {{"pDataBase", "30/01/2026"},
+        {"pGerarValoresServicoVariavel", "1"},
+        {"pDataInicial", "01/01/2026"},
+        {"pDataFinal", "31/01/2026"},
+        {"pTipo", "1"}}},
       // Receipts of bills received in 2025, one per client and office.
-      {"receipts-bills", "nTesORReciboDuplicata",
+      {"receipts-bills",
+       "nTesORReciboDuplicata",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pAgruparReciboDuplicata", "1"}}},
       {"receipts-payments", "nTesORReciboTransacaoPagamento", {{"pCodigoEscrit", "1"}}},
-      {"slips-detail", "nTesORGerarBoletoGrafico",
+      {"slips-detail",
+       "nTesORGerarBoletoGrafico",
        {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "3"}, {"pDetalhaItens", "1"}}},
       // Each slip followed by its back side, the nested report nTesRRBoletoGraficoBANCOOBVerso: where
       // the back side's office and payer are read from the database.
-      {"slips-back", "nTesORGerarBoletoGrafico",
+      {"slips-back",
+       "nTesORGerarBoletoGrafico",
        {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}, {"pCarteira", "17"}, {"pImprimirFrenteVerso", "1"}}},
       // The back side alone, as the slip report fills it (the README's run): it reads no database, so
       // the case gives its own time only, with no SQL to compare.
-      {"back-side", "nTesRRBoletoGraficoBANCOOBVerso",
-       {{"R1", "Escritório Contábil Central"}, {"R2", "12.345.678/0001-90"}, {"R3", "Rua Augusta, 1500"},
-        {"R4", "Bairro: Consolação"}, {"R5", "01304-001"}, {"R6", "São Paulo - SP"}, {"R7", "Padaria Estrela Ltda"},
-        {"R8", "98.765.432/0001-10"}, {"R9", "Av. Paulista, 900"}, {"R10", "Bairro: Bela Vista"},
-        {"R11", "01310-100"}, {"R12", "São Paulo - SP"}}},
+      {"back-side",
+       "nTesRRBoletoGraficoBANCOOBVerso",
+       {{"R1", "Escritório Contábil Central"},
+        {"R2", "12.345.678/0001-90"},
+        {"R3", "Rua Augusta, 1500"},
+        {"R4", "Bairro: Consolação"},
+        {"R5", "01304-001"},
+        {"R6", "São Paulo - SP"},
+        {"R7", "Padaria Estrela Ltda"},
+        {"R8", "98.765.432/0001-10"},
+        {"R9", "Av. Paulista, 900"},
+        {"R10", "Bairro: Bela Vista"},
+        {"R11", "01310-100"},
+        {"R12", "São Paulo - SP"}}},
       // Every client: the sheet, the list with terminated clients, the sheet with columns to fill in.
       {"clients-sheet", "nTesORCliente", {{"pTipo", "1"}}},
       {"clients-list", "nTesORCliente", {{"pTipo", "2"}, {"pClienteBaixados", "1"}}},
-      {"clients-columns", "nTesORClienteColuna",
+      {"clients-columns",
+       "nTesORClienteColuna",
        {{"pCol1", "Janeiro"}, {"pCol2", "Fevereiro"}, {"pCol3", "Março"}, {"pOrdenar", "2"}}},
       // A year of anniversaries and partners' birthdays.
       {"anniversaries", "nTesORClienteAniversariante", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}}},
       // One receipt of two copies: the cities are read from the database.
-      {"receipt-single", "nTesORReciboAvulso",
-       {{"pNomeReceb", "Maria da Silva"}, {"pRecibo", "1.250,00"}, {"pProveniente", "aluguel da sala 12"},
-        {"pEndereco", "Rua das Flores, 120"}, {"pCidade", "3550308"}, {"pCidade2", "3509502"},
-        {"pAssinatura", "João Pereira"}, {"pQuantidadeVia", "2"}}},
+      {"receipt-single",
+       "nTesORReciboAvulso",
+       {{"pNomeReceb", "Maria da Silva"},
+        {"pRecibo", "1.250,00"},
+        {"pProveniente", "aluguel da sala 12"},
+        {"pEndereco", "Rua das Flores, 120"},
+        {"pCidade", "3550308"},
+        {"pCidade2", "3509502"},
+        {"pAssinatura", "João Pereira"},
+        {"pQuantidadeVia", "2"}}},
       // Office 1's adjustment letters of a year's adjusted fees.
-      {"adjustment-letters", "nTesORCartaReajuste",
-       {{"pCodigoEscrit", "1"}, {"pDataReajusteInicial", "01/01/2025"}, {"pDataReajusteFinal", "31/12/2025"},
-        {"pPercentualReajuste", "3,83"}, {"pIndiceMonetario", "IPCA"}, {"pDataCartaReajuste", "02/01/2025"}}},
+      {"adjustment-letters",
+       "nTesORCartaReajuste",
+       {{"pCodigoEscrit", "1"},
+        {"pDataReajusteInicial", "01/01/2025"},
+        {"pDataReajusteFinal", "31/12/2025"},
+        {"pPercentualReajuste", "3,83"},
+        {"pIndiceMonetario", "IPCA"},
+        {"pDataCartaReajuste", "02/01/2025"}}},
       // DARF slips of the client companies' open taxes of 2025, handed over as rows.
-      {"darf-handed", "nTesORImpressaoDARF", {{"pQtdPaginas", "2"}},
+      {"darf-handed",
+       "nTesORImpressaoDARF",
+       {{"pQtdPaginas", "2"}},
        {{"pReferClientDataSet",
          "select e.NOMEEMPRESA Nome, est.DDDFONE || ' ' || est.NUMEROFONE Telefone, ic.DATAFINALAPURACAO "
          "PeriodoApuracao, est.INSCRFEDERAL Inscricao, lpad(ic.CODIGOIMPOSTO, 4, '0') CodigoReceita, 0 "
@@ -196,7 +274,9 @@ const std::vector<Case> &Cases() {
          "ic.STATUSIMPOSTO = 1 order by e.NOMEEMPRESA"}}},
       // Office 1's variable services of 2025 as a generation hands them over: invoiced, and left out for
       // terminated clients.
-      {"variable-generated", "nTesORServVarGerado", {{"pCodigoEscrit", "1"}},
+      {"variable-generated",
+       "nTesORServVarGerado",
+       {{"pCodigoEscrit", "1"}},
        {{"pReferCDS",
          "select sv.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, sv.CODIGOSERVICOESCRIT, se.DESCRSERVICOESCRIT, "
          "sv.VALORUNITSERVVAR, sv.QTDADESERVVAR, sv.VALORTOTALSERVVAR from SERVICOVARIAVEL sv join CLIENTE c on "
@@ -210,31 +290,43 @@ const std::vector<Case> &Cases() {
          "sv.CODIGOSERVICOESCRIT where sv.CODIGOESCRIT = 1 and sv.SERIENS is null and sv.DATASERVVAR > "
          "c.DATABAIXACLIENTE order by c.CODIGOEMPRESA"}}},
       // Every variable service of 2025 with its invoice's due date, one office per page.
-      {"variable-services", "nTesORServicoVariavel",
+      {"variable-services",
+       "nTesORServicoVariavel",
        {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pImprimirGerado", "1"}, {"pQuebra", "1"}}},
       {"slips-preprinted", "nTesORBoletoPreImpressoBB", {{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}}},
       // The withholdings of March 2025, every office, through the sibling DARF report.
       {"darf-pcc", "nTesORDarfPISCOFINSCSLL", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
       {"darf-irrf", "nTesORDarfIRRF", {{"pCompet", "01/03/2025"}, {"pModelo", "1"}}},
-      {"services-billed-type", "nTesORServicoNotaItem",
+      {"services-billed-type",
+       "nTesORServicoNotaItem",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "3"}, {"pTipo", "3"}}},
       // Every invoice with a receivable falling due in 2025 (or, without one, issued in it).
-      {"services-billed-due", "nTesORServicoNotaItem",
+      {"services-billed-due",
+       "nTesORServicoNotaItem",
        {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pOrdenar", "1"}, {"pDataFiltrar", "1"}}},
-      {"invoices-print-balance", "nTesORImpressaoNotaFiscal",
-       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/01/2025"}, {"pDataFinImpressa", "31/12/2025"},
-        {"pDemonsSaldoAnterior", "1"}, {"pCalcularJuros", "1"}}},
+      {"invoices-print-balance",
+       "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"},
+        {"pDataIniImpressa", "01/01/2025"},
+        {"pDataFinImpressa", "31/12/2025"},
+        {"pDemonsSaldoAnterior", "1"},
+        {"pCalcularJuros", "1"}}},
       // The client taxes of one month: the payments are read for every copy.
-      {"invoices-print-taxes", "nTesORImpressaoNotaFiscal",
-       {{"pFiltro", "3"}, {"pDataIniImpressa", "01/08/2025"}, {"pDataFinImpressa", "31/08/2025"},
-        {"pListarImpostos", "1"}, {"pDataInicial", "01/08/2025"}, {"pDataFinal", "31/08/2025"}}},
+      {"invoices-print-taxes",
+       "nTesORImpressaoNotaFiscal",
+       {{"pFiltro", "3"},
+        {"pDataIniImpressa", "01/08/2025"},
+        {"pDataFinImpressa", "31/08/2025"},
+        {"pListarImpostos", "1"},
+        {"pDataInicial", "01/08/2025"},
+        {"pDataFinal", "31/08/2025"}}},
   };
   return cases;
 }
 
 using Clock = std::chrono::steady_clock;
 
-std::string gDb; // --db; "{db}" in a case's value stands for it
+std::string gDb;          // --db; "{db}" in a case's value stands for it
 bool gStatements = false; // --statements: each query's time and rows on standard error
 
 std::string Expand(std::string value) {
@@ -243,9 +335,7 @@ std::string Expand(std::string value) {
   return value;
 }
 
-double MsSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -346,7 +436,6 @@ bool IsQuery(const std::string &sql) {
   return head.rfind("SELECT", 0) == 0 || head.rfind("WITH", 0) == 0;
 }
 
-
 // A statement the replay runs as a command: one that is no query and binds
 // no values (the invoice printer's marks carry theirs as literals).
 bool IsCommand(const StatementLogEntry &e) { return !IsQuery(e.sql) && e.values.empty(); }
@@ -380,7 +469,6 @@ FetchTotals ReplaySql(const std::vector<StatementLogEntry> &log, double &ms) {
   ms = MsSince(t0);
   return all;
 }
-
 
 // The run's statements through Firebird's own client API on the run's
 // attachment, in one transaction: each text prepared once, executed with
@@ -650,11 +738,12 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
     spent += report.back() + ms + native.back();
   }
   const double r = Median(report), s = Median(sql);
-  std::printf("case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
-              "native_ms=%.1f\tratio_native=%.2f\twritten_kb=%lld\tremembered=%lld\t"
-              "base_kb=%ld\treport_peak_kb=%ld\tsql_peak_kb=%ld\tmaxrss_kb=%ld\n",
-              c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries + commands, first.sections, r, s, Median(ratios),
-              Median(native), Median(nativeRatios), written / 1024, remembered, base, reportPeak, sqlPeak, ru.ru_maxrss);
+  std::printf(
+      "case=%s\trows=%lld\tfetched_kb=%lld\tstatements=%zu\tsections=%zu\treport_ms=%.1f\tsql_ms=%.1f\tratio=%.2f\t"
+      "native_ms=%.1f\tratio_native=%.2f\twritten_kb=%lld\tremembered=%lld\t"
+      "base_kb=%ld\treport_peak_kb=%ld\tsql_peak_kb=%ld\tmaxrss_kb=%ld\n",
+      c.name.c_str(), fetched.rows, fetched.bytes / 1024, queries + commands, first.sections, r, s, Median(ratios),
+      Median(native), Median(nativeRatios), written / 1024, remembered, base, reportPeak, sqlPeak, ru.ru_maxrss);
   std::fflush(stdout);
   return 0;
 }

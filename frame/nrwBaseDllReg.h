@@ -23,7 +23,7 @@ template <class T> bool RegisterReportClass(const char *name) {
 } // namespace nrw::frame
 
 // Put once in the report's unit: NRW_REGISTER_REPORT(TnTesORExtratoMovimento)
-#define NRW_REGISTER_REPORT(T)                                                                     \
-  namespace {                                                                                      \
-  [[maybe_unused]] const bool nrwReportClassRegistered = nrw::frame::RegisterReportClass<T>(#T);   \
+#define NRW_REGISTER_REPORT(T)                                                                   \
+  namespace {                                                                                    \
+  [[maybe_unused]] const bool nrwReportClassRegistered = nrw::frame::RegisterReportClass<T>(#T); \
   }

@@ -18,7 +18,7 @@
 namespace nrw {
 class TnClientDataSet;
 struct TnrwDefinition;
-}
+} // namespace nrw
 
 namespace nrw::host {
 

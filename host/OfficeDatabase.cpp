@@ -65,8 +65,9 @@ DatabaseFault OpenOfficeDatabase(const std::string &db) {
   } catch (const EDatabaseError &e) {
     const std::string text = e.what();
     if (Contains(text, "no permission for read-write access") || Contains(text, "Permission denied"))
-      return {"--db " + db + ": the database engine needs write access to this file (and to its folder, for its "
-                             "lock), even to read it",
+      return {"--db " + db +
+                  ": the database engine needs write access to this file (and to its folder, for its "
+                  "lock), even to read it",
               local};
     if (local && (Contains(text, "is not a valid database") || Contains(text, "File size is less than expected") ||
                   Contains(text, "wrong page type") || Contains(text, "unsupported on-disk structure")))

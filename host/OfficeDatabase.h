@@ -6,8 +6,8 @@
 namespace nrw::host {
 
 struct DatabaseFault {
-  std::string why;          // "" when the database is open; else one line naming it
-  bool usersValue = false;  // the named file is wrong for this use (not the machine's state)
+  std::string why;         // "" when the database is open; else one line naming it
+  bool usersValue = false; // the named file is wrong for this use (not the machine's state)
 };
 
 // Opens `db` on the process's connection (nDMConexao) and checks that it holds

@@ -527,9 +527,9 @@ struct Output {
     if (!delivery)
       return;
     const int sig = StopSignal();
-    delivery->Abandon(sig == 0 ? "\n#### interrompido por um erro: saída incompleta ####\n"
-                               : sig == SIGTERM ? "\n#### interrompido por SIGTERM: saída incompleta ####\n"
-                                                : "\n#### interrompido por SIGINT: saída incompleta ####\n");
+    delivery->Abandon(sig == 0         ? "\n#### interrompido por um erro: saída incompleta ####\n"
+                      : sig == SIGTERM ? "\n#### interrompido por SIGTERM: saída incompleta ####\n"
+                                       : "\n#### interrompido por SIGINT: saída incompleta ####\n");
   }
   bool Started() const { return delivery && delivery->Started(); }
   std::string Error() const { return delivery ? delivery->Error() : ""; }

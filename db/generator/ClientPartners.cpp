@@ -6,8 +6,8 @@
 #include "Generator.h"
 
 #include "Support.h"
-#include "Tables.h"
 #include "TableWriter.h"
+#include "Tables.h"
 
 #include <soci/soci.h>
 
@@ -30,18 +30,21 @@ void FillClientPartners(soci::session &session) {
   for (const soci::row &r : rows)
     companies.emplace_back(r.get<int>(0), r.get<int>(1));
 
-  TableWriter socio(session, "SOCIO", "CODIGOEMPRESA, CODIGOSOCIO, NOMESOCIO, TIPOINSCR, INSCRFEDERAL, DATANASC, EMAIL");
+  TableWriter socio(session, "SOCIO",
+                    "CODIGOEMPRESA, CODIGOSOCIO, NOMESOCIO, TIPOINSCR, INSCRFEDERAL, DATANASC, EMAIL");
   for (const auto &[client, company] : companies) {
     const int partners = 1 + client % 3;
     for (int p = 1; p <= partners; ++p) {
       const long k = client * 7L + p * 13L;
       const std::string name =
           std::string(Nth(kFirstNames, k)) + " " + Nth(kSurnames, client + p * 5L) + " " + Nth(kSurnames, k * 3);
-      const int born = DayNumber(1950 + static_cast<int>(k % 45), 1 + (client + p * 5) % 12, 1 + static_cast<int>(k % 28));
+      const int born =
+          DayNumber(1950 + static_cast<int>(k % 45), 1 + (client + p * 5) % 12, 1 + static_cast<int>(k % 28));
       // Every other partner keeps an e-mail.
-      const DbValue email = (client + p) % 2 == 0
-                                ? DbValue("socio" + std::to_string(p) + "." + std::to_string(client) + "@clientes.com.br")
-                                : DbValue();
+      const DbValue email =
+          (client + p) % 2 == 0
+              ? DbValue("socio" + std::to_string(p) + "." + std::to_string(client) + "@clientes.com.br")
+              : DbValue();
       socio.insert({company, p, name, 1, Cpf(client * 1000L + p), Iso(born), email});
     }
   }

@@ -11,12 +11,8 @@ struct Bank {
 };
 
 inline constexpr std::array kBanks = {
-    Bank{1, "Banco do Brasil S.A."},
-    Bank{33, "Banco Santander (Brasil) S.A."},
-    Bank{104, "Caixa Econômica Federal"},
-    Bank{237, "Banco Bradesco S.A."},
-    Bank{341, "Itaú Unibanco S.A."},
-    Bank{756, "Banco Cooperativo Sicoob"},
+    Bank{1, "Banco do Brasil S.A."},  Bank{33, "Banco Santander (Brasil) S.A."}, Bank{104, "Caixa Econômica Federal"},
+    Bank{237, "Banco Bradesco S.A."}, Bank{341, "Itaú Unibanco S.A."},           Bank{756, "Banco Cooperativo Sicoob"},
 };
 
 struct CollectionAccount {
@@ -42,7 +38,8 @@ inline constexpr std::array kCollectionAccounts = {
 // The account's collection details, nullptr for a cash account.
 inline const CollectionAccount *CollectionOf(int account) {
   for (const CollectionAccount &c : kCollectionAccounts)
-    if (c.account == account) return &c;
+    if (c.account == account)
+      return &c;
   return nullptr;
 }
 

@@ -3,8 +3,8 @@
 #include "Collection.h"
 #include "Logo.h"
 #include "Support.h"
-#include "Tables.h"
 #include "TableWriter.h"
+#include "Tables.h"
 
 #include <soci/soci.h>
 
@@ -19,39 +19,32 @@ namespace {
 // Column lists, one per table, in the order the rows below give their values.
 namespace cols {
 constexpr const char *Empresa = "CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA";
-constexpr const char *Estab =
-    "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, INSCRMUNIC, "
-    "CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, BAIRROENDERESTAB, "
-    "CEPENDERESTAB, CODIGOMUNIC, SIGLAESTADO, DDDFONE, NUMEROFONE, EMAIL, PAGINAINTERNET, "
-    "CODIGOTABFERIADO";
-constexpr const char *Pessoa =
-    "CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL, CODIGOEMPRESA, CODIGOESTAB";
+constexpr const char *Estab = "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRESTAD, INSCRMUNIC, "
+                              "CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, BAIRROENDERESTAB, "
+                              "CEPENDERESTAB, CODIGOMUNIC, SIGLAESTADO, DDDFONE, NUMEROFONE, EMAIL, PAGINAINTERNET, "
+                              "CODIGOTABFERIADO";
+constexpr const char *Pessoa = "CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL, CODIGOEMPRESA, CODIGOESTAB";
 constexpr const char *Escritorio = "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB";
 constexpr const char *CfgEscritorio =
     "CODIGOESCRIT, CODIGOIMPOSTOCOFINS, CODIGOIMPOSTOCSLL, CODIGOIMPOSTOINSS, CODIGOIMPOSTOIRRF, "
     "CODIGOIMPOSTOPIS, CODIGOIMPOSTOPISCOFINSCSLL, DEDUZIRRESSARCIMENTOS, DESCRPADRAOSERVICOS, "
     "SOMARDESCONTOS, VARIACAOIMPOSTOINSS";
-constexpr const char *Endereco =
-    "CODIGOENDERECO, CODIGOTIPOLOGRAD, LOGRADOURO, COMPLEMENTO, BAIRRO, CEP, CODIGOMUNIC, "
-    "SIGLAESTADO";
+constexpr const char *Endereco = "CODIGOENDERECO, CODIGOTIPOLOGRAD, LOGRADOURO, COMPLEMENTO, BAIRRO, CEP, CODIGOMUNIC, "
+                                 "SIGLAESTADO";
 constexpr const char *PessoaEndereco = "CODIGOPESSOAFIN, CODIGOENDERECO, NRENDERECO, PADRAO";
-constexpr const char *Socio =
-    "CODIGOEMPRESA, CODIGOSOCIO, NOMESOCIO, TIPOINSCR, INSCRFEDERAL, DATANASC, EMAIL";
+constexpr const char *Socio = "CODIGOEMPRESA, CODIGOSOCIO, NOMESOCIO, TIPOINSCR, INSCRFEDERAL, DATANASC, EMAIL";
 constexpr const char *CfgEmpresa = "CODIGOEMPRESA, CONTADORRESPPREENCHFEDERAL, SOCIORESPCNPJ";
-constexpr const char *Cliente =
-    "CODIGOCLIENTE, CODIGOEMPRESA, CODIGOPESSOA, RAZAOSOCIALCLIENTE, NOMEFANTASIACLIENTE, "
-    "TIPOINSCR, INSCRFEDERAL, IRRF, LOGRADCLIENTE, ENDERECOCLIENTE, NUMENDERCLIENTE, "
-    "COMPLENDERCLIENTE, BAIRROENDERCLIENTE, CEPENDERCLIENTE, CODIGOMUNIC, SIGLAESTADO, "
-    "DDDFONECLIENTE, NUMEROFONECLIENTE, DATAINICIOATIVCLIENTE, DATABAIXACLIENTE";
+constexpr const char *Cliente = "CODIGOCLIENTE, CODIGOEMPRESA, CODIGOPESSOA, RAZAOSOCIALCLIENTE, NOMEFANTASIACLIENTE, "
+                                "TIPOINSCR, INSCRFEDERAL, IRRF, LOGRADCLIENTE, ENDERECOCLIENTE, NUMENDERCLIENTE, "
+                                "COMPLENDERCLIENTE, BAIRROENDERCLIENTE, CEPENDERCLIENTE, CODIGOMUNIC, SIGLAESTADO, "
+                                "DDDFONECLIENTE, NUMEROFONECLIENTE, DATAINICIOATIVCLIENTE, DATABAIXACLIENTE";
 constexpr const char *ClienteCobranca =
     "CODIGOCLIENTE, LOGRADCOBRANCA, ENDERECOCOBRANCA, NUMENDERCOBRANCA, COMPLENDERCOBRANCA, "
     "BAIRROENDERCOBRANCA, CEPENDERCOBRANCA, CODIGOMUNIC, SIGLAESTADO";
-constexpr const char *Contrato =
-    "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA, DIAVCTO, DATABAIXACLIENTE";
-constexpr const char *Fixo =
-    "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOMOEDA, VALORSERVICOFIXO, "
-    "VALORANTERIORSERVICO, COMPETINICIALVALID, COMPETFINALVALID, COMPETULTIMOREAJUSTE, "
-    "TEMPOREAJUSTE";
+constexpr const char *Contrato = "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA, DIAVCTO, DATABAIXACLIENTE";
+constexpr const char *Fixo = "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOMOEDA, VALORSERVICOFIXO, "
+                             "VALORANTERIORSERVICO, COMPETINICIALVALID, COMPETFINALVALID, COMPETULTIMOREAJUSTE, "
+                             "TEMPOREAJUSTE";
 constexpr const char *Nota =
     "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS, PERIODONOTA, "
     "VISTAPRAZO, CANCELADANS, IMPRESSANS, VALORSERVICO, VALORBRUTO, VALORBONIF, VALORLIQUIDO, "
@@ -78,14 +71,12 @@ constexpr const char *AcertoCx =
     "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, "
     "VALORCAIXA";
 constexpr const char *AcertoCxCr = "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR";
-constexpr const char *AcertoCxNota =
-    "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS, SEQCR, DATARCTOCR";
+constexpr const char *AcertoCxNota = "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS, SEQCR, DATARCTOCR";
 constexpr const char *Controle =
     "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, "
     "DATAINICIALAPURACAO, DATAFINALAPURACAO, DATAVCTOIMPOSTO, VALORIMPOSTO, STATUSIMPOSTO, "
     "OBSERVIMPOSTOCONTROLE";
-constexpr const char *Baixa =
-    "CHAVECONTROLEIMPOSTO, DATAPGTOIMPOSTO, VALORPGTOIMPOSTO, OBSERVIMPOSTOBAIXA";
+constexpr const char *Baixa = "CHAVECONTROLEIMPOSTO, DATAPGTOIMPOSTO, VALORPGTOIMPOSTO, OBSERVIMPOSTOBAIXA";
 constexpr const char *Cotacao = "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO";
 } // namespace cols
 
@@ -97,10 +88,12 @@ public:
 
   void put(const char *table, const char *columns, const DbRow &row) {
     auto &writer = writers_[table];
-    if (!writer) writer = std::make_unique<TableWriter>(session_, table, columns);
+    if (!writer)
+      writer = std::make_unique<TableWriter>(session_, table, columns);
     writer->insert(row);
     ++counts[table];
-    if (++pending_ >= 20000) commit();
+    if (++pending_ >= 20000)
+      commit();
   }
   void commit() {
     session_.commit();
@@ -123,14 +116,14 @@ private:
 enum class Payer { Punctual, Late, Partial, Defaulter };
 
 struct Client {
-  int code = 0;          // person, client and company code
+  int code = 0; // person, client and company code
   int company = 0;
-  bool person = false;   // CPF instead of CNPJ
+  bool person = false; // CPF instead of CNPJ
   bool withholds = false;
   bool issRetained = false;
   Payer payer = Payer::Punctual;
-  Cents turnover = 0;    // monthly, for its tax obligations
-  int discharge = -1;    // day number, or -1 when active
+  Cents turnover = 0; // monthly, for its tax obligations
+  int discharge = -1; // day number, or -1 when active
 };
 
 struct AccumulatedInvoice {
@@ -140,15 +133,15 @@ struct AccumulatedInvoice {
 
 struct Contract {
   int office = 0;
-  size_t client = 0;     // index into clients
+  size_t client = 0; // index into clients
   int account = 0;
   int dueDay = 10;
-  int start = 0;         // first month billed (day number of its first day)
-  int end = -1;          // last month billed, -1 for none
-  bool cash = false;     // pays cash invoices
+  int start = 0;     // first month billed (day number of its first day)
+  int end = -1;      // last month billed, -1 for none
+  bool cash = false; // pays cash invoices
   Cents fee2024 = 0, fee2025 = 0;
-  int feeCurrency = 0;   // 0 local; 2 minimum wages
-  Cents payroll = 0;     // 0: no payroll service
+  int feeCurrency = 0; // 0 local; 2 minimum wages
+  Cents payroll = 0;   // 0: no payroll service
   Cents bookkeeping = 0;
   // Overpayments to return through the next invoice: receipt date and value.
   std::vector<std::pair<int, Cents>> credits;
@@ -168,8 +161,7 @@ constexpr int kOfficeCount = static_cast<int>(kOffices.size());
 
 class Generator {
 public:
-  Generator(soci::session &session, const Options &options)
-      : out_(session), options_(options), rnd_(options.seed) {
+  Generator(soci::session &session, const Options &options) : out_(session), options_(options), rnd_(options.seed) {
     end_ = DayNumber(options.lastYear, 12, 31);
   }
 
@@ -198,8 +190,8 @@ private:
   std::vector<Client> clients_;
   std::vector<Contract> contracts_;
   OfficeState office_[kOfficeCount + 1];
-  std::map<int, long> nossoNumero_;           // per cash account
-  std::map<int, Cents> minimumWage_;          // month's first day → value
+  std::map<int, long> nossoNumero_;  // per cash account
+  std::map<int, Cents> minimumWage_; // month's first day → value
   int nextTaxKey_ = 1;
   int nextAddress_ = 1;
   // Withheld amounts per client and month, declared by the client afterwards.
@@ -207,7 +199,8 @@ private:
 
   const Account &accountOf(int code) const {
     for (const Account &a : kAccounts)
-      if (a.code == code) return a;
+      if (a.code == code)
+        return a;
     return kAccounts[0];
   }
 
@@ -236,18 +229,14 @@ private:
     for (const StreetType &t : kStreetTypes)
       out_.put("TIPOLOGRADOURO", "CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD", {t.code, t.word});
     for (const Town &t : kTowns)
-      out_.put("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, CODIGOMUNICIPIO, NOMEMUNIC",
-               {t.code, t.uf, t.ibge, t.name});
+      out_.put("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, CODIGOMUNICIPIO, NOMEMUNIC", {t.code, t.uf, t.ibge, t.name});
     for (const Service &s : kServices)
-      out_.put("SERVICOESCRIT",
-               "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO, CODIGOCAIXAPLANO",
+      out_.put("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO, CODIGOCAIXAPLANO",
                {s.code, s.description, s.type, s.plan});
     for (const FederalService &s : kFederalServices)
-      out_.put("SERVICOMUNICIPAL", "ID, CODIGO, DESCRICAO, TIPO",
-               {s.id, s.code, s.description, s.type});
+      out_.put("SERVICOMUNICIPAL", "ID, CODIGO, DESCRICAO, TIPO", {s.id, s.code, s.description, s.type});
     for (const Tax &t : kTaxes)
-      out_.put("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO",
-               {t.code, t.variation, t.description});
+      out_.put("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO", {t.code, t.variation, t.description});
     for (const Account &a : kAccounts) {
       // Bank accounts collect 1% a month of interest and a 2% fine; cash none.
       const CollectionAccount *c = CollectionOf(a.code);
@@ -255,11 +244,10 @@ private:
                "CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA, "
                "NUMEROAGENCIA, DIGITOAGENCIA, NUMEROCONTA, DIGITOCONTA, CODIGOCEDENTE, POSTOBENEFICIARIO, "
                "CARTEIRA",
-               {a.code, a.description, a.bank ? DbValue(a.bank) : DbValue(),
-                a.bank ? DbValue(1.0) : DbValue(), a.bank ? DbValue(2.0) : DbValue(),
-                c ? DbValue(c->agency) : DbValue(), c ? c->agencyDigit : nullptr,
-                c ? DbValue(c->number) : DbValue(), c ? c->digit : nullptr,
-                c ? c->beneficiary : nullptr, c ? c->post : nullptr, c ? c->portfolio : nullptr});
+               {a.code, a.description, a.bank ? DbValue(a.bank) : DbValue(), a.bank ? DbValue(1.0) : DbValue(),
+                a.bank ? DbValue(2.0) : DbValue(), c ? DbValue(c->agency) : DbValue(), c ? c->agencyDigit : nullptr,
+                c ? DbValue(c->number) : DbValue(), c ? c->digit : nullptr, c ? c->beneficiary : nullptr,
+                c ? c->post : nullptr, c ? c->portfolio : nullptr});
     }
     banks();
     for (const PayableAccount &a : kPayableAccounts)
@@ -291,15 +279,28 @@ private:
              {person, code, std::to_string(rnd_.range(10, 3999)), standard ? 1 : 0});
   }
 
-  void estab(int company, int number, const std::string &name, int inscrType,
-             const std::string &inscr, const Town &town, const char *email, const char *site) {
+  void estab(int company, int number, const std::string &name, int inscrType, const std::string &inscr,
+             const Town &town, const char *email, const char *site) {
     out_.put("ESTAB", cols::Estab,
-             {company, number, name, inscrType, inscr,
+             {company,
+              number,
+              name,
+              inscrType,
+              inscr,
               inscrType == 2 ? DbValue(std::to_string(rnd_.range(100000000, 999999999))) : DbValue(),
-              std::to_string(rnd_.range(1000000, 9999999)), rnd_.pick(kStreetTypes).code,
-              rnd_.pick(kStreetNames), std::to_string(rnd_.range(10, 3999)),
-              rnd_.pick(kComplements), rnd_.pick(kNeighbourhoods), cep(town), town.code, town.uf,
-              town.ddd, phone(), email ? DbValue(email) : DbValue(), site ? DbValue(site) : DbValue(),
+              std::to_string(rnd_.range(1000000, 9999999)),
+              rnd_.pick(kStreetTypes).code,
+              rnd_.pick(kStreetNames),
+              std::to_string(rnd_.range(10, 3999)),
+              rnd_.pick(kComplements),
+              rnd_.pick(kNeighbourhoods),
+              cep(town),
+              town.code,
+              town.uf,
+              town.ddd,
+              phone(),
+              email ? DbValue(email) : DbValue(),
+              site ? DbValue(site) : DbValue(),
               1});
   }
 
@@ -316,10 +317,8 @@ private:
       // one that hands its invoices to the fiscal module under a standard
       // description instead of their items.
       out_.put("CFGESCRITORIO", cols::CfgEscritorio,
-               {o.code, 5960, 5987, 2631, 1708, 5979, o.code == 3 ? DbValue() : DbValue(5952),
-                o.code == 2 ? 0 : 1,
-                o.code == 3 ? DbValue("Serviços contábeis prestados no período") : DbValue(),
-                o.code == 1 ? 1 : 0, 1});
+               {o.code, 5960, 5987, 2631, 1708, 5979, o.code == 3 ? DbValue() : DbValue(5952), o.code == 2 ? 0 : 1,
+                o.code == 3 ? DbValue("Serviços contábeis prestados no período") : DbValue(), o.code == 1 ? 1 : 0, 1});
       address(o.code, town, true);
       address(o.code, town, false);
       for (int p = 1; p <= 2; ++p) {
@@ -342,7 +341,8 @@ private:
     // Dollar: a business-day random walk.
     double dollar = 4.8523;
     for (int day = DayNumber(options_.firstYear, 1, 1); day <= end_; ++day) {
-      if (Weekday(day) == 0 || Weekday(day) == 6) continue;
+      if (Weekday(day) == 0 || Weekday(day) == 6)
+        continue;
       dollar = std::clamp(dollar + (rnd_.unit() - 0.49) * 0.06, 4.60, 6.30);
       out_.put("COTACAO", cols::Cotacao,
                {1, Iso(day), static_cast<double>(static_cast<long>(dollar * 10000 + 0.5)) / 10000});
@@ -374,8 +374,7 @@ private:
       c.withholds = !c.person && rnd_.chance(0.25);
       c.issRetained = c.withholds && rnd_.chance(0.3);
       const double p = rnd_.unit();
-      c.payer = p < 0.55 ? Payer::Punctual : p < 0.8 ? Payer::Late : p < 0.9 ? Payer::Partial
-                                                                             : Payer::Defaulter;
+      c.payer = p < 0.55 ? Payer::Punctual : p < 0.8 ? Payer::Late : p < 0.9 ? Payer::Partial : Payer::Defaulter;
       c.turnover = rnd_.range(500000, 40000000);
       if (rnd_.chance(0.06)) {
         const int day = static_cast<int>(rnd_.range(1, 28));
@@ -405,32 +404,47 @@ private:
         inscr = Cnpj(rnd_.range(10000000, 99999999), 1);
       }
       const int started = first - static_cast<int>(rnd_.range(30, 3650));
-      out_.put("PESSOAFINANCEIRO", cols::Pessoa,
-               {c.code, name, c.person ? 1 : 2, inscr, c.company, 1});
+      out_.put("PESSOAFINANCEIRO", cols::Pessoa, {c.code, name, c.person ? 1 : 2, inscr, c.company, 1});
       out_.put("EMPRESA", cols::Empresa, {c.company, name, nullptr});
       estab(c.company, 1, name, c.person ? 1 : 2, inscr, town, nullptr, nullptr);
       if (!c.person && rnd_.chance(0.1))
-        estab(c.company, 2, name + " - Filial", 2, inscr.substr(0, 8) + "0002" + inscr.substr(12),
-              rnd_.pick(kTowns), nullptr, nullptr);
+        estab(c.company, 2, name + " - Filial", 2, inscr.substr(0, 8) + "0002" + inscr.substr(12), rnd_.pick(kTowns),
+              nullptr, nullptr);
       // Written once its contracts are known (activitySince); drawn here, in
       // the same order as always.
-      DbRow cliente{c.code, c.company, c.code, name, fantasy.substr(0, 60), c.person ? 1 : 2, inscr,
-                    c.withholds ? 1 : 0, rnd_.pick(kStreetTypes).word, rnd_.pick(kStreetNames),
-                    std::to_string(rnd_.range(1, 4999)), rnd_.pick(kComplements),
-                    rnd_.pick(kNeighbourhoods), cep(town), town.code, town.uf, town.ddd, phone(),
-                    Iso(started), c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()};
+      DbRow cliente{c.code,
+                    c.company,
+                    c.code,
+                    name,
+                    fantasy.substr(0, 60),
+                    c.person ? 1 : 2,
+                    inscr,
+                    c.withholds ? 1 : 0,
+                    rnd_.pick(kStreetTypes).word,
+                    rnd_.pick(kStreetNames),
+                    std::to_string(rnd_.range(1, 4999)),
+                    rnd_.pick(kComplements),
+                    rnd_.pick(kNeighbourhoods),
+                    cep(town),
+                    town.code,
+                    town.uf,
+                    town.ddd,
+                    phone(),
+                    Iso(started),
+                    c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()};
       if (rnd_.chance(0.15)) {
         const Town &billing = rnd_.pick(kTowns);
         out_.put("CLIENTECOBRANCA", cols::ClienteCobranca,
-                 {c.code, rnd_.pick(kStreetTypes).word, rnd_.pick(kStreetNames),
-                  std::to_string(rnd_.range(1, 4999)), "Caixa Postal " + std::to_string(rnd_.range(100, 999)),
-                  rnd_.pick(kNeighbourhoods), cep(billing), billing.code, billing.uf});
+                 {c.code, rnd_.pick(kStreetTypes).word, rnd_.pick(kStreetNames), std::to_string(rnd_.range(1, 4999)),
+                  "Caixa Postal " + std::to_string(rnd_.range(100, 999)), rnd_.pick(kNeighbourhoods), cep(billing),
+                  billing.code, billing.uf});
       }
       clients_.push_back(c);
 
       const int office = i % kOfficeCount + 1;
       contract(clients_.size() - 1, office);
-      if (rnd_.chance(0.08)) contract(clients_.size() - 1, office % kOfficeCount + 1);
+      if (rnd_.chance(0.08))
+        contract(clients_.size() - 1, office % kOfficeCount + 1);
       cliente[kClienteInicio] = Iso(activitySince(clients_.size() - 1, started));
       out_.put("CLIENTE", cols::Cliente, cliente);
     }
@@ -443,7 +457,8 @@ private:
   int activitySince(size_t clientIndex, int started) const {
     int first = -1;
     for (auto k = contracts_.rbegin(); k != contracts_.rend() && k->client == clientIndex; ++k)
-      if (first < 0 || k->start < first) first = k->start;
+      if (first < 0 || k->start < first)
+        first = k->start;
     return first > DayNumber(options_.firstYear, 1, 1) ? first : started;
   }
 
@@ -454,7 +469,8 @@ private:
     k.client = clientIndex;
     std::vector<int> accounts;
     for (const Account &a : kAccounts)
-      if (a.office == office) accounts.push_back(a.code);
+      if (a.office == office)
+        accounts.push_back(a.code);
     k.account = accounts[static_cast<size_t>(rnd_.range(0, static_cast<long>(accounts.size()) - 1))];
     static const int dueDays[] = {5, 10, 15, 20, 25};
     k.dueDay = dueDays[rnd_.range(0, 4)];
@@ -468,36 +484,35 @@ private:
     if (c.discharge >= 0) {
       const Civil d = CivilOf(c.discharge);
       k.end = DayNumber(d.y, d.m, 1);
-      if (k.end < k.start) k.end = k.start;
+      if (k.end < k.start)
+        k.end = k.start;
     }
     k.fee2024 = rnd_.range(35, 450) * 1000;
     // Small fees of withholding clients stay under the withholding minimum, so
     // their bases are carried into a later invoice.
-    if (c.withholds && rnd_.chance(0.3)) k.fee2024 = rnd_.range(20, 60) * 1000;
+    if (c.withholds && rnd_.chance(0.3))
+      k.fee2024 = rnd_.range(20, 60) * 1000;
     k.fee2025 = Percent(k.fee2024, 1.0383);
     if (rnd_.chance(0.1)) {
-      k.feeCurrency = 2;                         // in minimum wages, two decimals
-      k.fee2024 = rnd_.range(5, 30) * 10;        // 0.50 … 3.00 wages
+      k.feeCurrency = 2;                  // in minimum wages, two decimals
+      k.fee2024 = rnd_.range(5, 30) * 10; // 0.50 … 3.00 wages
       k.fee2025 = k.fee2024;
     }
     k.payroll = rnd_.chance(0.5) ? rnd_.range(15, 120) * 1000 : 0;
     k.bookkeeping = rnd_.chance(0.3) ? rnd_.range(10, 60) * 1000 : 0;
 
     out_.put("SERVICOCONTRATO", cols::Contrato,
-             {office, c.code, k.account, k.dueDay,
-              c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()});
+             {office, c.code, k.account, k.dueDay, c.discharge >= 0 ? DbValue(Iso(c.discharge)) : DbValue()});
     const std::string start = Iso(k.start);
     const DbValue finalValid = k.end >= 0 ? DbValue(Iso(k.end)) : DbValue();
     const bool adjusted = k.feeCurrency == 0 && k.start < DayNumber(options_.lastYear, 1, 1);
     out_.put("SERVICOFIXO", cols::Fixo,
-             {office, c.code, kServiceFees, k.feeCurrency,
-              Money(adjusted ? k.fee2025 : k.fee2024), adjusted ? DbValue(Money(k.fee2024)) : DbValue(),
-              start, finalValid,
+             {office, c.code, kServiceFees, k.feeCurrency, Money(adjusted ? k.fee2025 : k.fee2024),
+              adjusted ? DbValue(Money(k.fee2024)) : DbValue(), start, finalValid,
               adjusted ? DbValue(Iso(DayNumber(options_.lastYear, 1, 1))) : DbValue(), 12});
     if (k.payroll)
       out_.put("SERVICOFIXO", cols::Fixo,
-               {office, c.code, kServicePayroll, 0, Money(k.payroll), nullptr, start, finalValid,
-                nullptr, 12});
+               {office, c.code, kServicePayroll, 0, Money(k.payroll), nullptr, start, finalValid, nullptr, 12});
     if (k.bookkeeping) {
       // Bookkeeping was billed separately until mid-year, then folded into the fee.
       const int stop = DayNumber(options_.firstYear, 6, 1);
@@ -505,7 +520,8 @@ private:
       out_.put("SERVICOFIXO", cols::Fixo,
                {office, c.code, kServiceTax, 0, Money(k.bookkeeping), nullptr, start,
                 ends ? DbValue(Iso(stop)) : finalValid, nullptr, 12});
-      if (ends) k.bookkeeping = -k.bookkeeping; // negative: billed until `stop` only
+      if (ends)
+        k.bookkeeping = -k.bookkeeping; // negative: billed until `stop` only
     }
     contracts_.push_back(k);
   }
@@ -528,14 +544,13 @@ private:
       };
       if (i % 5 == 1)
         out_.put("SERVICOFIXO", cols::Fixo,
-                 {k.office, client, kServiceHours, 1, 120.0 + static_cast<double>(i % 5) * 35.5, nullptr,
-                  Iso(k.start), finalValid, nullptr, 12});
+                 {k.office, client, kServiceHours, 1, 120.0 + static_cast<double>(i % 5) * 35.5, nullptr, Iso(k.start),
+                  finalValid, nullptr, 12});
       if (i % 8 == 3)
         out_.put("SERVICOFIXO", cols::Fixo,
                  {k.office, client, kServiceIrpf, 3,
                   static_cast<double>(800000000 + static_cast<long>(i) * 7123457) / 1e6, nullptr,
-                  Iso(i % 16 == 3 ? k.start : startIn(static_cast<int>(i / 8 % 12) + 1)), finalValid,
-                  nullptr, 12});
+                  Iso(i % 16 == 3 ? k.start : startIn(static_cast<int>(i / 8 % 12) + 1)), finalValid, nullptr, 12});
       if (i % 7 == 2)
         out_.put("SERVICOFIXO", cols::Fixo,
                  {k.office, client, kServiceBonus, 2, 0.25 + static_cast<double>(i % 3) * 0.05, nullptr,
@@ -558,9 +573,11 @@ private:
       const Client &client = clients_[k.client];
       for (int m = 3; m <= 12; ++m) {
         const int month = DayNumber(options_.lastYear, m, 1);
-        if ((i + static_cast<size_t>(m)) % 13 != 0 || month < k.start || (k.end >= 0 && month > k.end)) continue;
+        if ((i + static_cast<size_t>(m)) % 13 != 0 || month < k.start || (k.end >= 0 && month > k.end))
+          continue;
         const int day = DayNumber(options_.lastYear, m, 5 + static_cast<int>(i % 20));
-        if (client.discharge >= 0 && day >= client.discharge) continue;
+        if (client.discharge >= 0 && day >= client.discharge)
+          continue;
         if (i % 2 == 0) {
           const int hours = 1 + static_cast<int>(i % 6);
           pendingVariable(k, kServiceHours, day, 18000, hours);
@@ -576,8 +593,8 @@ private:
 
   void pendingVariable(const Contract &k, int service, int day, Cents unit, int quantity) {
     out_.put("SERVICOVARIAVEL", cols::Variavel,
-             {k.office, clients_[k.client].code, service, Iso(day), Money(unit * quantity), nullptr,
-              nullptr, Money(unit), static_cast<double>(quantity)});
+             {k.office, clients_[k.client].code, service, Iso(day), Money(unit * quantity), nullptr, nullptr,
+              Money(unit), static_cast<double>(quantity)});
   }
 
   // A logo for each office company that has none yet: a small picture (a
@@ -589,22 +606,25 @@ private:
       const unsigned char *c = colours[static_cast<size_t>(o.code - 1) % 3];
       std::string bmp = "BM";
       auto le = [&bmp](unsigned v, int bytes) {
-        for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < bytes; ++i)
+          bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
       };
       const unsigned width = 16, height = 8, data = width * height * 3;
-      le(54 + data, 4), le(0, 4), le(54, 4);                    // file header
+      le(54 + data, 4), le(0, 4), le(54, 4);                       // file header
       le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2); // info header
       le(0, 4), le(data, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
-      for (unsigned y = 0; y < height; ++y)                        // bottom row first, BGR
+      for (unsigned y = 0; y < height; ++y) // bottom row first, BGR
         for (unsigned x = 0; x < width; ++x) {
           const bool band = y >= 2 && y <= 5 && x >= 1 && x <= 14;
-          for (int k = 2; k >= 0; --k) bmp += static_cast<char>(band ? c[k] : 0xFF);
+          for (int k = 2; k >= 0; --k)
+            bmp += static_cast<char>(band ? c[k] : 0xFF);
         }
       std::string hex;
       static const char digits[] = "0123456789ABCDEF";
-      for (unsigned char b : bmp) hex += {digits[b >> 4], digits[b & 15]};
-      out_.exec("update EMPRESA set LOGOTIPOEMPRESA = x'" + hex + "' where CODIGOEMPRESA = " +
-                std::to_string(o.code) + " and LOGOTIPOEMPRESA is null");
+      for (unsigned char b : bmp)
+        hex += {digits[b >> 4], digits[b & 15]};
+      out_.exec("update EMPRESA set LOGOTIPOEMPRESA = x'" + hex + "' where CODIGOEMPRESA = " + std::to_string(o.code) +
+                " and LOGOTIPOEMPRESA is null");
     }
   }
 
@@ -613,7 +633,7 @@ private:
     Cents value;
     double quantity = 1;
     const char *note = nullptr;
-    int date = 0;      // of a credit: the receipt that paid too much
+    int date = 0; // of a credit: the receipt that paid too much
   };
 
   void billing() {
@@ -621,7 +641,8 @@ private:
       for (int m = 1; m <= 12; ++m) {
         const int month = DayNumber(y, m, 1);
         for (Contract &k : contracts_) {
-          if (month < k.start || (k.end >= 0 && month > k.end)) continue;
+          if (month < k.start || (k.end >= 0 && month > k.end))
+            continue;
           invoice(k, month);
         }
       }
@@ -632,13 +653,16 @@ private:
     const Civil c = CivilOf(month);
     std::vector<Item> items;
     Cents fee = c.y <= 2024 ? k.fee2024 : k.fee2025;
-    if (k.feeCurrency == 2) fee = k.fee2024 * minimumWage_[month] / 100;
+    if (k.feeCurrency == 2)
+      fee = k.fee2024 * minimumWage_[month] / 100;
     items.push_back({kServiceFees, fee});
-    if (k.payroll) items.push_back({kServicePayroll, k.payroll});
+    if (k.payroll)
+      items.push_back({kServicePayroll, k.payroll});
     if (k.bookkeeping > 0 || (k.bookkeeping < 0 && month < DayNumber(options_.firstYear, 6, 1)))
       items.push_back({kServiceTax, k.bookkeeping > 0 ? k.bookkeeping : -k.bookkeeping});
     // Variable services, each also a SERVICOVARIAVEL row of the invoice.
-    if (rnd_.chance(0.06)) items.push_back({kServiceContract, rnd_.range(80, 250) * 1000});
+    if (rnd_.chance(0.06))
+      items.push_back({kServiceContract, rnd_.range(80, 250) * 1000});
     if (rnd_.chance(0.05)) {
       const long hours = rnd_.range(2, 12);
       items.push_back({kServiceHours, hours * 18000, static_cast<double>(hours)});
@@ -646,12 +670,13 @@ private:
     if ((c.m == 4 || c.m == 5) && (clients_[k.client].person || rnd_.chance(0.15)))
       items.push_back({kServiceIrpf, rnd_.range(25, 90) * 1000});
     if (rnd_.chance(0.15))
-      items.push_back({rnd_.chance(0.7) ? kServiceFeesRefund : kServiceNotaryRefund,
-                       rnd_.range(3000, 25000), 1, "Guias e taxas pagas pelo escritório"});
+      items.push_back({rnd_.chance(0.7) ? kServiceFeesRefund : kServiceNotaryRefund, rnd_.range(3000, 25000), 1,
+                       "Guias e taxas pagas pelo escritório"});
     // Deductions.
     if (clients_[k.client].payer == Payer::Punctual && rnd_.chance(0.2))
       items.push_back({kServiceDiscount, Percent(fee, 0.05)});
-    if (c.m == 12 && rnd_.chance(0.3)) items.push_back({kServiceBonus, Percent(fee, 0.1)});
+    if (c.m == 12 && rnd_.chance(0.3))
+      items.push_back({kServiceBonus, Percent(fee, 0.1)});
     for (const auto &[date, value] : k.credits)
       items.push_back({kServiceCredit, value, 1, "Crédito de pagamento a maior", date});
     k.credits.clear();
@@ -665,13 +690,14 @@ private:
 
   static int serviceType(int code) {
     for (const Service &s : kServices)
-      if (s.code == code) return s.type;
+      if (s.code == code)
+        return s.type;
     return 1;
   }
 
   static bool isVariable(int code) {
-    return code == kServiceContract || code == kServiceHours || code == kServiceIrpf ||
-           code == kServiceFeesRefund || code == kServiceNotaryRefund || code == kServiceCredit;
+    return code == kServiceContract || code == kServiceHours || code == kServiceIrpf || code == kServiceFeesRefund ||
+           code == kServiceNotaryRefund || code == kServiceCredit;
   }
 
   void invoice(Contract &k, int month) {
@@ -702,7 +728,8 @@ private:
       std::vector<AccumulatedInvoice> irrfFrom, pccFrom;
       if (client.withholds && !isCancelled) {
         Cents b = base;
-        for (const AccumulatedInvoice &a : k.irrfPending) b += a.base;
+        for (const AccumulatedInvoice &a : k.irrfPending)
+          b += a.base;
         if (Percent(b, 0.015) >= 1000) {
           irrf = Percent(b, 0.015);
           irrfBase = b;
@@ -711,7 +738,8 @@ private:
           k.irrfPending.push_back({number, base});
         }
         Cents pb = base;
-        for (const AccumulatedInvoice &a : k.pccPending) pb += a.base;
+        for (const AccumulatedInvoice &a : k.pccPending)
+          pb += a.base;
         if (Percent(pb, 0.0465) >= 1000) {
           pis = Percent(pb, 0.0065);
           cofins = Percent(pb, 0.03);
@@ -733,10 +761,27 @@ private:
       std::snprintf(period, sizeof period, "%02d/%04d", comp.m, comp.y);
       const bool printed = issue < end_ - 45 || rnd_.chance(0.5);
       out_.put("SERVICONOTA", cols::Nota,
-               {k.office, series, number, client.code, Iso(issue), Iso(DayNumber(comp.y, comp.m, 1)),
-                period, cash ? 1 : 2, isCancelled ? "1" : "0", printed ? 1 : 0, Money(billing),
-                Money(gross), Money(deductions), Money(net), Money(iss), Money(issRetained),
-                Money(inss), Money(irrf), Money(pis), Money(cofins), Money(csll),
+               {k.office,
+                series,
+                number,
+                client.code,
+                Iso(issue),
+                Iso(DayNumber(comp.y, comp.m, 1)),
+                period,
+                cash ? 1 : 2,
+                isCancelled ? "1" : "0",
+                printed ? 1 : 0,
+                Money(billing),
+                Money(gross),
+                Money(deductions),
+                Money(net),
+                Money(iss),
+                Money(issRetained),
+                Money(inss),
+                Money(irrf),
+                Money(pis),
+                Money(cofins),
+                Money(csll),
                 irrf ? DbValue(Money(irrfBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
@@ -747,21 +792,18 @@ private:
       out_.put("SERVICONOTACOMPLEM", cols::NotaComplem,
                {k.office, series, number,
                 issue >= DayNumber(options_.firstYear, 7, 1)
-                    ? DbValue(std::to_string(options_.firstYear) +
-                              std::to_string(100000 + office.nextNfse++))
+                    ? DbValue(std::to_string(options_.firstYear) + std::to_string(100000 + office.nextNfse++))
                     : DbValue()});
       for (const Item &it : items) {
         const Cents unit = static_cast<Cents>(static_cast<double>(it.value) / it.quantity + 0.5);
         out_.put("SERVICONOTAITEM", cols::NotaItem,
-                 {k.office, series, number, it.service, 1719, it.quantity, Money(unit),
-                  Money(it.value), it.note ? DbValue(it.note) : DbValue()});
+                 {k.office, series, number, it.service, 1719, it.quantity, Money(unit), Money(it.value),
+                  it.note ? DbValue(it.note) : DbValue()});
       }
       for (const AccumulatedInvoice &a : irrfFrom)
-        out_.put("SNBASEIMPDET", cols::BaseImpDet,
-                 {k.office, client.code, series, number, series, a.number, 3});
+        out_.put("SNBASEIMPDET", cols::BaseImpDet, {k.office, client.code, series, number, series, a.number, 3});
       for (const AccumulatedInvoice &a : pccFrom)
-        out_.put("SNBASEIMPDET", cols::BaseImpDet,
-                 {k.office, client.code, series, number, series, a.number, 4});
+        out_.put("SNBASEIMPDET", cols::BaseImpDet, {k.office, client.code, series, number, series, a.number, 4});
 
       if (isCancelled) {
         // Now and then the receivable of a cancelled invoice was left behind.
@@ -790,26 +832,26 @@ private:
     }
   }
 
-  void variableServices(Contract &k, const std::vector<Item> &items, const std::string &series,
-                        int number, int issue) {
+  void variableServices(Contract &k, const std::vector<Item> &items, const std::string &series, int number, int issue) {
     for (const Item &it : items) {
-      if (!isVariable(it.service)) continue;
+      if (!isVariable(it.service))
+        continue;
       // A credit carries the date of the receipt it returns, which is how the
       // statements find it again; the other services are entered on the day
       // their invoice is issued.
       const Cents unit = static_cast<Cents>(static_cast<double>(it.value) / it.quantity + 0.5);
       out_.put("SERVICOVARIAVEL", cols::Variavel,
-               {k.office, clients_[k.client].code, it.service,
-                Iso(it.service == kServiceCredit ? it.date : issue), Money(it.value), series,
-                number, Money(unit), it.quantity});
+               {k.office, clients_[k.client].code, it.service, Iso(it.service == kServiceCredit ? it.date : issue),
+                Money(it.value), series, number, Money(unit), it.quantity});
     }
   }
 
-  void receivable(Contract &k, const std::string &series, int number, int issue, Cents value,
-                  int part, int parts, const char *note, Cents withheld = 0) {
+  void receivable(Contract &k, const std::string &series, int number, int issue, Cents value, int part, int parts,
+                  const char *note, Cents withheld = 0) {
     const Client &client = clients_[k.client];
     std::string doc = series + std::to_string(number);
-    if (parts > 1) doc += "-" + std::to_string(part);
+    if (parts > 1)
+      doc += "-" + std::to_string(part);
     const Civil ic = CivilOf(issue);
     int due = DayNumber(ic.y, ic.m, std::min(k.dueDay, DaysInMonth(ic.y, ic.m)));
     if (due < issue + 3) {
@@ -843,13 +885,13 @@ private:
     switch (orphan ? Payer::Punctual : client.payer) {
     case Payer::Punctual: {
       Pay p{due - static_cast<int>(rnd_.range(0, 5)), value};
-      if (!orphan && rnd_.chance(0.03)) p.refund = rnd_.range(5, 50) * 100;
+      if (!orphan && rnd_.chance(0.03))
+        p.refund = rnd_.range(5, 50) * 100;
       pays.push_back(p);
       break;
     }
     case Payer::Late:
-      pays.push_back(rnd_.chance(0.3) ? Pay{due, value}
-                                      : late(due + static_cast<int>(rnd_.range(3, 60)), value));
+      pays.push_back(rnd_.chance(0.3) ? Pay{due, value} : late(due + static_cast<int>(rnd_.range(3, 60)), value));
       break;
     case Payer::Partial: {
       const Cents first = Percent(value, 0.4 + 0.3 * rnd_.unit());
@@ -859,11 +901,12 @@ private:
       break;
     }
     case Payer::Defaulter:
-      if (rnd_.chance(0.6)) pays.push_back(late(due + static_cast<int>(rnd_.range(20, 120)), value));
+      if (rnd_.chance(0.6))
+        pays.push_back(late(due + static_cast<int>(rnd_.range(20, 120)), value));
       break;
     }
-    if (!pays.empty() && pays[0].date <= end_ && account.bank && rnd_.chance(0.1) &&
-        pays[0].date <= due && pays.size() == 1) {
+    if (!pays.empty() && pays[0].date <= end_ && account.bank && rnd_.chance(0.1) && pays[0].date <= due &&
+        pays.size() == 1) {
       pays[0].discount = Percent(value, 0.02); // paid early by bank slip
       pays[0].value -= pays[0].discount;
     }
@@ -872,14 +915,17 @@ private:
     int seq = 0;
     std::vector<Pay> done;
     for (const Pay &p : pays) {
-      if (p.date > end_) break;
+      if (p.date > end_)
+        break;
       done.push_back(p);
       settled += p.value + p.discount;
     }
     const int status = settled >= value ? 3 : settled > 0 ? 2 : 1;
     out_.put("CONTARECEBER", cols::Receber,
-             {k.office, doc, client.code, series, number, Iso(issue), Iso(due), Money(value), status,
-              k.account, note ? DbValue(note) : parts > 1 ? DbValue("Parcela " + std::to_string(part) + "/" + std::to_string(parts)) : DbValue(),
+             {k.office, doc, client.code, series, number, Iso(issue), Iso(due), Money(value), status, k.account,
+              note        ? DbValue(note)
+              : parts > 1 ? DbValue("Parcela " + std::to_string(part) + "/" + std::to_string(parts))
+                          : DbValue(),
               nosso});
     for (const Pay &p : done) {
       ++seq;
@@ -890,8 +936,7 @@ private:
         // Returned through the next invoice when one follows the receipt, else in cash.
         const Civil ic = CivilOf(issue);
         const int next = DayNumber(ic.m == 12 ? ic.y + 1 : ic.y, ic.m == 12 ? 1 : ic.m + 1, 1);
-        if (p.date < next && next <= DayNumber(options_.lastYear, 12, 1) &&
-            (k.end < 0 || next <= k.end)) {
+        if (p.date < next && next <= DayNumber(options_.lastYear, 12, 1) && (k.end < 0 || next <= k.end)) {
           origin = 4;
           k.credits.push_back({p.date, p.refund});
         } else {
@@ -900,14 +945,13 @@ private:
         devService = kServiceCredit;
       }
       out_.put("CONTARECEBIDA", cols::Recebida,
-               {k.office, doc, seq, Iso(p.date), Money(p.value), Money(p.discount),
-                Money(p.interest), Money(p.fine), Money(tariff), Money(p.refund), devDate,
-                devService, origin,
+               {k.office, doc, seq, Iso(p.date), Money(p.value), Money(p.discount), Money(p.interest), Money(p.fine),
+                Money(tariff), Money(p.refund), devDate, devService, origin,
                 p.fine ? DbValue("Recebido com atraso") : DbValue(), k.account});
-      settlement(k, p.date, p.value + p.interest + p.fine + p.refund, doc, seq,
-                 seq == 1 ? withheld : 0);
+      settlement(k, p.date, p.value + p.interest + p.fine + p.refund, doc, seq, seq == 1 ? withheld : 0);
     }
-    if (done.empty()) tariffOnly(k, doc, due);
+    if (done.empty())
+      tariffOnly(k, doc, due);
   }
 
   // A bank charges its tariff for a slip that went unpaid: a receipt of the
@@ -915,14 +959,14 @@ private:
   // drawing, so every other row keeps the draws it is made from.
   void tariffOnly(const Contract &k, const std::string &doc, int due) {
     const int date = NextBusinessDay(due + 5);
-    if (!accountOf(k.account).bank || clients_[k.client].payer != Payer::Defaulter || date > end_) return;
+    if (!accountOf(k.account).bank || clients_[k.client].payer != Payer::Defaulter || date > end_)
+      return;
     out_.put("CONTARECEBIDA", cols::Recebida,
-             {k.office, doc, 1, Iso(date), Money(0), Money(0), Money(0), Money(0), Money(450),
-              Money(0), nullptr, nullptr, 1, "Tarifa de título não pago", k.account});
+             {k.office, doc, 1, Iso(date), Money(0), Money(0), Money(0), Money(0), Money(450), Money(0), nullptr,
+              nullptr, 1, "Tarifa de título não pago", k.account});
   }
 
-  void settlement(Contract &k, int date, Cents received, const std::string &doc, int seq,
-                  Cents withheld) {
+  void settlement(Contract &k, int date, Cents received, const std::string &doc, int seq, Cents withheld) {
     OfficeState &office = office_[k.office];
     const int code = office.nextSettlement++;
     out_.put("ZOLACERTO", cols::Acerto, {k.office, code, Iso(date), Money(received + withheld)});
@@ -932,26 +976,26 @@ private:
     out_.put("ZOLACERTOCXTESCR", cols::AcertoCxCr, {k.office, code, doc, seq});
   }
 
-  void cashSettlement(Contract &k, const std::string &series, int number, int issue, Cents net,
-                      Cents withheld) {
+  void cashSettlement(Contract &k, const std::string &series, int number, int issue, Cents net, Cents withheld) {
     OfficeState &office = office_[k.office];
     const int code = office.nextSettlement++;
     out_.put("ZOLACERTO", cols::Acerto, {k.office, code, Iso(issue), Money(net + withheld)});
     out_.put("ZOLACERTOCX", cols::AcertoCx, {k.office, code, 1, nullptr, 3, 2, Money(net)});
-    out_.put("ZOLACERTOCXTESSERVICONOTA", cols::AcertoCxNota,
-             {k.office, code, 1, series, number, 1, Iso(issue)});
+    out_.put("ZOLACERTOCXTESSERVICONOTA", cols::AcertoCxNota, {k.office, code, 1, series, number, 1, Iso(issue)});
     if (withheld) {
       out_.put("ZOLACERTOCX", cols::AcertoCx, {k.office, code, 2, nullptr, 3, 1, Money(withheld)});
-      out_.put("ZOLACERTOCXTESSERVICONOTA", cols::AcertoCxNota,
-               {k.office, code, 2, series, number, 1, Iso(issue)});
+      out_.put("ZOLACERTOCXTESSERVICONOTA", cols::AcertoCxNota, {k.office, code, 2, series, number, 1, Iso(issue)});
     }
   }
 
   // The note of an obligation, from what is already known of it (draws nothing).
   static DbValue obligationNote(int tax, int status, size_t payments) {
-    if (status == 3) return "Dispensada (sem movimento)";
-    if (payments > 1) return "Pagamento em duas parcelas";
-    if (tax == 1708 || tax == 5952) return "Retenções sobre notas fiscais";
+    if (status == 3)
+      return "Dispensada (sem movimento)";
+    if (payments > 1)
+      return "Pagamento em duas parcelas";
+    if (tax == 1708 || tax == 5952)
+      return "Retenções sobre notas fiscais";
     return DbValue();
   }
 
@@ -966,8 +1010,8 @@ private:
         status = 3;
       } else if (p < 0.88) {
         status = 2;
-        const int paid = rnd_.chance(0.85) ? due - static_cast<int>(rnd_.range(0, 4))
-                                           : due + static_cast<int>(rnd_.range(5, 40));
+        const int paid =
+            rnd_.chance(0.85) ? due - static_cast<int>(rnd_.range(0, 4)) : due + static_cast<int>(rnd_.range(5, 40));
         if (rnd_.chance(0.1)) {
           payments.push_back({paid, value / 2});
           payments.push_back({paid + 30, value - value / 2});
@@ -977,12 +1021,14 @@ private:
       }
     }
     // Paid only when a payment falls within the data.
-    if (status == 2 && (payments.empty() || payments.front().first > end_)) status = 1;
+    if (status == 2 && (payments.empty() || payments.front().first > end_))
+      status = 1;
     out_.put("IMPOSTOCONTROLE", cols::Controle,
              {key, company, 1, tax, variation, Iso(from), Iso(to), Iso(due), Money(value), status,
               obligationNote(tax, status, payments.size())});
     for (const auto &[date, amount] : payments) {
-      if (date > end_) continue;
+      if (date > end_)
+        continue;
       out_.put("IMPOSTOBAIXA", cols::Baixa,
                {key, Iso(date), Money(amount), date > due ? DbValue("Pago com acréscimos") : DbValue()});
     }
@@ -990,18 +1036,21 @@ private:
 
   void obligations() {
     for (const Client &c : clients_) {
-      if (c.person) continue;
+      if (c.person)
+        continue;
       for (int y = options_.firstYear; y <= options_.lastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
           const int month = DayNumber(y, m, 1);
-          if (c.discharge >= 0 && month > c.discharge) break;
+          if (c.discharge >= 0 && month > c.discharge)
+            break;
           const int ny = m == 12 ? y + 1 : y, nm = m == 12 ? 1 : m + 1;
           for (const Obligation &o : kObligations) {
-            if (m % o.everyMonths != 0) continue;
+            if (m % o.everyMonths != 0)
+              continue;
             const int from = DayNumber(y, m - o.everyMonths + 1, 1);
             const int to = DayNumber(y, m, DaysInMonth(y, m));
-            const int due = o.everyMonths == 1 ? NextBusinessDay(DayNumber(ny, nm, 25))
-                                               : DayNumber(ny, nm, DaysInMonth(ny, nm));
+            const int due =
+                o.everyMonths == 1 ? NextBusinessDay(DayNumber(ny, nm, 25)) : DayNumber(ny, nm, DaysInMonth(ny, nm));
             const Cents turnover = c.turnover * o.everyMonths * rnd_.range(80, 120) / 100;
             obligation(c.company, o.tax, o.variation, from, to, due, Percent(turnover, o.rate));
           }
@@ -1018,8 +1067,10 @@ private:
       const int from = key.second, to = DayNumber(mc.y, mc.m, DaysInMonth(mc.y, mc.m));
       const int ny = mc.m == 12 ? mc.y + 1 : mc.y, nm = mc.m == 12 ? 1 : mc.m + 1;
       const int due = NextBusinessDay(DayNumber(ny, nm, 20));
-      if (amounts.first) obligation(c.company, 1708, 1, from, to, due, amounts.first);
-      if (amounts.second) obligation(c.company, 5952, 1, from, to, due, amounts.second);
+      if (amounts.first)
+        obligation(c.company, 1708, 1, from, to, due, amounts.first);
+      if (amounts.second)
+        obligation(c.company, 5952, 1, from, to, due, amounts.second);
     }
   }
 
@@ -1033,10 +1084,10 @@ private:
             const int supplier = 501 + static_cast<int>(a);
             const int cab = office.nextPayable++;
             const int date = NextBusinessDay(DayNumber(y, m, 10));
-            if (date > end_) continue;
+            if (date > end_)
+              continue;
             const Cents value = account.cents * rnd_.range(90, 110) / 100;
-            out_.put("ZOLCONTAPAGARCAB",
-                     "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA",
+            out_.put("ZOLCONTAPAGARCAB", "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA",
                      {o.code, cab, supplier, account.code});
             out_.put("ZOLCONTAPAGARBAIXA",
                      "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, "
@@ -1045,10 +1096,8 @@ private:
             const int acerto = office.nextSettlement++;
             out_.put("ZOLACERTO", cols::Acerto, {o.code, acerto, Iso(date), Money(value)});
             const int receipt = office.nextReceipt++;
-            out_.put("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO",
-                     {o.code, receipt, acerto});
-            out_.put("ZOLRECIBOPAGAMENTOCP",
-                     "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
+            out_.put("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO", {o.code, receipt, acerto});
+            out_.put("ZOLRECIBOPAGAMENTOCP", "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
                      {o.code, receipt, cab, 1, 1});
           }
         }
@@ -1074,11 +1123,11 @@ private:
       for (int y = options_.firstYear; y <= options_.lastYear; ++y) {
         for (int m = 1; m <= 12; ++m) {
           const int date = NextBusinessDay(DayNumber(y, m, 15));
-          if (date > end_) continue;
+          if (date > end_)
+            continue;
           const int acerto = office.nextSettlement++;
           const int receipt = office.nextReceipt++;
-          out_.put("ZOLACERTO", cols::Acerto,
-                   {o.code, acerto, Iso(date), Money(charges[0].cents + charges[1].cents)});
+          out_.put("ZOLACERTO", cols::Acerto, {o.code, acerto, Iso(date), Money(charges[0].cents + charges[1].cents)});
           out_.put("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO", {o.code, receipt, acerto});
           for (const auto &[account, cents] : charges) {
             const int cab = office.nextPayable++;
@@ -1087,8 +1136,7 @@ private:
             out_.put("ZOLCONTAPAGARBAIXA",
                      "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA",
                      {o.code, cab, 1, 1, Iso(date), Money(cents)});
-            out_.put("ZOLRECIBOPAGAMENTOCP",
-                     "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
+            out_.put("ZOLRECIBOPAGAMENTOCP", "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
                      {o.code, receipt, cab, 1, 1});
           }
         }

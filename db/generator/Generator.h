@@ -11,9 +11,9 @@ class session;
 namespace nrw::demo {
 
 struct Options {
-  int scale = 1;               // multiplies clients and with them every movement
+  int scale = 1; // multiplies clients and with them every movement
   std::uint64_t seed = 20240101;
-  int firstYear = 2024;        // two years of movements
+  int firstYear = 2024; // two years of movements
   int lastYear = 2025;
 };
 

@@ -20,7 +20,9 @@ long FillPendingVariableServices(soci::session &session, const Options &options)
       "select CODIGOESCRIT, CODIGOCLIENTE, SERVICO, DATASERVVAR, UNITARIO * QUANTIDADE, UNITARIO, QUANTIDADE from ("
       "select SC.CODIGOESCRIT, SC.CODIGOCLIENTE, "
       "case mod(SC.CODIGOCLIENTE, 7) when 0 then 6 when 1 then 7 else 11 end SERVICO, "
-      "dateadd(mod(SC.CODIGOCLIENTE, 20) day to " + first + ") DATASERVVAR, "
+      "dateadd(mod(SC.CODIGOCLIENTE, 20) day to " +
+      first +
+      ") DATASERVVAR, "
       "case mod(SC.CODIGOCLIENTE, 7) when 0 then 180 "
       "when 1 then 35.5 + 4.25 * mod(SC.CODIGOCLIENTE, 10) else 20 + 5 * mod(SC.CODIGOCLIENTE, 9) end UNITARIO, "
       "case mod(SC.CODIGOCLIENTE, 7) when 0 then 2 + mod(SC.CODIGOCLIENTE, 6) else 1 end QUANTIDADE "

@@ -50,10 +50,9 @@ struct Title {
   int due;
 };
 
-std::string Line(long long number, int date, Cents paid, Cents interest, Cents fine, Cents discount,
-                 Cents tariff) {
-  return std::to_string(number) + ";" + Date(date) + ";" + Amount(paid) + ";" + Amount(interest) + ";" +
-         Amount(fine) + ";" + Amount(discount) + ";" + Amount(tariff) + "\n";
+std::string Line(long long number, int date, Cents paid, Cents interest, Cents fine, Cents discount, Cents tariff) {
+  return std::to_string(number) + ";" + Date(date) + ";" + Amount(paid) + ";" + Amount(interest) + ";" + Amount(fine) +
+         ";" + Amount(discount) + ";" + Amount(tariff) + "\n";
 }
 
 } // namespace
@@ -64,12 +63,14 @@ std::string ReturnFileText(soci::session &session, const Options &options) {
   const std::string account = std::to_string(kAccount), office = std::to_string(kOffice);
 
   std::vector<Title> open;
-  soci::rowset<soci::row> rows = (session.prepare <<
-      "select cr.NOSSONUMERO, cast((cr.VALORCR - coalesce((select sum(r.VALORRCTOCR + r.DESCONTORCTOCR) "
-      "from CONTARECEBIDA r where r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0)) "
-      "* 100 as bigint), cr.DATAVCTOCR from CONTARECEBER cr "
-      "where cr.CODIGOESCRIT = " + office + " and cr.CODIGOCAIXACONTA = " + account +
-      " and cr.STATUSCR <> 3 and cr.NOSSONUMERO is not null order by cr.NOSSONUMERO");
+  soci::rowset<soci::row> rows =
+      (session.prepare
+       << "select cr.NOSSONUMERO, cast((cr.VALORCR - coalesce((select sum(r.VALORRCTOCR + r.DESCONTORCTOCR) "
+          "from CONTARECEBIDA r where r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0)) "
+          "* 100 as bigint), cr.DATAVCTOCR from CONTARECEBER cr "
+          "where cr.CODIGOESCRIT = " +
+              office + " and cr.CODIGOCAIXACONTA = " + account +
+              " and cr.STATUSCR <> 3 and cr.NOSSONUMERO is not null order by cr.NOSSONUMERO");
   for (const soci::row &r : rows)
     open.push_back({r.get<int>(0), r.get<long long>(1), DayOf(r.get<std::tm>(2))});
 
@@ -83,16 +84,16 @@ std::string ReturnFileText(soci::session &session, const Options &options) {
     const Cents tariff = 150 + static_cast<Cents>(i % 5) * 50;
     std::string line;
     // Late when due before December, and every third one due in it a week after.
-    int date = t.due < december ? NextBusinessDay(december + static_cast<int>(i % 20))
+    int date = t.due < december                                 ? NextBusinessDay(december + static_cast<int>(i % 20))
                : t.due <= end && i % 3 == 1 && t.due + 7 <= end ? t.due + 7
-                                                                   : t.due;
+                                                                : t.due;
     if (date > end) {
       date = std::min(end, NextBusinessDay(DayNumber(year, 12, 10) + static_cast<int>(i % 15)));
       const Cents discount = Percent(t.open, 0.02);
       line = Line(t.number, date, t.open - discount, 0, 0, discount, tariff);
     } else if (date > t.due) {
-      line = Line(t.number, date, t.open, Percent(t.open, 0.01 * (date - t.due) / 30.0), Percent(t.open, 0.02), 0,
-                  tariff);
+      line =
+          Line(t.number, date, t.open, Percent(t.open, 0.01 * (date - t.due) / 30.0), Percent(t.open, 0.02), 0, tariff);
     } else {
       line = Line(t.number, date, t.open, 0, 0, 0, tariff);
     }

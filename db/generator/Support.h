@@ -28,7 +28,8 @@ public:
     const std::uint64_t span = static_cast<std::uint64_t>(hi - lo) + 1;
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t x;
-    do x = next();
+    do
+      x = next();
     while (x >= limit);
     return lo + static_cast<long>(x % span);
   }
@@ -77,7 +78,8 @@ inline int DaysInMonth(int y, int m) {
 inline int Weekday(int days) { return ((days % 7) + 7 + 4) % 7; }
 
 inline int NextBusinessDay(int days) {
-  while (Weekday(days) == 0 || Weekday(days) == 6) ++days;
+  while (Weekday(days) == 0 || Weekday(days) == 6)
+    ++days;
   return days;
 }
 
@@ -99,7 +101,8 @@ inline Cents Percent(Cents base, double rate) {
 inline std::string WithCheckDigits(std::string digits, const int *weights1, const int *weights2) {
   for (const int *weights : {weights1, weights2}) {
     int sum = 0;
-    for (size_t i = 0; i < digits.size(); ++i) sum += (digits[i] - '0') * weights[i];
+    for (size_t i = 0; i < digits.size(); ++i)
+      sum += (digits[i] - '0') * weights[i];
     const int rest = sum % 11;
     digits += static_cast<char>('0' + (rest < 2 ? 0 : 11 - rest));
   }

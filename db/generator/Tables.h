@@ -6,33 +6,24 @@
 namespace nrw::demo {
 
 struct Town {
-  int code;        // the suite's own municipality code
-  int ibge;        // national code
+  int code; // the suite's own municipality code
+  int ibge; // national code
   const char *name;
   const char *uf;
   const char *ddd;
-  int cepPrefix;   // first five digits of the town's postal codes
+  int cepPrefix; // first five digits of the town's postal codes
 };
 
 inline constexpr std::array kTowns = {
-    Town{1, 3550308, "São Paulo", "SP", "11", 1310},
-    Town{2, 3509502, "Campinas", "SP", "19", 1301},
-    Town{3, 3548500, "Santos", "SP", "13", 1101},
-    Town{4, 3543402, "Ribeirão Preto", "SP", "16", 1401},
-    Town{5, 3304557, "Rio de Janeiro", "RJ", "21", 2004},
-    Town{6, 3303302, "Niterói", "RJ", "21", 2402},
-    Town{7, 3106200, "Belo Horizonte", "MG", "31", 3011},
-    Town{8, 3170206, "Uberlândia", "MG", "34", 3840},
-    Town{9, 4106902, "Curitiba", "PR", "41", 8001},
-    Town{10, 4113700, "Londrina", "PR", "43", 8601},
-    Town{11, 4314902, "Porto Alegre", "RS", "51", 9001},
-    Town{12, 4305108, "Caxias do Sul", "RS", "54", 9501},
-    Town{13, 4205407, "Florianópolis", "SC", "48", 8801},
-    Town{14, 4209102, "Joinville", "SC", "47", 8920},
-    Town{15, 2927408, "Salvador", "BA", "71", 4002},
-    Town{16, 2611606, "Recife", "PE", "81", 5001},
-    Town{17, 2304400, "Fortaleza", "CE", "85", 6003},
-    Town{18, 5208707, "Goiânia", "GO", "62", 7400},
+    Town{1, 3550308, "São Paulo", "SP", "11", 1310},      Town{2, 3509502, "Campinas", "SP", "19", 1301},
+    Town{3, 3548500, "Santos", "SP", "13", 1101},         Town{4, 3543402, "Ribeirão Preto", "SP", "16", 1401},
+    Town{5, 3304557, "Rio de Janeiro", "RJ", "21", 2004}, Town{6, 3303302, "Niterói", "RJ", "21", 2402},
+    Town{7, 3106200, "Belo Horizonte", "MG", "31", 3011}, Town{8, 3170206, "Uberlândia", "MG", "34", 3840},
+    Town{9, 4106902, "Curitiba", "PR", "41", 8001},       Town{10, 4113700, "Londrina", "PR", "43", 8601},
+    Town{11, 4314902, "Porto Alegre", "RS", "51", 9001},  Town{12, 4305108, "Caxias do Sul", "RS", "54", 9501},
+    Town{13, 4205407, "Florianópolis", "SC", "48", 8801}, Town{14, 4209102, "Joinville", "SC", "47", 8920},
+    Town{15, 2927408, "Salvador", "BA", "71", 4002},      Town{16, 2611606, "Recife", "PE", "81", 5001},
+    Town{17, 2304400, "Fortaleza", "CE", "85", 6003},     Town{18, 5208707, "Goiânia", "GO", "62", 7400},
 };
 
 struct StreetType {
@@ -46,54 +37,89 @@ inline constexpr std::array kStreetTypes = {
 };
 
 inline constexpr std::array kStreetNames = {
-    "XV de Novembro",      "Sete de Setembro",   "Marechal Deodoro",   "Tiradentes",
-    "Dom Pedro II",        "das Palmeiras",      "das Flores",         "Barão do Rio Branco",
-    "Getúlio Vargas",      "Santos Dumont",      "Rui Barbosa",        "José Bonifácio",
-    "Padre Anchieta",      "Duque de Caxias",    "Visconde de Mauá",   "Presidente Vargas",
-    "São João",            "Brasil",             "Paulista",           "Afonso Pena",
-    "Castro Alves",        "Machado de Assis",   "Monteiro Lobato",    "Cândido Portinari",
-    "Anita Garibaldi",     "Princesa Isabel",    "Voluntários da Pátria", "Bento Gonçalves",
+    "XV de Novembro",
+    "Sete de Setembro",
+    "Marechal Deodoro",
+    "Tiradentes",
+    "Dom Pedro II",
+    "das Palmeiras",
+    "das Flores",
+    "Barão do Rio Branco",
+    "Getúlio Vargas",
+    "Santos Dumont",
+    "Rui Barbosa",
+    "José Bonifácio",
+    "Padre Anchieta",
+    "Duque de Caxias",
+    "Visconde de Mauá",
+    "Presidente Vargas",
+    "São João",
+    "Brasil",
+    "Paulista",
+    "Afonso Pena",
+    "Castro Alves",
+    "Machado de Assis",
+    "Monteiro Lobato",
+    "Cândido Portinari",
+    "Anita Garibaldi",
+    "Princesa Isabel",
+    "Voluntários da Pátria",
+    "Bento Gonçalves",
 };
 
 inline constexpr std::array kNeighbourhoods = {
-    "Centro",       "Jardim América", "Vila Nova",    "Boa Vista",     "Santa Cecília",
-    "Bela Vista",   "Cidade Alta",    "Vila Mariana", "Jardim Europa", "Industrial",
-    "São Cristóvão", "Alto da Glória", "Parque das Nações", "Liberdade", "Moinhos de Vento",
+    "Centro",        "Jardim América", "Vila Nova",         "Boa Vista",     "Santa Cecília",
+    "Bela Vista",    "Cidade Alta",    "Vila Mariana",      "Jardim Europa", "Industrial",
+    "São Cristóvão", "Alto da Glória", "Parque das Nações", "Liberdade",     "Moinhos de Vento",
 };
 
-inline constexpr std::array kComplements = {"", "", "", "Sala 12", "Sala 305", "Loja 2",
-                                            "Conjunto 41", "Fundos", "Galpão 3", "Apto 82"};
+inline constexpr std::array kComplements = {
+    "", "", "", "Sala 12", "Sala 305", "Loja 2", "Conjunto 41", "Fundos", "Galpão 3", "Apto 82"};
 
 inline constexpr std::array kFirstNames = {
-    "Ana",     "Maria",   "José",    "João",     "Antônio", "Francisco", "Carlos",  "Paulo",
-    "Pedro",   "Lucas",   "Luiz",    "Marcos",   "Luís",    "Gabriel",   "Rafael",  "Daniel",
-    "Márcia",  "Juliana", "Fernanda", "Patrícia", "Aline",  "Sandra",    "Camila",  "Beatriz",
-    "Letícia", "Renata",  "Cláudia", "Helena",   "Sérgio",  "Fábio",     "Vinícius", "Thiago",
+    "Ana",     "Maria",   "José",     "João",     "Antônio", "Francisco", "Carlos",   "Paulo",
+    "Pedro",   "Lucas",   "Luiz",     "Marcos",   "Luís",    "Gabriel",   "Rafael",   "Daniel",
+    "Márcia",  "Juliana", "Fernanda", "Patrícia", "Aline",   "Sandra",    "Camila",   "Beatriz",
+    "Letícia", "Renata",  "Cláudia",  "Helena",   "Sérgio",  "Fábio",     "Vinícius", "Thiago",
 };
 
 inline constexpr std::array kSurnames = {
-    "Silva",   "Santos",  "Oliveira", "Souza",    "Rodrigues", "Ferreira", "Alves",   "Pereira",
-    "Lima",    "Gomes",   "Costa",    "Ribeiro",  "Martins",   "Carvalho", "Almeida", "Lopes",
-    "Soares",  "Fernandes", "Vieira", "Barbosa",  "Rocha",     "Dias",     "Nascimento", "Andrade",
-    "Moreira", "Nunes",   "Marques",  "Machado",  "Mendes",    "Freitas",  "Cardoso", "Teixeira",
+    "Silva",   "Santos",    "Oliveira", "Souza",   "Rodrigues", "Ferreira", "Alves",      "Pereira",
+    "Lima",    "Gomes",     "Costa",    "Ribeiro", "Martins",   "Carvalho", "Almeida",    "Lopes",
+    "Soares",  "Fernandes", "Vieira",   "Barbosa", "Rocha",     "Dias",     "Nascimento", "Andrade",
+    "Moreira", "Nunes",     "Marques",  "Machado", "Mendes",    "Freitas",  "Cardoso",    "Teixeira",
 };
 
 // Trade words for company names: "<trade> <surname> Ltda", "<surname> & <surname> <trade>".
 inline constexpr std::array kTrades = {
-    "Padaria",            "Mercado",           "Auto Peças",        "Farmácia",
-    "Construtora",        "Transportes",       "Comércio de Tecidos", "Restaurante",
-    "Distribuidora",      "Metalúrgica",       "Papelaria",         "Clínica Odontológica",
-    "Imobiliária",        "Materiais de Construção", "Oficina Mecânica", "Informática",
-    "Confecções",         "Laboratório",       "Pet Shop",          "Escola de Idiomas",
+    "Padaria",
+    "Mercado",
+    "Auto Peças",
+    "Farmácia",
+    "Construtora",
+    "Transportes",
+    "Comércio de Tecidos",
+    "Restaurante",
+    "Distribuidora",
+    "Metalúrgica",
+    "Papelaria",
+    "Clínica Odontológica",
+    "Imobiliária",
+    "Materiais de Construção",
+    "Oficina Mecânica",
+    "Informática",
+    "Confecções",
+    "Laboratório",
+    "Pet Shop",
+    "Escola de Idiomas",
 };
 
-inline constexpr std::array kCompanySuffixes = {"Ltda", "Ltda", "Ltda", "ME", "EIRELI", "S/A",
-                                                "Ltda - EPP"};
+inline constexpr std::array kCompanySuffixes = {"Ltda", "Ltda", "Ltda", "ME", "EIRELI", "S/A", "Ltda - EPP"};
 
 struct Office {
-  int code;        // office = person = company code
+  int code; // office = person = company code
   const char *name;
-  int town;        // index into kTowns
+  int town; // index into kTowns
   const char *email;
   const char *site;
 };
@@ -101,8 +127,7 @@ struct Office {
 inline constexpr std::array kOffices = {
     Office{1, "Escritório Contábil Horizonte Ltda", 0, "contato@horizontecontabil.com.br",
            "www.horizontecontabil.com.br"},
-    Office{2, "Organização Contábil Serra Azul S/S", 6, "atendimento@serraazul.cnt.br",
-           "www.serraazul.cnt.br"},
+    Office{2, "Organização Contábil Serra Azul S/S", 6, "atendimento@serraazul.cnt.br", "www.serraazul.cnt.br"},
     Office{3, "Ribeiro & Associados Contadores", 8, "financeiro@ribeiroassociados.com.br",
            "www.ribeiroassociados.com.br"},
 };
@@ -111,14 +136,18 @@ struct Account {
   int code;
   int office;
   const char *description;
-  int bank;   // 0: cash, no bank
+  int bank; // 0: cash, no bank
 };
 
 inline constexpr std::array kAccounts = {
-    Account{1, 1, "Caixa Geral", 0},           Account{2, 1, "Banco do Brasil - 1234-5", 1},
-    Account{3, 1, "Itaú - 0456-7", 341},       Account{4, 2, "Caixa Geral", 0},
-    Account{5, 2, "Bradesco - 2233-1", 237},   Account{6, 2, "Sicoob - 3001-9", 756},
-    Account{7, 3, "Caixa Geral", 0},           Account{8, 3, "Santander - 0789-2", 33},
+    Account{1, 1, "Caixa Geral", 0},
+    Account{2, 1, "Banco do Brasil - 1234-5", 1},
+    Account{3, 1, "Itaú - 0456-7", 341},
+    Account{4, 2, "Caixa Geral", 0},
+    Account{5, 2, "Bradesco - 2233-1", 237},
+    Account{6, 2, "Sicoob - 3001-9", 756},
+    Account{7, 3, "Caixa Geral", 0},
+    Account{8, 3, "Santander - 0789-2", 33},
     Account{9, 3, "Caixa Econômica - 1601-0", 104},
 };
 
@@ -128,7 +157,7 @@ struct Service {
   int code;
   const char *description;
   int type;
-  int plan;        // chart-of-accounts code
+  int plan; // chart-of-accounts code
 };
 
 inline constexpr std::array kServices = {
@@ -146,16 +175,15 @@ inline constexpr std::array kServices = {
     Service{12, "Troco do mês anterior", -2, 3402},
 };
 
-inline constexpr int kServiceFees = 1, kServicePayroll = 2, kServiceTax = 3,
-                     kServiceContract = 4, kServiceIrpf = 5, kServiceHours = 6,
-                     kServiceFeesRefund = 7, kServiceNotaryRefund = 8, kServiceDiscount = 9,
+inline constexpr int kServiceFees = 1, kServicePayroll = 2, kServiceTax = 3, kServiceContract = 4, kServiceIrpf = 5,
+                     kServiceHours = 6, kServiceFeesRefund = 7, kServiceNotaryRefund = 8, kServiceDiscount = 9,
                      kServiceBonus = 10, kServiceCredit = 11;
 
 struct FederalService {
   int id;
   int code;
   const char *description;
-  int type;        // 0: federal list
+  int type; // 0: federal list
 };
 
 inline constexpr std::array kFederalServices = {
@@ -190,19 +218,21 @@ struct Obligation {
   int tax;
   int variation;
   int everyMonths;
-  double rate;     // of the company's monthly turnover
+  double rate; // of the company's monthly turnover
 };
 
 inline constexpr std::array kObligations = {
-    Obligation{8109, 2, 1, 0.0065}, Obligation{2172, 1, 1, 0.03},
-    Obligation{2089, 1, 3, 0.048},  Obligation{2372, 1, 3, 0.0288},
+    Obligation{8109, 2, 1, 0.0065},
+    Obligation{2172, 1, 1, 0.03},
+    Obligation{2089, 1, 3, 0.048},
+    Obligation{2372, 1, 3, 0.0288},
 };
 
 struct Currency {
   int code;
   const char *name;
   int decimals;
-  int quoteType;   // 2 monthly, 7 yearly, other daily
+  int quoteType; // 2 monthly, 7 yearly, other daily
 };
 
 inline constexpr std::array kCurrencies = {
@@ -214,7 +244,7 @@ inline constexpr std::array kCurrencies = {
 struct PayableAccount {
   int code;
   const char *description;
-  long cents;      // typical monthly amount
+  long cents; // typical monthly amount
 };
 
 inline constexpr std::array kPayableAccounts = {
@@ -226,9 +256,8 @@ inline constexpr std::array kPayableAccounts = {
 };
 
 inline constexpr std::array kSuppliers = {
-    "Imobiliária Central Ltda",     "Companhia Energética Estadual",
-    "Conecta Telecom S/A",          "Papelaria Rápida Ltda",
-    "Limpeza Total Serviços Ltda",
+    "Imobiliária Central Ltda", "Companhia Energética Estadual", "Conecta Telecom S/A",
+    "Papelaria Rápida Ltda",    "Limpeza Total Serviços Ltda",
 };
 
 inline constexpr std::array kAccountants = {"Marcos Vinícius Teixeira", "Helena Souza Andrade"};

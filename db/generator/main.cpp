@@ -19,19 +19,19 @@
 namespace {
 
 int Usage(const char *message) {
-  if (message) std::fprintf(stderr, "nrw-demo-db: %s\n", message);
+  if (message)
+    std::fprintf(stderr, "nrw-demo-db: %s\n", message);
   std::fprintf(stderr, "usage: nrw-demo-db --out FILE [--scale N] [--seed S] [--schema FILE]\n");
   return 2;
 }
 
-const char *const kHelp =
-    "Writes the demo office into a new database file FILE, and beside it the bank return\n"
-    "file FILE.retorno.txt. The same arguments always give the same rows.\n"
-    "\n"
-    "  --out FILE      the database file to make (it must not exist)\n"
-    "  --scale N       the office's size, 1 to 1000 (1: the demo; 10, 100: larger offices)\n"
-    "  --seed S        another set of rows of the same size\n"
-    "  --schema FILE   the schema script (the source tree's db/schema.sql by default)\n";
+const char *const kHelp = "Writes the demo office into a new database file FILE, and beside it the bank return\n"
+                          "file FILE.retorno.txt. The same arguments always give the same rows.\n"
+                          "\n"
+                          "  --out FILE      the database file to make (it must not exist)\n"
+                          "  --scale N       the office's size, 1 to 1000 (1: the demo; 10, 100: larger offices)\n"
+                          "  --seed S        another set of rows of the same size\n"
+                          "  --schema FILE   the schema script (the source tree's db/schema.sql by default)\n";
 
 bool ParseNumber(const char *text, unsigned long long max, unsigned long long &out) {
   char *end = nullptr;
@@ -51,7 +51,8 @@ int main(int argc, char **argv) {
       std::printf("usage: nrw-demo-db --out FILE [--scale N] [--seed S] [--schema FILE]\n\n%s", kHelp);
       return 0;
     }
-    if (i + 1 >= argc) return Usage(("missing value after " + arg).c_str());
+    if (i + 1 >= argc)
+      return Usage(("missing value after " + arg).c_str());
     const char *value = argv[++i];
     unsigned long long n = 0;
     if (arg == "--out") {
@@ -59,16 +60,19 @@ int main(int argc, char **argv) {
     } else if (arg == "--schema") {
       schema = value;
     } else if (arg == "--scale") {
-      if (!ParseNumber(value, 1000, n) || n < 1) return Usage("--scale takes a number from 1 to 1000");
+      if (!ParseNumber(value, 1000, n) || n < 1)
+        return Usage("--scale takes a number from 1 to 1000");
       options.scale = static_cast<int>(n);
     } else if (arg == "--seed") {
-      if (!ParseNumber(value, UINT64_MAX, n)) return Usage("--seed takes a non-negative number");
+      if (!ParseNumber(value, UINT64_MAX, n))
+        return Usage("--seed takes a non-negative number");
       options.seed = n;
     } else {
       return Usage(("unknown option " + arg).c_str());
     }
   }
-  if (out.empty()) return Usage("--out is required");
+  if (out.empty())
+    return Usage("--out is required");
 
   namespace fs = std::filesystem;
   const auto started = std::chrono::steady_clock::now();
@@ -93,15 +97,16 @@ int main(int argc, char **argv) {
     {
       std::ofstream f(returnBuilding, std::ios::binary | std::ios::trunc);
       f << returnFile;
-      if (!f.flush()) throw std::runtime_error("cannot write " + returnBuilding);
+      if (!f.flush())
+        throw std::runtime_error("cannot write " + returnBuilding);
     }
     fs::rename(building, out);
     fs::rename(returnBuilding, returnPath);
 
     long total = 0;
-    for (const auto &[table, n] : counts) total += n;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (const auto &[table, n] : counts)
+      total += n;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     auto count = [&](const char *table) {
       auto it = counts.find(table);
       return it == counts.end() ? 0L : it->second;
@@ -109,10 +114,9 @@ int main(int argc, char **argv) {
     std::printf("%s: scale %d, seed %llu: %ld offices, %ld clients, %ld invoices, %ld items, "
                 "%ld receivables, %ld receipts, %ld settlements, %ld tax obligations, "
                 "%ld rows in %zu tables, %.1f s\n",
-                out.c_str(), options.scale, static_cast<unsigned long long>(options.seed),
-                count("ESCRITORIO"), count("CLIENTE"), count("SERVICONOTA"),
-                count("SERVICONOTAITEM"), count("CONTARECEBER"), count("CONTARECEBIDA"),
-                count("ZOLACERTO"), count("IMPOSTOCONTROLE"), total, counts.size(), seconds);
+                out.c_str(), options.scale, static_cast<unsigned long long>(options.seed), count("ESCRITORIO"),
+                count("CLIENTE"), count("SERVICONOTA"), count("SERVICONOTAITEM"), count("CONTARECEBER"),
+                count("CONTARECEBIDA"), count("ZOLACERTO"), count("IMPOSTOCONTROLE"), total, counts.size(), seconds);
     return 0;
   } catch (const std::exception &e) {
     std::error_code ec;

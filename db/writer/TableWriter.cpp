@@ -17,34 +17,48 @@ namespace {
 
 // Firebird's RDB$FIELD_TYPE codes.
 enum FbType : int {
-  fbSmallint = 7, fbInteger = 8, fbFloat = 10, fbDate = 12, fbTime = 13, fbChar = 14,
-  fbBigint = 16, fbDouble = 27, fbTimestamp = 35, fbVarchar = 37, fbBlob = 261
+  fbSmallint = 7,
+  fbInteger = 8,
+  fbFloat = 10,
+  fbDate = 12,
+  fbTime = 13,
+  fbChar = 14,
+  fbBigint = 16,
+  fbDouble = 27,
+  fbTimestamp = 35,
+  fbVarchar = 37,
+  fbBlob = 261
 };
 
 enum class SlotKind { Int, Decimal, Float, Date, Timestamp, Text, Blob };
 
 std::string Upper(std::string s) {
-  for (auto &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto &c : s)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
 std::string Trim(const std::string &s) {
   size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+    ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+    --e;
   return s.substr(b, e - b);
 }
 
 bool ParseInt(const std::string &text, long long &out) {
   std::string t = Trim(text);
-  if (t.empty()) return false;
+  if (t.empty())
+    return false;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
   return ec == std::errc() && p == t.data() + t.size();
 }
 
 bool ParseDouble(const std::string &text, double &out) {
   std::string t = Trim(text);
-  if (t.empty()) return false;
+  if (t.empty())
+    return false;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
   return ec == std::errc() && p == t.data() + t.size();
 }
@@ -52,7 +66,8 @@ bool ParseDouble(const std::string &text, double &out) {
 // "YYYY-MM-DD" or, when timeAllowed, with a time (rtl/IsoDate.h).
 bool ParseDate(const std::string &text, bool timeAllowed, std::tm &out) {
   IsoDateTime v;
-  if (!ParseIsoDate(text, timeAllowed, v)) return false;
+  if (!ParseIsoDate(text, timeAllowed, v))
+    return false;
   out = std::tm{};
   out.tm_year = v.year - 1900;
   out.tm_mon = v.month - 1;
@@ -88,14 +103,17 @@ double RoundHalfAway(double value, int decimals) {
 
 std::string DbValue::describe() const {
   switch (kind_) {
-  case Kind::Null: return "null";
-  case Kind::Int: return std::to_string(int_);
+  case Kind::Null:
+    return "null";
+  case Kind::Int:
+    return std::to_string(int_);
   case Kind::Float: {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", float_);
     return buf;
   }
-  case Kind::Text: return "'" + text_ + "'";
+  case Kind::Text:
+    return "'" + text_ + "'";
   }
   return "";
 }
@@ -112,8 +130,7 @@ struct TableWriter::Impl {
   Impl(soci::session &s, std::string t) : session(s), table(std::move(t)) {}
 
   [[noreturn]] void fail(const Column &c, const DbValue &v, const char *why) const {
-    throw EDatabaseError("Cannot store " + v.describe() + " in " + table + "." + c.name + ": " +
-                         why);
+    throw EDatabaseError("Cannot store " + v.describe() + " in " + table + "." + c.name + ": " + why);
   }
 
   void loadColumns(const std::string &columnList) {
@@ -121,9 +138,11 @@ struct TableWriter::Impl {
     size_t start = 0;
     while (start <= columnList.size()) {
       size_t comma = columnList.find(',', start);
-      if (comma == std::string::npos) comma = columnList.size();
+      if (comma == std::string::npos)
+        comma = columnList.size();
       std::string name = Upper(Trim(columnList.substr(start, comma - start)));
-      if (name.empty()) throw EDatabaseError("Empty column name in the list for " + table);
+      if (name.empty())
+        throw EDatabaseError("Empty column name in the list for " + table);
       names.push_back(name);
       start = comma + 1;
     }
@@ -136,14 +155,14 @@ struct TableWriter::Impl {
                                                "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
                                                "where rf.RDB$RELATION_NAME = :t and "
                                                "rf.RDB$FIELD_NAME = :f",
-                            soci::use(relation), soci::use(field), soci::into(type),
-                            soci::into(scale, scaleInd));
+                            soci::use(relation), soci::use(field), soci::into(type), soci::into(scale, scaleInd));
       st.execute(true);
       if (!st.got_data())
         throw EDatabaseError("Unknown column " + table + "." + name);
       Column c;
       c.name = name;
-      if (scaleInd == soci::i_null) scale = 0;
+      if (scaleInd == soci::i_null)
+        scale = 0;
       switch (type) {
       case fbSmallint:
       case fbInteger:
@@ -152,16 +171,25 @@ struct TableWriter::Impl {
         c.scale = -scale;
         break;
       case fbFloat:
-      case fbDouble: c.kind = SlotKind::Float; break;
-      case fbDate: c.kind = SlotKind::Date; break;
-      case fbTimestamp: c.kind = SlotKind::Timestamp; break;
+      case fbDouble:
+        c.kind = SlotKind::Float;
+        break;
+      case fbDate:
+        c.kind = SlotKind::Date;
+        break;
+      case fbTimestamp:
+        c.kind = SlotKind::Timestamp;
+        break;
       case fbChar:
-      case fbVarchar: c.kind = SlotKind::Text; break;
+      case fbVarchar:
+        c.kind = SlotKind::Text;
+        break;
       case fbBlob:
         c.kind = SlotKind::Blob;
         hasBlob = true;
         break;
-      default: throw EDatabaseError("Unsupported column type of " + table + "." + name);
+      default:
+        throw EDatabaseError("Unsupported column type of " + table + "." + name);
       }
       columns.push_back(c);
     }
@@ -185,7 +213,8 @@ struct TableWriter::Impl {
     }
     switch (c.kind) {
     case SlotKind::Int:
-      if (v.kind() == DbValue::Kind::Int) slot.i = v.asInt();
+      if (v.kind() == DbValue::Kind::Int)
+        slot.i = v.asInt();
       else if (v.kind() == DbValue::Kind::Float && std::trunc(v.asFloat()) == v.asFloat())
         slot.i = static_cast<long long>(v.asFloat());
       else if (v.kind() != DbValue::Kind::Text || !ParseInt(v.asText(), slot.i))
@@ -194,26 +223,33 @@ struct TableWriter::Impl {
     case SlotKind::Decimal:
     case SlotKind::Float: {
       double d = 0;
-      if (v.kind() == DbValue::Kind::Int) d = static_cast<double>(v.asInt());
-      else if (v.kind() == DbValue::Kind::Float) d = v.asFloat();
-      else if (!ParseDouble(v.asText(), d)) fail(c, v, "not a number");
-      if (!std::isfinite(d)) fail(c, v, "not a finite number");
+      if (v.kind() == DbValue::Kind::Int)
+        d = static_cast<double>(v.asInt());
+      else if (v.kind() == DbValue::Kind::Float)
+        d = v.asFloat();
+      else if (!ParseDouble(v.asText(), d))
+        fail(c, v, "not a number");
+      if (!std::isfinite(d))
+        fail(c, v, "not a finite number");
       slot.d = c.kind == SlotKind::Decimal ? RoundHalfAway(d, c.scale) : d;
       break;
     }
     case SlotKind::Date:
     case SlotKind::Timestamp:
-      if (v.kind() != DbValue::Kind::Text ||
-          !ParseDate(v.asText(), c.kind == SlotKind::Timestamp, slot.t))
+      if (v.kind() != DbValue::Kind::Text || !ParseDate(v.asText(), c.kind == SlotKind::Timestamp, slot.t))
         fail(c, v, "not a date (YYYY-MM-DD)");
       break;
     case SlotKind::Text:
-      if (v.kind() == DbValue::Kind::Text) slot.s = v.asText();
-      else if (v.kind() == DbValue::Kind::Int) slot.s = std::to_string(v.asInt());
-      else fail(c, v, "a number given for a text column");
+      if (v.kind() == DbValue::Kind::Text)
+        slot.s = v.asText();
+      else if (v.kind() == DbValue::Kind::Int)
+        slot.s = std::to_string(v.asInt());
+      else
+        fail(c, v, "a number given for a text column");
       break;
     case SlotKind::Blob:
-      if (v.kind() != DbValue::Kind::Text) fail(c, v, "only text fills a blob");
+      if (v.kind() != DbValue::Kind::Text)
+        fail(c, v, "only text fills a blob");
       slot.s = v.asText();
       break;
     }
@@ -224,12 +260,20 @@ struct TableWriter::Impl {
     for (size_t i = 0; i < columns.size(); ++i) {
       Slot &slot = slots[i];
       switch (columns[i].kind) {
-      case SlotKind::Int: statement->exchange(soci::use(slot.i, slot.ind)); break;
+      case SlotKind::Int:
+        statement->exchange(soci::use(slot.i, slot.ind));
+        break;
       case SlotKind::Decimal:
-      case SlotKind::Float: statement->exchange(soci::use(slot.d, slot.ind)); break;
+      case SlotKind::Float:
+        statement->exchange(soci::use(slot.d, slot.ind));
+        break;
       case SlotKind::Date:
-      case SlotKind::Timestamp: statement->exchange(soci::use(slot.t, slot.ind)); break;
-      case SlotKind::Text: statement->exchange(soci::use(slot.s, slot.ind)); break;
+      case SlotKind::Timestamp:
+        statement->exchange(soci::use(slot.t, slot.ind));
+        break;
+      case SlotKind::Text:
+        statement->exchange(soci::use(slot.s, slot.ind));
+        break;
       case SlotKind::Blob:
         // A blob is written anew for every row.
         slot.blob = std::make_unique<soci::blob>(session);
@@ -245,8 +289,7 @@ struct TableWriter::Impl {
   }
 };
 
-TableWriter::TableWriter(soci::session &session, const std::string &table,
-                         const std::string &columns)
+TableWriter::TableWriter(soci::session &session, const std::string &table, const std::string &columns)
     : impl_(std::make_unique<Impl>(session, Upper(Trim(table)))) {
   impl_->loadColumns(columns);
 }
@@ -256,11 +299,13 @@ TableWriter::~TableWriter() = default;
 void TableWriter::insert(const DbRow &row) {
   if (row.size() != impl_->columns.size())
     throw EDatabaseError("Row " + std::to_string(rows_ + 1) + " for " + impl_->table + " has " +
-                         std::to_string(row.size()) + " values for " +
-                         std::to_string(impl_->columns.size()) + " columns");
-  for (size_t i = 0; i < row.size(); ++i) impl_->fill(i, row[i]);
+                         std::to_string(row.size()) + " values for " + std::to_string(impl_->columns.size()) +
+                         " columns");
+  for (size_t i = 0; i < row.size(); ++i)
+    impl_->fill(i, row[i]);
   try {
-    if (impl_->hasBlob || !impl_->statement) impl_->prepare();
+    if (impl_->hasBlob || !impl_->statement)
+      impl_->prepare();
     impl_->statement->execute(true);
   } catch (const soci::soci_error &e) {
     impl_->statement.reset();

@@ -75,8 +75,7 @@ void TnDMConexao::Open(const std::string &connectionText) {
                          connectionText);
   PrepareEmbeddedEngine();
   try {
-    session_ = std::make_unique<soci::session>(soci::firebird,
-                                               FirebirdConnectString(connectionText));
+    session_ = std::make_unique<soci::session>(soci::firebird, FirebirdConnectString(connectionText));
   } catch (const soci::soci_error &e) {
     session_.reset();
     throw EDatabaseError("Cannot open database " + connectionText + ": " + e.what());
@@ -151,7 +150,7 @@ void TnDMConexao::StartTransactionRO(int) { StartExplicit(true); }
 void TnDMConexao::StartExplicit(bool readOnly) {
   FbHandle *db = DatabaseHandle();
   if (inTransaction_)
-    return; // nested start: the open transaction goes on
+    return;        // nested start: the open transaction goes on
   EndReader(true); // queries from now on run in the explicit transaction
   ForgetLookups();
   if (!explicit_) { // else a held one goes on
@@ -357,9 +356,7 @@ std::unique_ptr<TnClientDataSet> TnDMConexao::ExecuteQuery(const std::string &sq
   return ds;
 }
 
-std::unique_ptr<TnClientDataSet> TnDMConexao::ExecuteQueryView(const std::string &sql) {
-  return ExecuteQuery(sql);
-}
+std::unique_ptr<TnClientDataSet> TnDMConexao::ExecuteQueryView(const std::string &sql) { return ExecuteQuery(sql); }
 
 } // namespace nrw
 

@@ -36,7 +36,8 @@ std::string StatusText(const ISC_STATUS *status) {
   char buffer[512];
   const ISC_STATUS *cursor = status;
   while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
-    if (!text.empty()) text += "; ";
+    if (!text.empty())
+      text += "; ";
     text += buffer;
   }
   return text;
@@ -44,7 +45,8 @@ std::string StatusText(const ISC_STATUS *status) {
 
 bool UsableFolder(const fs::path &folder) {
   std::error_code ec;
-  if (!fs::exists(folder, ec)) return access(folder.parent_path().c_str(), W_OK | X_OK) == 0;
+  if (!fs::exists(folder, ec))
+    return access(folder.parent_path().c_str(), W_OK | X_OK) == 0;
   return fs::is_directory(folder, ec) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -57,13 +59,16 @@ void AddDpbText(std::string &dpb, char tag, const std::string &value) {
 void AddDpbInt(std::string &dpb, char tag, unsigned value) {
   dpb += tag;
   dpb += static_cast<char>(4);
-  for (int i = 0; i < 4; ++i) dpb += static_cast<char>((value >> (8 * i)) & 0xff);
+  for (int i = 0; i < 4; ++i)
+    dpb += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
 std::string Trimmed(const std::string &text) {
   size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+    ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+    --e;
   return text.substr(b, e - b);
 }
 
@@ -72,12 +77,15 @@ std::string SetTermArgument(const std::string &statement) {
   std::istringstream in(statement);
   std::string set, term, arg, rest;
   in >> set >> term >> arg;
-  if (in >> rest) return "";
+  if (in >> rest)
+    return "";
   auto upper = [](std::string s) {
-    for (auto &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto &c : s)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
   };
-  if (upper(set) != "SET" || upper(term) != "TERM") return "";
+  if (upper(set) != "SET" || upper(term) != "TERM")
+    return "";
   return arg;
 }
 
@@ -102,8 +110,7 @@ void PrepareEmbeddedEngine() {
 
 std::string InstalledEngineRoot() {
   for (const char *candidate : {NRW_FIREBIRD_ROOT, "/usr/lib/x86_64-linux-gnu/firebird/3.0",
-                                "/usr/lib/aarch64-linux-gnu/firebird/3.0", "/usr/lib/firebird/3.0",
-                                "/opt/firebird"}) {
+                                "/usr/lib/aarch64-linux-gnu/firebird/3.0", "/usr/lib/firebird/3.0", "/opt/firebird"}) {
     std::error_code ec;
     if (*candidate && fs::exists(fs::path(candidate) / "plugins" / "libEngine12.so", ec))
       return candidate;
@@ -196,13 +203,16 @@ bool IsServerConnection(const std::string &connection) {
   const std::string server = connection.substr(0, colon);
   const size_t slash = server.find('/');
   const std::string host = server.substr(0, slash);
-  auto hostChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'; };
+  auto hostChar = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+  };
   if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar))
     return false;
   if (slash == std::string::npos)
     return true;
   const std::string port = server.substr(slash + 1);
-  return !port.empty() && std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  return !port.empty() &&
+         std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 std::string FirebirdConnectString(const std::string &path) {
@@ -234,8 +244,7 @@ void CreateDatabaseFile(const std::string &path) {
 
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = 0;
-  if (isc_create_database(status, 0, path.c_str(), &db, static_cast<short>(dpb.size()), dpb.data(),
-                          0)) {
+  if (isc_create_database(status, 0, path.c_str(), &db, static_cast<short>(dpb.size()), dpb.data(), 0)) {
     throw EDatabaseError("Cannot create database " + path + ": " + StatusText(status));
   }
   if (isc_detach_database(status, &db))
@@ -252,7 +261,8 @@ std::vector<std::string> SplitSqlScript(const std::string &script) {
   auto finish = [&] {
     std::string statement = Trimmed(current);
     current.clear();
-    if (statement.empty()) return;
+    if (statement.empty())
+      return;
     std::string newTerm = SetTermArgument(statement);
     if (!newTerm.empty()) {
       terminator = newTerm;
@@ -279,7 +289,8 @@ std::vector<std::string> SplitSqlScript(const std::string &script) {
       current.append(script, i, end - i);
       i = end;
     } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
-      while (i < n && script[i] != '\n') ++i;
+      while (i < n && script[i] != '\n')
+        ++i;
       current += '\n';
     } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
       size_t end = script.find("*/", i + 2);
@@ -307,15 +318,15 @@ void ApplySchema(soci::session &session, const std::string &schemaSqlText) {
         session.rollback();
       } catch (...) {
       }
-      throw EDatabaseError(std::string(e.what()) + "\nin schema statement:\n" +
-                           statement.substr(0, 300));
+      throw EDatabaseError(std::string(e.what()) + "\nin schema statement:\n" + statement.substr(0, 300));
     }
   }
 }
 
 void CreateDatabaseFromSchema(const std::string &path, const std::string &schemaFile) {
   std::ifstream in(schemaFile, std::ios::binary);
-  if (!in) throw EDatabaseError("Cannot read schema file " + schemaFile);
+  if (!in)
+    throw EDatabaseError("Cannot read schema file " + schemaFile);
   std::ostringstream text;
   text << in.rdbuf();
   CreateDatabaseFile(path);

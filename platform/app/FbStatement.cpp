@@ -10,8 +10,8 @@
 #include <type_traits>
 
 #include "rtl/DateTime.h"
-#include "rtl/IsoDate.h"
 #include "rtl/Exceptions.h"
+#include "rtl/IsoDate.h"
 
 namespace nrw {
 
@@ -180,7 +180,8 @@ template <class T> void StoreDecimal(const std::string &text, int sqlscale, void
   for (int i = 0; i < scale; ++i)
     divisor *= 10;
   // value * multiplier / divisor in 64 bits, wrapping as the multiplication does
-  const long long scaled = static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(value)) * multiplier);
+  const long long scaled =
+      static_cast<long long>(static_cast<unsigned long long>(static_cast<long long>(value)) * multiplier);
   const T stored = static_cast<T>(scaled / static_cast<long long>(divisor));
   std::memcpy(dest, &stored, sizeof stored);
 }
@@ -404,8 +405,8 @@ void FbStatement::Execute(isc_tr_handle *tr, const std::vector<Variant> &values)
   if (cursorOpen_)
     CloseCursor();
   if (static_cast<int>(values.size()) != ValueCount())
-    throw FbError("The statement takes " + std::to_string(ValueCount()) + " values; " +
-                  std::to_string(values.size()) + " were given");
+    throw FbError("The statement takes " + std::to_string(ValueCount()) + " values; " + std::to_string(values.size()) +
+                  " were given");
   for (int i = 0; i < ValueCount(); ++i)
     BindValue(i, values[static_cast<size_t>(i)]);
   tr_ = tr;

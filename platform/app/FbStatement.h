@@ -65,7 +65,7 @@ void FbStartReadOnlyTransaction(isc_db_handle *db, isc_tr_handle *tr);
 // A date as the client library's broken-down time, to the second.
 std::tm FbTmOf(TDateTime d);
 
-void FbCommit(isc_tr_handle *tr);   // no-op on a null handle
+void FbCommit(isc_tr_handle *tr); // no-op on a null handle
 // Rolls back and clears the handle (no-op on a null one); false when the
 // rollback failed, as when the attachment is gone. Never throws.
 bool FbRollback(isc_tr_handle *tr);
@@ -109,7 +109,7 @@ private:
   struct Column {
     std::string name;
     TFieldType type = ftString;
-    double tens = 1; // scaled numbers: 10^-scale
+    double tens = 1;  // scaled numbers: 10^-scale
     Variant lastText; // the text read last: repeated texts share one copy
   };
   struct XsqldaFree {

@@ -151,8 +151,7 @@ PreparedSql PrepareSql(const std::string &sql) {
       i += q;
       continue;
     }
-    if (sql[i] == ':' && i + 1 < sql.size() && IsNameStart(sql[i + 1]) &&
-        !(i > 0 && IsNameChar(sql[i - 1]))) {
+    if (sql[i] == ':' && i + 1 < sql.size() && IsNameStart(sql[i + 1]) && !(i > 0 && IsNameChar(sql[i - 1]))) {
       size_t j = i + 1;
       while (j < sql.size() && IsNameChar(sql[j]))
         ++j;
@@ -234,7 +233,7 @@ std::string PegarSqlCampoNomeCompl(const std::string &sql, const std::string &fi
     // Words of the item: expression [as] alias.
     std::vector<std::string> words = Palavras(rawItem);
     // Leading row-limit and set words of the first item.
-    while (words.size() > 1 && (SameText(words[0], "first") || SameText(words[0], "skip")) )
+    while (words.size() > 1 && (SameText(words[0], "first") || SameText(words[0], "skip")))
       words.erase(words.begin(), words.begin() + 2);
     while (!words.empty() && (SameText(words[0], "distinct") || SameText(words[0], "all")))
       words.erase(words.begin());
@@ -382,8 +381,7 @@ std::vector<ChaveOrdem> ChavesOrdem(const std::string &sql, const std::vector<TF
     return {};
   const size_t by = FindTopLevelWord(sql, "by", order + 5);
   const size_t select = FindTopLevelWord(sql, "select", 0);
-  if (by == std::string::npos || !Trim(sql.substr(order + 5, by - order - 5)).empty() ||
-      select == std::string::npos)
+  if (by == std::string::npos || !Trim(sql.substr(order + 5, by - order - 5)).empty() || select == std::string::npos)
     return {};
   for (const char *limite : {"first", "skip", "rows", "fetch"})
     if (FindTopLevelWord(sql, limite, select) != std::string::npos)
@@ -439,8 +437,7 @@ void OrdenarComoLeitor(const std::string &sql, const std::vector<TFieldDef> &col
 
 } // namespace
 
-void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values,
-                  TnDMConexao *conn) {
+void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn) {
   if (!conn)
     conn = nDMConexao();
   conn->LogStatement(sql, values);

@@ -36,9 +36,9 @@ std::string PegarSqlCampoNomeCompl(const std::string &sql, const std::string &fi
 
 // Statement preparation, exposed for tests and the command component.
 struct PreparedSql {
-  std::string sql;                 // ":name" replaced by "?"
-  std::vector<std::string> names;  // distinct names, order of first appearance (upper case)
-  std::vector<int> occurrences;    // per "?", the index into names
+  std::string sql;                // ":name" replaced by "?"
+  std::vector<std::string> names; // distinct names, order of first appearance (upper case)
+  std::vector<int> occurrences;   // per "?", the index into names
 };
 PreparedSql PrepareSql(const std::string &sql);
 std::string RewriteEscapes(const std::string &sql);

@@ -85,8 +85,7 @@ long long TnSQLDataSet::ExecSQL(bool) {
 TnDMSQLDataSet::TnDMSQLDataSet() = default;
 TnDMSQLDataSet::~TnDMSQLDataSet() = default;
 
-Variant TnDMSQLDataSet::PegarValorCampo(const std::string &from, const std::string &fields,
-                                        const std::string &where) {
+Variant TnDMSQLDataSet::PegarValorCampo(const std::string &from, const std::string &fields, const std::string &where) {
   const std::string sql = "select first 1 " + fields + " from " + from + " where " + where;
   TnDMConexao *conn = nDMConexao();
   if (const Variant *known = conn->RememberedLookup(sql))
@@ -99,8 +98,8 @@ Variant TnDMSQLDataSet::PegarValorCampo(const std::string &from, const std::stri
   return value;
 }
 
-int32_t TnDMSQLDataSet::PegarProximoCodigo(const std::string &table, const std::string &field,
-                                           const std::string &where, int start, int increment) {
+int32_t TnDMSQLDataSet::PegarProximoCodigo(const std::string &table, const std::string &field, const std::string &where,
+                                           int start, int increment) {
   std::string sql = "select max(" + field + ") from " + table;
   if (!Trim(where).empty())
     sql += " where " + where;

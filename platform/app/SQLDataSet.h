@@ -34,8 +34,8 @@ private:
 class TParams {
 public:
   int Count() const { return static_cast<int>(items_.size()); }
-  TParam &Items(int i);                              // ERangeError outside
-  TParam &ParamByName(const std::string &name);      // EDatabaseError "Parameter 'X' not found"
+  TParam &Items(int i);                         // ERangeError outside
+  TParam &ParamByName(const std::string &name); // EDatabaseError "Parameter 'X' not found"
   TParam *FindParam(const std::string &name);
   void Clear() { items_.clear(); }
   // Makes the list the statement's distinct parameter names, keeping values of kept names.
@@ -78,12 +78,11 @@ public:
 
   // select <fields> from <from> where <where>, first row: Null when no row,
   // one field -> its value, several -> a 0-based array.
-  Variant PegarValorCampo(const std::string &from, const std::string &fields,
-                          const std::string &where);
+  Variant PegarValorCampo(const std::string &from, const std::string &fields, const std::string &where);
   // max(field) over the rows of the condition, plus `increment`, at least
   // start + increment (start + increment when there are no rows).
-  int32_t PegarProximoCodigo(const std::string &table, const std::string &field,
-                             const std::string &where, int start = 0, int increment = 1);
+  int32_t PegarProximoCodigo(const std::string &table, const std::string &field, const std::string &where,
+                             int start = 0, int increment = 1);
   int PegarTipoCon();
   // The command component for statements without rows, on connection 1.
   TnSQLDataSet *SQLDataSet();

@@ -11,14 +11,13 @@ namespace nrw {
 
 namespace {
 
-const char *const kUnidades[20] = {"",       "um",     "dois",     "três",      "quatro",
-                                   "cinco",  "seis",   "sete",     "oito",      "nove",
-                                   "dez",    "onze",   "doze",     "treze",     "quatorze",
-                                   "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-const char *const kDezenas[10] = {"", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta",
-                                  "setenta", "oitenta", "noventa"};
-const char *const kCentenas[10] = {"", "cento", "duzentos", "trezentos", "quatrocentos", "quinhentos",
-                                   "seiscentos", "setecentos", "oitocentos", "novecentos"};
+const char *const kUnidades[20] = {"",         "um",     "dois",      "três",      "quatro",  "cinco",   "seis",
+                                   "sete",     "oito",   "nove",      "dez",       "onze",    "doze",    "treze",
+                                   "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
+const char *const kDezenas[10] = {"",          "",         "vinte",   "trinta",  "quarenta",
+                                  "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+const char *const kCentenas[10] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
+                                   "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
 // 1 to 999.
 std::string Grupo(int n) {
@@ -39,9 +38,9 @@ std::string Grupo(int n) {
 }
 
 struct Parte {
-  int valor;        // the group's 1 to 999
+  int valor; // the group's 1 to 999
   std::string texto;
-  bool pedeDe;      // milhão(ões) or bilhão(ões): "de" before the currency when last
+  bool pedeDe; // milhão(ões) or bilhão(ões): "de" before the currency when last
 };
 
 std::string Inteiro(int64_t inteiro, bool &terminaEmMilhao) {

@@ -31,7 +31,6 @@
 
 namespace nrw {
 
-std::string ValorPorExtenso(double valor, const std::string &singular, const std::string &plural,
-                            int modo = 0);
+std::string ValorPorExtenso(double valor, const std::string &singular, const std::string &plural, int modo = 0);
 
 } // namespace nrw

@@ -10,8 +10,8 @@ namespace {
 
 void ExigirMes(TnPeriodosAnuais periodo) {
   if (periodo != paMensal)
-    throw EConvertError("TnDeterminarPeriodosAnuais: tipo de período " +
-                        std::to_string(static_cast<int>(periodo)) + " não suportado (apenas 4, mensal)");
+    throw EConvertError("TnDeterminarPeriodosAnuais: tipo de período " + std::to_string(static_cast<int>(periodo)) +
+                        " não suportado (apenas 4, mensal)");
 }
 
 // The first day of the month `meses` months away from the month of `data`.

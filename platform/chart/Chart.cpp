@@ -24,9 +24,7 @@ TnChartSeries *TnChart::GetSeries(int index) {
   return &series_;
 }
 
-TnChartState TnChart::State() const {
-  return {legend_.TitleText(), series_.ValueFormat(), series_.Points()};
-}
+TnChartState TnChart::State() const { return {legend_.TitleText(), series_.ValueFormat(), series_.Points()}; }
 
 std::vector<std::string> TnChartState::TextLines() const {
   std::vector<std::string> out;

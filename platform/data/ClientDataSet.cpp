@@ -31,7 +31,7 @@ struct TnClientDataSet::View {
   // is the store's version; unranged, `rows` holds these rows instead.
   std::vector<Record *> base;
   size_t rangeHint = 0; // where in `base` the last range began
-  detail::KeyRuns runs;  // equal-key ranges of `base` by hashing
+  detail::KeyRuns runs; // equal-key ranges of `base` by hashing
   uint64_t baseVersion = 0;
   bool baseValid = false;
   // Row id -> position in `rows`, for bookmarks; built on demand and dropped
@@ -78,9 +78,7 @@ struct TnClientDataSet::View {
     std::vector<Variant> low, high;
   } save;
 
-  Record *Current() const {
-    return rows.empty() ? nullptr : rows[static_cast<size_t>(pos)];
-  }
+  Record *Current() const { return rows.empty() ? nullptr : rows[static_cast<size_t>(pos)]; }
 
   // Puts rows in this index's order.
   void SortRows(std::vector<Record *> &rows) const;
@@ -114,12 +112,8 @@ struct TnClientDataSet::View {
     return detail::ComparePrefix(r, keys, values);
   }
 
-  bool InRange(const Record *r) const {
-    return !ranged || (ComparePrefix(r, low) >= 0 && ComparePrefix(r, high) <= 0);
-  }
-  bool Visible(const Record *r) const {
-    return (!filter || filter->Matches(r->cells())) && InRange(r);
-  }
+  bool InRange(const Record *r) const { return !ranged || (ComparePrefix(r, low) >= 0 && ComparePrefix(r, high) <= 0); }
+  bool Visible(const Record *r) const { return (!filter || filter->Matches(r->cells())) && InRange(r); }
   bool Passes(std::span<const Variant> cells) const { return !filter || filter->Matches(cells); }
   // An edit from `a` to `b` leaves the row's keys (types and values) and its
   // place under the filter as they were.
@@ -174,7 +168,8 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
       lo += static_cast<std::ptrdiff_t>(step);
       step *= 2;
     }
-    return std::partition_point(lo, lo + static_cast<std::ptrdiff_t>(std::min(step, static_cast<size_t>(last - lo))), p);
+    return std::partition_point(lo, lo + static_cast<std::ptrdiff_t>(std::min(step, static_cast<size_t>(last - lo))),
+                                p);
   }
   It hi = hint; // the point lies at or before the hint
   while (static_cast<size_t>(hi - first) > step && !p(*(hi - static_cast<std::ptrdiff_t>(step)))) {
@@ -449,7 +444,7 @@ void TnClientDataSet::RebuildView() const {
   // record may be gone, so it is never read here.
   const Record *cur = static_cast<size_t>(v.pos) < v.rows.size() ? v.rows[static_cast<size_t>(v.pos)] : nullptr;
   const bool curAlive = store_ && v.version == store_->version;
-  bool sorted = false; // `rows` is the base in index order and `cur` is alive
+  bool sorted = false;     // `rows` is the base in index order and `cur` is alive
   size_t guess = SIZE_MAX; // where `cur` likely stands in the new `rows`
   if (store_) {
     const bool baseCurrent = v.baseValid && v.baseVersion == store_->version;
@@ -501,8 +496,8 @@ void TnClientDataSet::RebuildView() const {
                       ? v.base.begin() + static_cast<std::ptrdiff_t>(at)
                       : GallopPartition(v.base.begin(), v.base.end(), hint,
                                         [&v](const Record *r) { return v.ComparePrefix(r, v.low) < 0; });
-        auto hi = GallopPartition(lo, v.base.end(), lo,
-                                  [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
+        auto hi =
+            GallopPartition(lo, v.base.end(), lo, [&v](const Record *r) { return v.ComparePrefix(r, v.high) <= 0; });
         v.rangeHint = static_cast<size_t>(lo - v.base.begin());
         v.rows.assign(lo, hi);
       }
@@ -921,8 +916,8 @@ bool TnClientDataSet::FindKey(const std::vector<Variant> &key) {
   SyncView();
   const std::vector<Variant> kv = KeyValues(key);
   View &v = *view_;
-  auto it = std::partition_point(v.rows.begin(), v.rows.end(),
-                                 [&](const Record *r) { return v.ComparePrefix(r, kv) < 0; });
+  auto it =
+      std::partition_point(v.rows.begin(), v.rows.end(), [&](const Record *r) { return v.ComparePrefix(r, kv) < 0; });
   if (it == v.rows.end() || v.ComparePrefix(*it, kv) != 0)
     return false;
   v.pos = static_cast<int>(it - v.rows.begin());

@@ -40,8 +40,8 @@ public:
   // Structure
   TFieldDefs &FieldDefs() { return fieldDefs_; }
   const TFieldDefs &FieldDefs() const { return fieldDefs_; }
-  void CreateDataSet();               // empty table from FieldDefs, open
-  void SetLogChanges(bool) {}         // no change log is kept
+  void CreateDataSet();       // empty table from FieldDefs, open
+  void SetLogChanges(bool) {} // no change log is kept
   void SetnLogChanges(bool) {}
 
   // Fields
@@ -74,7 +74,7 @@ public:
   void Post();
   void Cancel();
   void Delete();
-  void EmptyDataSet();   // keeps the index
+  void EmptyDataSet();    // keeps the index
   void CancelUpdates() {} // no change log: nothing pending
 
   // Index: ";"-separated field names, any case; "" = insertion order.

@@ -1,6 +1,5 @@
 #include "data/EqualityIndex.h"
 
-
 #include "data/Values.h"
 
 namespace nrw::detail {

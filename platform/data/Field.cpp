@@ -11,10 +11,8 @@
 
 namespace nrw {
 
-TField::TField(TnClientDataSet *dataSet, int index, std::string name, TFieldType type, int size,
-               bool required)
-    : dataSet_(dataSet), index_(index), name_(std::move(name)), type_(type), size_(size),
-      required_(required) {}
+TField::TField(TnClientDataSet *dataSet, int index, std::string name, TFieldType type, int size, bool required)
+    : dataSet_(dataSet), index_(index), name_(std::move(name)), type_(type), size_(size), required_(required) {}
 
 TField::~TField() = default;
 

@@ -26,8 +26,7 @@ TDateTime FieldDateTime(const Variant &v);
 
 class TField : public TObject {
 public:
-  TField(TnClientDataSet *dataSet, int index, std::string name, TFieldType type, int size,
-         bool required);
+  TField(TnClientDataSet *dataSet, int index, std::string name, TFieldType type, int size, bool required);
   ~TField() override;
 
   std::string FieldName() const { return name_; }
@@ -42,9 +41,9 @@ public:
   bool IsNull() const;
   Variant Value() const;
   std::string AsString() const;
-  int32_t AsInteger() const;   // EConvertError for a text that is no integer
+  int32_t AsInteger() const; // EConvertError for a text that is no integer
   int64_t AsLargeInt() const;
-  double AsFloat() const;      // EConvertError for a text that is no number
+  double AsFloat() const; // EConvertError for a text that is no number
   TDateTime AsDateTime() const;
   bool AsBoolean() const;
 
@@ -108,7 +107,7 @@ public:
   void Add(const std::string &name, TFieldType type, int size = 0, bool required = false);
   void Clear() { defs_.clear(); }
   int Count() const { return static_cast<int>(defs_.size()); }
-  const TFieldDef &operator[](int i) const; // ERangeError outside
+  const TFieldDef &operator[](int i) const;   // ERangeError outside
   int IndexOf(const std::string &name) const; // any case; -1 when absent
   const std::vector<TFieldDef> &Items() const { return defs_; }
 

@@ -85,12 +85,10 @@ public:
         t.kind = Tok::Op;
         t.text = "-";
         ++i_;
-      } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
-                 static_cast<unsigned char>(c) >= 0x80) {
+      } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
         t.kind = Tok::Ident;
-        while (i_ < s_.size() &&
-               (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_' || s_[i_] == '.' ||
-                static_cast<unsigned char>(s_[i_]) >= 0x80))
+        while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_' || s_[i_] == '.' ||
+                                  static_cast<unsigned char>(s_[i_]) >= 0x80))
           t.text += s_[i_++];
       } else {
         Fail(std::string("unexpected character '") + c + "'", t.pos);
@@ -100,8 +98,8 @@ public:
   }
 
   [[noreturn]] void Fail(const std::string &what, size_t pos) const {
-    throw EDatabaseError("Invalid filter expression: " + what + " at position " +
-                         std::to_string(pos + 1) + " in \"" + s_ + "\"");
+    throw EDatabaseError("Invalid filter expression: " + what + " at position " + std::to_string(pos + 1) + " in \"" +
+                         s_ + "\"");
   }
 
 private:
@@ -161,12 +159,18 @@ struct FilterExpression::Node {
         return false;
       const int c = detail::CompareValues(a, b);
       switch (op) {
-      case Cmp::Eq: return c == 0;
-      case Cmp::Ne: return c != 0;
-      case Cmp::Lt: return c < 0;
-      case Cmp::Le: return c <= 0;
-      case Cmp::Gt: return c > 0;
-      case Cmp::Ge: return c >= 0;
+      case Cmp::Eq:
+        return c == 0;
+      case Cmp::Ne:
+        return c != 0;
+      case Cmp::Lt:
+        return c < 0;
+      case Cmp::Le:
+        return c <= 0;
+      case Cmp::Gt:
+        return c > 0;
+      case Cmp::Ge:
+        return c >= 0;
       }
     }
     }
@@ -204,12 +208,18 @@ private:
   bool IsWord(const Token &t, const char *w) const { return t.kind == Tok::Ident && SameText(t.text, w); }
   static std::string Describe(const Token &t) {
     switch (t.kind) {
-    case Tok::End: return "end of text";
-    case Tok::LParen: return "(";
-    case Tok::RParen: return ")";
-    case Tok::Comma: return ",";
-    case Tok::String: return "'" + t.text + "'";
-    default: return t.text;
+    case Tok::End:
+      return "end of text";
+    case Tok::LParen:
+      return "(";
+    case Tok::RParen:
+      return ")";
+    case Tok::Comma:
+      return ",";
+    case Tok::String:
+      return "'" + t.text + "'";
+    default:
+      return t.text;
     }
   }
 
@@ -311,8 +321,12 @@ private:
       return n;
     }
     n->kind = Node::Kind::Compare;
-    n->op = op == "=" ? Cmp::Eq : op == "<>" || op == "!=" ? Cmp::Ne : op == "<" ? Cmp::Lt
-          : op == "<=" ? Cmp::Le : op == ">" ? Cmp::Gt : Cmp::Ge;
+    n->op = op == "="                  ? Cmp::Eq
+            : op == "<>" || op == "!=" ? Cmp::Ne
+            : op == "<"                ? Cmp::Lt
+            : op == "<="               ? Cmp::Le
+            : op == ">"                ? Cmp::Gt
+                                       : Cmp::Ge;
     if (a.field && !b.field)
       b.value = Typed(a.field, b.value);
     else if (b.field && !a.field)
@@ -332,8 +346,8 @@ private:
     try {
       return field->Convert(v);
     } catch (const Exception &e) {
-      throw EDatabaseError("Invalid filter expression: " + VarToStr(v) + " does not fit field '" +
-                           field->FieldName() + "' in \"" + text_ + "\"");
+      throw EDatabaseError("Invalid filter expression: " + VarToStr(v) + " does not fit field '" + field->FieldName() +
+                           "' in \"" + text_ + "\"");
     }
   }
 
@@ -375,8 +389,8 @@ private:
         o.value = Variant::Null();
         return o;
       }
-      if (SameText(t.text, "and") || SameText(t.text, "or") || SameText(t.text, "not") ||
-          SameText(t.text, "is") || SameText(t.text, "in"))
+      if (SameText(t.text, "and") || SameText(t.text, "or") || SameText(t.text, "not") || SameText(t.text, "is") ||
+          SameText(t.text, "in"))
         lexer_.Fail("value expected, found '" + t.text + "'", t.pos);
       o.field = resolve_(t.text);
       if (!o.field)
@@ -398,8 +412,8 @@ private:
 
 FilterExpression::~FilterExpression() = default;
 
-std::unique_ptr<FilterExpression>
-FilterExpression::Parse(const std::string &text, const std::function<TField *(const std::string &)> &resolve) {
+std::unique_ptr<FilterExpression> FilterExpression::Parse(const std::string &text,
+                                                          const std::function<TField *(const std::string &)> &resolve) {
   std::unique_ptr<FilterExpression> e(new FilterExpression());
   if (Trim(text).empty())
     return e; // no condition: every row passes
@@ -411,9 +425,7 @@ FilterExpression::Parse(const std::string &text, const std::function<TField *(co
   return e;
 }
 
-bool FilterExpression::Matches(std::span<const Variant> cells) const {
-  return !root_ || root_->Eval(cells);
-}
+bool FilterExpression::Matches(std::span<const Variant> cells) const { return !root_ || root_->Eval(cells); }
 
 namespace {
 void CollectEqualities(const Node *n, std::vector<FilterExpression::Equality> &out) {

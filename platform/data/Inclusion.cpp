@@ -121,8 +121,8 @@ std::vector<TnIntervaloInclusao> InclusionTerms(const std::string &text) {
   return terms;
 }
 
-std::string FilterInterval(const std::string &column, const std::string &text, TnTiposInclusao, int, bool flag,
-                           int, int) {
+std::string FilterInterval(const std::string &column, const std::string &text, TnTiposInclusao, int, bool flag, int,
+                           int) {
   std::vector<TnIntervaloInclusao> items = InclusionTerms(text);
   if (items.empty())
     return "";
@@ -135,7 +135,8 @@ std::string FilterInterval(const std::string &column, const std::string &text, T
     if (r.low == r.high)
       condition += column + " = " + std::to_string(r.low);
     else
-      condition += "(" + column + " >= " + std::to_string(r.low) + " and " + column + " <= " + std::to_string(r.high) + ")";
+      condition +=
+          "(" + column + " >= " + std::to_string(r.low) + " and " + column + " <= " + std::to_string(r.high) + ")";
   }
   return (flag ? " and (" : "(") + condition + ")";
 }

@@ -56,8 +56,8 @@ std::vector<TnIntervaloInclusao> MergeInclusion(std::vector<TnIntervaloInclusao>
 std::vector<TnIntervaloInclusao> InclusionTerms(const std::string &text);
 
 // "" for a blank text; with `flag` the condition is preceded by " and ".
-std::string FilterInterval(const std::string &column, const std::string &text, TnTiposInclusao kinds,
-                           int reserved, bool flag, int mode, int extra = 0);
+std::string FilterInterval(const std::string &column, const std::string &text, TnTiposInclusao kinds, int reserved,
+                           bool flag, int mode, int extra = 0);
 // The same without the reserved argument: (column, text, kinds, flag, mode[, extra]).
 std::string FilterInterval(const std::string &column, const std::string &text, TnTiposInclusao kinds, bool flag,
                            int mode, int extra = 0);

@@ -38,8 +38,7 @@ public:
   static size_t Combine(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
 
 private:
-  void Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
-             size_t prefix);
+  void Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store, size_t prefix);
 
   // Open addressing, linear probing; an empty slot has row kNone. Runs
   // whose keys hash alike each take a slot of their own.

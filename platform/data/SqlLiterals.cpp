@@ -47,7 +47,8 @@ std::string isoDateTime(TDateTime d, bool withTime) {
 int64_t integerOf(const Variant &value) {
   switch (value.type()) {
   case T::Int:
-  case T::Bool: return value.toInt64();
+  case T::Bool:
+    return value.toInt64();
   case T::Float:
   case T::Date: {
     double v = value.toDouble();
@@ -61,7 +62,8 @@ int64_t integerOf(const Variant &value) {
       refuse(value, "integer");
     return v;
   }
-  default: refuse(value, "integer");
+  default:
+    refuse(value, "integer");
   }
 }
 
@@ -104,13 +106,20 @@ bool validColumnName(const std::string &name) {
 std::string ValorParaSQL(const Variant &value) {
   switch (value.type()) {
   case T::Empty:
-  case T::Null: return "NULL";
-  case T::Bool: return value.toBool() ? "1" : "0";
-  case T::Int: return IntToStr(value.toInt64());
-  case T::Float: return numberLiteral(value.toDouble());
-  case T::Date: return isoDateTime(value.toDouble(), true);
-  case T::String: return QuotedStr(value.toString());
-  default: refuse(value, "scalar");
+  case T::Null:
+    return "NULL";
+  case T::Bool:
+    return value.toBool() ? "1" : "0";
+  case T::Int:
+    return IntToStr(value.toInt64());
+  case T::Float:
+    return numberLiteral(value.toDouble());
+  case T::Date:
+    return isoDateTime(value.toDouble(), true);
+  case T::String:
+    return QuotedStr(value.toString());
+  default:
+    refuse(value, "scalar");
   }
 }
 
@@ -124,16 +133,21 @@ std::string ValorParaSQL(const Variant &value, TFieldType type) {
     return QuotedStr(value.type() == T::Date ? DateTimeToStr(value.toDouble()) : value.toString());
   case ftSmallint:
   case ftInteger:
-  case ftLargeint: return IntToStr(integerOf(value));
+  case ftLargeint:
+    return IntToStr(integerOf(value));
   case ftFloat:
-  case ftBCD: return numberLiteral(floatOf(value));
-  case ftDate: return isoDateTime(DateOf(dateOf(value, false)), false);
-  case ftDateTime: return isoDateTime(dateOf(value, true), true);
+  case ftBCD:
+    return numberLiteral(floatOf(value));
+  case ftDate:
+    return isoDateTime(DateOf(dateOf(value, false)), false);
+  case ftDateTime:
+    return isoDateTime(dateOf(value, true), true);
   case ftBoolean:
     if (value.type() == T::Array)
       refuse(value, "boolean");
     return value.toBool() ? "1" : "0";
-  default: refuse(value, "literal");
+  default:
+    refuse(value, "literal");
   }
 }
 
@@ -150,13 +164,20 @@ std::string ValorParaSQLCondicao(const std::string &fieldName, const Variant &va
 std::string ValorParaFiltro(const Variant &value) {
   switch (value.type()) {
   case T::Empty:
-  case T::Null: return "NULL";
-  case T::Bool: return value.toBool() ? "1" : "0";
-  case T::Int: return IntToStr(value.toInt64());
-  case T::Float: return numberLiteral(value.toDouble());
-  case T::Date: return QuotedStr(DateTimeToStr(value.toDouble()));
-  case T::String: return QuotedStr(value.toString());
-  default: refuse(value, "scalar");
+  case T::Null:
+    return "NULL";
+  case T::Bool:
+    return value.toBool() ? "1" : "0";
+  case T::Int:
+    return IntToStr(value.toInt64());
+  case T::Float:
+    return numberLiteral(value.toDouble());
+  case T::Date:
+    return QuotedStr(DateTimeToStr(value.toDouble()));
+  case T::String:
+    return QuotedStr(value.toString());
+  default:
+    refuse(value, "scalar");
   }
 }
 

@@ -33,8 +33,7 @@ std::string ValorParaSQLCondicao(const std::string &fieldName, const Variant &va
                                  const std::string &op, bool pessoa);
 
 // Any field class with FieldName(), Value() and DataType().
-template <class Field>
-std::string ValorParaSQL(const Field &field, const std::string &op, bool pessoa) {
+template <class Field> std::string ValorParaSQL(const Field &field, const std::string &op, bool pessoa) {
   return ValorParaSQLCondicao(field.FieldName(), field.Value(), field.DataType(), op, pessoa);
 }
 

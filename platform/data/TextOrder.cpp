@@ -38,13 +38,13 @@ struct Acentuada {
   uint8_t acento;
 };
 constexpr Acentuada kAcentuadas[] = {
-    {U'À', U'a', aGrave},    {U'Á', U'a', aAgudo},       {U'Â', U'a', aCircunflexo}, {U'Ã', U'a', aTil},
-    {U'Ä', U'a', aTrema},    {U'Å', U'a', aAnel},        {U'Ç', U'c', aCedilha},     {U'È', U'e', aGrave},
-    {U'É', U'e', aAgudo},    {U'Ê', U'e', aCircunflexo}, {U'Ë', U'e', aTrema},       {U'Ì', U'i', aGrave},
-    {U'Í', U'i', aAgudo},    {U'Î', U'i', aCircunflexo}, {U'Ï', U'i', aTrema},       {U'Ð', U'd', aTraco},
-    {U'Ñ', U'n', aTil},      {U'Ò', U'o', aGrave},       {U'Ó', U'o', aAgudo},       {U'Ô', U'o', aCircunflexo},
-    {U'Õ', U'o', aTil},      {U'Ö', U'o', aTrema},       {U'Ø', U'o', aTraco},       {U'Ù', U'u', aGrave},
-    {U'Ú', U'u', aAgudo},    {U'Û', U'u', aCircunflexo}, {U'Ü', U'u', aTrema},       {U'Ý', U'y', aAgudo},
+    {U'À', U'a', aGrave},  {U'Á', U'a', aAgudo},       {U'Â', U'a', aCircunflexo}, {U'Ã', U'a', aTil},
+    {U'Ä', U'a', aTrema},  {U'Å', U'a', aAnel},        {U'Ç', U'c', aCedilha},     {U'È', U'e', aGrave},
+    {U'É', U'e', aAgudo},  {U'Ê', U'e', aCircunflexo}, {U'Ë', U'e', aTrema},       {U'Ì', U'i', aGrave},
+    {U'Í', U'i', aAgudo},  {U'Î', U'i', aCircunflexo}, {U'Ï', U'i', aTrema},       {U'Ð', U'd', aTraco},
+    {U'Ñ', U'n', aTil},    {U'Ò', U'o', aGrave},       {U'Ó', U'o', aAgudo},       {U'Ô', U'o', aCircunflexo},
+    {U'Õ', U'o', aTil},    {U'Ö', U'o', aTrema},       {U'Ø', U'o', aTraco},       {U'Ù', U'u', aGrave},
+    {U'Ú', U'u', aAgudo},  {U'Û', U'u', aCircunflexo}, {U'Ü', U'u', aTrema},       {U'Ý', U'y', aAgudo},
     {U'Þ', U'þ', aNenhum},
 };
 
@@ -56,12 +56,18 @@ struct Variante {
   uint8_t acento, caixa;
 };
 constexpr Variante kVariantes[] = {
-    {U'ÿ', U"y", aTrema, cMinuscula},       {U'\u00A0', U" ", aNenhum, cVariante},
-    {U'ª', U"a", aNenhum, cVariante},       {U'º', U"o", aNenhum, cVariante},
-    {U'¹', U"1", aNenhum, cVariante},       {U'²', U"2", aNenhum, cVariante},
-    {U'³', U"3", aNenhum, cVariante},       {U'æ', U"ae", aLigadura, cVariante},
-    {U'Æ', U"ae", aLigadura, cVarianteMaiuscula}, {U'ß', U"ss", aLigadura, cVariante},
-    {U'½', U"1\u20442", aNenhum, cVariante}, {U'¼', U"1\u20444", aNenhum, cVariante},
+    {U'ÿ', U"y", aTrema, cMinuscula},
+    {U'\u00A0', U" ", aNenhum, cVariante},
+    {U'ª', U"a", aNenhum, cVariante},
+    {U'º', U"o", aNenhum, cVariante},
+    {U'¹', U"1", aNenhum, cVariante},
+    {U'²', U"2", aNenhum, cVariante},
+    {U'³', U"3", aNenhum, cVariante},
+    {U'æ', U"ae", aLigadura, cVariante},
+    {U'Æ', U"ae", aLigadura, cVarianteMaiuscula},
+    {U'ß', U"ss", aLigadura, cVariante},
+    {U'½', U"1\u20442", aNenhum, cVariante},
+    {U'¼', U"1\u20444", aNenhum, cVariante},
     {U'¾', U"3\u20444", aNenhum, cVariante},
 };
 
@@ -160,13 +166,17 @@ int CompararNivel(std::string_view a, std::string_view b, size_t i, int nivel) {
     const bool temA = x.Proximo(p), temB = y.Proximo(q);
     if (!temA || !temB)
       return temA - temB;
-    const int c = nivel == 0 ? Sinal(p.letra, q.letra) : nivel == 1 ? Sinal(p.acento, q.acento) : Sinal(p.caixa, q.caixa);
+    const int c = nivel == 0   ? Sinal(p.letra, q.letra)
+                  : nivel == 1 ? Sinal(p.acento, q.acento)
+                               : Sinal(p.caixa, q.caixa);
     if (c != 0)
       return c;
   }
 }
 
-bool Continuacao(std::string_view s, size_t i) { return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; }
+bool Continuacao(std::string_view s, size_t i) {
+  return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+}
 
 // Where the bytes of the two texts part, eight at a time.
 size_t Diferenca(std::string_view a, std::string_view b) {

@@ -47,15 +47,11 @@ void TnrwBaseDll::AntesConfigurar(TWinControl *) {}
 
 TnClientDataSet *TnrwBaseDll::RepDataSet() const { return Report ? Report->RepDataSet() : nullptr; }
 
-std::string TnrwBaseDll::RepParam(std::string_view name) const {
-  return Report->GetParams()->GetValues(name);
-}
+std::string TnrwBaseDll::RepParam(std::string_view name) const { return Report->GetParams()->GetValues(name); }
 void TnrwBaseDll::RepParam(std::string_view name, const std::string &value) {
   Report->GetParams()->SetValues(name, value);
 }
-void TnrwBaseDll::RepParam(std::string_view name, int value) {
-  Report->GetParams()->SetValues(name, IntToStr(value));
-}
+void TnrwBaseDll::RepParam(std::string_view name, int value) { Report->GetParams()->SetValues(name, IntToStr(value)); }
 
 void TnrwBaseDll::RepPrintSection(int section) { Report->RepPrintSection(section); }
 void TnrwBaseDll::RepEndOfPage(bool endNow) { Report->RepEndOfPage(endNow); }

@@ -97,9 +97,7 @@ public:
   explicit TnrwReportClassOf(const char *name) : name_(name) {}
   std::string Versao() const override { return T::Versao(); }
   std::string ClassName() const override { return name_; }
-  std::unique_ptr<TnrwBaseDll> Create(TnrwReport *_ARep) const override {
-    return std::make_unique<T>(_ARep);
-  }
+  std::unique_ptr<TnrwBaseDll> Create(TnrwReport *_ARep) const override { return std::make_unique<T>(_ARep); }
 
 private:
   const char *name_;

@@ -123,8 +123,7 @@ TnFrmVisual::TnFrmVisual() = default;
 TnFrmVisual::~TnFrmVisual() = default;
 
 void TnFrmVisual::CriarToolButton(const std::string &caption, const std::string &hint, int imageIndex,
-                                  const TNotifyEvent &onClick, int shortcut, int, int, bool, bool, bool, int,
-                                  int) {
+                                  const TNotifyEvent &onClick, int shortcut, int, int, bool, bool, bool, int, int) {
   TAction *action = actions_.FindAction("act" + caption);
   if (!action)
     action = actions_.Add("act" + caption);

@@ -63,7 +63,7 @@ public:
   virtual int MaxLength() const { return 0; }
   std::string GetAsString() const { return GetText(); }
   void SetAsString(const std::string &text) { SetText(text); } // empty clears
-  int32_t GetAsInteger() const; // 0 when not a number
+  int32_t GetAsInteger() const;                                // 0 when not a number
   void Limpar() { SetText(""); }
 
   void SetEnabled(bool v);
@@ -74,10 +74,10 @@ public:
   std::vector<std::string> &Captions() { return captions_; }
   std::vector<std::string> &Valores() { return valores_; }
   int Opcao() const { return opcao_; }
-  void SetOpcao(int index);                          // selects; the text becomes that value
-  void SetItensTexto(const std::string &lines);      // "caption=value" lines (CRLF or LF)
-  int IndexOfValor(const std::string &value) const;  // -1 when absent
-  void RecarregarItens();                            // rebuilt from the field definition's NomesValores
+  void SetOpcao(int index);                         // selects; the text becomes that value
+  void SetItensTexto(const std::string &lines);     // "caption=value" lines (CRLF or LF)
+  int IndexOfValor(const std::string &value) const; // -1 when absent
+  void RecarregarItens();                           // rebuilt from the field definition's NomesValores
 
   // Saves the enabled and required flags; RestaurarEstado puts them back.
   // The option list and the value are not part of the state: a list assigned
@@ -89,7 +89,10 @@ public:
   TnFieldDefinicao *GetFieldDefinicaoValido() { return &fieldDefinicao_; }
   TnFieldValido *GetFieldValido() { return &fieldValido_; }
 
-  void SetOnButtonClick(const TNotifyEvent &e) { onButtonClick_ = e; Log("SetOnButtonClick"); }
+  void SetOnButtonClick(const TNotifyEvent &e) {
+    onButtonClick_ = e;
+    Log("SetOnButtonClick");
+  }
   const TNotifyEvent &OnButtonClick() const { return onButtonClick_; }
   TnOnAlterarTexto OnAlterarTexto;
   bool Checked() const { return GetText() == "1"; } // the inner check state
@@ -177,9 +180,8 @@ class TnFrmVisual : public TWinControl {
 public:
   TnFrmVisual();
   ~TnFrmVisual() override;
-  void CriarToolButton(const std::string &caption, const std::string &hint, int imageIndex,
-                       const TNotifyEvent &onClick, int shortcut = 0, int = 0, int = -1, bool = true,
-                       bool = true, bool = true, int = 0, int = 0);
+  void CriarToolButton(const std::string &caption, const std::string &hint, int imageIndex, const TNotifyEvent &onClick,
+                       int shortcut = 0, int = 0, int = -1, bool = true, bool = true, bool = true, int = 0, int = 0);
   TActionList *ActionList() { return &actions_; }
   struct ToolButton {
     std::string caption, hint;
@@ -237,7 +239,11 @@ public:
   void Enter(const std::string &name);
   void Change(const std::string &name, const std::string &text); // sets the text, then DoParamChange
   void Exit(const std::string &name);
-  void Edit(const std::string &name, const std::string &text) { Enter(name); Change(name, text); Exit(name); }
+  void Edit(const std::string &name, const std::string &text) {
+    Enter(name);
+    Change(name, text);
+    Exit(name);
+  }
   void Close();
   TnrwDialog *Dialog() const;
 
@@ -275,7 +281,10 @@ public:
   ~TMenuItem() override;
   std::string Caption;
   TNotifyEvent OnClick;
-  void Click() { if (OnClick) OnClick(this); }
+  void Click() {
+    if (OnClick)
+      OnClick(this);
+  }
 };
 
 class TMenuItems {
@@ -305,8 +314,7 @@ private:
 
 // The pick-list dialog: true when the user confirmed a choice. Headless, it
 // answers what the script says (by default the user cancels).
-bool nInputQueryListBox(const std::string &caption, const std::vector<std::string> &list,
-                        std::string &chosen);
+bool nInputQueryListBox(const std::string &caption, const std::vector<std::string> &list, std::string &chosen);
 using TnInputQueryListBoxScript =
     std::function<bool(const std::string &caption, const std::vector<std::string> &list, std::string &chosen)>;
 void SetInputQueryListBoxScript(TnInputQueryListBoxScript script);

@@ -101,8 +101,7 @@ void SetModuleResolver(std::function<std::unique_ptr<TObject>(const std::string 
 // The module registered under `name`, owned by the caller. Unknown name:
 // Exception "Módulo não registrado: <name>".
 std::unique_ptr<TObject> CriarDMNovo(const std::string &name, TObject *action = nullptr);
-std::unique_ptr<TObject> CriarDM(const std::string &name, TObject *action = nullptr,
-                                 const std::string &extra = "");
+std::unique_ptr<TObject> CriarDM(const std::string &name, TObject *action = nullptr, const std::string &extra = "");
 
 // The module as a T; another class raises EInvalidCast "Invalid class typecast"
 // (the module is freed).
@@ -135,7 +134,7 @@ template <class T> bool RegisterModuleClass(const std::string &name) {
 // Put once in a module's own .cpp, inside namespace nrw: the runtime library
 // registers the class under its name when it loads (platform/providers/ holds
 // one file per provider).
-#define NRW_REGISTER_MODULE(T)                                                                     \
-  namespace {                                                                                      \
-  [[maybe_unused]] const bool nrwModuleRegistered##T = nrw::RegisterModuleClass<T>(#T);           \
+#define NRW_REGISTER_MODULE(T)                                                          \
+  namespace {                                                                           \
+  [[maybe_unused]] const bool nrwModuleRegistered##T = nrw::RegisterModuleClass<T>(#T); \
   }

@@ -114,8 +114,8 @@ private:
 // Page settings of a report: copied from one report to another with Assign.
 class TnPageSetup {
 public:
-  int Lines = 66;                 // page height in lines
-  int Columns = 80;               // page width in characters
+  int Lines = 66;   // page height in lines
+  int Columns = 80; // page width in characters
   std::string Paper = "A4";
   std::string Orientation = "Retrato";
   void Assign(const TnPageSetup &other) { *this = other; }

@@ -145,9 +145,7 @@ TnpqParamItem *TnpqPowerParam::Add(std::string_view name) {
   return items_.back().get();
 }
 
-void TnpqPowerParam::SetValues(std::string_view name, const std::string &value) {
-  Add(name)->SetValue(value);
-}
+void TnpqPowerParam::SetValues(std::string_view name, const std::string &value) { Add(name)->SetValue(value); }
 
 TnpqParamItem *TnpqPowerParam::Param(std::string_view name) const {
   auto *item = find(name);

@@ -32,11 +32,11 @@ public:
   void SetText(const std::string &value) { assign(value); }
   std::string GetAsString() const { return value_; }
   void SetAsString(const std::string &value) { assign(value); }
-  int32_t GetAsInteger() const;  // StrToIntDef(text, 0)
+  int32_t GetAsInteger() const; // StrToIntDef(text, 0)
   void SetAsInteger(int32_t value);
-  TDateTime GetAsDate() const;   // StrToDateDef(text, 0)
+  TDateTime GetAsDate() const;     // StrToDateDef(text, 0)
   void SetAsDate(TDateTime value); // "dd/mm/yyyy"; 0 clears
-  double GetAsFloat() const;     // StrToFloatDef(text, 0)
+  double GetAsFloat() const;       // StrToFloatDef(text, 0)
   void SetAsFloat(double value);
 
   // Definition attributes.

@@ -225,8 +225,8 @@ TnrwValues TnrwReport::snapshotValues() {
     ItemPair &last = lastPairs_[i];
     if (last.item != item || item->Stamp() > lastChanges_) {
       last.item = item;
-      last.pair = item->Value().empty() ? nullptr
-                                        : std::make_shared<const TnrwValues::Pair>(item->Name(), item->Value());
+      last.pair =
+          item->Value().empty() ? nullptr : std::make_shared<const TnrwValues::Pair>(item->Name(), item->Value());
     }
     if (last.pair)
       items.push_back(last.pair);
@@ -532,8 +532,7 @@ TnrwReport::TnRowColumn &TnrwReport::rowColumn(const std::string &token) const {
 const TField *TnrwReport::rowField(TnRowColumn &c) const {
   if (!repDataSet_ || !repDataSet_->Active() || repDataSet_->IsEmpty())
     return nullptr;
-  if (c.dataSet != repDataSet_ || c.index >= repDataSet_->FieldCount() ||
-      repDataSet_->Fields(c.index) != c.field) {
+  if (c.dataSet != repDataSet_ || c.index >= repDataSet_->FieldCount() || repDataSet_->Fields(c.index) != c.field) {
     c.field = repDataSet_->FieldByName(c.column);
     c.index = c.field->Index();
     c.dataSet = repDataSet_;

@@ -54,8 +54,8 @@ private:
 struct TnrwPreparedDefinition {
   TnrwDefinition def;
   std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts; // per section, per line
-  std::vector<bool> columnLines; // per section: whether a line shows a column
-  int names = 0;                 // "{name}" parts, numbered by their slot
+  std::vector<bool> columnLines;                                 // per section: whether a line shows a column
+  int names = 0;                                                 // "{name}" parts, numbered by their slot
 };
 std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition definition);
 
@@ -148,9 +148,7 @@ public:
 
   TnrwRepVars *RepVar() { return &repVars_; }
   int IndexOfVar(const std::string &name) const { return repVars_.IndexOfVar(name); }
-  std::string EvalVar(int index, const std::vector<std::string> &args) const {
-    return repVars_.EvalVar(index, args);
-  }
+  std::string EvalVar(int index, const std::vector<std::string> &args) const { return repVars_.EvalVar(index, args); }
 
   // --- dialog ---
   TnrwDialog *Dialog() const { return dialog_.get(); }
@@ -211,7 +209,7 @@ private:
 
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
-  TnrwValues lastValues_; // the latest section's snapshot, whose unchanged pairs the next one shares
+  TnrwValues lastValues_;    // the latest section's snapshot, whose unchanged pairs the next one shares
   uint64_t lastChanges_ = 0; // params_.Changes() when lastValues_ was taken
   // Per parameter, in the set's order: the item and its pair in lastValues_ (none when blank).
   struct ItemPair {

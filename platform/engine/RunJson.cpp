@@ -54,13 +54,27 @@ void String(std::string &o, std::string_view s) {
     }
     o.append(s.data() + done, i - done);
     switch (c) {
-    case '"': o += "\\\""; break;
-    case '\\': o += "\\\\"; break;
-    case '\b': o += "\\b"; break;
-    case '\t': o += "\\t"; break;
-    case '\n': o += "\\n"; break;
-    case '\f': o += "\\f"; break;
-    case '\r': o += "\\r"; break;
+    case '"':
+      o += "\\\"";
+      break;
+    case '\\':
+      o += "\\\\";
+      break;
+    case '\b':
+      o += "\\b";
+      break;
+    case '\t':
+      o += "\\t";
+      break;
+    case '\n':
+      o += "\\n";
+      break;
+    case '\f':
+      o += "\\f";
+      break;
+    case '\r':
+      o += "\\r";
+      break;
     default: {
       static const char hex[] = "0123456789abcdef";
       o += "\\u00";
@@ -127,8 +141,7 @@ private:
 
 // Name-value pairs as an object; a name given again keeps its first place and
 // takes the later value.
-template <class Pairs>
-void Object(std::string &o, int indent, const Pairs &pairs, bool unique) {
+template <class Pairs> void Object(std::string &o, int indent, const Pairs &pairs, bool unique) {
   Nest obj(o, indent, '{');
   for (auto it = pairs.begin(); it != pairs.end(); ++it) {
     const auto &[name, value] = *it;

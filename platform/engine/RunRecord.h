@@ -24,12 +24,12 @@ struct TnrwObjectState {
   std::string name;
   const char *kind = "label"; // label, shape, image, chart
   bool visible = true;
-  bool enabled = true; // as RepObjProperty set it
-  std::string caption; // labels only: the text shown
+  bool enabled = true;  // as RepObjProperty set it
+  std::string caption;  // labels only: the text shown
   std::string variable; // labels only: the report variable shown, "" for a caption
   bool bold = false;
   int left = 0, width = 0, height = 0;
-  int imageSize = -1; // images only: bytes of the picture shown
+  int imageSize = -1;                        // images only: bytes of the picture shown
   std::shared_ptr<const TnChartState> chart; // charts only
 };
 
@@ -95,28 +95,28 @@ private:
 
 struct TnrwRunEvent {
   enum class Kind {
-    Section,      // a printed section (or a label of DllPrintLabel)
-    PageEnd,      // detail: "pending", "immediate", "overflow"
-    PageNoReset,  // SetPageNo: the next page is numbered `pageNo`
-    Progress,     // position/total, answer = stop requested
-    Message,      // msgKind 0 tmErro / 1 tmAviso, text
-    MessageConfig,// MsgConfigurar: text = titles joined by "|"
-    MessageBox,   // text
-    NestedBegin,  // RepInterno: detail = the module's report name
+    Section,       // a printed section (or a label of DllPrintLabel)
+    PageEnd,       // detail: "pending", "immediate", "overflow"
+    PageNoReset,   // SetPageNo: the next page is numbered `pageNo`
+    Progress,      // position/total, answer = stop requested
+    Message,       // msgKind 0 tmErro / 1 tmAviso, text
+    MessageConfig, // MsgConfigurar: text = titles joined by "|"
+    MessageBox,    // text
+    NestedBegin,   // RepInterno: detail = the module's report name
     NestedEnd,
-    Pass,         // a printing pass starts: position = pass number (1-based)
-    Progresso,    // the progress frame's texts (CriarProgresso): text
+    Pass,      // a printing pass starts: position = pass number (1-based)
+    Progresso, // the progress frame's texts (CriarProgresso): text
   };
   Kind kind = Kind::Section;
-  std::string report;  // the report name that printed (nested runs differ)
+  std::string report; // the report name that printed (nested runs differ)
   int section = 0;
-  int page = 0;        // physical page, 1-based
-  int pageNo = 0;      // page number as printed
-  bool label = false;  // printed by DllPrintLabel
-  bool defined = false; // the section is in the report's definition
-  bool zebra = false;  // a striped instance of a zebra section
-  TnrwValues values;                                       // every non-empty parameter
-  std::vector<TnrwObjectState> objects;                    // the section's objects
+  int page = 0;                         // physical page, 1-based
+  int pageNo = 0;                       // page number as printed
+  bool label = false;                   // printed by DllPrintLabel
+  bool defined = false;                 // the section is in the report's definition
+  bool zebra = false;                   // a striped instance of a zebra section
+  TnrwValues values;                    // every non-empty parameter
+  std::vector<TnrwObjectState> objects; // the section's objects
   std::string detail;
   int position = 0, total = 0;
   bool answer = false;
@@ -156,7 +156,7 @@ public:
 class TnrwRunRecord {
 public:
   std::deque<TnrwRunEvent> events; // a deque: a long run never moves what it recorded
-  int pages = 0; // physical pages of the whole record
+  int pages = 0;                   // physical pages of the whole record
 
   // Records an event: kept, handed to the sink, or (KeepEvents(false)
   // without a sink) only counted, so that a run whose output is discarded
@@ -187,7 +187,7 @@ public:
   // Shorthands for tests.
   std::vector<const TnrwRunEvent *> Of(TnrwRunEvent::Kind kind) const;
   std::vector<const TnrwRunEvent *> Sections() const { return Of(TnrwRunEvent::Kind::Section); }
-  std::vector<int> SectionNumbers() const;  // in print order
+  std::vector<int> SectionNumbers() const;                   // in print order
   std::vector<std::pair<int, std::string>> Messages() const; // kind, text
   // The value a parameter had when that event was recorded ("" when empty).
   static std::string ValueOf(const TnrwRunEvent &e, const std::string &name);

@@ -48,8 +48,8 @@ std::string DigitaoCobranca(int banco);
 struct TnDadosCodigoBarra {
   int banco = 0;
   int64_t agencia = 0;
-  std::string carteira;       // its digits count
-  std::string nossoNumero;    // without its digit
+  std::string carteira;    // its digits count
+  std::string nossoNumero; // without its digit
   int64_t conta = 0;
   double valor = 0;
   TDateTime vencimento = 0;

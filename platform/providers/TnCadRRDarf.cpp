@@ -5,8 +5,8 @@
 #include "rtl/DateTime.h"
 #include "rtl/Reference.h"
 #include "rtl/SysUtils.h"
-#include "suite/RelatorioIrmao.h"
 #include "suite/OrigemDARF.h"
+#include "suite/RelatorioIrmao.h"
 
 namespace nrw {
 
@@ -85,8 +85,7 @@ bool TnCadRRDarf::Registrar() { return RegistrarModelosGuia<TnCadRRDarf>(Modelos
 void TnCadRRDarf::Imprimir() {
   TnpqPowerParam &params = *Report()->GetParams();
   const int copias = Copias("pQtdPaginas");
-  TnOrigemDARF *origem =
-      ReferencedObject<TnOrigemDARF>("pReferClientDataSet", params.GetValues("pReferClientDataSet"));
+  TnOrigemDARF *origem = ReferencedObject<TnOrigemDARF>("pReferClientDataSet", params.GetValues("pReferClientDataSet"));
   if (!origem)
     return;
   TnClientDataSet &ds = *origem->Dados();

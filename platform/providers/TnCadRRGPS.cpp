@@ -14,9 +14,9 @@ namespace {
 const char *const kMascara = "##,###,##0.00";
 
 // Columns copied as they stand into the variable of the same name with "p" in front.
-const char *const kTextos[] = {"Nome",           "Endereco",         "Bairro",          "Cep",
-                               "Municipio",      "UF",               "NomeCliente",     "Identificador",
-                               "InscricaoCliente", "CodigoPagamento", "NumeroNota",      "Competencia"};
+const char *const kTextos[] = {
+    "Nome",          "Endereco",         "Bairro",          "Cep",        "Municipio",  "UF", "NomeCliente",
+    "Identificador", "InscricaoCliente", "CodigoPagamento", "NumeroNota", "Competencia"};
 
 const char *const kDefinicao = R"json({
   "name": "nCadRRGPS",

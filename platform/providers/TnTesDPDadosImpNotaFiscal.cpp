@@ -148,8 +148,9 @@ struct Componente {
 };
 
 const Componente kComponentes[] = {
-    {"cdsServico", &kServico},           {"cdsItemsNota", &kItens},           {"cdsSaldoAnterior", &kSaldo},
-    {"cdsSaldoAnteriorPorNota", &kSaldoPorNota}, {"cdsRecParcial", &kRecParcial}, {"cdsImposto", &kImposto},
+    {"cdsServico", &kServico},       {"cdsItemsNota", &kItens},
+    {"cdsSaldoAnterior", &kSaldo},   {"cdsSaldoAnteriorPorNota", &kSaldoPorNota},
+    {"cdsRecParcial", &kRecParcial}, {"cdsImposto", &kImposto},
 };
 
 std::string Select(const std::vector<Coluna> &colunas) {
@@ -207,12 +208,29 @@ const std::vector<TFieldDef> &TnTesDPDadosImpNotaFiscal::Campos(const std::strin
 }
 
 const std::vector<std::string> &TnTesDPDadosImpNotaFiscal::Parametros() {
-  static const std::vector<std::string> nomes = {
-      "pSerie", "pNotaInicial", "pNotaFinal", "pListarImpostos", "pDemonsSaldoAnt", "pReferReport",
-      "pDataInicial", "pDataFinal", "pSepararTipoServ", "pOrdenacaoServ", "pSomenteNaoImpressas",
-      "pDataEmissao", "pDataIniImpressa", "pDataFinImpressa", "pSerieNSParcial", "pNumeroNSParcial",
-      "pImprimiParcial", "pCodigoCliente", "pCodigoEscrit", "pDemonsSaldoAntInterno", "pExibirCancelada",
-      "pDataSaldoAnt", "pCodigoClienteSaldoAnt"};
+  static const std::vector<std::string> nomes = {"pSerie",
+                                                 "pNotaInicial",
+                                                 "pNotaFinal",
+                                                 "pListarImpostos",
+                                                 "pDemonsSaldoAnt",
+                                                 "pReferReport",
+                                                 "pDataInicial",
+                                                 "pDataFinal",
+                                                 "pSepararTipoServ",
+                                                 "pOrdenacaoServ",
+                                                 "pSomenteNaoImpressas",
+                                                 "pDataEmissao",
+                                                 "pDataIniImpressa",
+                                                 "pDataFinImpressa",
+                                                 "pSerieNSParcial",
+                                                 "pNumeroNSParcial",
+                                                 "pImprimiParcial",
+                                                 "pCodigoCliente",
+                                                 "pCodigoEscrit",
+                                                 "pDemonsSaldoAntInterno",
+                                                 "pExibirCancelada",
+                                                 "pDataSaldoAnt",
+                                                 "pCodigoClienteSaldoAnt"};
   return nomes;
 }
 
@@ -329,7 +347,8 @@ void TnTesDPDadosImpNotaFiscal::ExecutarEscritorio() {
   itens << " order by I.SERIENS, I.NUMERONS";
   if (param("pSepararTipoServ") == "1")
     itens << ", " NRW_TIPO_SERVICO;
-  itens << (param("pOrdenacaoServ") == "2" ? ", SE.DESCRSERVICOESCRIT, I.CODIGOSERVICOESCRIT" : ", I.CODIGOSERVICOESCRIT")
+  itens << (param("pOrdenacaoServ") == "2" ? ", SE.DESCRSERVICOESCRIT, I.CODIGOSERVICOESCRIT"
+                                           : ", I.CODIGOSERVICOESCRIT")
         << ", I.VALORTOTALSERVNOTAITEM";
 
   Carregar(servico_, notas);

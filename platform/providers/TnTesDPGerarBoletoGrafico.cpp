@@ -4,8 +4,8 @@
 #include "data/ClientDataSet.h"
 #include "data/Inclusion.h"
 #include "data/TextHelpers.h"
-#include "providers/BoletoCodigos.h"
 #include "engine/Modules.h"
+#include "providers/BoletoCodigos.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -14,12 +14,30 @@ namespace nrw {
 
 namespace {
 
-const std::vector<const char *> kParametros = {
-    "pCodigoBancoCorrespondente", "pPrefixoNossoNumero", "pCodigoEscrit", "pCodigoCliente", "pCodigoCaixaConta",
-    "pFiltroCliente", "pSerieNS", "pNotaInicial", "pNotaFinal", "pParcelaInicial", "pParcelaFinal",
-    "pNumeroDctoInicial", "pNumeroDctoFinal", "pNossoNumero", "pCarteira", "pCobranca", "pOrdem",
-    "pRelatorioProcesso", "pNossoNumeroInicial", "pBoletoGrafico", "pBoletoPreImpresso", "pBancoValidar",
-    "pTipoCobranca", "pByte"};
+const std::vector<const char *> kParametros = {"pCodigoBancoCorrespondente",
+                                               "pPrefixoNossoNumero",
+                                               "pCodigoEscrit",
+                                               "pCodigoCliente",
+                                               "pCodigoCaixaConta",
+                                               "pFiltroCliente",
+                                               "pSerieNS",
+                                               "pNotaInicial",
+                                               "pNotaFinal",
+                                               "pParcelaInicial",
+                                               "pParcelaFinal",
+                                               "pNumeroDctoInicial",
+                                               "pNumeroDctoFinal",
+                                               "pNossoNumero",
+                                               "pCarteira",
+                                               "pCobranca",
+                                               "pOrdem",
+                                               "pRelatorioProcesso",
+                                               "pNossoNumeroInicial",
+                                               "pBoletoGrafico",
+                                               "pBoletoPreImpresso",
+                                               "pBancoValidar",
+                                               "pTipoCobranca",
+                                               "pByte"};
 
 // Slip columns read from the query under their own name, and the query's other columns.
 const char *const kSelect =
@@ -63,20 +81,34 @@ struct Coluna {
 
 // cdsInformBoleto's columns in their order.
 const Coluna kColunas[] = {
-    {"DataDocumento", ftDate, Origem::Consulta},      {"NumeroDcto", ftString, Origem::Consulta},
-    {"DataVencimento", ftDate, Origem::Consulta},     {"ValorDocumento", ftFloat, Origem::Consulta},
-    {"Sacado", ftString, Origem::Consulta},           {"CodigoClienteTxt", ftString, Origem::Calculada},
-    {"InscrFederalSacado", ftString, Origem::Consulta}, {"LogradSacado", ftString, Origem::Consulta},
-    {"EnderSacado", ftString, Origem::Consulta},      {"NumEnderSacado", ftString, Origem::Consulta},
-    {"ComplEnderSacado", ftString, Origem::Consulta}, {"BairroEnderSacado", ftString, Origem::Consulta},
-    {"CepEnderSacado", ftString, Origem::Consulta},   {"DDDSacado", ftString, Origem::Consulta},
-    {"FoneSacado", ftString, Origem::Consulta},       {"EstadoSacado", ftString, Origem::Consulta},
-    {"MunicSacado", ftString, Origem::Consulta},      {"NossoNumero", ftString, Origem::Calculada},
-    {"EnderEscritorio", ftString, Origem::Calculada}, {"LinhaDigitavel", ftString, Origem::Calculada},
-    {"CodigoBarra", ftString, Origem::Calculada},     {"NomeEscritorio", ftString, Origem::Consulta},
-    {"InscrFederalCedente", ftString, Origem::Consulta}, {"DigitaoCobranca", ftString, Origem::Calculada},
-    {"NumeroNS", ftInteger, Origem::Consulta},        {"SerieNS", ftString, Origem::Consulta},
-    {"Carteira", ftString, Origem::Calculada},        {"ConvenioBescTRX", ftString, Origem::Calculada},
+    {"DataDocumento", ftDate, Origem::Consulta},
+    {"NumeroDcto", ftString, Origem::Consulta},
+    {"DataVencimento", ftDate, Origem::Consulta},
+    {"ValorDocumento", ftFloat, Origem::Consulta},
+    {"Sacado", ftString, Origem::Consulta},
+    {"CodigoClienteTxt", ftString, Origem::Calculada},
+    {"InscrFederalSacado", ftString, Origem::Consulta},
+    {"LogradSacado", ftString, Origem::Consulta},
+    {"EnderSacado", ftString, Origem::Consulta},
+    {"NumEnderSacado", ftString, Origem::Consulta},
+    {"ComplEnderSacado", ftString, Origem::Consulta},
+    {"BairroEnderSacado", ftString, Origem::Consulta},
+    {"CepEnderSacado", ftString, Origem::Consulta},
+    {"DDDSacado", ftString, Origem::Consulta},
+    {"FoneSacado", ftString, Origem::Consulta},
+    {"EstadoSacado", ftString, Origem::Consulta},
+    {"MunicSacado", ftString, Origem::Consulta},
+    {"NossoNumero", ftString, Origem::Calculada},
+    {"EnderEscritorio", ftString, Origem::Calculada},
+    {"LinhaDigitavel", ftString, Origem::Calculada},
+    {"CodigoBarra", ftString, Origem::Calculada},
+    {"NomeEscritorio", ftString, Origem::Consulta},
+    {"InscrFederalCedente", ftString, Origem::Consulta},
+    {"DigitaoCobranca", ftString, Origem::Calculada},
+    {"NumeroNS", ftInteger, Origem::Consulta},
+    {"SerieNS", ftString, Origem::Consulta},
+    {"Carteira", ftString, Origem::Calculada},
+    {"ConvenioBescTRX", ftString, Origem::Calculada},
     {"NfseNumero", ftString, Origem::Consulta},
 };
 

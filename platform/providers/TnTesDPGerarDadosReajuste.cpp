@@ -13,9 +13,9 @@ namespace nrw {
 
 namespace {
 
-const char *const kParametros[] = {"CodigoEscrit",      "CodigoCliente",           "CodigoServicoEscrit",
-                                   "DataIniReajuste",   "DataFimReajuste",         "ConsiderCliebaixa",
-                                   "ConsiderarTempoReajuste", "ReajustarServicosIndexadosMoeda"};
+const char *const kParametros[] = {
+    "CodigoEscrit",    "CodigoCliente",     "CodigoServicoEscrit",     "DataIniReajuste",
+    "DataFimReajuste", "ConsiderCliebaixa", "ConsiderarTempoReajuste", "ReajustarServicosIndexadosMoeda"};
 
 // The start the interval counts from, and the date it reaches.
 #define NRW_ULTIMO "coalesce(sf.COMPETULTIMOREAJUSTE, sf.COMPETINICIALVALID)"
@@ -65,9 +65,8 @@ TnTesDPGerarDadosReajuste::~TnTesDPGerarDadosReajuste() = default;
 
 void TnTesDPGerarDadosReajuste::Executar() {
   Consulta c(*Params());
-  const std::string intervalo = c.Ligado("ConsiderarTempoReajuste")
-                                    ? "(case when sf.TEMPOREAJUSTE > 0 then sf.TEMPOREAJUSTE else 12 end)"
-                                    : "12";
+  const std::string intervalo =
+      c.Ligado("ConsiderarTempoReajuste") ? "(case when sf.TEMPOREAJUSTE > 0 then sf.TEMPOREAJUSTE else 12 end)" : "12";
   const std::string data = "dateadd(month, " + intervalo + ", " NRW_ULTIMO ")";
   c.Lista("CodigoEscrit", "sf.CODIGOESCRIT");
   c.Lista("CodigoCliente", "sf.CODIGOCLIENTE");
@@ -82,8 +81,9 @@ void TnTesDPGerarDadosReajuste::Executar() {
   const std::string sql =
       "select sf.CODIGOESCRIT CodigoEscrit, sf.CODIGOCLIENTE CodigoCliente, "
       "sf.CODIGOSERVICOESCRIT CodigoServicoEscrit, sf.VALORSERVICOFIXO ValorServicoFixo, " +
-      data + " DataReajuste, se.DESCRSERVICOESCRIT DescrServicoEscrit, c.RAZAOSOCIALCLIENTE RazaoSocialCliente, "
-             NRW_ULTIMO " CompetUltimoReajuste, " +
+      data +
+      " DataReajuste, se.DESCRSERVICOESCRIT DescrServicoEscrit, c.RAZAOSOCIALCLIENTE RazaoSocialCliente, " NRW_ULTIMO
+      " CompetUltimoReajuste, " +
       intervalo +
       " TempoReajuste from SERVICOFIXO sf left join CLIENTE c on c.CODIGOCLIENTE = sf.CODIGOCLIENTE "
       "left join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = sf.CODIGOSERVICOESCRIT "

@@ -23,24 +23,35 @@ const char *const kNome = "TnTesDPGerarNotaFiscal";
 
 // The invoices and their items, columns in the order written below.
 const TnComponentesProvedor &Tabela() {
-  static const TnComponentesProvedor tabela(
-      kNome, {{"cdsServicoNota",
-               {{"CodigoEscrit", ftInteger},   {"SerieNS", ftString},         {"NumeroNS", ftInteger},
-                {"CodigoCliente", ftInteger},  {"RazaoSocialCliente", ftString}, {"PeriodoNota", ftString},
-                {"DataEmissaoNS", ftDateTime}, {"DataBaseNS", ftDateTime},    {"ValorLiquido", ftFloat},
-                {"ValorBruto", ftFloat},       {"ValorIRRF", ftFloat},        {"ValorINSS", ftFloat},
-                {"ValorISS", ftFloat},         {"ValorISSRetido", ftFloat},   {"ValorPIS", ftFloat},
-                {"ValorCOFINS", ftFloat},      {"ValorCSLL", ftFloat},        {"DataVcto", ftDateTime},
-                {"CodigoCaixaConta", ftInteger}}},
-              {"cdsServicoNotaItem",
-               {{"CodigoEscrit", ftInteger},
-                {"SerieNS", ftString},
-                {"NumeroNS", ftInteger},
-                {"CodigoServicoEscrit", ftInteger},
-                {"DescrServicoEscrit", ftString},
-                {"QtdadeServNotaItem", ftFloat},
-                {"ValorTotalServNotaItem", ftFloat},
-                {"ObsServNotaItem", ftString}}}});
+  static const TnComponentesProvedor tabela(kNome, {{"cdsServicoNota",
+                                                     {{"CodigoEscrit", ftInteger},
+                                                      {"SerieNS", ftString},
+                                                      {"NumeroNS", ftInteger},
+                                                      {"CodigoCliente", ftInteger},
+                                                      {"RazaoSocialCliente", ftString},
+                                                      {"PeriodoNota", ftString},
+                                                      {"DataEmissaoNS", ftDateTime},
+                                                      {"DataBaseNS", ftDateTime},
+                                                      {"ValorLiquido", ftFloat},
+                                                      {"ValorBruto", ftFloat},
+                                                      {"ValorIRRF", ftFloat},
+                                                      {"ValorINSS", ftFloat},
+                                                      {"ValorISS", ftFloat},
+                                                      {"ValorISSRetido", ftFloat},
+                                                      {"ValorPIS", ftFloat},
+                                                      {"ValorCOFINS", ftFloat},
+                                                      {"ValorCSLL", ftFloat},
+                                                      {"DataVcto", ftDateTime},
+                                                      {"CodigoCaixaConta", ftInteger}}},
+                                                    {"cdsServicoNotaItem",
+                                                     {{"CodigoEscrit", ftInteger},
+                                                      {"SerieNS", ftString},
+                                                      {"NumeroNS", ftInteger},
+                                                      {"CodigoServicoEscrit", ftInteger},
+                                                      {"DescrServicoEscrit", ftString},
+                                                      {"QtdadeServNotaItem", ftFloat},
+                                                      {"ValorTotalServNotaItem", ftFloat},
+                                                      {"ObsServNotaItem", ftString}}}});
   return tabela;
 }
 
@@ -49,7 +60,7 @@ const TnComponentesProvedor &Tabela() {
 struct Item {
   int servico = 0;
   Variant descricao; // text, shared by the items of one service
-  Variant tipo; // Null: a service SERVICOESCRIT lacks
+  Variant tipo;      // Null: a service SERVICOESCRIT lacks
   double valor = 0;
   bool fixo = false;
   TDateTime data = 0; // of a variable service
@@ -200,8 +211,8 @@ public:
   }
   // nullptr when no contract has the key.
   const size_t *Find(int64_t chave) const {
-    auto it = std::lower_bound(pares_.begin(), pares_.end(), chave,
-                               [](const auto &par, int64_t k) { return par.first < k; });
+    auto it =
+        std::lower_bound(pares_.begin(), pares_.end(), chave, [](const auto &par, int64_t k) { return par.first < k; });
     return it != pares_.end() && it->first == chave ? &it->second : nullptr;
   }
 
@@ -251,8 +262,8 @@ struct EmMoeda {
 
 // Columns 0-5 of both item statements: office, client, service, description,
 // type, value; 6 the currency of a fixed service, the date of a variable one.
-void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> &notas,
-              const PorChave &porChave, bool fixo, std::vector<EmMoeda> *emMoeda) {
+void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> &notas, const PorChave &porChave,
+              bool fixo, std::vector<EmMoeda> *emMoeda) {
   // The items of one service share their description's text.
   std::unordered_map<int, Variant> descricoes;
   LerSQL(sql, valores, [&](const TnQueryRow &r) {
@@ -305,13 +316,13 @@ void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const PorChave
   }
 }
 
-void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas,
-                          const PorChave &porChave) {
-  std::string sql = "select SV.CODIGOESCRIT, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT,"
-                    " SE.TIPOSERVICO, SV.VALORTOTALSERVVAR, SV.DATASERVVAR from SERVICOVARIAVEL SV"
-                    " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SV.CODIGOESCRIT and SC.CODIGOCLIENTE = SV.CODIGOCLIENTE"
-                    " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SV.CODIGOSERVICOESCRIT where " +
-                    CondicaoContratos(e) + e.condServicoVariavel + " and SV.SERIENS is null";
+void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas, const PorChave &porChave) {
+  std::string sql =
+      "select SV.CODIGOESCRIT, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT,"
+      " SE.TIPOSERVICO, SV.VALORTOTALSERVVAR, SV.DATASERVVAR from SERVICOVARIAVEL SV"
+      " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SV.CODIGOESCRIT and SC.CODIGOCLIENTE = SV.CODIGOCLIENTE"
+      " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SV.CODIGOSERVICOESCRIT where " +
+      CondicaoContratos(e) + e.condServicoVariavel + " and SV.SERIENS is null";
   std::vector<Variant> valores = {Variant::FromDate(e.dataBase)};
   if (e.temInicial) {
     sql += " and SV.DATASERVVAR >= :pDataInicial";
@@ -325,8 +336,9 @@ void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas,
 }
 
 void AcrescentarHonorarioBalanco(const Entrada &e, std::vector<Nota> &notas) {
-  auto ds = ExecutarSQL("select DESCRSERVICOESCRIT, TIPOSERVICO from SERVICOESCRIT where CODIGOSERVICOESCRIT = :pServico",
-                        Variant(e.hbServico));
+  auto ds =
+      ExecutarSQL("select DESCRSERVICOESCRIT, TIPOSERVICO from SERVICOESCRIT where CODIGOSERVICOESCRIT = :pServico",
+                  Variant(e.hbServico));
   Item modelo;
   modelo.servico = e.hbServico;
   modelo.descricao = Variant(ds->IsEmpty() ? std::string() : ds->Fields(0)->AsString());
@@ -444,14 +456,31 @@ const std::vector<TFieldDef> &TnTesDPGerarNotaFiscal::Campos(const std::string &
 }
 
 const std::vector<std::string> &TnTesDPGerarNotaFiscal::Parametros() {
-  static const std::vector<std::string> nomes = {
-      "pDataInicial",       "pDataFinal",         "pGerarValorServicoFixo", "pGerarValoresServicoVariavel",
-      "pHonorarioBalanco",  "pCliente",           "pServico",               "pCodigoEscrit",
-      "pDataBase",          "pPeriodoBase",       "pDataEmissao",           "pSerie",
-      "pNumeroInicialNota", "pFormaPgto",         "pCodigoCaixaConta",      "pCodigoCaixaPlano",
-      "pObservacao",        "pOrdenacao",         "pRelatorioProcesso",     "pHBCodigoServicoEscrit",
-      "pPorcentagem",       "pObservacaoCaixa",   "pDesconsidDataVcto",     "pDataVcto",
-      "pOrdenaServicoEscrit"};
+  static const std::vector<std::string> nomes = {"pDataInicial",
+                                                 "pDataFinal",
+                                                 "pGerarValorServicoFixo",
+                                                 "pGerarValoresServicoVariavel",
+                                                 "pHonorarioBalanco",
+                                                 "pCliente",
+                                                 "pServico",
+                                                 "pCodigoEscrit",
+                                                 "pDataBase",
+                                                 "pPeriodoBase",
+                                                 "pDataEmissao",
+                                                 "pSerie",
+                                                 "pNumeroInicialNota",
+                                                 "pFormaPgto",
+                                                 "pCodigoCaixaConta",
+                                                 "pCodigoCaixaPlano",
+                                                 "pObservacao",
+                                                 "pOrdenacao",
+                                                 "pRelatorioProcesso",
+                                                 "pHBCodigoServicoEscrit",
+                                                 "pPorcentagem",
+                                                 "pObservacaoCaixa",
+                                                 "pDesconsidDataVcto",
+                                                 "pDataVcto",
+                                                 "pOrdenaServicoEscrit"};
   return nomes;
 }
 
@@ -492,15 +521,15 @@ void TnTesDPGerarNotaFiscal::Executar() {
 
   Linhas linhasNotas(*notas_), linhasItens(*itens_);
   const Variant serie(e.serie), periodo(e.periodo), emissao = Variant::FromDate(e.emissao),
-      dataBase = Variant::FromDate(e.dataBase), zero(0.0), um(1.0);
+                                                    dataBase = Variant::FromDate(e.dataBase), zero(0.0), um(1.0);
   int numero = e.numeroInicial;
   for (Nota *nota : notas) {
     Nota &n = *nota;
     n.numero = numero++;
     OrdenarItens(n, e.itensPorDescricao);
     Calcular(n, e);
-    linhasNotas.Add(n.escrit, serie, n.numero, n.cliente, n.razaoSocial, periodo, emissao, dataBase, n.liquido,
-                    n.bruto, n.irrf, zero, n.iss, zero, n.pis, n.cofins, n.csll, Variant::FromDate(n.vcto),
+    linhasNotas.Add(n.escrit, serie, n.numero, n.cliente, n.razaoSocial, periodo, emissao, dataBase, n.liquido, n.bruto,
+                    n.irrf, zero, n.iss, zero, n.pis, n.cofins, n.csll, Variant::FromDate(n.vcto),
                     e.aVista ? e.contaAVista : n.conta);
     for (const Item &i : n.itens)
       linhasItens.Add(n.escrit, serie, n.numero, i.servico, i.descricao, um, i.valor, Variant::Null());

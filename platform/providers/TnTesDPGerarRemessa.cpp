@@ -4,9 +4,9 @@
 
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
+#include "engine/Modules.h"
 #include "providers/BoletoCodigos.h"
 #include "rtl/DateTime.h"
-#include "engine/Modules.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
 #include "rtl/StrUtils.h"
@@ -18,24 +18,41 @@ namespace {
 
 // The parameters the caller sets one by one (Param raises for a name the
 // provider lacks), then the output.
-const char *const kParametros[] = {
-    "pCodigoEscrit", "pContaCaixa", "pData", "pSerieNS", "pNotaInicial", "pNotaFinal",
-    "pNumeroDctoInicial", "pNumeroDctoFinal", "pMensagem", "pCaminhoArquivo", "pCarteira",
-    "pTipoCobranca", "pPostagemTitulo", "pLayout", "pEmissaoBoleto", "pNossoNumero", "pJuro",
-    "pMulta", "pAceite", "pProtesto", "pProtestoDias", "pRelatorioProcesso", "pCds"};
+const char *const kParametros[] = {"pCodigoEscrit",
+                                   "pContaCaixa",
+                                   "pData",
+                                   "pSerieNS",
+                                   "pNotaInicial",
+                                   "pNotaFinal",
+                                   "pNumeroDctoInicial",
+                                   "pNumeroDctoFinal",
+                                   "pMensagem",
+                                   "pCaminhoArquivo",
+                                   "pCarteira",
+                                   "pTipoCobranca",
+                                   "pPostagemTitulo",
+                                   "pLayout",
+                                   "pEmissaoBoleto",
+                                   "pNossoNumero",
+                                   "pJuro",
+                                   "pMulta",
+                                   "pAceite",
+                                   "pProtesto",
+                                   "pProtestoDias",
+                                   "pRelatorioProcesso",
+                                   "pCds"};
 
-const char *const kSelect =
-    "select cc.CODIGOBANCO, b.NOMEBANCO, cc.NUMEROAGENCIA, cc.NUMEROCONTA, cc.DIGITOCONTA, "
-    "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, cr.NUMERODCTOCR, "
-    "cast(cr.NOSSONUMERO as varchar(12)) NOSSONUMERO, "
-    "cr.DATAEMISSAOCR, cr.DATAVCTOCR, cr.VALORCR, cr.CODIGOESCRIT, p.NOME NOMEESCRIT "
-    "from CONTARECEBER cr "
-    "join CAIXACONTA cc on cc.CODIGOCAIXACONTA = cr.CODIGOCAIXACONTA "
-    "left join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO "
-    "left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
-    "left join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = cr.CODIGOESCRIT "
-    "where cr.CODIGOESCRIT = :pCodigoEscrit and cr.CODIGOCAIXACONTA = :pContaCaixa "
-    "and cr.NOSSONUMERO is not null and (cr.STATUSCR is null or cr.STATUSCR <> 3)";
+const char *const kSelect = "select cc.CODIGOBANCO, b.NOMEBANCO, cc.NUMEROAGENCIA, cc.NUMEROCONTA, cc.DIGITOCONTA, "
+                            "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, cr.NUMERODCTOCR, "
+                            "cast(cr.NOSSONUMERO as varchar(12)) NOSSONUMERO, "
+                            "cr.DATAEMISSAOCR, cr.DATAVCTOCR, cr.VALORCR, cr.CODIGOESCRIT, p.NOME NOMEESCRIT "
+                            "from CONTARECEBER cr "
+                            "join CAIXACONTA cc on cc.CODIGOCAIXACONTA = cr.CODIGOCAIXACONTA "
+                            "left join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO "
+                            "left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
+                            "left join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = cr.CODIGOESCRIT "
+                            "where cr.CODIGOESCRIT = :pCodigoEscrit and cr.CODIGOCAIXACONTA = :pContaCaixa "
+                            "and cr.NOSSONUMERO is not null and (cr.STATUSCR is null or cr.STATUSCR <> 3)";
 
 class Filtro {
 public:

@@ -181,7 +181,8 @@ private:
   Titulo Titulo_(const std::vector<std::string> &campos) const {
     if (campos.size() != 7)
       Falha("esperava 7 campos separados por \";\" (nosso número;data;pago;juros;multa;desconto;tarifa), "
-            "não " + IntToStr(static_cast<int64_t>(campos.size())));
+            "não " +
+            IntToStr(static_cast<int64_t>(campos.size())));
     Titulo t;
     t.nossoNumero = campos[0];
     if (!Digitos(t.nossoNumero) || t.nossoNumero.size() > 17)
@@ -266,18 +267,47 @@ int Situacao(const Titulo &t, const Recebivel *r, std::set<int64_t> &vistos) {
 
 // The columns of the rows handed over, in this order: the first six are the account's.
 enum Coluna {
-  cBanco, cNomeBanco, cAgencia, cConta, cDigito, cCaixaConta, cDocumento, cNossoNumero, cData, cPago, cJuro,
-  cMulta, cDesconto, cTarifa, cEscrit, cNomeEscrit, cStatus, cCliente, cRazao, kColunas
+  cBanco,
+  cNomeBanco,
+  cAgencia,
+  cConta,
+  cDigito,
+  cCaixaConta,
+  cDocumento,
+  cNossoNumero,
+  cData,
+  cPago,
+  cJuro,
+  cMulta,
+  cDesconto,
+  cTarifa,
+  cEscrit,
+  cNomeEscrit,
+  cStatus,
+  cCliente,
+  cRazao,
+  kColunas
 };
 
-const TFieldDef kColunasLinha[kColunas] = {
-    {"CODIGOBANCO", ftInteger},     {"NOMEBANCO", ftString, 60},     {"NUMEROAGENCIA", ftInteger},
-    {"NUMEROCONTA", ftInteger},     {"DIGITOCONTA", ftString, 2},    {"CODIGOCAIXACONTA", ftInteger},
-    {"NUMERODCTOCR", ftString, 20}, {"NOSSONUMERO", ftString, 17},   {"DATAEMISSAOCR", ftDate},
-    {"VALORCR", ftFloat},           {"TAXAJUROCONTA", ftFloat},      {"TAXAMULTACONTA", ftFloat},
-    {"DESCONTOCONTA", ftFloat},     {"TARIFABANCARIA", ftFloat},     {"CODIGOESCRIT", ftInteger},
-    {"NOMEESCRIT", ftString, 100},  {"TIPOINSCR", ftInteger},        {"CODIGOCLIENTE", ftInteger},
-    {"RAZAOSOCIALCLIENTE", ftString, 100}};
+const TFieldDef kColunasLinha[kColunas] = {{"CODIGOBANCO", ftInteger},
+                                           {"NOMEBANCO", ftString, 60},
+                                           {"NUMEROAGENCIA", ftInteger},
+                                           {"NUMEROCONTA", ftInteger},
+                                           {"DIGITOCONTA", ftString, 2},
+                                           {"CODIGOCAIXACONTA", ftInteger},
+                                           {"NUMERODCTOCR", ftString, 20},
+                                           {"NOSSONUMERO", ftString, 17},
+                                           {"DATAEMISSAOCR", ftDate},
+                                           {"VALORCR", ftFloat},
+                                           {"TAXAJUROCONTA", ftFloat},
+                                           {"TAXAMULTACONTA", ftFloat},
+                                           {"DESCONTOCONTA", ftFloat},
+                                           {"TARIFABANCARIA", ftFloat},
+                                           {"CODIGOESCRIT", ftInteger},
+                                           {"NOMEESCRIT", ftString, 100},
+                                           {"TIPOINSCR", ftInteger},
+                                           {"CODIGOCLIENTE", ftInteger},
+                                           {"RAZAOSOCIALCLIENTE", ftString, 100}};
 
 std::unique_ptr<TnClientDataSet> Linhas() {
   auto ds = std::make_unique<TnClientDataSet>();
@@ -319,11 +349,10 @@ void TnTesDPGerarRetorno::Executar() {
   if (consulta->IsEmpty())
     throw Exception("Retorno: arquivo '" + caminho + "': a conta caixa " + IntToStr(arq.conta) + " não existe.");
   consulta->First();
-  const std::vector<Variant> banco = {consulta->FieldByName("CODIGOBANCO")->Value(),
-                                      consulta->FieldByName("NOMEBANCO")->Value(),
-                                      consulta->FieldByName("NUMEROAGENCIA")->Value(),
-                                      consulta->FieldByName("NUMEROCONTA")->Value(),
-                                      consulta->FieldByName("DIGITOCONTA")->Value(), Variant(arq.conta)};
+  const std::vector<Variant> banco = {
+      consulta->FieldByName("CODIGOBANCO")->Value(),   consulta->FieldByName("NOMEBANCO")->Value(),
+      consulta->FieldByName("NUMEROAGENCIA")->Value(), consulta->FieldByName("NUMEROCONTA")->Value(),
+      consulta->FieldByName("DIGITOCONTA")->Value(),   Variant(arq.conta)};
   const std::map<int64_t, Recebivel> recebiveis = Recebiveis(*consulta);
   consulta.reset();
 

@@ -14,8 +14,7 @@ namespace {
 
 const std::string kLongMonths[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
                                    "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
-const std::string kShortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                    "jul", "ago", "set", "out", "nov", "dez"};
+const std::string kShortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 const std::string kLongDays[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
                                  "quinta-feira", "sexta-feira",   "sábado"};
 const std::string kShortDays[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
@@ -54,10 +53,16 @@ Parts decode(TDateTime d) {
 std::string shortDate(const Parts &p) {
   if (p.year < 0 || p.year > 9999)
     return pad(p.day, 2) + "/" + pad(p.month, 2) + "/" + pad(p.year, 4);
-  const char text[10] = {static_cast<char>('0' + p.day / 10),    static_cast<char>('0' + p.day % 10),      '/',
-                         static_cast<char>('0' + p.month / 10),  static_cast<char>('0' + p.month % 10),    '/',
-                         static_cast<char>('0' + p.year / 1000), static_cast<char>('0' + p.year / 100 % 10),
-                         static_cast<char>('0' + p.year / 10 % 10), static_cast<char>('0' + p.year % 10)};
+  const char text[10] = {static_cast<char>('0' + p.day / 10),
+                         static_cast<char>('0' + p.day % 10),
+                         '/',
+                         static_cast<char>('0' + p.month / 10),
+                         static_cast<char>('0' + p.month % 10),
+                         '/',
+                         static_cast<char>('0' + p.year / 1000),
+                         static_cast<char>('0' + p.year / 100 % 10),
+                         static_cast<char>('0' + p.year / 10 % 10),
+                         static_cast<char>('0' + p.year % 10)};
   return std::string(text, sizeof text);
 }
 std::string longTime(const Parts &p) { return pad(p.hour, 2) + ":" + pad(p.min, 2) + ":" + pad(p.sec, 2); }
@@ -217,8 +222,8 @@ std::string FormatDateTime(const std::string &format, TDateTime d) {
       else if (n == 5)
         out += shortDate(p);
       else
-        out += kLongDays[detail::DayOfWeekIndex(d)] + ", " + std::to_string(p.day) + " de " +
-               kLongMonths[p.month - 1] + " de " + pad(p.year, 4);
+        out += kLongDays[detail::DayOfWeekIndex(d)] + ", " + std::to_string(p.day) + " de " + kLongMonths[p.month - 1] +
+               " de " + pad(p.year, 4);
       break;
     case 'M':
       if (n <= 2 && lastToken == 'H')

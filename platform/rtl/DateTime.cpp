@@ -14,7 +14,7 @@ namespace nrw {
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-constexpr int kLastMs = 86399999; // 23:59:59.999
+constexpr int kLastMs = 86399999;        // 23:59:59.999
 constexpr int64_t kUnixEpochDay = 25569; // days from 30/12/1899 to 01/01/1970
 // 01/01/0001 and 31/12/9999 as day numbers.
 constexpr double kMinDay = -693593;
@@ -89,8 +89,7 @@ int DayOfWeekIndex(TDateTime d) { // 0 = Sunday
 } // namespace detail
 
 bool IsValidDate(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInAMonth(year, month);
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInAMonth(year, month);
 }
 
 int DaysInAMonth(int year, int month) {

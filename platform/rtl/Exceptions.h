@@ -14,11 +14,11 @@ public:
   std::string Message() const { return what(); }
 };
 
-#define NRW_EXCEPTION(Name, Base)                                                                  \
-  class Name : public Base {                                                                       \
-  public:                                                                                          \
-    using Base::Base;                                                                              \
-    ~Name() override;                                                                              \
+#define NRW_EXCEPTION(Name, Base) \
+  class Name : public Base {      \
+  public:                         \
+    using Base::Base;             \
+    ~Name() override;             \
   };
 
 NRW_EXCEPTION(EConvertError, Exception)

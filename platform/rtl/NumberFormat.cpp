@@ -43,9 +43,7 @@ struct Decimal {
 
   bool zero() const { return digits.empty(); }
   // Digit at `pos` counted from the first significant digit ('0' outside).
-  char at(int pos) const {
-    return pos >= 0 && pos < static_cast<int>(digits.size()) ? digits[pos] : '0';
-  }
+  char at(int pos) const { return pos >= 0 && pos < static_cast<int>(digits.size()) ? digits[pos] : '0'; }
 };
 
 void stripTrailingZeros(Decimal &d) {
@@ -148,9 +146,9 @@ void AppendGrouped(std::string &out, size_t zeros, std::string_view digits) {
 
 struct Mask {
   std::string prefix, suffix;
-  int minInt = 0;     // forced integer digits
-  int minDec = 0;     // forced decimals
-  int maxDec = 0;     // decimals shown at most
+  int minInt = 0; // forced integer digits
+  int minDec = 0; // forced decimals
+  int maxDec = 0; // decimals shown at most
   bool thousands = false;
 };
 
@@ -263,7 +261,8 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
     fraction = std::string_view(text).substr(point);
   }
   // The mask's forced integer digits, and its optional decimals dropped when 0.
-  const size_t zeros = integer.size() < static_cast<size_t>(m.minInt) ? static_cast<size_t>(m.minInt) - integer.size() : 0;
+  const size_t zeros =
+      integer.size() < static_cast<size_t>(m.minInt) ? static_cast<size_t>(m.minInt) - integer.size() : 0;
   while (static_cast<int>(fraction.size()) > m.minDec && fraction.back() == '0')
     fraction.remove_suffix(1);
 

@@ -15,8 +15,8 @@ int32_t ReferenceNumber(const std::string &text) { return StrToInt(text); }
 void BadReference(const std::string &param, const std::string &text, const std::type_info &expected) {
   // The class's own name, without its namespace, as a user knows it.
   int status = 0;
-  std::unique_ptr<char, void (*)(void *)> demangled(
-      abi::__cxa_demangle(expected.name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void *)> demangled(abi::__cxa_demangle(expected.name(), nullptr, nullptr, &status),
+                                                    std::free);
   std::string name = status == 0 && demangled ? demangled.get() : expected.name();
   if (const size_t colon = name.rfind("::"); colon != std::string::npos)
     name.erase(0, colon + 2);

@@ -30,11 +30,16 @@ char32_t upperOf(char32_t c) {
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
     return c - 0x20;
   switch (c) {
-  case 0xFF: return 0x178;
-  case 0x153: return 0x152;
-  case 0x161: return 0x160;
-  case 0x17E: return 0x17D;
-  default: return c;
+  case 0xFF:
+    return 0x178;
+  case 0x153:
+    return 0x152;
+  case 0x161:
+    return 0x160;
+  case 0x17E:
+    return 0x17D;
+  default:
+    return c;
   }
 }
 
@@ -44,11 +49,16 @@ char32_t lowerOf(char32_t c) {
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
     return c + 0x20;
   switch (c) {
-  case 0x178: return 0xFF;
-  case 0x152: return 0x153;
-  case 0x160: return 0x161;
-  case 0x17D: return 0x17E;
-  default: return c;
+  case 0x178:
+    return 0xFF;
+  case 0x152:
+    return 0x153;
+  case 0x160:
+    return 0x161;
+  case 0x17D:
+    return 0x17E;
+  default:
+    return c;
   }
 }
 
@@ -150,8 +160,8 @@ bool SameText(const std::string &a, const std::string &b) {
   return a.size() == b.size() && (a == b || CompareText(a, b) == 0);
 }
 
-std::string StringReplace(const std::string &s, const std::string &oldPattern,
-                          const std::string &newPattern, unsigned flags) {
+std::string StringReplace(const std::string &s, const std::string &oldPattern, const std::string &newPattern,
+                          unsigned flags) {
   if (oldPattern.empty())
     return s;
   bool ignoreCase = flags & rfIgnoreCase;

@@ -7,15 +7,15 @@
 
 namespace nrw {
 
-std::string Trim(const std::string &s);      // drops characters <= ' ' at both ends
+std::string Trim(const std::string &s); // drops characters <= ' ' at both ends
 std::string TrimLeft(const std::string &s);
 std::string TrimRight(const std::string &s);
-int Length(const std::string &s);              // characters
+int Length(const std::string &s);                             // characters
 std::string Copy(const std::string &s, int index, int count); // 1-based (below 1 -> 1); past the end -> ""
 int Pos(const std::string &sub, const std::string &s);        // 1-based character position, 0 when absent
-std::string UpperCase(const std::string &s);   // ASCII only
-std::string LowerCase(const std::string &s);   // ASCII only
-std::string AnsiUpperCase(const std::string &s); // Latin letters with accents too ("três" -> "TRÊS")
+std::string UpperCase(const std::string &s);                  // ASCII only
+std::string LowerCase(const std::string &s);                  // ASCII only
+std::string AnsiUpperCase(const std::string &s);              // Latin letters with accents too ("três" -> "TRÊS")
 std::string AnsiLowerCase(const std::string &s);
 // An ASCII letter in upper case; any other byte as it is.
 inline int AsciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
@@ -28,8 +28,8 @@ bool SameText(const std::string &a, const std::string &b);
 size_t Utf8CharBytes(std::string_view s, size_t i, size_t *start = nullptr);
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
-std::string StringReplace(const std::string &s, const std::string &oldPattern,
-                          const std::string &newPattern, unsigned flags = 0);
+std::string StringReplace(const std::string &s, const std::string &oldPattern, const std::string &newPattern,
+                          unsigned flags = 0);
 
 // Simple printf-like filling: %d (integer), %s (text), %% ; arguments as texts.
 // A %d argument must be an integer text, since these texts fill SQL; a wrong

@@ -18,7 +18,7 @@ std::string FloatToStr(double value); // 15 significant digits, no trailing zero
 std::string IntToStr(int64_t value);
 std::string IntToHex(int64_t value, int digits); // upper case; negatives as 32-bit two's complement when digits <= 8
 
-int32_t StrToInt(const std::string &s);          // EConvertError "'x' is not a valid integer value"
+int32_t StrToInt(const std::string &s); // EConvertError "'x' is not a valid integer value"
 int32_t StrToIntDef(const std::string &s, int32_t def);
 bool TryStrToInt(const std::string &s, int32_t &out);
 bool TryStrToInt64(const std::string &s, int64_t &out);

@@ -22,26 +22,33 @@ namespace {
 
 const char *typeName(Variant::Type t) {
   switch (t) {
-  case Variant::Type::Empty: return "Empty";
-  case Variant::Type::Null: return "Null";
-  case Variant::Type::Bool: return "Boolean";
-  case Variant::Type::Int: return "Int64";
-  case Variant::Type::Float: return "Double";
-  case Variant::Type::Date: return "Date";
-  case Variant::Type::String: return "String";
-  case Variant::Type::Array: return "Array";
+  case Variant::Type::Empty:
+    return "Empty";
+  case Variant::Type::Null:
+    return "Null";
+  case Variant::Type::Bool:
+    return "Boolean";
+  case Variant::Type::Int:
+    return "Int64";
+  case Variant::Type::Float:
+    return "Double";
+  case Variant::Type::Date:
+    return "Date";
+  case Variant::Type::String:
+    return "String";
+  case Variant::Type::Array:
+    return "Array";
   }
   return "Unknown";
 }
 
 [[noreturn]] void castError(Variant::Type from, const char *to) {
-  throw EVariantTypeCastError(std::string("Could not convert variant of type (") + typeName(from) +
-                              ") into type (" + to + ")");
+  throw EVariantTypeCastError(std::string("Could not convert variant of type (") + typeName(from) + ") into type (" +
+                              to + ")");
 }
 
 bool isNumberLike(Variant::Type t) {
-  return t == Variant::Type::Int || t == Variant::Type::Float || t == Variant::Type::Bool ||
-         t == Variant::Type::Date;
+  return t == Variant::Type::Int || t == Variant::Type::Float || t == Variant::Type::Bool || t == Variant::Type::Date;
 }
 
 } // namespace
@@ -90,7 +97,6 @@ Variant::Variant(bool v) : type_(Type::Bool), i_(0) { b_ = v; }
 Variant::Variant(const char *v) : i_(0) { SetText(v ? std::string_view(v) : std::string_view()); }
 Variant::Variant(const std::string &v) : i_(0) { SetText(v); }
 
-
 Variant Variant::Array(std::vector<Variant> items) {
   auto *rep = new detail::ArrayRep;
   rep->items = std::move(items);
@@ -102,9 +108,12 @@ Variant Variant::Array(std::vector<Variant> items) {
 
 int64_t Variant::toInt64() const {
   switch (type_) {
-  case Type::Empty: return 0;
-  case Type::Bool: return b_ ? 1 : 0;
-  case Type::Int: return i_;
+  case Type::Empty:
+    return 0;
+  case Type::Bool:
+    return b_ ? 1 : 0;
+  case Type::Int:
+    return i_;
   case Type::Float:
   case Type::Date:
     try {
@@ -118,7 +127,8 @@ int64_t Variant::toInt64() const {
       castError(type_, "Int64");
     return v;
   }
-  default: castError(type_, "Int64");
+  default:
+    castError(type_, "Int64");
   }
 }
 
@@ -133,28 +143,37 @@ int32_t Variant::toInt() const {
 
 double Variant::toDouble() const {
   switch (type_) {
-  case Type::Empty: return 0;
-  case Type::Bool: return b_ ? 1 : 0;
-  case Type::Int: return static_cast<double>(i_);
+  case Type::Empty:
+    return 0;
+  case Type::Bool:
+    return b_ ? 1 : 0;
+  case Type::Int:
+    return static_cast<double>(i_);
   case Type::Float:
-  case Type::Date: return d_;
+  case Type::Date:
+    return d_;
   case Type::String: {
     double v;
     if (!TryStrToFloat(std::string(textView()), v))
       castError(type_, "Double");
     return v;
   }
-  default: castError(type_, "Double");
+  default:
+    castError(type_, "Double");
   }
 }
 
 bool Variant::toBool() const {
   switch (type_) {
-  case Type::Empty: return false;
-  case Type::Bool: return b_;
-  case Type::Int: return i_ != 0;
+  case Type::Empty:
+    return false;
+  case Type::Bool:
+    return b_;
+  case Type::Int:
+    return i_ != 0;
   case Type::Float:
-  case Type::Date: return d_ != 0;
+  case Type::Date:
+    return d_ != 0;
   case Type::String: {
     const std::string s(textView());
     if (SameText(s, "True"))
@@ -166,7 +185,8 @@ bool Variant::toBool() const {
       castError(type_, "Boolean");
     return v != 0;
   }
-  default: castError(type_, "Boolean");
+  default:
+    castError(type_, "Boolean");
   }
 }
 
@@ -184,13 +204,20 @@ TDateTime Variant::toDate() const {
 
 std::string Variant::toString() const {
   switch (type_) {
-  case Type::Empty: return "";
-  case Type::Bool: return b_ ? "True" : "False";
-  case Type::Int: return IntToStr(i_);
-  case Type::Float: return FloatToStr(d_);
-  case Type::Date: return DateTimeToStr(d_);
-  case Type::String: return std::string(textView());
-  default: castError(type_, "String");
+  case Type::Empty:
+    return "";
+  case Type::Bool:
+    return b_ ? "True" : "False";
+  case Type::Int:
+    return IntToStr(i_);
+  case Type::Float:
+    return FloatToStr(d_);
+  case Type::Date:
+    return DateTimeToStr(d_);
+  case Type::String:
+    return std::string(textView());
+  default:
+    castError(type_, "String");
   }
 }
 

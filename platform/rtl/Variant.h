@@ -65,8 +65,8 @@ public:
   Variant(int64_t v) : type_(Type::Int), i_(v) {}
   // long long where it is not int64_t (SOCI reads big integers as long long).
   template <class L>
-    requires(std::is_same_v<L, long long> && !std::is_same_v<long long, int64_t>)
-  Variant(L v) : Variant(static_cast<int64_t>(v)) {}
+  requires(std::is_same_v<L, long long> && !std::is_same_v<long long, int64_t>) Variant(L v)
+      : Variant(static_cast<int64_t>(v)) {}
   Variant(double v) : type_(Type::Float), d_(v) {}
   Variant(const char *v);
   Variant(const std::string &v);

@@ -27,7 +27,6 @@ struct TnColunasRecebidas {
 };
 
 // `ixValorCR` is the position of the open value in `titulos`.
-void AbaterRecebidas(TnClientDataSet &titulos, int ixValorCR, TnClientDataSet &recebidas,
-                     const TnColunasRecebidas &rr);
+void AbaterRecebidas(TnClientDataSet &titulos, int ixValorCR, TnClientDataSet &recebidas, const TnColunasRecebidas &rr);
 
 } // namespace nrw

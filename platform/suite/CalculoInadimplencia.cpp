@@ -76,8 +76,8 @@ double TnCalculoInadimplencia::cotacao(TDateTime data) {
                         "order by DATACOTACAO desc",
                         VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}));
   if (ds->IsEmpty())
-    throw Exception("Cotação da moeda " + IntToStr(codigoMoeda_) + " (" + moeda().nome +
-                    ") não encontrada para " + DateToStr(dia) + ".");
+    throw Exception("Cotação da moeda " + IntToStr(codigoMoeda_) + " (" + moeda().nome + ") não encontrada para " +
+                    DateToStr(dia) + ".");
   return cotacoes_.emplace(dia, ds->Fields(0)->AsFloat()).first->second;
 }
 

@@ -45,8 +45,7 @@ enum TnTipoCalculoInadimplencia : int { tciValor = 0, tciCotacao = 1 };
 
 class TnCalculoInadimplencia : public TObject {
 public:
-  TnCalculoInadimplencia(bool calcular, TDateTime dataBase, int codigoMoeda,
-                         TnTipoCalculoInadimplencia tipo);
+  TnCalculoInadimplencia(bool calcular, TDateTime dataBase, int codigoMoeda, TnTipoCalculoInadimplencia tipo);
   ~TnCalculoInadimplencia() override;
 
   double CalcularJuro(TDateTime dataVcto, double valor, int codigoCaixaConta);

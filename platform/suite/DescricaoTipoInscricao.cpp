@@ -4,10 +4,14 @@ namespace nrw {
 
 std::string DescricaoTipoInscricao(int tipo) {
   switch (tipo) {
-  case 1: return "CPF";
-  case 2: return "CNPJ";
-  case 3: return "CNO";
-  default: return "";
+  case 1:
+    return "CPF";
+  case 2:
+    return "CNPJ";
+  case 3:
+    return "CNO";
+  default:
+    return "";
   }
 }
 

@@ -33,9 +33,7 @@ double TaxaBoleto(const std::string &taxa) {
 
 double ValorJuroBoleto(double valor, const std::string &taxaJuro) { return valor * (TaxaBoleto(taxaJuro) / 3000.0); }
 
-double ValorMultaBoleto(double valor, const std::string &taxaMulta) {
-  return valor * (TaxaBoleto(taxaMulta) / 100.0);
-}
+double ValorMultaBoleto(double valor, const std::string &taxaMulta) { return valor * (TaxaBoleto(taxaMulta) / 100.0); }
 
 // One pass over the text: the values hold no bracket, so replacing the
 // macros where they stand is replacing each macro in turn.
@@ -49,8 +47,9 @@ std::string ExpandirInstrucoes(const std::string &instrucoes, double juro, doubl
   std::string memo;
   size_t de = 0;
   for (size_t at = maiusculas.find('['); at != std::string::npos; at = maiusculas.find('[', at)) {
-    const auto *macro = std::find_if(std::begin(macros), std::end(macros),
-                                     [&](const auto &m) { return maiusculas.compare(at, m.first.size(), m.first) == 0; });
+    const auto *macro = std::find_if(std::begin(macros), std::end(macros), [&](const auto &m) {
+      return maiusculas.compare(at, m.first.size(), m.first) == 0;
+    });
     if (macro == std::end(macros)) {
       ++at;
       continue;

@@ -76,8 +76,7 @@ void TnOrigemDARF::MostraMsg() {
   mensagens_.clear();
 }
 
-bool TnOrigemDARF::Reunir(const char *descricao, std::span<const TnRetencao> separadas,
-                          const TnRetencao *agrupada) {
+bool TnOrigemDARF::Reunir(const char *descricao, std::span<const TnRetencao> separadas, const TnRetencao *agrupada) {
   if (!Params)
     throw Exception("Origem DARF sem parâmetros");
   dados_->EmptyDataSet();
@@ -108,8 +107,8 @@ bool TnOrigemDARF::Reunir(const char *descricao, std::span<const TnRetencao> sep
     sql += " where " + escritorios;
   sql += kGroupBy;
 
-  std::unique_ptr<TnClientDataSet> cds = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(StartOfTheMonth(competencia)), Variant::FromDate(EndOfTheMonth(competencia))}));
+  std::unique_ptr<TnClientDataSet> cds = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(StartOfTheMonth(competencia)),
+                                                                      Variant::FromDate(EndOfTheMonth(competencia))}));
   TField *codigoEscrit = cds->FieldByName("CodigoEscrit");
   TField *codigoCfg = cds->FieldByName("CodigoCfg");
   TField *codigoTabFeriado = cds->FieldByName("CodigoTabFeriado");

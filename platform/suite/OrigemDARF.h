@@ -37,8 +37,8 @@
 // Left out: the DARF's reference number, fines, interest and the minimum
 // amount; no carrying of sums under the minimum to a later month; a rule of
 // its own for each tax's due date.
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 

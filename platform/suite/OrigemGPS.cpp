@@ -8,9 +8,24 @@ namespace {
 
 // The columns in the order Adicionar writes them.
 enum Coluna {
-  cNome, cEndereco, cBairro, cCep, cMunicipio, cUF, cNomeCliente, cCampoAdicional, cIdentificador,
-  cInscricaoCliente, cCodigoPagamento, cDataVencimento, cDataEmissao, cQuantidadeRegistros, cNumeroNota,
-  cCodigoCliente, cValorINSS, cCompetencia
+  cNome,
+  cEndereco,
+  cBairro,
+  cCep,
+  cMunicipio,
+  cUF,
+  cNomeCliente,
+  cCampoAdicional,
+  cIdentificador,
+  cInscricaoCliente,
+  cCodigoPagamento,
+  cDataVencimento,
+  cDataEmissao,
+  cQuantidadeRegistros,
+  cNumeroNota,
+  cCodigoCliente,
+  cValorINSS,
+  cCompetencia
 };
 
 } // namespace
@@ -34,9 +49,15 @@ TnOrigemGPS::~TnOrigemGPS() = default;
 
 void TnOrigemGPS::SetOrdenacao(TnOrdenacao ordem) {
   switch (ordem) {
-  case oNomeCliente: dados_->SetIndexFieldNames("NomeCliente"); break;
-  case oCodigoCliente: dados_->SetIndexFieldNames("CodigoCliente"); break;
-  case oNumeroNota: dados_->SetIndexFieldNames("NumeroNota"); break;
+  case oNomeCliente:
+    dados_->SetIndexFieldNames("NomeCliente");
+    break;
+  case oCodigoCliente:
+    dados_->SetIndexFieldNames("CodigoCliente");
+    break;
+  case oNumeroNota:
+    dados_->SetIndexFieldNames("NumeroNota");
+    break;
   }
 }
 
@@ -45,9 +66,9 @@ void TnOrigemGPS::SetCompet(const std::string &competencia) { compet_ = competen
 void TnOrigemGPS::Adicionar() {
   TnClientDataSet &ds = *dados_;
   ds.Append();
-  const std::string *textos[] = {&Nome,        &Endereco,       &Bairro,        &Cep,
-                                 &Municipio,   &UF,             &NomeCliente,   &CampoAdicional,
-                                 &Identificador, &InscricaoCliente, &CodigoPagamento};
+  const std::string *textos[] = {
+      &Nome,          &Endereco,         &Bairro,         &Cep, &Municipio, &UF, &NomeCliente, &CampoAdicional,
+      &Identificador, &InscricaoCliente, &CodigoPagamento};
   for (int i = cNome; i <= cCodigoPagamento; ++i)
     ds.Fields(i)->SetAsString(*textos[i]);
   ds.Fields(cDataVencimento)->SetAsDateTime(DataVencimento);

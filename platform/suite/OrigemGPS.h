@@ -31,8 +31,8 @@ public:
   ~TnOrigemGPS() override;
 
   // The slip being built, in the origin's member order.
-  std::string Nome, Endereco, Bairro, Cep, Municipio, UF, NomeCliente, CampoAdicional, Identificador,
-      InscricaoCliente, CodigoPagamento;
+  std::string Nome, Endereco, Bairro, Cep, Municipio, UF, NomeCliente, CampoAdicional, Identificador, InscricaoCliente,
+      CodigoPagamento;
   TDateTime DataVencimento = 0, DataEmissao = 0;
   int32_t QuantidadeRegistros = 0, NumeroNota = 0, CodigoCliente = 0;
   double ValorINSS = 0;

@@ -42,7 +42,8 @@ TEST_F(LookupRecords, TheFirstRowOfTheQueryWithTheValue) {
 // Installed when the runtime loads: a definition's lookup reads the database.
 TEST_F(LookupRecords, ADefinitionsLookupReadsTheDatabase) {
   TnrwReport report(ParseDefinition(std::string(R"({"name": "r", "parameters": [
-      {"name": "pCidade", "kind": "lookup", "lookup": ")") + kSql + R"("}]})"));
+      {"name": "pCidade", "kind": "lookup", "lookup": ")") +
+                                    kSql + R"("}]})"));
   report.GetParams()->SetValues("pCidade", "3550308");
   EXPECT_EQ(VarToStr(report.GetParams()->PegarValorLookup("pCidade", "NomeMunic")), "São Paulo");
 }

@@ -49,8 +49,7 @@ TEST(DeterminarPeriodosAnuais, OtherKindsAreRefused) {
       TnDeterminarPeriodosAnuais::InicioProximoPeriodo(data, periodo);
       ADD_FAILURE() << "no error";
     } catch (const EConvertError &e) {
-      EXPECT_NE(std::string(e.what()).find("tipo de período " + std::to_string(tipo)), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find("tipo de período " + std::to_string(tipo)), std::string::npos) << e.what();
     }
   }
 }

@@ -35,13 +35,14 @@ TEST(FieldTest, ReadsOfStoredValues) {
   };
   const Case nulls[] = {{"I", true, "", 0, 0}, {"S", true, "", 0, 0}, {"F", true, "", 0, 0},
                         {"D", true, "", 0, 0}, {"T", true, "", 0, 0}, {"M", true, "", 0, 0}};
-  const Case values[] = {{"I", false, "-42", -42, -42},
-                         {"S", false, "0", 0, 0},
-                         {"F", false, "1,5", 2, 1.5},
-                         {"D", false, "05/03/2024", static_cast<int32_t>(EncodeDate(2024, 3, 5)), EncodeDate(2024, 3, 5)},
-                         {"T", false, "05/03/2024 14:30:00", static_cast<int32_t>(EncodeDate(2024, 3, 5)),
-                          EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 0, 0)},
-                         {"M", false, "3", 3, 3}};
+  const Case values[] = {
+      {"I", false, "-42", -42, -42},
+      {"S", false, "0", 0, 0},
+      {"F", false, "1,5", 2, 1.5},
+      {"D", false, "05/03/2024", static_cast<int32_t>(EncodeDate(2024, 3, 5)), EncodeDate(2024, 3, 5)},
+      {"T", false, "05/03/2024 14:30:00", static_cast<int32_t>(EncodeDate(2024, 3, 5)),
+       EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 0, 0)},
+      {"M", false, "3", 3, 3}};
   ds->First();
   for (const Case *row : {nulls, values}) {
     for (int i = 0; i < 6; ++i) {

@@ -63,14 +63,14 @@ TEST(FilterTest, FormsTheReportsWrite) {
       {"CodigoEscrit = 1 and NumeroNS = 15 and (TIPOSERVICO = 1 or TIPOSERVICO = 3)", "15/1"},
       {"CodigoEscrit = 1 and NumeroNS = 15 and (1 = 0)", ""},
       {"SerieNS = 'A' and NumeroNS = 15", "15/1"},
-      {"SerieNS = 'A '", "17/-1"},                    // trailing blanks count
-      {"serieNS = 'a'", ""},                          // texts compare case-sensitively
+      {"SerieNS = 'A '", "17/-1"}, // trailing blanks count
+      {"serieNS = 'a'", ""},       // texts compare case-sensitively
       {"TIPOSERVICO >= -2", "15/1,16/3,15/-2,15/4,17/-1"},
       {"TIPOSERVICO > -2 and tiposervico < 2", "15/1,17/-1"},
       {"SerieNS is null", "15/4"},
       {"SerieNS IS NOT NULL and ValorCR is null", "17/-1"},
       {"SerieNS = null", "15/4"},
-      {"ValorCR <> 1", "15/1,16/3,15/-2,15/4"},       // a Null value never compares
+      {"ValorCR <> 1", "15/1,16/3,15/-2,15/4"}, // a Null value never compares
       {"not (CodigoEscrit = 1)", "15/4,17/-1"},
       {"TIPOSERVICO in (1, 4, -1)", "15/1,15/4,17/-1"},
       {"TIPOSERVICO not in (1, 4)", "16/3,15/-2,17/-1"},
@@ -93,9 +93,9 @@ TEST(FilterTest, FormsTheReportsWrite) {
 
 TEST(FilterTest, BadTextsAreErrorsAndChangeNothing) {
   const char *bad[] = {
-      "VALOR4 = ",           // value missing
-      "NADA = 1",            // unknown field
-      "CodigoEscrit = 'x'",  // literal that does not fit the field
+      "VALOR4 = ",          // value missing
+      "NADA = 1",           // unknown field
+      "CodigoEscrit = 'x'", // literal that does not fit the field
       "CodigoEscrit = 1 and",
       "(CodigoEscrit = 1",
       "CodigoEscrit = 1)",

@@ -34,11 +34,11 @@ TEST(IndexTest, OrderOfIndexTexts) {
   };
   const Case cases[] = {
       {"", "1,2,3,4,5,6,7"},
-      {"NOME", "4,6,7,2,5,1,3"},               // nulls first, digits by digit ("100" < "99" < "a"), stable
-      {"nome;Data", "4,6,7,2,5,3,1"},           // any case, two fields
-      {"DATA;VALOR", "6,4,3,5,7,2,1"},          // date then float, nulls first
-      {"VALOR;NOME;", "3,5,6,7,4,2,1"},         // trailing ";" ignored
-      {" VALOR ; ; CODIGO", "3,5,6,7,2,4,1"},   // blanks and empty segments ignored
+      {"NOME", "4,6,7,2,5,1,3"},              // nulls first, digits by digit ("100" < "99" < "a"), stable
+      {"nome;Data", "4,6,7,2,5,3,1"},         // any case, two fields
+      {"DATA;VALOR", "6,4,3,5,7,2,1"},        // date then float, nulls first
+      {"VALOR;NOME;", "3,5,6,7,4,2,1"},       // trailing ";" ignored
+      {" VALOR ; ; CODIGO", "3,5,6,7,2,4,1"}, // blanks and empty segments ignored
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.index);
@@ -124,15 +124,15 @@ TEST(IndexTest, FindKeyCases) {
   };
   const Case cases[] = {
       {"CODIGO", {5}, true, 5},
-      {"CODIGO", {"5"}, true, 5},                         // value converted to the field type
-      {"CODIGO", {8}, false, 3},                          // not found: cursor stays put
-      {"NOME;DATA", {"a"}, true, 2},                      // partial key: first match in index order
+      {"CODIGO", {"5"}, true, 5},    // value converted to the field type
+      {"CODIGO", {8}, false, 3},     // not found: cursor stays put
+      {"NOME;DATA", {"a"}, true, 2}, // partial key: first match in index order
       {"NOME;DATA", {"b", D(2024, 1, 2)}, true, 1},
       {"NOME;DATA", {"b", D(2024, 1, 3)}, false, 3},
       {"DATA;VALOR", {D(2024, 1, 1), 0.0}, true, 7},
-      {"DATA;VALOR", {"01/01/2024", 5.5}, true, 2},       // date as text
+      {"DATA;VALOR", {"01/01/2024", 5.5}, true, 2}, // date as text
       {"VALOR", {Variant::Null()}, true, 3},
-      {"NOME", {"A"}, false, 3},                          // case-sensitive
+      {"NOME", {"A"}, false, 3}, // case-sensitive
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.index) + " " + VarToStr(c.key[0]));
@@ -175,7 +175,7 @@ TEST(IndexTest, RangeCases) {
   };
   const Case cases[] = {
       {"NOME", {"a"}, {"a"}, "2,5"},
-      {"NOME;DATA", {"b"}, {"b"}, "3,1"},                                   // leading field only
+      {"NOME;DATA", {"b"}, {"b"}, "3,1"}, // leading field only
       {"NOME;DATA", {"a", D(2024, 1, 1)}, {"b", D(2024, 1, 1)}, "2,5,3"},
       {"CODIGO", {3}, {5}, "3,4,5"},
       {"CODIGO", {"3"}, {"5"}, "3,4,5"},
@@ -227,15 +227,35 @@ TEST(IndexTest, RangesFollowEditsMadeUnderARange) {
     const char *all;                 // the whole view after CancelRange
   };
   const Case cases[] = {
-      {"value field", [](TnClientDataSet &ds) { ds.Edit(); ds.FieldByName("VALOR")->SetAsFloat(1); ds.Post(); },
+      {"value field",
+       [](TnClientDataSet &ds) {
+         ds.Edit();
+         ds.FieldByName("VALOR")->SetAsFloat(1);
+         ds.Post();
+       },
        "1,3", "4,6,7,2,5,1,3"},
       {"key field leaves the range",
-       [](TnClientDataSet &ds) { ds.Edit(); ds.FieldByName("NOME")->SetAsString("b"); ds.Post(); },
+       [](TnClientDataSet &ds) {
+         ds.Edit();
+         ds.FieldByName("NOME")->SetAsString("b");
+         ds.Post();
+       },
        "1,2,3", "4,6,7,5,1,2,3"},
       {"key field moves inside",
-       [](TnClientDataSet &ds) { ds.Last(); ds.Edit(); ds.FieldByName("CODIGO")->SetAsInteger(0); ds.Post(); },
+       [](TnClientDataSet &ds) {
+         ds.Last();
+         ds.Edit();
+         ds.FieldByName("CODIGO")->SetAsInteger(0);
+         ds.Post();
+       },
        "1,3", "4,6,7,2,0,1,3"},
-      {"insert", [](TnClientDataSet &ds) { ds.Append(); ds.FieldByName("CODIGO")->SetAsInteger(8); ds.FieldByName("NOME")->SetAsString("b"); ds.Post(); },
+      {"insert",
+       [](TnClientDataSet &ds) {
+         ds.Append();
+         ds.FieldByName("CODIGO")->SetAsInteger(8);
+         ds.FieldByName("NOME")->SetAsString("b");
+         ds.Post();
+       },
        "1,3,8", "4,6,7,2,5,1,3,8"},
       {"delete", [](TnClientDataSet &ds) { ds.Delete(); }, "1,3", "4,6,7,5,1,3"},
   };
@@ -324,10 +344,8 @@ TEST(IndexTest, ExtendingTheIndexGivesTheFreshOrder) {
     bool range, filter, edit;
   };
   const Case cases[] = {
-      {"NOME", "NOME;DATA", false, false, false},
-      {"NOME", "nome;DATA;VALOR", false, false, true},
-      {"DATA", "DATA;VALOR;CODIGO", true, false, false},
-      {"VALOR", "VALOR;NOME", false, true, true},
+      {"NOME", "NOME;DATA", false, false, false},        {"NOME", "nome;DATA;VALOR", false, false, true},
+      {"DATA", "DATA;VALOR;CODIGO", true, false, false}, {"VALOR", "VALOR;NOME", false, true, true},
       {"NOME;DATA", "NOME;DATA", false, false, false}, // same fields, other text
       {"NOME;DATA", "NOME", false, false, false},      // shorter: not an extension
   };
@@ -389,8 +407,8 @@ TEST(IndexTest, EqualKeyRangesAgreeWithAScan) {
     const char *index;
     int fields; // leading keys the ranges give
   };
-  const Case cases[] = {{"CODIGO", 1}, {"NOME;CODIGO", 1}, {"NOME;DATA;VALOR", 2}, {"DATA;CODIGO", 1},
-                        {"VALOR;NOME", 2}};
+  const Case cases[] = {
+      {"CODIGO", 1}, {"NOME;CODIGO", 1}, {"NOME;DATA;VALOR", 2}, {"DATA;CODIGO", 1}, {"VALOR;NOME", 2}};
   const char *const names[] = {"a", "b", "c", "dd", "e", "f", "g"};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.index);
@@ -579,8 +597,8 @@ TEST(IndexTest, LargeSortsOfTextsAndOfRowsMostlyInOrder) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
   };
-  const char *const names[] = {"", "a", "b", "ab", "A", "short name", "fourteen chars", "longer than fourteen",
-                               "longer than fourteeo"};
+  const char *const names[] = {
+      "", "a", "b", "ab", "A", "short name", "fourteen chars", "longer than fourteen", "longer than fourteeo"};
   auto randomRow = [&](bool shortTexts) {
     return std::vector<Variant>{rnd(8) == 0 ? Variant::Null() : Variant(rnd(20)),
                                 rnd(8) == 0 ? Variant::Null() : Variant(names[rnd(shortTexts ? 7 : 9)]),
@@ -642,9 +660,11 @@ TEST(IndexTest, LargeSortsOfTextsAndOfRowsMostlyInOrder) {
 // one by one leaves: the index, the filter and the range stay and apply to
 // the new rows, ties keep the order given, the cursor is on the first row.
 TEST(IndexTest, RowsReplacedInOneStepKeepIndexFilterAndRange) {
-  const std::vector<std::vector<Variant>> rows = {
-      {8, "b", D(2024, 2, 1), 1.0}, {9, "a", D(2024, 2, 2), 2.0}, {10, "b", D(2024, 2, 3), 3.0},
-      {11, "c", D(2024, 2, 4), 4.0}, {12, "b", D(2024, 2, 5), 5.0}};
+  const std::vector<std::vector<Variant>> rows = {{8, "b", D(2024, 2, 1), 1.0},
+                                                  {9, "a", D(2024, 2, 2), 2.0},
+                                                  {10, "b", D(2024, 2, 3), 3.0},
+                                                  {11, "c", D(2024, 2, 4), 4.0},
+                                                  {12, "b", D(2024, 2, 5), 5.0}};
   auto settle = [](TnClientDataSet &ds) {
     ds.SetIndexFieldNames("NOME");
     ds.SetRange({"b"}, {"c"});

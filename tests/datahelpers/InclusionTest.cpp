@@ -49,7 +49,8 @@ TEST(FilterInterval, NeighboursAreMerged) {
       {"4;4;4", "(C = 4)"},
       {"1-3;4-6", "((C >= 1 and C <= 6))"},
       {"1-3;5-6", "((C >= 1 and C <= 3) or (C >= 5 and C <= 6))"},
-      {"9223372036854775806;9223372036854775807;1", "(C = 1 or (C >= 9223372036854775806 and C <= 9223372036854775807))"},
+      {"9223372036854775806;9223372036854775807;1",
+       "(C = 1 or (C >= 9223372036854775806 and C <= 9223372036854775807))"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(FilterInterval("C", c.text, tiCodigo, 0, false, 2), c.expected) << c.text;
@@ -106,7 +107,8 @@ TEST(FilterInterval, FlagAndColumnText) {
 // text is repeated as given and nothing else says "and" before it.
 TEST(FilterInterval, SurvivesTheReportsRewrites) {
   std::string c = FilterInterval("CodigoCliente", "3;5-9", tiCodigo, 0, true, 3);
-  EXPECT_EQ(StringReplace(c, "and", "where", 0), " where (CodigoCliente = 3 or (CodigoCliente >= 5 and CodigoCliente <= 9))");
+  EXPECT_EQ(StringReplace(c, "and", "where", 0),
+            " where (CodigoCliente = 3 or (CodigoCliente >= 5 and CodigoCliente <= 9))");
   EXPECT_EQ(StringReplace(c, "CODIGOCLIENTE", "cl.CODIGOCLIENTE", rfReplaceAll | rfIgnoreCase),
             " and (cl.CODIGOCLIENTE = 3 or (cl.CODIGOCLIENTE >= 5 and cl.CODIGOCLIENTE <= 9))");
   std::string e = FilterInterval("CodigoEscrit", "1", tiCodigo, 0, true, 2);
@@ -170,9 +172,9 @@ TEST(CheckInInclusion, CodesAndRanges) {
     const char *text;
     bool expected;
   } cases[] = {
-      {1, "1;2", true},  {2, "1;2", true},    {3, "1;2", false},    {15, "10-20", true},  {10, "10-20", true},
+      {1, "1;2", true},    {2, "1;2", true},     {3, "1;2", false},   {15, "10-20", true},   {10, "10-20", true},
       {20, "10-20", true}, {21, "10-20", false}, {-1, "-2;-1", true}, {-3, "-2..-1", false}, {0, "-2-5", true},
-      {1, "", false},    {1, "  ", false},    {4, "1;3;", false},   {3, "1;3;", true},
+      {1, "", false},      {1, "  ", false},     {4, "1;3;", false},  {3, "1;3;", true},
   };
   for (const auto &c : cases)
     EXPECT_EQ(CheckInInclusion(c.value, c.text, tiCodigo), c.expected) << c.value << " in " << c.text;

@@ -76,10 +76,19 @@ TEST(ValorParaSQL, ValuesThatDoNotConvertAreRefused) {
     Variant value;
     TFieldType type;
   } cases[] = {
-      {"1 or 1=1", ftInteger}, {"12a", ftInteger},    {"", ftInteger},       {1.5, ftInteger},
-      {"1.5", ftFloat},        {"abc", ftFloat},      {"31/02/2024", ftDate}, {"", ftDate},
-      {"2024-03-05", ftDate},  {"05/03/2024 25:00", ftDateTime},             {"x", ftBlob},
-      {1, ftUnknown},          {VarArrayOf({1, 2}), ftInteger},
+      {"1 or 1=1", ftInteger},
+      {"12a", ftInteger},
+      {"", ftInteger},
+      {1.5, ftInteger},
+      {"1.5", ftFloat},
+      {"abc", ftFloat},
+      {"31/02/2024", ftDate},
+      {"", ftDate},
+      {"2024-03-05", ftDate},
+      {"05/03/2024 25:00", ftDateTime},
+      {"x", ftBlob},
+      {1, ftUnknown},
+      {VarArrayOf({1, 2}), ftInteger},
   };
   for (const auto &c : cases)
     EXPECT_THROW(ValorParaSQL(c.value, c.type), EConvertError) << c.type;

@@ -17,10 +17,9 @@ TEST(PreencherEsquerda, PadsToWidthAndKeepsLongerTexts) {
     const char *fill;
     const char *expected;
   } cases[] = {
-      {"21", 4, "0", "0021"},      {"341", 3, "0", "341"},   {"12345", 3, "0", "12345"},
-      {"0", 6, "0", "000000"},     {"0", 2, "0", "00"},      {"0", 0, "0", "0"},
-      {"0", -3, "0", "0"},         {"", 3, "0", "000"},      {"ção", 5, " ", "  ção"},
-      {"7", 3, "ab", "aa7"},
+      {"21", 4, "0", "0021"},   {"341", 3, "0", "341"}, {"12345", 3, "0", "12345"}, {"0", 6, "0", "000000"},
+      {"0", 2, "0", "00"},      {"0", 0, "0", "0"},     {"0", -3, "0", "0"},        {"", 3, "0", "000"},
+      {"ção", 5, " ", "  ção"}, {"7", 3, "ab", "aa7"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(PreencherEsquerda(c.text, c.width, c.fill), c.expected) << c.text << " " << c.width;
@@ -110,7 +109,7 @@ TEST(WordWrapString, BreaksBetweenWords) {
   } cases[] = {
       {"um dois tres", 7, "um dois\r\ntres"},
       {"um dois tres", 12, "um dois tres"},
-      {"um dois tres", 3, "um\r\ndois\r\ntres"},      // a longer word stays whole
+      {"um dois tres", 3, "um\r\ndois\r\ntres"}, // a longer word stays whole
       {"mil reais", 3, "mil\r\nreais"},
       {"três mil e quinhentos", 10, "três mil e\r\nquinhentos"}, // characters, not bytes
       {"", 10, ""},

@@ -14,23 +14,23 @@ namespace {
 // In order; each text once.
 const std::vector<std::string> kOrdenados = {
     "",
-    " Zé",              // a blank before anything printed
-    "ab",               // a text that ends first
-    "Ab",               // case breaks the tie, lower first
-    "ab c",             // blanks, punctuation and symbols, digits, letters
+    " Zé",  // a blank before anything printed
+    "ab",   // a text that ends first
+    "Ab",   // case breaks the tie, lower first
+    "ab c", // blanks, punctuation and symbols, digits, letters
     "ab-c",
     "ab.c",
     "ab&c",
     "ab1",
     "abc",
     "Abc",
-    "ábc",              // accents: none, acute, grave, circumflex, diaeresis, tilde
+    "ábc", // accents: none, acute, grave, circumflex, diaeresis, tilde
     "Ábc",
     "àbc",
     "âbc",
     "äbc",
     "ãbc",
-    "abd",              // a letter outweighs an accent before it
+    "abd", // a letter outweighs an accent before it
     "çá",
     "Çà",
     "Fábio Vieira",
@@ -38,9 +38,9 @@ const std::vector<std::string> kOrdenados = {
     "oficina",
     "Ótica Central",
     "Zeta",
-    "zz\xff",           // a byte of no UTF-8 sequence is its Latin-1 letter (ÿ)
+    "zz\xff", // a byte of no UTF-8 sequence is its Latin-1 letter (ÿ)
     "zzz",
-    "\xce\xa9mega",     // beyond Latin-1, after the letters
+    "\xce\xa9mega", // beyond Latin-1, after the letters
 };
 
 TEST(TextOrder, LettersThenAccentsThenCaseThenBytes) {
@@ -57,8 +57,12 @@ TEST(TextOrder, LettersThenAccentsThenCaseThenBytes) {
 // Texts the collation weighs alike on every level still differ by their bytes.
 TEST(TextOrder, OnlyEqualBytesCompareEqual) {
   const std::pair<std::string, std::string> pares[] = {
-      {"a\xc2\xad" "b", "ab"},  // the soft hyphen weighs nothing
-      {"a\x01" "b", "ab"},      // nor do controls
+      {"a\xc2\xad"
+       "b",
+       "ab"}, // the soft hyphen weighs nothing
+      {"a\x01"
+       "b",
+       "ab"}, // nor do controls
       {"ab", "ab"},
   };
   for (const auto &[a, b] : pares) {

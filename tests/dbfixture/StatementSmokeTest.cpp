@@ -42,12 +42,16 @@ int RunCounting(soci::session &s, const std::string &sql, const std::vector<Para
       i = e;
     } else if (c == ':' && i + 1 < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i + 1]))) {
       size_t e = i + 1;
-      while (e < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[e])) || sql[e] == '_')) ++e;
+      while (e < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[e])) || sql[e] == '_'))
+        ++e;
       std::string name = sql.substr(i + 1, e - i - 1);
-      for (auto &ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      for (auto &ch : name)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       size_t k = 0;
-      while (k < order.size() && order[k] != name) ++k;
-      if (k == order.size()) order.push_back(name);
+      while (k < order.size() && order[k] != name)
+        ++k;
+      if (k == order.size())
+        order.push_back(name);
       positions.push_back(k);
       rewritten += '?';
       i = e;
@@ -58,12 +62,15 @@ int RunCounting(soci::session &s, const std::string &sql, const std::vector<Para
   }
   EXPECT_EQ(order.size(), values.size()) << "values for " << sql;
   std::vector<Param> bound;
-  for (size_t k : positions) bound.push_back(k < values.size() ? values[k] : Param{0});
+  for (size_t k : positions)
+    bound.push_back(k < values.size() ? values[k] : Param{0});
 
   soci::statement st(s);
   for (Param &p : bound) {
-    if (auto *i = std::get_if<int>(&p)) st.exchange(soci::use(*i));
-    else st.exchange(soci::use(std::get<std::tm>(p)));
+    if (auto *i = std::get_if<int>(&p))
+      st.exchange(soci::use(*i));
+    else
+      st.exchange(soci::use(std::get<std::tm>(p)));
   }
   soci::row row;
   st.exchange(soci::into(row));
@@ -72,7 +79,8 @@ int RunCounting(soci::session &s, const std::string &sql, const std::vector<Para
   st.define_and_bind();
   int rows = 0;
   if (st.execute(true)) {
-    do ++rows;
+    do
+      ++rows;
     while (st.fetch());
   }
   return rows;
@@ -89,11 +97,10 @@ struct Smoke {
 
 std::vector<Smoke> Statements() {
   const std::tm ini = Date(2024, 1, 1), fim = Date(2024, 12, 31);
-  const std::string itemJoins =
-      std::string("from ServicoNota sn ") + "inner join ServicoNotaItem sni " +
-      "on sn.CodigoEscrit = sni.CodigoEscrit " + "and sn.SerieNS = sni.SerieNS " +
-      "and sn.NumeroNS = sni.NumeroNS " + "inner join ServicoEscrit se " +
-      "on sni.CodigoServicoEscrit = se.CodigoServicoEscrit ";
+  const std::string itemJoins = std::string("from ServicoNota sn ") + "inner join ServicoNotaItem sni " +
+                                "on sn.CodigoEscrit = sni.CodigoEscrit " + "and sn.SerieNS = sni.SerieNS " +
+                                "and sn.NumeroNS = sni.NumeroNS " + "inner join ServicoEscrit se " +
+                                "on sni.CodigoServicoEscrit = se.CodigoServicoEscrit ";
   const std::string validity = " and sn.CanceladaNS = '0'";
   const std::string perInvoice =
       "select sn.SerieNS, sn.NumeroNS, sn.CodigoCliente, sn.DataEmissaoNS, sum(case when "
@@ -119,24 +126,27 @@ std::vector<Smoke> Statements() {
       "SERVICONOTACOMPLEM snc on snc.CODIGOESCRIT = cr.CODIGOESCRIT and snc.SERIENS = cr.SERIENS "
       "and snc.NUMERONS = cr.NUMERONS where cr.";
   const std::string titlesGroup = std::string("group by sc.CodigoEscrit, cr.CodigoCliente,") +
-                                  " c.RazaoSocialCliente, " + "cr.NumeroDctoCR, " +
-                                  "cr.SERIENS, " + "cr.NUMERONS, " + "cr.DataEmissaoCR, " +
-                                  "snc.NfseNumero, " + "cr.DataVctoCR, " +
+                                  " c.RazaoSocialCliente, " + "cr.NumeroDctoCR, " + "cr.SERIENS, " + "cr.NUMERONS, " +
+                                  "cr.DataEmissaoCR, " + "snc.NfseNumero, " + "cr.DataVctoCR, " +
                                   "cr.CodigoCaixaConta, " + "cr.OBSERVCR ";
 
   return {
       {"statement: client list",
        " select CodigoCliente ,RazaoSocialCliente ,InscrFederal from Cliente  order by CodigoCliente ",
-       {}, 2},
+       {},
+       2},
       {"statement: offices",
        " select Es.CodigoEscrit ,Pf.Nome from Escritorio Es left outer join PessoaFinanceiro Pf on "
        "Es.CodigoEscrit = Pf.CodigoPessoaFin where  0=0   order by Es.CodigoEscrit ",
-       {}, 1},
+       {},
+       1},
       {"statement: previous receivables of one office",
        "select CodigoCliente, DataEmissaoCR, NumeroDctoCR, ValorCR, StatusCR, SerieNS, NumeroNS, "
-       "CodigoEscrit, ObservCr  from ContaReceber " + std::string(" where CodigoEscrit = :pCodigoEscrit ") +
-           " and DataEmissaoCR < :pDataInicial " + CRLF + " order by 1, 3",
-       {1, Date(2024, 3, 1)}, 1},
+       "CodigoEscrit, ObservCr  from ContaReceber " +
+           std::string(" where CodigoEscrit = :pCodigoEscrit ") + " and DataEmissaoCR < :pDataInicial " + CRLF +
+           " order by 1, 3",
+       {1, Date(2024, 3, 1)},
+       1},
       {"statement: receipts of the period, all offices",
        std::string("select cr.CodigoCliente, cb.NumeroDctoCr, cb.DataRctoCR, cb.ValorRctoCR, "
                    "cb.ValorDevolver, cb.MultaRctoCR, cb.JuroRctoCR, cb.DescontoRctoCR, "
@@ -144,22 +154,22 @@ std::vector<Smoke> Statements() {
            ", cb.ObservRcto " + "from ContaRecebida cb " + "left outer join ContaReceber cr " +
            "on cb.CodigoEscrit = cr.CodigoEscrit " + "and cb.NumeroDctoCR = cr.NumeroDctoCr " +
            "left join ServicoVariavel vc " + "on vc.CodigoEscrit = cb.CodigoEscrit " +
-           "and vc.CodigoServicoEscrit = cb.CodigoServicoEscritDev " +
-           "and vc.CodigoCliente = cr.CodigoCliente " + "and vc.ValorTotalServVar = cb.ValorDevolver " +
-           "and vc.DataServVar = cb.DataRctoCR " + "left join ServicoNota sn " +
-           "on sn.CodigoEscrit = cb.Codigoescrit " + "and sn.SerieNS = vc.SerieNS " +
+           "and vc.CodigoServicoEscrit = cb.CodigoServicoEscritDev " + "and vc.CodigoCliente = cr.CodigoCliente " +
+           "and vc.ValorTotalServVar = cb.ValorDevolver " + "and vc.DataServVar = cb.DataRctoCR " +
+           "left join ServicoNota sn " + "on sn.CodigoEscrit = cb.Codigoescrit " + "and sn.SerieNS = vc.SerieNS " +
            "and sn.NumeroNS = vc.NumeroNS " + "where " + " 0=0 " +
            " and cb.DataRctoCR between :pDataInicial and :pDataFinal " + CRLF + " order by 2 ",
-       {ini, fim}, 2},
+       {ini, fim},
+       2},
       {"statement: previous invoice items grouped, all offices",
        "select sn.SerieNS, sn.NumeroNS, sn.ValorIRRF, sn.ValorCSLL, sn.ValorPIS, sn.ValorCOFINS, "
        "sn.ValorINSS, sn.ValorISSRetido, se.TipoServico, cast(0 as Integer) NotaCalculada ," +
-           std::string("sn.CodigoEscrit, sum(sni.ValorTotalServNotaItem) ValorTotalServNotaItem ") +
-           itemJoins + "where " + " 0=0 " +
-           " and sn.DataEmissaoNS < :pDataInicial and sn.VistaPrazo = 2 " + CRLF + validity +
+           std::string("sn.CodigoEscrit, sum(sni.ValorTotalServNotaItem) ValorTotalServNotaItem ") + itemJoins +
+           "where " + " 0=0 " + " and sn.DataEmissaoNS < :pDataInicial and sn.VistaPrazo = 2 " + CRLF + validity +
            " group by sn.SerieNS, sn.NumeroNS, sn.ValorIRRF, sn.ValorCSLL, sn.ValorPIS, "
            "sn.ValorCOFINS, sn.ValorINSS, sn.ValorISSRetido, se.TipoServico, sn.CodigoEscrit ",
-       {Date(2025, 1, 1)}, 3},
+       {Date(2025, 1, 1)},
+       3},
       {"statement: invoice items of the period, one office",
        "select sn.SerieNS, sn.NumeroNS, sn.ValorIRRF, sn.ValorCSLL, sn.ValorPIS, sn.ValorCOFINS, "
        "sn.ValorINSS, sn.ValorISSRetido, se.TipoServico, cast(0 as Integer) NotaCalculada, " +
@@ -169,46 +179,47 @@ std::vector<Smoke> Statements() {
                        "sn.CodigoCliente, sn.DataEmissaoNS, sni.CodigoServicoEscrit, "
                        "sni.ObsServNotaItem Observacao, sn.VistaPrazo, sn.ValorLiquido ") +
            itemJoins + "where sn.CodigoEscrit = :pCodigoEscrit " +
-           " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal " + CRLF + validity +
-           " order by 3, 4, 1, 2 ",
-       {1, ini, fim}, 4},
+           " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal " + CRLF + validity + " order by 3, 4, 1, 2 ",
+       {1, ini, fim},
+       4},
       {"statement: invoices of the period, one office",
-       perInvoice + CRLF + validity + perInvoiceGroup + " order by 3, 4, 1, 2", {1, ini, fim}, 2},
+       perInvoice + CRLF + validity + perInvoiceGroup + " order by 3, 4, 1, 2",
+       {1, ini, fim},
+       2},
       {"statement: delinquent client list",
        std::string(" select distinct  c.CodigoCliente,  c.RazaoSocialCliente,  c.DDDFoneCliente,  "
                    "sc.CodigoCaixaConta,  c.NumeroFoneCliente  from Cliente c,  ContaReceber cr,  "
                    "ServicoContrato sc  where cr.CodigoEscrit = sc.CodigoEscrit  and "
                    "cr.CodigoCliente = sc.CodigoCliente  and sc.CodigoCliente = c.CodigoCliente  "
                    "and cr.") +
-           "DataVctoCR" + " <= :pDataFinal " + " " + " " + " and cr." + "DataVctoCR" +
-           " >= :pDataInicial " + " order by 1",
-       {fim, ini}, 1},
+           "DataVctoCR" + " <= :pDataFinal " + " " + " " + " and cr." + "DataVctoCR" + " >= :pDataInicial " +
+           " order by 1",
+       {fim, ini},
+       1},
       {"statement: open titles with overdue count, office break",
-       titles + "DataVctoCR" + " <= :pDataFinal " + " and cr.STATUSCR <> 3" +
-           " and exists (select 1 " + " from contareceber cr2 " +
-           " where cr2.codigoescrit = cr.codigoescrit " +
-           " and cr2.codigocliente = cr.codigocliente " +
-           " and cr2.datavctocr between :pDataInicial and :pDataFinal " +
-           " and cr2.statuscr <> 3 having count(*) >= " + "1" + ") " + " " + " " + " " +
-           " and cr." + "DataVctoCR" + " >= :pDataInicial " + titlesGroup + " order by " +
-           "sc.CodigoEscrit, cr.CodigoCliente, cr.DataVctoCR",
-       {fim, ini}, 1},
+       titles + "DataVctoCR" + " <= :pDataFinal " + " and cr.STATUSCR <> 3" + " and exists (select 1 " +
+           " from contareceber cr2 " + " where cr2.codigoescrit = cr.codigoescrit " +
+           " and cr2.codigocliente = cr.codigocliente " + " and cr2.datavctocr between :pDataInicial and :pDataFinal " +
+           " and cr2.statuscr <> 3 having count(*) >= " + "1" + ") " + " " + " " + " " + " and cr." + "DataVctoCR" +
+           " >= :pDataInicial " + titlesGroup + " order by " + "sc.CodigoEscrit, cr.CodigoCliente, cr.DataVctoCR",
+       {fim, ini},
+       1},
       {"statement: receipts per title, financial view",
        std::string("select cr.CodigoEscrit, cr.CodigoCliente,") + " cb.NumeroDctoCR, " +
-           "sum(cb.ValorRctoCR + cb.DescontoRctoCR) ValorRctoCR " + "from ContaRecebida cb " +
-           "join ContaReceber cr " + "on cr.CodigoEscrit = cb.CodigoEscrit " +
-           "and cr.NumeroDctoCR = cb.NumeroDctoCR " + " where cr.STATUSCR <> 3 " + " " + " " +
-           " group by cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR " + "order by 1, 2, 3",
-       {}, 1},
+           "sum(cb.ValorRctoCR + cb.DescontoRctoCR) ValorRctoCR " + "from ContaRecebida cb " + "join ContaReceber cr " +
+           "on cr.CodigoEscrit = cb.CodigoEscrit " + "and cr.NumeroDctoCR = cb.NumeroDctoCR " +
+           " where cr.STATUSCR <> 3 " + " " + " " + " group by cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR " +
+           "order by 1, 2, 3",
+       {},
+       1},
       {"statement: invoice periods",
        "select CODIGOESCRIT ,SERIENS ,NUMERONS ,CODIGOCLIENTE ,PERIODONOTA from SERVICONOTA  where "
-       "DATAEMISSAONS between :pDataInicial and :pDataFinal " + std::string(" ") + " " +
-           " order by " + "2, 3, 4 ",
-       {ini, fim}, 3},
-      {"statement: office name", "select NOME from PESSOAFINANCEIRO  where CODIGOPESSOAFIN = :pCodigoEscrit",
-       {1}, 1},
-      {"statement: cash accounts", "select CodigoCaixaConta, DescrCaixaConta from CaixaConta order by 1",
-       {}, 1},
+       "DATAEMISSAONS between :pDataInicial and :pDataFinal " +
+           std::string(" ") + " " + " order by " + "2, 3, 4 ",
+       {ini, fim},
+       3},
+      {"statement: office name", "select NOME from PESSOAFINANCEIRO  where CODIGOPESSOAFIN = :pCodigoEscrit", {1}, 1},
+      {"statement: cash accounts", "select CodigoCaixaConta, DescrCaixaConta from CaixaConta order by 1", {}, 1},
   };
 }
 
@@ -261,8 +272,7 @@ TEST(StatementSmoke, FindTheRowsOfASmallOffice) {
   db.insert("CONTARECEBIDA",
             "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR, "
             "JURORCTOCR, MULTARCTOCR",
-            {{1, "A1-1", 1, "2024-03-20", 200.0, 0.0, 1.5, 10.0},
-             {1, "A1-2", 1, "2024-04-10", 500.0, 0.0, 0.0, 0.0}});
+            {{1, "A1-1", 1, "2024-03-20", 200.0, 0.0, 1.5, 10.0}, {1, "A1-2", 1, "2024-04-10", 500.0, 0.0, 0.0, 0.0}});
 
   for (const Smoke &st : Statements()) {
     SCOPED_TRACE(st.name);

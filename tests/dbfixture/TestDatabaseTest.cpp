@@ -86,9 +86,9 @@ TEST(TestDatabase, ColumnTypesRoundTrip) {
             });
   struct Expect {
     const char *doc;
-    const char *valor;   // cast of VALORCR as text, "" for null
+    const char *valor; // cast of VALORCR as text, "" for null
     double valorDouble;
-    const char *vcto;    // ISO date, "" for null
+    const char *vcto; // ISO date, "" for null
     const char *status;
     const char *numero;
     const char *observ;
@@ -120,8 +120,7 @@ TEST(TestDatabase, ColumnTypesRoundTrip) {
       EXPECT_DOUBLE_EQ(valor, e.valorDouble);
     }
   }
-  EXPECT_EQ(db.scalarText("select cast(sum(VALORCR) as varchar(30)) from CONTARECEBER"),
-            "1000012345678.88");
+  EXPECT_EQ(db.scalarText("select cast(sum(VALORCR) as varchar(30)) from CONTARECEBER"), "1000012345678.88");
 
   // Dates as SOCI reads them.
   std::tm t{};
@@ -136,8 +135,7 @@ TEST(TestDatabase, TextsBlobsAndQuotations) {
   const std::string logo("\x89PNG\0\x01\xff", 7);
   db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA",
             {{1, "Contabilidade Íris Ltda", logo}, {2, std::string(100, 'x'), nullptr}});
-  EXPECT_EQ(db.scalarText("select octet_length(LOGOTIPOEMPRESA) from EMPRESA where CODIGOEMPRESA = 1"),
-            "7");
+  EXPECT_EQ(db.scalarText("select octet_length(LOGOTIPOEMPRESA) from EMPRESA where CODIGOEMPRESA = 1"), "7");
   EXPECT_EQ(db.scalarText("select count(*) from EMPRESA where LOGOTIPOEMPRESA is null"), "1");
   EXPECT_EQ(db.scalarText("select cast(LOGOTIPOEMPRESA as varchar(100) character set octets) "
                           "from EMPRESA where CODIGOEMPRESA = 1"),
@@ -151,8 +149,7 @@ TEST(TestDatabase, TextsBlobsAndQuotations) {
   db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{1, "SÃ", "x"}});
   EXPECT_EQ(db.scalarText("select SIGLAESTADO from MUNICIPIO"), "SÃ");
 
-  db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO",
-            {{2, "2024-01-01", 5.123456}, {2, "2024-02-01", 4.9}});
+  db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO", {{2, "2024-01-01", 5.123456}, {2, "2024-02-01", 4.9}});
   EXPECT_EQ(db.scalarText("select cast(VALORCOTACAO as varchar(30)) from COTACAO "
                           "where DATACOTACAO = '2024-01-01'"),
             "5.123456");
@@ -168,10 +165,8 @@ TEST(TestDatabase, RejectsValuesThatDoNotFitTheirColumn) {
   const std::vector<Bad> cases = {
       {"text in an integer", "CODIGOESCRIT, NUMERODCTOCR", {"um", "X"}, "CODIGOESCRIT"},
       {"fraction in an integer", "CODIGOESCRIT, NUMERODCTOCR", {1.5, "X"}, "CODIGOESCRIT"},
-      {"impossible date", "CODIGOESCRIT, NUMERODCTOCR, DATAVCTOCR", {1, "X", "2023-02-29"},
-       "DATAVCTOCR"},
-      {"Brazilian date form", "CODIGOESCRIT, NUMERODCTOCR, DATAVCTOCR", {1, "X", "05/03/2024"},
-       "DATAVCTOCR"},
+      {"impossible date", "CODIGOESCRIT, NUMERODCTOCR, DATAVCTOCR", {1, "X", "2023-02-29"}, "DATAVCTOCR"},
+      {"Brazilian date form", "CODIGOESCRIT, NUMERODCTOCR, DATAVCTOCR", {1, "X", "05/03/2024"}, "DATAVCTOCR"},
       {"text money", "CODIGOESCRIT, NUMERODCTOCR, VALORCR", {1, "X", "1,50"}, "VALORCR"},
       {"number in a text", "CODIGOESCRIT, NUMERODCTOCR", {1, 2.5}, "NUMERODCTOCR"},
       {"too few values", "CODIGOESCRIT, NUMERODCTOCR", {1}, "2 columns"},
@@ -189,8 +184,7 @@ TEST(TestDatabase, RejectsValuesThatDoNotFitTheirColumn) {
     }
   }
   // A failed batch leaves nothing behind, and the fixture stays usable.
-  EXPECT_THROW(db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR", {{1, "OK"}, {"x", "Y"}}),
-               EDatabaseError);
+  EXPECT_THROW(db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR", {{1, "OK"}, {"x", "Y"}}), EDatabaseError);
   EXPECT_EQ(CountOf(db, "CONTARECEBER"), 0);
   db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR", {{1, "OK"}});
   EXPECT_EQ(CountOf(db, "CONTARECEBER"), 1);

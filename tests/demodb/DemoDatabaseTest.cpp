@@ -1,12 +1,12 @@
 // The demo-data generator: its rows hang together the way the reports read
 // them, every case the reports distinguish occurs, and the same arguments
 // always give the same rows.
+#include "RunCommand.h"
 #include "app/Conexao.h"
 #include "app/DatabaseFile.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
-#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 #include <soci/soci.h>
@@ -37,7 +37,8 @@ class TempFolder {
 public:
   TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "nrw-demodb-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    if (mkdtemp(pattern.data()))
+      path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ec;
@@ -50,12 +51,17 @@ private:
 };
 
 std::string CellText(const soci::row &r, std::size_t i) {
-  if (r.get_indicator(i) == soci::i_null) return "~";
+  if (r.get_indicator(i) == soci::i_null)
+    return "~";
   switch (r.get_properties(i).get_data_type()) {
-  case soci::dt_string: return r.get<std::string>(i);
-  case soci::dt_integer: return std::to_string(r.get<int>(i));
-  case soci::dt_long_long: return std::to_string(r.get<long long>(i));
-  case soci::dt_unsigned_long_long: return std::to_string(r.get<unsigned long long>(i));
+  case soci::dt_string:
+    return r.get<std::string>(i);
+  case soci::dt_integer:
+    return std::to_string(r.get<int>(i));
+  case soci::dt_long_long:
+    return std::to_string(r.get<long long>(i));
+  case soci::dt_unsigned_long_long:
+    return std::to_string(r.get<unsigned long long>(i));
   case soci::dt_double: {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", r.get<double>(i));
@@ -67,7 +73,8 @@ std::string CellText(const soci::row &r, std::size_t i) {
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     return buf;
   }
-  default: return "?";
+  default:
+    return "?";
   }
 }
 
@@ -81,7 +88,8 @@ long Count(soci::session &s, const std::string &sql) {
 std::uint64_t Fnv(soci::session &s, const std::string &sql, std::uint64_t h, long *count = nullptr) {
   soci::rowset<soci::row> rows = (s.prepare << sql);
   for (const soci::row &r : rows) {
-    if (count) ++*count;
+    if (count)
+      ++*count;
     for (std::size_t i = 0; i < r.size(); ++i) {
       for (unsigned char c : CellText(r, i) + "|") {
         h ^= c;
@@ -98,13 +106,10 @@ constexpr std::uint64_t kFnvBasis = 1469598103934665603ull;
 std::uint64_t Digest(const std::string &file) {
   soci::session s("firebird", nrw::FirebirdConnectString(file));
   std::uint64_t h = kFnvBasis;
-  for (const char *sql : {"select * from CLIENTE order by 1",
-                          "select * from SERVICONOTA order by 1, 2, 3",
+  for (const char *sql : {"select * from CLIENTE order by 1", "select * from SERVICONOTA order by 1, 2, 3",
                           "select * from SERVICONOTAITEM order by 1, 2, 3, 4, 8",
-                          "select * from CONTARECEBER order by 1, 2",
-                          "select * from CONTARECEBIDA order by 1, 2, 3",
-                          "select * from IMPOSTOCONTROLE order by 1",
-                          "select * from COTACAO order by 1, 2"})
+                          "select * from CONTARECEBER order by 1, 2", "select * from CONTARECEBIDA order by 1, 2, 3",
+                          "select * from IMPOSTOCONTROLE order by 1", "select * from COTACAO order by 1, 2"})
     h = Fnv(s, sql, h);
   return h;
 }
@@ -128,23 +133,24 @@ std::string Line(const TableSum &t) {
 std::vector<TableSum> TableSums(const std::string &file) {
   soci::session s("firebird", nrw::FirebirdConnectString(file));
   std::map<std::string, std::pair<std::string, std::string>> queries; // table → columns, order
-  soci::rowset<soci::row> fields = (s.prepare <<
-      "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf "
-      "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE join RDB$RELATIONS r on r.RDB$RELATION_NAME = "
-      "rf.RDB$RELATION_NAME where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null "
-      "order by rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
+  soci::rowset<soci::row> fields =
+      (s.prepare
+       << "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS rf "
+          "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE join RDB$RELATIONS r on r.RDB$RELATION_NAME = "
+          "rf.RDB$RELATION_NAME where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null "
+          "order by rf.RDB$RELATION_NAME, rf.RDB$FIELD_POSITION");
   for (const soci::row &f : fields) {
     auto &[columns, order] = queries[f.get<std::string>(0)];
     const std::string name = f.get<std::string>(1);
     const bool blob = f.get<int>(2) == 261;
     columns += (columns.empty() ? "" : ", ") + (blob ? "hash(" + name + ")" : name);
-    if (!blob) order += (order.empty() ? "" : ", ") + name;
+    if (!blob)
+      order += (order.empty() ? "" : ", ") + name;
   }
   std::vector<TableSum> sums;
   for (const auto &[table, query] : queries) {
     TableSum sum{table, 0, 0};
-    sum.digest = Fnv(s, "select " + query.first + " from " + table + " order by " + query.second, kFnvBasis,
-                     &sum.rows);
+    sum.digest = Fnv(s, "select " + query.first + " from " + table + " order by " + query.second, kFnvBasis, &sum.rows);
     sums.push_back(sum);
   }
   return sums;
@@ -254,7 +260,8 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from IMPOSTOCONTROLE ic where ic.STATUSIMPOSTO = 2 and not exists (select 1 "
        "from IMPOSTOBAIXA ib where ib.CHAVECONTROLEIMPOSTO = ic.CHAVECONTROLEIMPOSTO)"},
   };
-  for (const auto &[rule, sql] : rules) EXPECT_EQ(Count(s, sql), 0) << rule;
+  for (const auto &[rule, sql] : rules)
+    EXPECT_EQ(Count(s, sql), 0) << rule;
 }
 
 // The cases the reports tell apart all occur in the smallest demo.
@@ -262,40 +269,57 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
   soci::session s("firebird", nrw::FirebirdConnectString(file()));
   const std::vector<std::pair<const char *, const char *>> cases = {
       {"offices", "select count(*) from ESCRITORIO"},
-      {"office names", "select count(*) from ESCRITORIO e join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = e.CODIGOESCRIT"},
-      {"default office addresses", "select count(*) from PESSOAENDERECO pe join VENDERECO ve on ve.CODIGOENDERECO = pe.CODIGOENDERECO where pe.PADRAO = 1 and pe.CODIGOPESSOAFIN <= 3"},
+      {"office names",
+       "select count(*) from ESCRITORIO e join PESSOAFINANCEIRO p on p.CODIGOPESSOAFIN = e.CODIGOESCRIT"},
+      {"default office addresses", "select count(*) from PESSOAENDERECO pe join VENDERECO ve on ve.CODIGOENDERECO = "
+                                   "pe.CODIGOENDERECO where pe.PADRAO = 1 and pe.CODIGOPESSOAFIN <= 3"},
       {"individual clients", "select count(*) from CLIENTE where TIPOINSCR = 1"},
       {"company clients", "select count(*) from CLIENTE where TIPOINSCR = 2"},
       {"discharged clients", "select count(*) from CLIENTE where DATABAIXACLIENTE is not null"},
-      {"clients who started within the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE > '2024-01-01'"},
-      {"clients who started before the data", "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE < '2024-01-01'"},
+      {"clients who started within the data",
+       "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE > '2024-01-01'"},
+      {"clients who started before the data",
+       "select count(*) from CLIENTE where DATAINICIOATIVCLIENTE < '2024-01-01'"},
       {"billing addresses", "select count(*) from CLIENTECOBRANCA"},
       {"establishments without a state registration", "select count(*) from ESTAB where INSCRESTAD is null"},
-      {"partners of client companies", "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = so.CODIGOEMPRESA"},
-      {"client companies with several partners",
-       "select count(*) from CLIENTE cl where (select count(*) from SOCIO so where so.CODIGOEMPRESA = cl.CODIGOEMPRESA) > 1"},
-      {"client partners born in March",
-       "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = so.CODIGOEMPRESA where extract(month from so.DATANASC) = 3"},
-      {"client companies founded in March", "select count(*) from CLIENTE where extract(month from DATAINICIOATIVCLIENTE) = 3"},
+      {"partners of client companies",
+       "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = so.CODIGOEMPRESA"},
+      {"client companies with several partners", "select count(*) from CLIENTE cl where (select count(*) from SOCIO so "
+                                                 "where so.CODIGOEMPRESA = cl.CODIGOEMPRESA) > 1"},
+      {"client partners born in March", "select count(*) from SOCIO so join CLIENTE cl on cl.CODIGOEMPRESA = "
+                                        "so.CODIGOEMPRESA where extract(month from so.DATANASC) = 3"},
+      {"client companies founded in March",
+       "select count(*) from CLIENTE where extract(month from DATAINICIOATIVCLIENTE) = 3"},
       {"term invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 2"},
       {"cash invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 1"},
       {"cancelled invoices", "select count(*) from SERVICONOTA where CANCELADANS <> '0'"},
-      {"billing items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = 1"},
-      {"reimbursement items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = 2"},
-      {"bonus items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = -1"},
-      {"credit items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = -2"},
+      {"billing items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+                        "i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = 1"},
+      {"reimbursement items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT "
+                              "= i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = 2"},
+      {"bonus items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+                      "i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = -1"},
+      {"credit items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
+                       "i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = -2"},
       {"installments", "select count(*) from CONTARECEBER where NUMERODCTOCR like '%-%'"},
-      {"receivables of cancelled invoices", "select count(*) from CONTARECEBER cr join SERVICONOTA sn on sn.CODIGOESCRIT = cr.CODIGOESCRIT and sn.SERIENS = cr.SERIENS and sn.NUMERONS = cr.NUMERONS where sn.CANCELADANS <> '0'"},
+      {"receivables of cancelled invoices",
+       "select count(*) from CONTARECEBER cr join SERVICONOTA sn on sn.CODIGOESCRIT = cr.CODIGOESCRIT and sn.SERIENS = "
+       "cr.SERIENS and sn.NUMERONS = cr.NUMERONS where sn.CANCELADANS <> '0'"},
       {"open receivables", "select count(*) from CONTARECEBER where STATUSCR <> 3"},
       {"partly paid receivables", "select count(*) from CONTARECEBER where STATUSCR = 2"},
-      {"late receipts with fine and interest", "select count(*) from CONTARECEBIDA where MULTARCTOCR > 0 and JURORCTOCR > 0 and DATARCTOCR > (select DATAVCTOCR from CONTARECEBER cr where cr.CODIGOESCRIT = CONTARECEBIDA.CODIGOESCRIT and cr.NUMERODCTOCR = CONTARECEBIDA.NUMERODCTOCR)"},
+      {"late receipts with fine and interest",
+       "select count(*) from CONTARECEBIDA where MULTARCTOCR > 0 and JURORCTOCR > 0 and DATARCTOCR > (select "
+       "DATAVCTOCR from CONTARECEBER cr where cr.CODIGOESCRIT = CONTARECEBIDA.CODIGOESCRIT and cr.NUMERODCTOCR = "
+       "CONTARECEBIDA.NUMERODCTOCR)"},
       {"receipts with discount", "select count(*) from CONTARECEBIDA where DESCONTORCTOCR > 0"},
       {"receipts with bank tariff", "select count(*) from CONTARECEBIDA where VALORTARIFA > 0"},
       {"tariff-only receipts", "select count(*) from CONTARECEBIDA where VALORRCTOCR = 0 and VALORTARIFA > 0"},
       {"credits returned through an invoice", "select count(*) from CONTARECEBIDA where ORIGEMDADO = 4"},
-      {"receivables settled after their due date's year", "select count(*) from CONTARECEBIDA where extract(year from DATARCTOCR) = 2025"},
+      {"receivables settled after their due date's year",
+       "select count(*) from CONTARECEBIDA where extract(year from DATARCTOCR) = 2025"},
       {"withheld IRRF", "select count(*) from SERVICONOTA where VALORIRRF > 0"},
-      {"withheld PIS/COFINS/CSLL", "select count(*) from SERVICONOTA where VALORPIS > 0 and VALORCOFINS > 0 and VALORCSLL > 0"},
+      {"withheld PIS/COFINS/CSLL",
+       "select count(*) from SERVICONOTA where VALORPIS > 0 and VALORCOFINS > 0 and VALORCSLL > 0"},
       {"withheld ISS", "select count(*) from SERVICONOTA where VALORISSRETIDO > 0"},
       {"withheld INSS", "select count(*) from SERVICONOTA where VALORINSS > 0 and CANCELADANS = '0'"},
       {"accumulated tax bases", "select count(*) from SNBASEIMPDET"},
@@ -313,7 +337,8 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "select count(*) from SERVICOFIXO where VALORSERVICOFIXO <> cast(VALORSERVICOFIXO as numeric(18, 2))"},
       {"fixed deductions", "select count(*) from SERVICOFIXO sf join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
                            "sf.CODIGOSERVICOESCRIT where se.TIPOSERVICO < 0"},
-      {"fixed services starting during the data", "select count(*) from SERVICOFIXO where COMPETINICIALVALID > '2025-01-01'"},
+      {"fixed services starting during the data",
+       "select count(*) from SERVICOFIXO where COMPETINICIALVALID > '2025-01-01'"},
       {"fixed services due for adjustment in 2025",
        "select count(*) from SERVICOFIXO where dateadd(month, coalesce(TEMPOREAJUSTE, 12), "
        "coalesce(COMPETULTIMOREAJUSTE, COMPETINICIALVALID)) between '2025-01-01' and '2025-12-31'"},
@@ -325,7 +350,8 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "VALORSERVICOFIXO > VALORANTERIORSERVICO"},
       {"variable services", "select count(*) from SERVICOVARIAVEL"},
       {"variable services not invoiced during the last year",
-       "select count(*) from SERVICOVARIAVEL where SERIENS is null and DATASERVVAR between '2025-03-01' and '2025-12-31'"},
+       "select count(*) from SERVICOVARIAVEL where SERIENS is null and DATASERVVAR between '2025-03-01' and "
+       "'2025-12-31'"},
       {"variable services of terminated clients after they left",
        "select count(*) from SERVICOVARIAVEL sv join CLIENTE c on c.CODIGOCLIENTE = sv.CODIGOCLIENTE "
        "where sv.SERIENS is null and sv.DATASERVVAR > c.DATABAIXACLIENTE"},
@@ -333,9 +359,12 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "select count(*) from SERVICOVARIAVEL sv join CONTARECEBER cr on cr.CODIGOESCRIT = sv.CODIGOESCRIT and "
        "cr.NUMERODCTOCR = sv.SERIENS || cast(sv.NUMERONS as varchar(10)) where extract(month from cr.DATAEMISSAOCR) = "
        "extract(month from sv.DATASERVVAR)"},
-      {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO not in (2, 7)"},
-      {"monthly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
-      {"yearly quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 7"},
+      {"daily quotations", "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where "
+                           "m.TIPOCOTACAO not in (2, 7)"},
+      {"monthly quotations",
+       "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 2"},
+      {"yearly quotations",
+       "select count(*) from COTACAO c join MOEDA m on m.CODIGOMOEDA = c.CODIGOMOEDA where m.TIPOCOTACAO = 7"},
       {"withholding statements", "select count(*) from IMPOSTOCONTROLE where CODIGOIMPOSTO in (1708, 5952)"},
       {"open tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 1"},
       {"excluded tax obligations", "select count(*) from IMPOSTOCONTROLE where STATUSIMPOSTO = 3"},
@@ -355,16 +384,21 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
        "extract(month from rc.DATARCTOCR) m from CONTARECEBIDA rc join CONTARECEBER cr on cr.CODIGOESCRIT = "
        "rc.CODIGOESCRIT and cr.NUMERODCTOCR = rc.NUMERODCTOCR group by 1, 2, 3, 4 "
        "having count(distinct rc.NUMERODCTOCR) > 1)"},
-      {"bank accounts ready for collection", "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
-      {"open receivables with an our-number", "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
+      {"bank accounts ready for collection",
+       "select count(*) from CAIXACONTA cc join BANCO b on b.CODIGOBANCO = cc.CODIGOBANCO where cc.NUMEROAGENCIA is "
+       "not null and cc.NUMEROCONTA is not null and cc.CARTEIRA is not null"},
+      {"open receivables with an our-number",
+       "select count(*) from CONTARECEBER where NOSSONUMERO is not null and STATUSCR <> 3"},
       {"client e-mails", "select count(*) from CLIENTE where EMAILCLIENTE is not null"},
       {"clients without e-mail", "select count(*) from CLIENTE where EMAILCLIENTE is null"},
       {"service units", "select count(*) from SERVICOESCRIT where UNIDSERVICOESCRIT is not null"},
       {"offices' NFS-e settings", "select count(*) from CFGESCRITORIO where NATUREZAOPERACAO is not null"},
-      {"NFS-e verification codes", "select count(*) from SERVICONOTACOMPLEM where NFSECODIGOVERIF is not null and SITUACAOTRIBIPMCOMPLEM is not null"},
+      {"NFS-e verification codes", "select count(*) from SERVICONOTACOMPLEM where NFSECODIGOVERIF is not null and "
+                                   "SITUACAOTRIBIPMCOMPLEM is not null"},
       {"NFS-e with ISS withheld", "select count(*) from SERVICONOTACOMPLEM where SITUACAOTRIBIPMCOMPLEM = 'R'"},
   };
-  for (const auto &[what, sql] : cases) EXPECT_GT(Count(s, sql), 0) << what;
+  for (const auto &[what, sql] : cases)
+    EXPECT_GT(Count(s, sql), 0) << what;
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO"), 3);
   EXPECT_EQ(Count(s, "select count(*) from ESCRITORIO e join EMPRESA emp on emp.CODIGOEMPRESA = e.CODIGOEMPRESA "
                      "where octet_length(emp.LOGOTIPOEMPRESA) > 54"),
@@ -393,8 +427,8 @@ TEST_F(DemoDatabase, AReturnFileBesideTheDatabase) {
   for (rows.First(); !rows.Eof(); rows.Next()) {
     const int status = rows.FieldByName("TIPOINSCR")->AsInteger();
     ++statuses[status];
-    tariffOnly += status == 0 && rows.FieldByName("VALORCR")->AsFloat() == 0 &&
-                  rows.FieldByName("TARIFABANCARIA")->AsFloat() > 0;
+    tariffOnly +=
+        status == 0 && rows.FieldByName("VALORCR")->AsFloat() == 0 && rows.FieldByName("TARIFABANCARIA")->AsFloat() > 0;
     late += rows.FieldByName("TAXAMULTACONTA")->AsFloat() > 0;
     early += rows.FieldByName("DESCONTOCONTA")->AsFloat() > 0;
     const double date = rows.FieldByName("DATAEMISSAOCR")->AsDateTime();
@@ -465,15 +499,19 @@ TEST_F(DemoDatabase, EveryTableHoldsTheKnownRows) {
       {"ZOLRECIBOPAGAMENTOCP", 504, 0x0b09b7c56ba42b11ull},
   };
   std::map<std::string, std::string> want, got;
-  for (const TableSum &t : expected) want[t.table] = Line(t);
+  for (const TableSum &t : expected)
+    want[t.table] = Line(t);
   std::string now;
   for (const TableSum &t : TableSums(file())) {
     got[t.table] = Line(t);
     now += "      " + Line(t) + "\n";
   }
-  for (const auto &[table, line] : want) EXPECT_EQ(got.count(table) ? got[table] : "", line) << table;
-  for (const auto &[table, line] : got) EXPECT_EQ(want.count(table), 1u) << line;
-  if (HasFailure()) ADD_FAILURE() << "the office's tables now:\n" << now;
+  for (const auto &[table, line] : want)
+    EXPECT_EQ(got.count(table) ? got[table] : "", line) << table;
+  for (const auto &[table, line] : got)
+    EXPECT_EQ(want.count(table), 1u) << line;
+  if (HasFailure())
+    ADD_FAILURE() << "the office's tables now:\n" << now;
 }
 
 TEST_F(DemoDatabase, SameArgumentsGiveTheSameRows) {

@@ -97,10 +97,14 @@ TEST(Chart, TheTextPageListsOneLinePerPoint) {
     bool visivel;
     Linhas linhas;
   } casos[] = {
-      {"format set", "##,###,##0.00", true,
+      {"format set",
+       "##,###,##0.00",
+       true,
        {"Gráfico", "Honorários                                                  1.234,50",
         "Serviço de descrição bem mais longa que a coluna do gráfico            -30,00"}},
-      {"default format", nullptr, true,
+      {"default format",
+       nullptr,
+       true,
        {"Gráfico", "Honorários                                                   1.234,5",
         "Serviço de descrição bem mais longa que a coluna do gráfico               -30"}},
       {"hidden", "##,###,##0.00", false, {"Gráfico"}},

@@ -156,8 +156,7 @@ TEST(DialogModel, ObjectsVariablesAndProperties) {
   int i = r.IndexOfVar("CADVSAUDACAO");
   EXPECT_EQ(r.EvalVar(i, {"Ana"}), "Olá Ana, de Recife");
   EXPECT_EQ(r.IndexOfVar("cadvFalta"), -1);
-  EXPECT_EQ(r.RepVar()->EvalVar(r.RepVar()->IndexOfVar("cadvDataExtenso"), {"05/03/2024"}),
-            "5 de março de 2024");
+  EXPECT_EQ(r.RepVar()->EvalVar(r.RepVar()->IndexOfVar("cadvDataExtenso"), {"05/03/2024"}), "5 de março de 2024");
   EXPECT_THROW(r.EvalVar(99, {}), Exception);
 
   TnrwReport other;

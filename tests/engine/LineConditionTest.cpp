@@ -28,12 +28,8 @@ TEST(LineCondition, LinesFollowTheParameter) {
     const char *modelo;
     std::vector<std::string> linhas;
   } casos[] = {
-      {"1", {"sempre x", "mensal"}},
-      {"0", {"sempre x", "outro x"}},
-      {"", {"sempre x", "outro x", "vazio"}},
-      {"01", {"sempre x", "outro x"}},
-      {" 1 ", {"sempre x", "mensal"}},
-      {"  ", {"sempre x", "outro x", "vazio"}},
+      {"1", {"sempre x", "mensal"}},   {"0", {"sempre x", "outro x"}},  {"", {"sempre x", "outro x", "vazio"}},
+      {"01", {"sempre x", "outro x"}}, {" 1 ", {"sempre x", "mensal"}}, {"  ", {"sempre x", "outro x", "vazio"}},
   };
   TnrwReport r(comCondicoes());
   r.GetParams()->SetValues("V1", "x");
@@ -47,8 +43,9 @@ TEST(LineCondition, LinesFollowTheParameter) {
 TEST(LineCondition, MalformedConditionsAreRefused) {
   for (const char *when : {"pModelo", "=1", "<>1"}) {
     SCOPED_TRACE(when);
-    const std::string def = std::string(R"({"name": "t", "sections": [{"number": 9, "lines": [{"text": "a", "when": ")") +
-                            when + R"("}]}]})";
+    const std::string def =
+        std::string(R"({"name": "t", "sections": [{"number": 9, "lines": [{"text": "a", "when": ")") + when +
+        R"("}]}]})";
     EXPECT_THROW(ParseDefinition(def), Exception);
   }
 }
@@ -60,8 +57,12 @@ TEST(LineCondition, ValueAlternatives) {
       {"text": "corpo", "when": "pModo=0|1"},
       {"text": "sem corpo", "when": "pModo<>0|1"}]}]
   })"));
-  for (const auto &[modo, linha] : {std::pair{"0", "corpo"}, {"1", "corpo"}, {" 1", "corpo"}, {"2", "sem corpo"},
-                                    {"", "sem corpo"}, {"0|1", "sem corpo"}}) {
+  for (const auto &[modo, linha] : {std::pair{"0", "corpo"},
+                                    {"1", "corpo"},
+                                    {" 1", "corpo"},
+                                    {"2", "sem corpo"},
+                                    {"", "sem corpo"},
+                                    {"0|1", "sem corpo"}}) {
     SCOPED_TRACE(modo);
     r.GetParams()->SetValues("pModo", modo);
     EXPECT_EQ(r.LayoutSection(9), std::vector<std::string>{linha});

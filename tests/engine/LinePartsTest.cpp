@@ -32,7 +32,8 @@ TEST(LineParts, Tokens) {
       {"plain", "'plain'"},
       {"a {pX} b", "'a '<name pX 0>' b'"},
       {"{pX:5}{pY:>14}", "<name pX 5><name pY > 14>"},
-      {"{#page}{#pageNo:>4}{#title}{#printDate}", "<page #page 0><pageNo #pageNo > 4><title #title 0><printDate #printDate 0>"},
+      {"{#page}{#pageNo:>4}{#title}{#printDate}",
+       "<page #page 0><pageNo #pageNo > 4><title #title 0><printDate #printDate 0>"},
       {"{@DATA|hh:nn}", "<column @DATA|hh:nn 0>"},
       {"{@DATA|hh:nn:8}", "<column @DATA|hh:nn 8>"},
       {"{@VALOR|#,##0.00:>14}", "<column @VALOR|#,##0.00 > 14>"},
@@ -52,9 +53,9 @@ TEST(LineParts, FieldsCountCharacters) {
     int width;
     const char *out;
   } cases[] = {
-      {"abc", false, 5, "abc  "},  {"abc", true, 5, "  abc"},       {"abcdef", false, 3, "abc"},
+      {"abc", false, 5, "abc  "},    {"abc", true, 5, "  abc"},      {"abcdef", false, 3, "abc"},
       {"abcdef", true, 3, "abcdef"}, {"São Paulo", false, 3, "São"}, {"São", false, 5, "São  "},
-      {"ção", true, 4, " ção"},     {"x", false, 0, "x"},           {"", false, 2, "  "},
+      {"ção", true, 4, " ção"},      {"x", false, 0, "x"},           {"", false, 2, "  "},
   };
   for (const auto &c : cases) {
     std::string out = "[";

@@ -35,7 +35,8 @@ protected:
       return record;
     });
     report.SetDefinition(ParseDefinition(std::string(R"({"name": "r", "parameters": [
-      {"name": "pCidade", "kind": "lookup", "lookup": ")") + kSql + R"("},
+      {"name": "pCidade", "kind": "lookup", "lookup": ")") +
+                                         kSql + R"("},
       {"name": "pCliente", "kind": "lookup"}]})"));
   }
   void TearDown() override { SetLookupReader(&LerRegistroLookup); }

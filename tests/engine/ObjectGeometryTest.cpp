@@ -108,6 +108,7 @@ TEST(ObjectGeometry, TheJsonRecordCarriesPlaceAndText) {
   EXPECT_EQ(objs[1], nlohmann::json::parse(R"({"name": "C1", "kind": "label", "visible": true, "left": 164,
     "width": 60, "height": 17, "caption": "Março", "variable": "C1"})"));
   EXPECT_EQ(objs[3], nlohmann::json::parse(R"({"name": "Linha", "kind": "shape", "visible": true, "left": 4,
-    "width": 900, "height": 2})")) << "a shape has no text";
+    "width": 900, "height": 2})"))
+      << "a shape has no text";
   EXPECT_FALSE(objs[0].contains("variable"));
 }

@@ -129,7 +129,7 @@ TEST(PageModel, ASectionTallerThanThePagePrintsAloneInsteadOfLooping) {
 
 TEST(PageModel, CanPrintSectionAnswersWhetherItStillFits) {
   TnrwReport r(smallPage());
-  EXPECT_TRUE(r.DllCanPrintSection(9)); // before the first page: header + 3 fit
+  EXPECT_TRUE(r.DllCanPrintSection(9));                  // before the first page: header + 3 fit
   EXPECT_TRUE(r.DllCanPrintSection({{9, 2}, {10, 1}}));  // 2 + 6 + 2 = 10
   EXPECT_FALSE(r.DllCanPrintSection({{9, 3}, {10, 1}})); // 13
   for (int i = 0; i < 5; ++i)
@@ -182,8 +182,9 @@ TEST(PageModel, PageNumberRestartsAtTheNextPage) {
   r.RepPrintSection(9);
   r.RepEndOfPage(true);
   r.RepPrintSection(9);
-  EXPECT_EQ(printed(r), (std::vector<Printed>{{1, 1, 1}, {9, 1, 1}, {1, 2, 2}, {9, 2, 2}, {8, 2, 2},
-                                              {1, 3, 1}, {9, 3, 1}, {1, 4, 2}, {9, 4, 2}}));
+  EXPECT_EQ(printed(r),
+            (std::vector<Printed>{
+                {1, 1, 1}, {9, 1, 1}, {1, 2, 2}, {9, 2, 2}, {8, 2, 2}, {1, 3, 1}, {9, 3, 1}, {1, 4, 2}, {9, 4, 2}}));
   ASSERT_EQ(r.Record().Of(K::PageNoReset).size(), 1u);
   // after the last section, as a report may do: only a later page would see it
   r.SetPageNo(0);
@@ -400,10 +401,21 @@ TEST(PageModel, JsonReadsBackAsOneDocument) {
 // its last value, and another report's event says where it came from.
 TEST(PageModel, JsonEventsReadAsTheLibraryWritesThem) {
   using J = nlohmann::ordered_json;
-  const std::vector<std::string> texts = {
-      "simples", "acentuação ¤ 😀", "aspas \" e \\ barra", "\b\f\n\r\t", std::string("\0\x01\x1f\x7f", 4),
-      "c1 \xC2\x85", "\xFF", "\xE2\x82", "\xE2\x82x", "\xC0\xAF", "\xED\xA0\x80", "\xF0\x9F\x98!", "\xF4\x90\x80\x80",
-      "\xE0\x80\x80", ""};
+  const std::vector<std::string> texts = {"simples",
+                                          "acentuação ¤ 😀",
+                                          "aspas \" e \\ barra",
+                                          "\b\f\n\r\t",
+                                          std::string("\0\x01\x1f\x7f", 4),
+                                          "c1 \xC2\x85",
+                                          "\xFF",
+                                          "\xE2\x82",
+                                          "\xE2\x82x",
+                                          "\xC0\xAF",
+                                          "\xED\xA0\x80",
+                                          "\xF0\x9F\x98!",
+                                          "\xF4\x90\x80\x80",
+                                          "\xE0\x80\x80",
+                                          ""};
   TnrwRunRecord record;
   for (const std::string &t : texts) {
     TnrwRunEvent e;

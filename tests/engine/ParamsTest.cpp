@@ -52,8 +52,8 @@ TEST(Params, ManyNamesFoundInAnyCaseAcrossGrowth) {
   struct Pair {
     std::string a, b;
   } apart[] = {
-      {"p@", "p`"},             // 0x40 / 0x60: not letters
-      {"pNome_", "pNome\x7f"},  // 0x5f / 0x7f
+      {"p@", "p`"},              // 0x40 / 0x60: not letters
+      {"pNome_", "pNome\x7f"},   // 0x5f / 0x7f
       {"pValor1", "pValor\x11"}, // a digit / a control character
       {"pValorTotalServ[", "pValorTotalServ{"},
       {"pValorTotalServNotaItemCol1", "pValorTotalServNotaItemCol2"},
@@ -96,12 +96,9 @@ TEST(Params, TypedItemReadingsUseDefaults) {
     TDateTime asDate;
     double asFloat;
   } cases[] = {
-      {"", 0, 0, 0},
-      {"12", 12, 0, 12},
-      {"abc", 0, 0, 0},
-      {"15/03/2024", 0, EncodeDate(2024, 3, 15), 0},
-      {"31/02/2024", 0, 0, 0},
-      {"1234,5", 0, 0, 1234.5},
+      {"", 0, 0, 0},           {"12", 12, 0, 12},
+      {"abc", 0, 0, 0},        {"15/03/2024", 0, EncodeDate(2024, 3, 15), 0},
+      {"31/02/2024", 0, 0, 0}, {"1234,5", 0, 0, 1234.5},
       {"-7", -7, 0, -7},
   };
   TnpqParamItem item("pX");
@@ -132,27 +129,53 @@ TEST(Params, ReadingsOfDialogParameters) {
     int def;            // option default
     std::string expect; // the reading as text; "raise" for a conversion error
   } cases[] = {
-      {Option, "", 1, "1"},        {Option, "3", 1, "3"},    {Option, "x", 0, "0"},
-      {Option, "", -1, "-1"},      {Option, "2", 14, "2"},   {Option, "1,5", 12, "12"},
-      {Strict, "7", 0, "7"},       {Strict, "", 0, "raise"}, {Strict, "7a", 0, "raise"},
-      {Flag, "1", 0, "on"},        {Flag, "0", 0, "off"},    {Flag, "", 0, "off"},
-      {Flag, "S", 0, "off"},       {Flag, "2", 0, "off"},
-      {DateDef0, "", 0, "0"},      {DateDef0, "10/05/2024", 0, "45422"},
+      {Option, "", 1, "1"},
+      {Option, "3", 1, "3"},
+      {Option, "x", 0, "0"},
+      {Option, "", -1, "-1"},
+      {Option, "2", 14, "2"},
+      {Option, "1,5", 12, "12"},
+      {Strict, "7", 0, "7"},
+      {Strict, "", 0, "raise"},
+      {Strict, "7a", 0, "raise"},
+      {Flag, "1", 0, "on"},
+      {Flag, "0", 0, "off"},
+      {Flag, "", 0, "off"},
+      {Flag, "S", 0, "off"},
+      {Flag, "2", 0, "off"},
+      {DateDef0, "", 0, "0"},
+      {DateDef0, "10/05/2024", 0, "45422"},
       {DateDef0, "2024-05-10", 0, "0"},
-      {CodeList, "", 0, ""},       {CodeList, "   ", 0, ""}, {CodeList, " 1;3-5 ", 0, "1;3-5"},
-      {Amount, "", 0, "0"},        {Amount, "10,5", 0, "10,5"}, {Amount, "x", 0, "0"},
+      {CodeList, "", 0, ""},
+      {CodeList, "   ", 0, ""},
+      {CodeList, " 1;3-5 ", 0, "1;3-5"},
+      {Amount, "", 0, "0"},
+      {Amount, "10,5", 0, "10,5"},
+      {Amount, "x", 0, "0"},
   };
   for (const auto &c : cases) {
     rep.RepParam("pValor", c.text);
     std::string got;
     try {
       switch (c.kind) {
-      case Option: got = IntToStr(StrToIntDef(rep.RepParam("pValor"), c.def)); break;
-      case Strict: got = IntToStr(StrToInt(rep.RepParam("pValor"))); break;
-      case Flag: got = rep.RepParam("pValor") == "1" ? "on" : "off"; break;
-      case DateDef0: got = FloatToStr(StrToDateDef(rep.RepParam("pValor"), 0)); break;
-      case CodeList: got = Trim(rep.RepParam("pValor")); break;
-      case Amount: got = FloatToStr(StrToFloatDef(rep.RepParam("pValor"), 0)); break;
+      case Option:
+        got = IntToStr(StrToIntDef(rep.RepParam("pValor"), c.def));
+        break;
+      case Strict:
+        got = IntToStr(StrToInt(rep.RepParam("pValor")));
+        break;
+      case Flag:
+        got = rep.RepParam("pValor") == "1" ? "on" : "off";
+        break;
+      case DateDef0:
+        got = FloatToStr(StrToDateDef(rep.RepParam("pValor"), 0));
+        break;
+      case CodeList:
+        got = Trim(rep.RepParam("pValor"));
+        break;
+      case Amount:
+        got = FloatToStr(StrToFloatDef(rep.RepParam("pValor"), 0));
+        break;
       }
     } catch (const EConvertError &) {
       got = "raise";

@@ -51,9 +51,9 @@ TEST(QueryMarkers, HostileListIsRefusedNamingTheParameter) {
 }
 
 TEST(QueryMarkers, MalformedMarkerIsAnError) {
-  for (const char *sql : {"where 1 = 1 {inclusion(e.CODIGOESCRIT, pCodigoEscrit}", "{inclusion(e.CODIGOESCRIT)}",
-                          "{inclusion(, pCodigoEscrit)}", "{inclusion(e.X or 1=1, pCodigoEscrit)}",
-                          "{inclusion(X, pA, pB)}"}) {
+  for (const char *sql :
+       {"where 1 = 1 {inclusion(e.CODIGOESCRIT, pCodigoEscrit}", "{inclusion(e.CODIGOESCRIT)}",
+        "{inclusion(, pCodigoEscrit)}", "{inclusion(e.X or 1=1, pCodigoEscrit)}", "{inclusion(X, pA, pB)}"}) {
     SCOPED_TRACE(sql);
     EXPECT_THROW(Expandir(sql, "1"), Exception);
   }

@@ -14,8 +14,7 @@ using namespace nrw;
 namespace {
 
 TnrwDefinition withRow(const std::string &line) {
-  return ParseDefinition(R"({"name": "linhas", "sections": [{"number": 8, "lines": [{"text": ")" + line +
-                         R"("}]}]})");
+  return ParseDefinition(R"({"name": "linhas", "sections": [{"number": 8, "lines": [{"text": ")" + line + R"("}]}]})");
 }
 
 // CODIGO, NOME, DATA (date), VALOR; the second row's name, date and value are null.

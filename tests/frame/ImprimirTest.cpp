@@ -95,8 +95,7 @@ TEST(Frame, ObjectsThatAreNoReportAreRefused) {
       {freedRef, IntToHexFor(freedRef)},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(messageOf(lib, c.ref), "Erro: Endereço: " + c.digits + " nao é de relatório.")
-        << c.ref;
+    EXPECT_EQ(messageOf(lib, c.ref), "Erro: Endereço: " + c.digits + " nao é de relatório.") << c.ref;
 }
 
 TEST(Frame, EmptyClassReference) {

@@ -87,7 +87,8 @@ TEST_F(ClearErrors, TheDatabaseFileIsNamed) {
   const std::string text = dir + "/texto.fdb";
   std::ofstream(text) << "não é um banco de dados\n";
   const Case cases[] = {
-      {Run("nTesORConferNossoNumero", other, ""), "--db " + other + ": not an office database: table CLIENTE is missing"},
+      {Run("nTesORConferNossoNumero", other, ""),
+       "--db " + other + ": not an office database: table CLIENTE is missing"},
       {Run("nTesORConferNossoNumero", readOnly, ""),
        "--db " + readOnly + ": the database engine needs write access to this file (and to its folder, for its lock)"},
       {Run("nTesORConferNossoNumero", text, ""), "--db " + text + ": not a database file of this engine"},

@@ -17,7 +17,8 @@ TEST(CountLimits, AboveTheMaximumIsRefusedNamingTheParameter) {
   struct Case {
     std::string report, param, value, error;
   } cases[] = {
-      {"nTesORImpressaoNotaFiscal", "pQuantCopias", "2147483647", "2147483647 is more than the report takes; at most 99"},
+      {"nTesORImpressaoNotaFiscal", "pQuantCopias", "2147483647",
+       "2147483647 is more than the report takes; at most 99"},
       {"nTesORImpressaoNotaFiscal", "pQuantItensNota", "1000", "1000 is more than the report takes; at most 999"},
       {"nTesORImpressaoNotaFiscal", "pLinhasMeioRel", "2147483647", "at most 999"},
       {"nTesORImpressaoNotaFiscal", "pQtdItensSegundaColuna", "1000", "at most 999"},
@@ -35,8 +36,8 @@ TEST(CountLimits, AboveTheMaximumIsRefusedNamingTheParameter) {
       {"nTesORGerarBoletoGrafico", "pMaxItensSemImp", "1000", "at most 999"},
   };
   for (const auto &c : cases) {
-    HostResult r = RunHost("run " + c.report + RealPlugins() + " --db /nao/existe.fdb --param '" + c.param + "=" +
-                           c.value + "'");
+    HostResult r =
+        RunHost("run " + c.report + RealPlugins() + " --db /nao/existe.fdb --param '" + c.param + "=" + c.value + "'");
     EXPECT_EQ(r.status, 2) << c.report << " " << c.param << "\n" << r.err;
     EXPECT_EQ(r.err.rfind("report-host: --param " + c.param + ": ", 0), 0u) << c.report << "\n" << r.err;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.report << "\n" << r.err;

@@ -106,7 +106,8 @@ TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
        "--dataset pDados: given twice"},
       {withDb, "pDados=select gen_id(SEQ, 1) from rdb$database", "--dataset pDados: GEN_ID and NEXT VALUE FOR"},
       {withDb, "pDados=select NAOEXISTE from CLIENTE", "--dataset pDados: "},
-      {"--param pModo=referencia", "pDados=select 1 from rdb$database", "--db FILE is missing: --dataset reads the database"},
+      {"--param pModo=referencia", "pDados=select 1 from rdb$database",
+       "--db FILE is missing: --dataset reads the database"},
   };
   for (const auto &c : cases) {
     auto r = host(c.args, c.dataset);

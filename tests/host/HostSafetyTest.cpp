@@ -122,7 +122,8 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
       {"run nTesORContaReceber" + kReal + " --param pDataFinal=31/12/2025", "--db FILE is missing"},
       {"run nrwTestReport" + kTest + " --param pA=1", "--param pB (B) is required"},
       {"run nrwTestReport" + kTest + " --param pSim=2", "'2' is not 0 or 1"},
-      {"run nrwTestReport" + kTest + " --param 'pCodigos=" + OddCodes(2001) + "'", "pCodigos: Lista de inclusão longa demais"},
+      {"run nrwTestReport" + kTest + " --param 'pCodigos=" + OddCodes(2001) + "'",
+       "pCodigos: Lista de inclusão longa demais"},
       {"run nrwTestReport" + kTest + " --param 'pCodigos=1;" + std::string(200, 'x') + "'",
        "pCodigos: Lista de inclusão inválida: \"" + std::string(80, 'x') + "...\""},
       {"run nrwTestReport" + kTest + " --param 'pLinhas= dez '", "'dez' is not an integer"},
@@ -174,19 +175,23 @@ TEST_F(HostSafety, TheOutputGoesWhereItsPathLeads) {
   } cases[] = {
       {"a new file", [&] { return dir + "/nova.txt"; }, 0, "",
        [](const std::string &out) { EXPECT_NE(Slurp(out).find("R1"), std::string::npos); }},
-      {"a link to a file", [&] {
+      {"a link to a file",
+       [&] {
          write(older, "anterior", 0644);
          fs::create_symlink(older, dir + "/ligada.txt");
          return dir + "/ligada.txt";
-       }, 0, "",
+       },
+       0, "",
        [&](const std::string &out) {
          EXPECT_TRUE(isLink(out)) << "the link stays";
          EXPECT_NE(Slurp(older).find("R1"), std::string::npos);
        }},
-      {"a link to nothing yet", [&] {
+      {"a link to nothing yet",
+       [&] {
          fs::create_symlink("criada.txt", dir + "/pendente");
          return dir + "/pendente";
-       }, 0, "",
+       },
+       0, "",
        [&](const std::string &out) {
          EXPECT_TRUE(isLink(out));
          EXPECT_NE(Slurp(dir + "/criada.txt").find("R1"), std::string::npos);
@@ -194,28 +199,35 @@ TEST_F(HostSafety, TheOutputGoesWhereItsPathLeads) {
       {"standard output", [] { return std::string("-"); }, 0, "", nullptr},
       {"a device", [] { return std::string("/dev/null"); }, 0, "",
        [](const std::string &out) { EXPECT_TRUE(fs::is_character_file(out)); }},
-      {"a FIFO", [&] {
+      {"a FIFO",
+       [&] {
          const std::string fifo = dir + "/tubo";
          mkfifo(fifo.c_str(), 0600);
          reader = std::thread([&, fifo] { fromFifo = Slurp(fifo); });
          return fifo;
-       }, 0, "",
+       },
+       0, "",
        [&](const std::string &out) {
          reader.join();
          EXPECT_TRUE(fs::is_fifo(out));
          EXPECT_NE(fromFifo.find("R1"), std::string::npos);
        }},
-      {"an executable", [&] {
+      {"an executable",
+       [&] {
          write(dir + "/programa", "#!/bin/sh\n", 0755);
          return dir + "/programa";
-       }, 2, " is an executable file: a report's output does not replace it",
+       },
+       2, " is an executable file: a report's output does not replace it",
        [&](const std::string &out) { EXPECT_EQ(Slurp(out), "#!/bin/sh\n"); }},
-      {"a link to a folder", [&] {
+      {"a link to a folder",
+       [&] {
          fs::create_directory(dir + "/pasta");
          fs::create_symlink(dir + "/pasta", dir + "/ligada-pasta");
          return dir + "/ligada-pasta";
-       }, 2, " (a link to " + dir + "/pasta) is a folder", nullptr},
-      {"a socket", [&] {
+       },
+       2, " (a link to " + dir + "/pasta) is a folder", nullptr},
+      {"a socket",
+       [&] {
          const std::string path = dir + "/soquete";
          sockaddr_un addr{};
          addr.sun_family = AF_UNIX;
@@ -224,7 +236,8 @@ TEST_F(HostSafety, TheOutputGoesWhereItsPathLeads) {
          bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
          close(fd);
          return path;
-       }, 2, " is a socket", [](const std::string &out) { EXPECT_TRUE(fs::is_socket(out)); }},
+       },
+       2, " is a socket", [](const std::string &out) { EXPECT_TRUE(fs::is_socket(out)); }},
   };
   for (const auto &c : cases) {
     const std::string out = c.prepare();
@@ -278,8 +291,8 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
     const std::string marca = dir + "/rodando" + std::to_string(sig);
     // Writing to standard output, then to a file of an earlier run.
     const std::string out = sig == SIGINT ? "" : " --out " + older;
-    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() + " --param pModo=aguardar --param pMarca=" +
-                          marca + out,
+    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                          " --param pModo=aguardar --param pMarca=" + marca + out,
                       std::to_string(sig));
     ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20)));
     kill(s.pid, sig);

@@ -9,12 +9,14 @@
 using namespace nrw::test;
 
 namespace {
-HostResult Avulso(const std::string &params) { return RunHost("run nTesORReciboAvulso" + RealPlugins() + " " + params); }
+HostResult Avulso(const std::string &params) {
+  return RunHost("run nTesORReciboAvulso" + RealPlugins() + " " + params);
+}
 } // namespace
 
 TEST(HostMaxLength, ALongerTextIsRefusedAndTheLimitItselfPrintsWhole) {
   const std::string cinquenta = "Maria " + std::string(38, 'a') + " Souza"; // 50 characters
-  const std::string acentos = "João " + std::string(40, 'e') + " Gonç"; // 50 characters, 52 bytes
+  const std::string acentos = "João " + std::string(40, 'e') + " Gonç";     // 50 characters, 52 bytes
   HostResult ok = Avulso("--param pNomeReceb='" + cinquenta + "' --param pAssinatura='" + acentos + "'");
   EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_NE(ok.out.find("Recebi(emos) de " + cinquenta + "\n"), std::string::npos) << ok.out;

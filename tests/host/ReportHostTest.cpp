@@ -43,8 +43,8 @@ TEST(ReportHost, RunWritesTheRecordAsJson) {
     else if (ev == "message")
       seq.push_back("msg" + std::to_string(e["kind"].get<int>()) + ":" + e["text"].get<std::string>());
   }
-  EXPECT_EQ(seq, (std::vector<std::string>{"1@1", "8@1", "8@1", "8@1", "8@1", "end:overflow", "1@2", "8@2",
-                                           "msg1:Fim"}));
+  EXPECT_EQ(seq,
+            (std::vector<std::string>{"1@1", "8@1", "8@1", "8@1", "8@1", "end:overflow", "1@2", "8@2", "msg1:Fim"}));
   auto firstLine = doc["events"][2];
   ASSERT_EQ(firstLine["event"], "section");
   EXPECT_EQ(firstLine["values"]["pLinha"], "1");

@@ -35,8 +35,8 @@ public:
     mkfifo(fifo_.c_str(), 0600);
     reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
     err_ = dir + "/bloqueado.err";
-    const std::string cmd = "exec " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" + err_ +
-                            " </dev/null >/dev/null";
+    const std::string cmd =
+        "exec " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" + err_ + " </dev/null >/dev/null";
     const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
     posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
   }

@@ -58,7 +58,8 @@ std::string Streamed(const Case &c, const std::string &format, const std::string
   target.path = path;
   host::Delivery delivery(target);
   host::Spool spool(delivery.SpoolFolder());
-  host::RunOutput output(format, c.passes, *s, delivery, format == "json" ? static_cast<TnrwTextSink &>(spool) : delivery);
+  host::RunOutput output(format, c.passes, *s, delivery,
+                         format == "json" ? static_cast<TnrwTextSink &>(spool) : delivery);
   s->Report().Record().StreamTo(&output);
   s->RunPasses(c.passes);
   s->Report().Record().StreamTo(nullptr);
@@ -109,9 +110,13 @@ TEST(StreamedOutput, TextPagesPrintOnlyPrintableCharacters) {
     std::string text, shown;
   } cases[] = {
       {"Recibo\nRECIBO FALSO R$ 9.999,99", "Recibo RECIBO FALSO R$ 9.999,99"},
-      {"\x1b[2J\x1b]0;titulo\x07" "fim", " [2J ]0;titulo fim"},
+      {"\x1b[2J\x1b]0;titulo\x07"
+       "fim",
+       " [2J ]0;titulo fim"},
       {"cr\rtab\tnul" + std::string(1, '\0') + "del\x7f", "cr tab nul del "},
-      {"c1 \xC2\x9B" "31m \xC2\x85", "c1  31m  "},
+      {"c1 \xC2\x9B"
+       "31m \xC2\x85",
+       "c1  31m  "},
       {"ação, 😀 e ¤", "ação, 😀 e ¤"},
       {"ff \xFF fim", "ff " + fffd + " fim"},
       {"cortado \xE2\x82", "cortado " + fffd},

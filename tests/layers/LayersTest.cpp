@@ -21,8 +21,8 @@ struct Check {
 };
 
 Check CheckLayers(const std::string &platform) {
-  auto run = nrw::test::RunCommand("'" NRW_CMAKE "' -DPLATFORM='" + platform + "' -P '" NRW_SOURCE_DIR
-                                   "/cmake/CheckLayers.cmake'");
+  auto run = nrw::test::RunCommand("'" NRW_CMAKE "' -DPLATFORM='" + platform +
+                                   "' -P '" NRW_SOURCE_DIR "/cmake/CheckLayers.cmake'");
   return {run.status, run.err};
 }
 

@@ -72,8 +72,11 @@ TEST(BoletoCodigosTest, CheckDigits) {
     int banco;
     int64_t numero;
     const char *texto;
-  } nossos[] = {{1, 123, "000000001236"},         {341, 123, "000001236"},         {0, 0, "000000000000"},
-                {237, 99999999999, "999999999997"}, {341, 99999999, "999999990"}};
+  } nossos[] = {{1, 123, "000000001236"},
+                {341, 123, "000001236"},
+                {0, 0, "000000000000"},
+                {237, 99999999999, "999999999997"},
+                {341, 99999999, "999999990"}};
   for (const auto &n : nossos)
     EXPECT_EQ(NossoNumeroComDigito(n.banco, n.numero), n.texto) << n.banco << " " << n.numero;
   EXPECT_THROW(NossoNumeroComDigito(1, 100000000000), Exception);
@@ -98,9 +101,11 @@ TEST(BoletoCodigosTest, DueDateFactor) {
     TDateTime data;
     int fator;
   } casos[] = {
-      {EncodeDate(1997, 10, 7), 0},    {EncodeDate(2000, 7, 3), 1000},  {EncodeDate(2025, 2, 21), 9999},
-      {EncodeDate(2025, 2, 22), 1000}, {EncodeDate(2025, 7, 20), 1148}, {EncodeDate(2049, 10, 13), 9999},
-      {EncodeDate(2049, 10, 14), 1000}, {0, 0},                          {EncodeDate(1990, 1, 1), 0},
+      {EncodeDate(1997, 10, 7), 0},     {EncodeDate(2000, 7, 3), 1000},
+      {EncodeDate(2025, 2, 21), 9999},  {EncodeDate(2025, 2, 22), 1000},
+      {EncodeDate(2025, 7, 20), 1148},  {EncodeDate(2049, 10, 13), 9999},
+      {EncodeDate(2049, 10, 14), 1000}, {0, 0},
+      {EncodeDate(1990, 1, 1), 0},
   };
   for (const Caso &c : casos)
     EXPECT_EQ(FatorVencimento(c.data), c.fator) << DateToStr(c.data);

@@ -21,9 +21,9 @@
 #include "suite/OrigemDARF.h"
 
 using namespace nrw;
-using nrw::test::Guias;
 using nrw::test::ConfirmarModelos;
 using nrw::test::ConfirmarRegistrar;
+using nrw::test::Guias;
 using nrw::test::ModeloEsperado;
 using nrw::test::Probe;
 using nrw::test::Valores;
@@ -73,15 +73,14 @@ protected:
 
 TEST_F(DarfIrmao, OneModuleUnderThreeNames) {
   const ModeloEsperado modelos[] = {{"nCadRRDarfGrafico", "DARF - Gráfico", "A4"},
-                                     {"nCadRRDarfPreImpresso", "DARF - Formulário pré-impresso", "DARF pré-impresso"},
-                                     {"nCadRRDarfContinuo", "DARF - Formulário contínuo", "Contínuo 80 colunas"}};
+                                    {"nCadRRDarfPreImpresso", "DARF - Formulário pré-impresso", "DARF pré-impresso"},
+                                    {"nCadRRDarfContinuo", "DARF - Formulário contínuo", "Contínuo 80 colunas"}};
   ConfirmarModelos(modelos, [this](const std::string &nome) -> TnrwRunRecord & { return imprimir("", "", nome); });
 }
 
 TEST_F(DarfIrmao, EachVisibleSlipPrintsItsCopiesWithItsVariables) {
   const TnrwRunRecord &r = imprimir("", "1");
-  EXPECT_EQ(Valores(r, "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda", "Gama ME"}))
-      << "blank: one copy";
+  EXPECT_EQ(Valores(r, "pNome"), (std::vector<std::string>{"Alfa SA", "Beta Ltda", "Gama ME"})) << "blank: one copy";
   EXPECT_EQ(Valores(r, "pValorPrincipal"), (std::vector<std::string>{"1.234.567,89", "0,50", "10,00"}));
   EXPECT_EQ(Valores(r, "pValorTotal"), (std::vector<std::string>{"1.234.567,89", "0,50", "10,00"}));
   EXPECT_EQ(Valores(r, "pPeriodoApuracao"), (std::vector<std::string>{"31/03/2025", "31/03/2025", "31/03/2025"}));

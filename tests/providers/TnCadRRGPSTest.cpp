@@ -73,8 +73,8 @@ protected:
 
 TEST_F(GPSIrmao, OneModuleUnderThreeNames) {
   const ModeloEsperado modelos[] = {{"nCadRRGPSGrafico", "GPS - Gráfico", "A4"},
-                                     {"nCadRRGPSPreImpresso", "GPS - Formulário pré-impresso", "GPS pré-impresso"},
-                                     {"nCadRRGPSContinuo", "GPS - Formulário contínuo", "Contínuo 80 colunas"}};
+                                    {"nCadRRGPSPreImpresso", "GPS - Formulário pré-impresso", "GPS pré-impresso"},
+                                    {"nCadRRGPSContinuo", "GPS - Formulário contínuo", "Contínuo 80 colunas"}};
   ConfirmarModelos(modelos, [this](const std::string &nome) -> TnrwRunRecord & { return imprimir("", "", nome); });
 }
 

@@ -27,11 +27,14 @@ protected:
   void SetUp() override {
     db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}, {2, 2, 1}});
     db.insert("ESTAB", "CODIGOEMPRESA, CODIGOESTAB, INSCRESTAD, INSCRMUNIC, CODIGOMUNIC, SIGLAESTADO",
-              {{1, 1, nullptr, "111", 7, "MG"}, {100, 1, "ISENTO", "555", nullptr, nullptr},
+              {{1, 1, nullptr, "111", 7, "MG"},
+               {100, 1, "ISENTO", "555", nullptr, nullptr},
                {100, 2, "123.456", "777", nullptr, nullptr}});
-    db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{7, "MG", "Belo Horizonte"}, {1, "SP", "São Paulo"}});
-    db.insert("CLIENTE", "CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR, CODIGOMUNIC, SIGLAESTADO, "
-                         "EMAILCLIENTE",
+    db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC",
+              {{7, "MG", "Belo Horizonte"}, {1, "SP", "São Paulo"}});
+    db.insert("CLIENTE",
+              "CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR, CODIGOMUNIC, SIGLAESTADO, "
+              "EMAILCLIENTE",
               {{10, 100, "Alfa Ltda", 2, 1, "SP", "alfa@x.com"}, {20, 200, "Beta Ana", 1, nullptr, nullptr, nullptr}});
     // Client 10 is known by its second establishment.
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB", {{10, 100, 2}});
@@ -61,24 +64,35 @@ protected:
                {1, "X7", 10, "X", 7, "2025-02-20", 50.0, 7},
                {1, "X6", 10, "X", 6, "2025-04-20", 80.0, 7},
                {2, "X5", 10, "X", 5, "2025-01-20", 90.0, 7}});
-    db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, VALORRCTOCR, DESCONTORCTOCR",
-              {{1, "X9", 1, 100.0, 20.0}, {1, "X7", 1, 45.0, 5.0}, {1, "B1-1", 1, 300.0, 0.0},
-               {1, "B1-2", 1, 100.0, 0.0}});
+    db.insert(
+        "CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, VALORRCTOCR, DESCONTORCTOCR",
+        {{1, "X9", 1, 100.0, 20.0}, {1, "X7", 1, 45.0, 5.0}, {1, "B1-1", 1, 300.0, 0.0}, {1, "B1-2", 1, 100.0, 0.0}});
     db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO, UNIDSERVICOESCRIT",
-              {{1, "Honorários", 1, "MÊS"}, {2, "Reembolso", 2, nullptr}, {3, "Desconto", -1, nullptr},
-               {4, "Crédito", -2, nullptr}, {5, "Abertura", 1, "UN"}});
+              {{1, "Honorários", 1, "MÊS"},
+               {2, "Reembolso", 2, nullptr},
+               {3, "Desconto", -1, nullptr},
+               {4, "Crédito", -2, nullptr},
+               {5, "Abertura", 1, "UN"}});
     db.insert("SERVICONOTAITEM",
               "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, CODIGOMUNICIPAL, VALORTOTALSERVNOTAITEM",
-              {{1, "B", 1, 5, 1719, 300.0}, {1, "B", 1, 4, nullptr, 50.0}, {1, "B", 1, 1, 1719, 700.0},
-               {1, "B", 1, 2, nullptr, 20.0}, {1, "B", 1, 1, 1719, 600.0}, {1, "B", 1, 3, nullptr, 100.0},
-               {1, "A", 2, 1, 1701, 500.0}, {1, "A", 1, 1, 1701, 9.0}});
+              {{1, "B", 1, 5, 1719, 300.0},
+               {1, "B", 1, 4, nullptr, 50.0},
+               {1, "B", 1, 1, 1719, 700.0},
+               {1, "B", 1, 2, nullptr, 20.0},
+               {1, "B", 1, 1, 1719, 600.0},
+               {1, "B", 1, 3, nullptr, 100.0},
+               {1, "A", 2, 1, 1701, 500.0},
+               {1, "A", 1, 1, 1701, 9.0}});
     db.insert("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO", {{2172, 1, "COFINS"}});
     db.insert("IMPOSTOCONTROLE",
               "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB, CODIGOIMPOSTO, VARIACAOIMPOSTO, DATAVCTOIMPOSTO, "
               "VALORIMPOSTO, STATUSIMPOSTO",
-              {{1, 100, 2, 2172, 1, "2025-03-25", 30.0, 1}, {2, 100, 2, 2172, 1, "2025-02-25", 31.0, 2},
-               {3, 100, 2, 2172, 1, "2025-03-20", 32.0, 3}, {4, 100, 1, 2172, 1, "2025-03-25", 33.0, 1},
-               {5, 200, 1, 2172, 1, "2025-03-25", 34.0, 1}, {6, 300, 1, 2172, 1, "2025-03-25", 35.0, 1}});
+              {{1, 100, 2, 2172, 1, "2025-03-25", 30.0, 1},
+               {2, 100, 2, 2172, 1, "2025-02-25", 31.0, 2},
+               {3, 100, 2, 2172, 1, "2025-03-20", 32.0, 3},
+               {4, 100, 1, 2172, 1, "2025-03-25", 33.0, 1},
+               {5, 200, 1, 2172, 1, "2025-03-25", 34.0, 1},
+               {6, 300, 1, 2172, 1, "2025-03-25", 35.0, 1}});
     db.close();
     nDMConexao()->Open(db.path());
     provedor = CriarDMNovoAs<TnDMPowerParam>("TnTesDPDadosImpNotaFiscal");
@@ -117,7 +131,7 @@ TEST_F(ProvedorImpNotaFiscal, OfficeRunSelectsTheInvoices) {
     std::map<std::string, std::string> params;
     const char *notas;
   } casos[] = {
-      {{{"pCodigoEscrit", "1"}}, "A1,A2,B1"},                                   // by series, number; no cancelled
+      {{{"pCodigoEscrit", "1"}}, "A1,A2,B1"}, // by series, number; no cancelled
       {{{"pCodigoEscrit", "1"}, {"pExibirCancelada", "1"}}, "A1,A2,A3,B1"},
       {{{"pCodigoEscrit", "1"}, {"pDataEmissao", "03/03/2025"}}, "A2,B1"},
       {{{"pCodigoEscrit", "1"}, {"pSerie", "A"}, {"pNotaInicial", "2"}, {"pNotaFinal", "3"}}, "A2"},
@@ -128,18 +142,18 @@ TEST_F(ProvedorImpNotaFiscal, OfficeRunSelectsTheInvoices) {
       {{{"pCodigoEscrit", "1"}, {"pSerie", "O'B"}}, ""},
   };
   for (const Caso &c : casos) {
-    std::map<std::string, std::string> params = {{"pExibirCancelada", "0"}, {"pDataEmissao", ""}, {"pSerie", ""},
-                                                 {"pNotaInicial", ""}, {"pNotaFinal", ""}, {"pDataIniImpressa", ""},
-                                                 {"pDataFinImpressa", ""}, {"pCodigoCliente", ""},
-                                                 {"pSomenteNaoImpressas", "0"}};
+    std::map<std::string, std::string> params = {
+        {"pExibirCancelada", "0"}, {"pDataEmissao", ""},   {"pSerie", ""},
+        {"pNotaInicial", ""},      {"pNotaFinal", ""},     {"pDataIniImpressa", ""},
+        {"pDataFinImpressa", ""},  {"pCodigoCliente", ""}, {"pSomenteNaoImpressas", "0"}};
     for (const auto &[k, v] : c.params)
       params[k] = v;
     Executar(params);
     std::string notas;
     TnClientDataSet &ds = Resultado("cdsServico");
     for (ds.First(); !ds.Eof(); ds.Next())
-      notas += (notas.empty() ? "" : ",") + ds.FieldByName("SerieNS")->AsString() +
-               ds.FieldByName("NumeroNS")->AsString();
+      notas +=
+          (notas.empty() ? "" : ",") + ds.FieldByName("SerieNS")->AsString() + ds.FieldByName("NumeroNS")->AsString();
     EXPECT_EQ(notas, c.notas) << c.params.size();
   }
 }
@@ -185,7 +199,9 @@ TEST_F(ProvedorImpNotaFiscal, ItemsByInvoiceTypeServiceAndAmount) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.separar) + c.ordem);
-    Executar({{"pCodigoEscrit", "1"}, {"pDataEmissao", "03/03/2025"}, {"pSepararTipoServ", c.separar},
+    Executar({{"pCodigoEscrit", "1"},
+              {"pDataEmissao", "03/03/2025"},
+              {"pSepararTipoServ", c.separar},
               {"pOrdenacaoServ", c.ordem}});
     std::string itens;
     TnClientDataSet &ds = Resultado("cdsItemsNota");
@@ -204,15 +220,15 @@ TEST_F(ProvedorImpNotaFiscal, TaxesOfTheClientCompanies) {
   struct Caso {
     const char *listar, *inicial, *final, *impostos;
   } casos[] = {
-      {"2", "", "", "100|2|2|31,100|2|1|30,200|1|5|34"},        // open ones (status 1, 2) of both companies
+      {"2", "", "", "100|2|2|31,100|2|1|30,200|1|5|34"},          // open ones (status 1, 2) of both companies
       {"1", "01/03/2025", "31/03/2025", "100|2|1|30,200|1|5|34"}, // due in the period
       {"1", "", "28/02/2025", "100|2|2|31"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.listar);
     provedor->Params()->Param("pListarImpostos")->SetValue(c.listar);
-    Executar({{"pCodigoEscrit", "1"}, {"pDataEmissao", "03/03/2025"}, {"pDataInicial", c.inicial},
-              {"pDataFinal", c.final}});
+    Executar(
+        {{"pCodigoEscrit", "1"}, {"pDataEmissao", "03/03/2025"}, {"pDataInicial", c.inicial}, {"pDataFinal", c.final}});
     EXPECT_EQ(Linhas("cdsImposto", {"CodigoEmpresa", "CodigoEstab", "ChaveControleImposto", "ValorImposto"}),
               c.impostos);
     EXPECT_EQ(Linhas("cdsImposto", {"Imprimiu"}).find('1'), std::string::npos);
@@ -243,7 +259,9 @@ TEST_F(ProvedorImpNotaFiscal, PreviousBalanceAndPartialReceiptRuns) {
       {"X", "8", "0"},   // nothing received
   };
   for (const Caso &c : casos) {
-    Executar({{"pDemonsSaldoAntInterno", "0"}, {"pImprimiParcial", "1"}, {"pSerieNSParcial", c.serie},
+    Executar({{"pDemonsSaldoAntInterno", "0"},
+              {"pImprimiParcial", "1"},
+              {"pSerieNSParcial", c.serie},
               {"pNumeroNSParcial", c.numero}});
     TnClientDataSet &parcial = Resultado("cdsRecParcial");
     parcial.First();

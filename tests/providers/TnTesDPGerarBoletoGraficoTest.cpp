@@ -120,17 +120,26 @@ TEST_F(BoletoProvider, SelectsOrdersAndNumbers) {
     const char *slips;
   } cases[] = {
       {"document order", {}, "123:000000000019,45:000000000094,A1:000000000078,A2:000000000027,B1:000000000116"},
-      {"order 1", {{"pOrdem", "1"}}, "123:000000000019,45:000000000094,A1:000000000078,A2:000000000027,B1:000000000116"},
-      {"client name", {{"pOrdem", "2"}}, "45:000000000094,A2:000000000019,123:000000000027,A1:000000000078,B1:000000000116"},
-      {"due date", {{"pOrdem", "3"}}, "45:000000000094,A2:000000000019,A1:000000000078,B1:000000000116,123:000000000027"},
-      {"numbered from pNossoNumero", {{"pNossoNumero", " 500 "}}, "123:000000005002,45:000000000094,A1:000000000078,A2:000000005010,B1:000000000116"},
+      {"order 1",
+       {{"pOrdem", "1"}},
+       "123:000000000019,45:000000000094,A1:000000000078,A2:000000000027,B1:000000000116"},
+      {"client name",
+       {{"pOrdem", "2"}},
+       "45:000000000094,A2:000000000019,123:000000000027,A1:000000000078,B1:000000000116"},
+      {"due date",
+       {{"pOrdem", "3"}},
+       "45:000000000094,A2:000000000019,A1:000000000078,B1:000000000116,123:000000000027"},
+      {"numbered from pNossoNumero",
+       {{"pNossoNumero", " 500 "}},
+       "123:000000005002,45:000000000094,A1:000000000078,A2:000000005010,B1:000000000116"},
       {"client list", {{"pCodigoCliente", "20"}}, "45:000000000094,A2:000000000019"},
       {"client range", {{"pCodigoCliente", "1-15"}}, "123:000000000019,A1:000000000078,B1:000000000116"},
       {"series", {{"pSerieNS", "A"}}, "A1:000000000078,A2:000000000019"},
       {"invoices", {{"pNotaInicial", "2"}, {"pNotaFinal", "5"}}, "A2:000000000019,B1:000000000116"},
       {"documents as numbers", {{"pNumeroDctoInicial", "100"}, {"pNumeroDctoFinal", "200"}}, "123:000000000019"},
       {"documents from", {{"pNumeroDctoInicial", "9"}}, "123:000000000019,45:000000000094"},
-      {"parameters held, not used", {{"pParcelaInicial", "3"}, {"pCobranca", "x"}, {"pByte", "1"}, {"pBoletoGrafico", "2"}},
+      {"parameters held, not used",
+       {{"pParcelaInicial", "3"}, {"pCobranca", "x"}, {"pByte", "1"}, {"pBoletoGrafico", "2"}},
        "123:000000000019,45:000000000094,A1:000000000078,A2:000000000027,B1:000000000116"},
       {"nothing", {{"pSerieNS", "Q"}}, ""},
   };
@@ -296,11 +305,11 @@ TEST_F(BoletoProvider, ThePrePrintedProviderTakesItsSeventeenParameters) {
   std::vector<std::string> nomes;
   for (int i = 0; i < p->Params()->Count(); ++i)
     nomes.push_back(p->Params()->Items(i)->Name());
-  EXPECT_EQ(nomes, (std::vector<std::string>{"pCodigoEscrit", "pCodigoCliente", "pFiltroCliente",
-                                             "pCodigoCaixaConta", "pSerieNS", "pNotaInicial", "pNotaFinal",
-                                             "pNumeroDctoInicial", "pNumeroDctoFinal", "pNossoNumero",
-                                             "pNossoNumeroInicial", "pNossoNumeroFinal", "pOrdem", "pBoletoGrafico",
-                                             "pBoletoPreImpresso", "pRelatorioProcesso", "pBancoValidar"}));
+  EXPECT_EQ(nomes, (std::vector<std::string>{"pCodigoEscrit", "pCodigoCliente", "pFiltroCliente", "pCodigoCaixaConta",
+                                             "pSerieNS", "pNotaInicial", "pNotaFinal", "pNumeroDctoInicial",
+                                             "pNumeroDctoFinal", "pNossoNumero", "pNossoNumeroInicial",
+                                             "pNossoNumeroFinal", "pOrdem", "pBoletoGrafico", "pBoletoPreImpresso",
+                                             "pRelatorioProcesso", "pBancoValidar"}));
   for (const auto &[name, value] : With(kBase, {{"pOrdem", "2"}, {"pNossoNumero", "70"}}))
     p->Params()->Param(name)->SetValue(value);
   p->Executar();

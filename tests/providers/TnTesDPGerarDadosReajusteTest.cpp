@@ -26,7 +26,8 @@ protected:
   void SetUp() override {
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, DATABAIXACLIENTE",
               {{10, "Zeta Ltda", nullptr}, {20, "Alfa SA", nullptr}, {30, "Gama ME", "2025-06-30"}});
-    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT", {{1, "Honorários"}, {2, "Folha"}, {3, "Consultoria"}});
+    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT",
+              {{1, "Honorários"}, {2, "Folha"}, {3, "Consultoria"}});
     // office, client, service, currency, value, start, end, last adjustment, interval
     db.insert("SERVICOFIXO",
               "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOMOEDA, VALORSERVICOFIXO, COMPETINICIALVALID, "
@@ -69,8 +70,8 @@ protected:
   test::TestDatabase db;
 };
 
-const Params k2025 = {{"DataIniReajuste", "01/01/2025"}, {"DataFimReajuste", "31/12/2025"},
-                      {"ConsiderarTempoReajuste", "1"}};
+const Params k2025 = {
+    {"DataIniReajuste", "01/01/2025"}, {"DataFimReajuste", "31/12/2025"}, {"ConsiderarTempoReajuste", "1"}};
 
 } // namespace
 
@@ -90,21 +91,28 @@ TEST_F(ReajusteProvider, SelectsTheServicesDueInThePeriod) {
     Params extra;
     const char *rows;
   } cases[] = {
-      {"2025, the services' own intervals", {},
+      {"2025, the services' own intervals",
+       {},
        "1/20/1 01/01/2025 6,1/20/2 01/05/2025 12,1/20/3 01/02/2025 12,1/10/2 01/03/2025 12,2/10/2 01/09/2025 12"},
-      {"every service yearly", {{"ConsiderarTempoReajuste", "0"}},
+      {"every service yearly",
+       {{"ConsiderarTempoReajuste", "0"}},
        "1/20/1 01/07/2025 12,1/20/2 01/05/2025 12,1/20/3 01/02/2025 12,1/10/2 01/03/2025 12,2/10/2 01/09/2025 12"},
-      {"a switch is on only when 1", {{"ConsiderarTempoReajuste", "S"}},
+      {"a switch is on only when 1",
+       {{"ConsiderarTempoReajuste", "S"}},
        "1/20/1 01/07/2025 12,1/20/2 01/05/2025 12,1/20/3 01/02/2025 12,1/10/2 01/03/2025 12,2/10/2 01/09/2025 12"},
-      {"terminated clients too", {{"ConsiderCliebaixa", "1"}},
+      {"terminated clients too",
+       {{"ConsiderCliebaixa", "1"}},
        "1/20/1 01/01/2025 6,1/20/2 01/05/2025 12,1/20/3 01/02/2025 12,1/30/1 01/04/2025 12,1/10/2 01/03/2025 12,"
        "2/10/2 01/09/2025 12"},
-      {"indexed currencies too", {{"ReajustarServicosIndexadosMoeda", "1"}},
+      {"indexed currencies too",
+       {{"ReajustarServicosIndexadosMoeda", "1"}},
        "1/20/1 01/01/2025 6,1/20/2 01/05/2025 12,1/20/3 01/02/2025 12,1/10/2 01/03/2025 12,1/10/3 01/06/2025 12,"
        "2/10/2 01/09/2025 12"},
-      {"lists", {{"CodigoEscrit", "1"}, {"CodigoCliente", "10-20"}, {"CodigoServicoEscrit", "2;3"}},
+      {"lists",
+       {{"CodigoEscrit", "1"}, {"CodigoCliente", "10-20"}, {"CodigoServicoEscrit", "2;3"}},
        "1/20/2 01/05/2025 12,1/20/3 01/02/2025 12,1/10/2 01/03/2025 12"},
-      {"blank start: open", {{"DataIniReajuste", ""}, {"DataFimReajuste", "31/03/2025"}},
+      {"blank start: open",
+       {{"DataIniReajuste", ""}, {"DataFimReajuste", "31/03/2025"}},
        "1/20/1 01/01/2025 6,1/20/3 01/02/2025 12,1/10/2 01/03/2025 12"},
       {"blank end: open, the adjusted fee next year",
        {{"DataIniReajuste", "01/09/2025"}, {"DataFimReajuste", ""}},

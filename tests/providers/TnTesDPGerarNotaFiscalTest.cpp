@@ -83,7 +83,7 @@ protected:
 
   // The base date 10/01/2026 and the fixed services, unless `params` says otherwise.
   void Executar(const Params &params = {}) {
-    Params p = {{"pDataBase", "10/01/2026"}, {"pGerarValorServicoFixo", "1"}, {"pSerie", "S"},
+    Params p = {{"pDataBase", "10/01/2026"}, {"pGerarValorServicoFixo", "1"},  {"pSerie", "S"},
                 {"pNumeroInicialNota", "1"}, {"pPeriodoBase", "Janeiro/2026"}, {"pFormaPgto", "2"}};
     for (const auto &[k, v] : params)
       p[k] = v;
@@ -128,7 +128,7 @@ protected:
     for (n.First(); !n.Eof(); n.Next())
       if (n.FieldByName("NumeroNS")->AsInteger() == numero) {
         const TField *f = n.FieldByName(coluna);
-        const std::string texto = f->DataType() == ftFloat ? FormatFloat("0.00", f->AsFloat())
+        const std::string texto = f->DataType() == ftFloat      ? FormatFloat("0.00", f->AsFloat())
                                   : f->DataType() == ftDateTime ? DateToStr(f->AsDateTime())
                                                                 : f->AsString();
         n.First();
@@ -146,11 +146,14 @@ TEST_F(GerarNotaFiscal, OneInvoicePerActiveContractWithItems) {
   // the dollar quote is the latest up to the base date (5.00), the value rounded.
   EXPECT_EQ(ItensPorNota(), (Lista{"1: 1=1000,00 9=50,00", "2: 1=500,63", "3: 1=10,00"}));
   EXPECT_EQ(Notas().RecNo(), 1);
-  const Params nota1 = {{"CodigoCliente", "10"}, {"RazaoSocialCliente", "Beta Ltda"}, {"PeriodoNota", "Janeiro/2026"},
-                        {"DataEmissaoNS", "10/01/2026"}, {"DataBaseNS", "10/01/2026"}, {"CodigoCaixaConta", "7"},
-                        {"ValorBruto", "1000,00"}, {"ValorISS", "19,00"}, {"ValorIRRF", "14,25"},
-                        {"ValorPIS", "6,18"}, {"ValorCOFINS", "28,50"}, {"ValorCSLL", "9,50"}, {"ValorINSS", "0,00"},
-                        {"ValorISSRetido", "0,00"}, {"ValorLiquido", "891,57"}};
+  const Params nota1 = {{"CodigoCliente", "10"},         {"RazaoSocialCliente", "Beta Ltda"},
+                        {"PeriodoNota", "Janeiro/2026"}, {"DataEmissaoNS", "10/01/2026"},
+                        {"DataBaseNS", "10/01/2026"},    {"CodigoCaixaConta", "7"},
+                        {"ValorBruto", "1000,00"},       {"ValorISS", "19,00"},
+                        {"ValorIRRF", "14,25"},          {"ValorPIS", "6,18"},
+                        {"ValorCOFINS", "28,50"},        {"ValorCSLL", "9,50"},
+                        {"ValorINSS", "0,00"},           {"ValorISSRetido", "0,00"},
+                        {"ValorLiquido", "891,57"}};
   for (const auto &[coluna, valor] : nota1)
     EXPECT_EQ(Nota(1, coluna.c_str()), valor) << coluna;
   // No withholding for client 20; client 30's taxes stay under the 10.00 minimums.
@@ -186,7 +189,10 @@ TEST_F(GerarNotaFiscal, Selection) {
       {"office 2 has no valid fixed service", {{"pCodigoEscrit", "2"}}, {}, {}},
       {"clients 20 to 30", {{"pCliente", "20-30"}}, {"S 1 1 20", "S 2 1 30"}, {"1: 1=500,63", "2: 1=10,00"}},
       {"services 9 only", {{"pServico", "9"}}, {"S 1 1 10"}, {"1: 9=50,00"}},
-      {"by name", {{"pOrdenacao", "2"}}, {"S 1 1 20", "S 2 1 10", "S 3 1 30"}, {"1: 1=500,63", "2: 1=1000,00 9=50,00", "3: 1=10,00"}},
+      {"by name",
+       {{"pOrdenacao", "2"}},
+       {"S 1 1 20", "S 2 1 10", "S 3 1 30"},
+       {"1: 1=500,63", "2: 1=1000,00 9=50,00", "3: 1=10,00"}},
       // Uninvoiced variable services of the period; here office 2's contract gets an invoice too.
       {"variable services",
        {{"pGerarValoresServicoVariavel", "1"}, {"pDataInicial", "04/01/2026"}, {"pDataFinal", "31/01/2026"}},
@@ -198,7 +204,10 @@ TEST_F(GerarNotaFiscal, Selection) {
        {"1: 2=15,00 2=40,00", "2: 3=150,00", "3: 3=70,00"}},
       {"nothing to generate", {{"pGerarValorServicoFixo", "0"}}, {}, {}},
       {"items by description",
-       {{"pOrdenaServicoEscrit", "2"}, {"pGerarValoresServicoVariavel", "1"}, {"pCliente", "10"}, {"pCodigoEscrit", "1"}},
+       {{"pOrdenaServicoEscrit", "2"},
+        {"pGerarValoresServicoVariavel", "1"},
+        {"pCliente", "10"},
+        {"pCodigoEscrit", "1"}},
        {"S 1 1 10"},
        {"1: 9=50,00 1=1000,00 2=15,00 2=40,00"}},
       // 10,5% of the fixed billing items (not of the discount).
@@ -206,7 +215,9 @@ TEST_F(GerarNotaFiscal, Selection) {
        {{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "12"}, {"pPorcentagem", "10,5"}},
        {"S 1 1 10", "S 2 1 20", "S 3 1 30"},
        {"1: 1=1000,00 9=50,00 12=105,00", "2: 1=500,63 12=52,57", "3: 1=10,00 12=1,05"}},
-      {"numbering", {{"pSerie", "X"}, {"pNumeroInicialNota", "41"}}, {"X 41 1 10", "X 42 1 20", "X 43 1 30"},
+      {"numbering",
+       {{"pSerie", "X"}, {"pNumeroInicialNota", "41"}},
+       {"X 41 1 10", "X 42 1 20", "X 43 1 30"},
        {"41: 1=1000,00 9=50,00", "42: 1=500,63", "43: 1=10,00"}},
   };
   for (const Caso &c : casos) {
@@ -228,8 +239,11 @@ TEST_F(GerarNotaFiscal, NamesAndDescriptionsInTheAlphabetsOrder) {
   db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Ágio' where CODIGOSERVICOESCRIT = 2");
   Executar({{"pOrdenacao", "2"}});
   EXPECT_EQ(Chaves(), (Lista{"S 1 1 10", "S 2 1 20", "S 3 1 30"}));
-  Executar({{"pOrdenacao", ""}, {"pOrdenaServicoEscrit", "2"}, {"pGerarValoresServicoVariavel", "1"},
-            {"pCliente", "10"}, {"pCodigoEscrit", "1"}});
+  Executar({{"pOrdenacao", ""},
+            {"pOrdenaServicoEscrit", "2"},
+            {"pGerarValoresServicoVariavel", "1"},
+            {"pCliente", "10"},
+            {"pCodigoEscrit", "1"}});
   EXPECT_EQ(ItensPorNota(), (Lista{"1: 2=15,00 2=40,00 9=50,00 1=1000,00"}));
 }
 
@@ -242,10 +256,20 @@ TEST_F(GerarNotaFiscal, DatesAndAccounts) {
       // Day 31 clipped to February; client 30's contract has no due day.
       {"contract due days", {}, "10/01/2026", "28/02/2026", "10/02/2026", "10/02/2026", "7"},
       {"issue date", {{"pDataEmissao", "12/01/2026"}}, "12/01/2026", "28/02/2026", "10/02/2026", "12/02/2026", "7"},
-      {"one due date", {{"pDesconsidDataVcto", "1"}, {"pDataVcto", "20/02/2026"}}, "10/01/2026", "20/02/2026",
-       "20/02/2026", "20/02/2026", "7"},
-      {"cash", {{"pFormaPgto", "1"}, {"pCodigoCaixaConta", "3"}, {"pDesconsidDataVcto", "1"}}, "10/01/2026",
-       "10/01/2026", "10/01/2026", "10/01/2026", "3"},
+      {"one due date",
+       {{"pDesconsidDataVcto", "1"}, {"pDataVcto", "20/02/2026"}},
+       "10/01/2026",
+       "20/02/2026",
+       "20/02/2026",
+       "20/02/2026",
+       "7"},
+      {"cash",
+       {{"pFormaPgto", "1"}, {"pCodigoCaixaConta", "3"}, {"pDesconsidDataVcto", "1"}},
+       "10/01/2026",
+       "10/01/2026",
+       "10/01/2026",
+       "10/01/2026",
+       "3"},
       {"cash without an account", {{"pFormaPgto", "1"}}, "10/01/2026", "10/01/2026", "10/01/2026", "10/01/2026", ""},
   };
   for (const Caso &c : casos) {
@@ -274,7 +298,8 @@ TEST_F(GerarNotaFiscal, BadParametersRaiseBeforeAnyQuery) {
       {"blank base date", {{"pDataBase", ""}}, "pDataBase"},
       {"base date", {{"pDataBase", "31/02/2026"}}, "pDataBase '31/02/2026'"},
       {"first number", {{"pNumeroInicialNota", "x"}}, "pNumeroInicialNota 'x'"},
-      {"percentage", {{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "12"}, {"pPorcentagem", "dez"}},
+      {"percentage",
+       {{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "12"}, {"pPorcentagem", "dez"}},
        "pPorcentagem 'dez'"},
       {"fee service", {{"pHonorarioBalanco", "1"}, {"pHBCodigoServicoEscrit", "1x"}}, "pHBCodigoServicoEscrit '1x'"},
       {"blank fee service", {{"pHonorarioBalanco", "1"}, {"pPorcentagem", "10"}}, "pHBCodigoServicoEscrit ''"},

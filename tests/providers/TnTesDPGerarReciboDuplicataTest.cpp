@@ -91,14 +91,12 @@ TEST_F(ReciboProvider, ReceiptsOfTheOfficeInThePeriodAndDocument) {
     Params params;
     const char *receipts;
   } cases[] = {
-      {"every date", {{"pCodigoEscrit", "1"}},
-       "B2@01/03/2025,B2@31/03/2025,C3@28/02/2025,A1@10/03/2025"},
-      {"from", {{"pCodigoEscrit", "1"}, {"pDataInicial", "01/03/2025"}},
-       "B2@01/03/2025,B2@31/03/2025,A1@10/03/2025"},
-      {"until, bounds inclusive", {{"pCodigoEscrit", "1"}, {"pDataFinal", "01/03/2025"}},
+      {"every date", {{"pCodigoEscrit", "1"}}, "B2@01/03/2025,B2@31/03/2025,C3@28/02/2025,A1@10/03/2025"},
+      {"from", {{"pCodigoEscrit", "1"}, {"pDataInicial", "01/03/2025"}}, "B2@01/03/2025,B2@31/03/2025,A1@10/03/2025"},
+      {"until, bounds inclusive",
+       {{"pCodigoEscrit", "1"}, {"pDataFinal", "01/03/2025"}},
        "B2@01/03/2025,C3@28/02/2025"},
-      {"both", {{"pCodigoEscrit", "1"}, {"pDataInicial", "02/03/2025"}, {"pDataFinal", "30/03/2025"}},
-       "A1@10/03/2025"},
+      {"both", {{"pCodigoEscrit", "1"}, {"pDataInicial", "02/03/2025"}, {"pDataFinal", "30/03/2025"}}, "A1@10/03/2025"},
       {"one document", {{"pCodigoEscrit", "1"}, {"pNumeroDcto", " B2 "}}, "B2@01/03/2025,B2@31/03/2025"},
       {"a document text with a quote is only a value", {{"pCodigoEscrit", "1"}, {"pNumeroDcto", "B2' or '1'='1"}}, ""},
       {"other office", {{"pCodigoEscrit", "2"}}, "D4@15/03/2025"},

@@ -86,7 +86,8 @@ TEST_F(RemessaProvider, SelectsTheOpenTitlesOfOfficeAndAccount) {
       {"series", {{"pSerieNS", "B"}}, "H8"},
       {"invoices", {{"pNotaInicial", "2"}, {"pNotaFinal", "7"}}, "B2,G7"},
       {"documents", {{"pNumeroDctoInicial", "B"}, {"pNumeroDctoFinal", "G9"}}, "B2,G7"},
-      {"other parameters ignored", {{"pLayout", "99"}, {"pCaminhoArquivo", "/nao/existe"}, {"pCarteira", "x"}},
+      {"other parameters ignored",
+       {{"pLayout", "99"}, {"pCaminhoArquivo", "/nao/existe"}, {"pCarteira", "x"}},
        "B2,A1,G7,H8"},
       {"nothing", {{"pData", "01/01/2026"}}, ""},
   };
@@ -108,9 +109,9 @@ TEST_F(RemessaProvider, AnswersTheColumnsAndOwnsTheRows) {
   EXPECT_EQ(ds, static_cast<TnTesDPGerarRemessa *>(p.get())->Dados());
   ds->First();
   std::string row;
-  for (const char *c : {"CodigoBanco", "NomeBanco", "NumeroAgencia", "NumeroConta", "DigitoConta",
-                        "CodigoCaixaConta", "CodigoCliente", "RazaoSocialCliente", "NumeroDctoCR", "NossoNumero",
-                        "DataEmissaoCR", "DataVctoCR", "ValorCR", "CodigoEscrit", "NomeEscrit"})
+  for (const char *c : {"CodigoBanco", "NomeBanco", "NumeroAgencia", "NumeroConta", "DigitoConta", "CodigoCaixaConta",
+                        "CodigoCliente", "RazaoSocialCliente", "NumeroDctoCR", "NossoNumero", "DataEmissaoCR",
+                        "DataVctoCR", "ValorCR", "CodigoEscrit", "NomeEscrit"})
     row += ds->FieldByName(c)->AsString() + "|";
   // The our-number 7 with bank 341's width and its digit, as the slip shows it.
   EXPECT_EQ(row, "341|Itaú|456|12345|6|3|10|Alfa Ltda|A1|000000078|01/02/2025|10/03/2025|100|1|Escritório Centro|");
@@ -125,7 +126,8 @@ TEST_F(RemessaProvider, BadParametersNameTheParameter) {
     const char *message;
   } cases[] = {
       {{{"pContaCaixa", "3"}}, "Remessa: informe pCodigoEscrit."},
-      {{{"pCodigoEscrit", "1"}, {"pContaCaixa", "3 or 1=1"}}, "Remessa: pContaCaixa '3 or 1=1' não é um número inteiro."},
+      {{{"pCodigoEscrit", "1"}, {"pContaCaixa", "3 or 1=1"}},
+       "Remessa: pContaCaixa '3 or 1=1' não é um número inteiro."},
       {{{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "31/02/2025"}},
        "Remessa: pData '31/02/2025' não é uma data (dd/mm/aaaa)."},
       {{{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pNotaInicial", "x"}},

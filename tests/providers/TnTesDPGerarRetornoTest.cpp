@@ -95,12 +95,12 @@ TEST_F(RetornoProvider, EachStatus) {
                           "504;05/12/2025;90,00;0;0;0;2,50\n"    // another account's
                           "0503;07/12/2025;1,00;0;0;0;0\n"       // repeated, by value
                           "99999999999;05/12/2025;1,00;0;0;0;0\n"
-                          "505;05/11/2025;10,00;0;0;0;0\n");      // no client
+                          "505;05/11/2025;10,00;0;0;0;0\n"); // no client
   TnClientDataSet *ds = modulo->ClientDataSet();
   ASSERT_NE(ds, nullptr);
-  EXPECT_EQ(resumo(*ds), (std::vector<std::string>{"501 0 1 A1 10", "502 1 1 A2 10", "503 2 1 A3 10", "503 4 1 A3 10",
-                                                   "504 3 0  0", "0503 4 1 A3 10", "99999999999 3 0  0",
-                                                   "505 0 1 A5 0"}));
+  EXPECT_EQ(resumo(*ds),
+            (std::vector<std::string>{"501 0 1 A1 10", "502 1 1 A2 10", "503 2 1 A3 10", "503 4 1 A3 10", "504 3 0  0",
+                                      "0503 4 1 A3 10", "99999999999 3 0  0", "505 0 1 A5 0"}));
   ds->First();
   EXPECT_EQ(ds->FieldByName("CodigoBanco")->AsInteger(), 341);
   EXPECT_EQ(ds->FieldByName("NomeBanco")->AsString(), "Itaú");

@@ -78,7 +78,7 @@ TEST_F(QueryTest, EveryColumnTypeRoundTrips) {
   db.exec("update EMPRESA set LOGOTIPOEMPRESA = x'00FF10' where CODIGOEMPRESA = 1");
 
   auto ds = Query("select SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, "
-                "count(*) over () as TOTAL from SERVICONOTA order by NUMERONS");
+                  "count(*) over () as TOTAL from SERVICONOTA order by NUMERONS");
   EXPECT_EQ(ds->FieldByName("SERIENS")->AsString(), "Á1");
   EXPECT_EQ(ds->FieldByName("NUMERONS")->AsInteger(), 123);
   EXPECT_EQ(ds->FieldByName("CODIGOCLIENTE")->AsInteger(), 2147483647);
@@ -136,8 +136,8 @@ TEST_F(QueryTest, ParameterValuesOfEachType) {
       {"DATAVCTOCR <= :p", Variant::FromDate(EndOfTheMonth(EncodeDate(2024, 3, 1))), "x'y"},
       {"STATUSCR = :p", Variant(2), "2"},
       {"CODIGOCLIENTE = :p", Variant("6"), "2"},
-      {"NUMERODCTOCR = :p", Variant(2), "2"},                  // a number against a text column
-      {"VALORCR = :p", Variant(0.1 * 3 + 9.95), "x'y"},       // binary noise does not reach the money
+      {"NUMERODCTOCR = :p", Variant(2), "2"},           // a number against a text column
+      {"VALORCR = :p", Variant(0.1 * 3 + 9.95), "x'y"}, // binary noise does not reach the money
       {"VALORCR > :p", Variant(98.999999), "2"},
   };
   for (const Case &c : cases) {
@@ -161,10 +161,11 @@ TEST_F(QueryTest, ParameterBindingRules) {
       {"values by first appearance", "select * from CONTARECEBER where CODIGOCLIENTE = :pCli and CODIGOESCRIT = :pEsc",
        VarArrayOf({5, 2}), 1},
       {"repeated name takes one value",
-       "select * from CONTARECEBER where (CODIGOCLIENTE = :pCli or CODIGOESCRIT = :pCli) and cast(:pCli as integer) > 0",
+       "select * from CONTARECEBER where (CODIGOCLIENTE = :pCli or CODIGOESCRIT = :pCli) and cast(:pCli as integer) > "
+       "0",
        VarArrayOf({1}), 2},
-      {"name in another case is the same", "select * from CONTARECEBER where CODIGOCLIENTE = :PCLI or CODIGOESCRIT = :pcli",
-       VarArrayOf({2}), 1},
+      {"name in another case is the same",
+       "select * from CONTARECEBER where CODIGOCLIENTE = :PCLI or CODIGOESCRIT = :pcli", VarArrayOf({2}), 1},
       {"extra values ignored", "select * from CONTARECEBER where CODIGOCLIENTE = :p", VarArrayOf({6, 1, 2, 3, 4}), 1},
       {"missing value is NULL", "select * from CONTARECEBER where CODIGOCLIENTE = :a or cast(:b as integer) is null",
        VarArrayOf({99}), 3},
@@ -172,8 +173,8 @@ TEST_F(QueryTest, ParameterBindingRules) {
       {"no parameters, no values", "select * from CONTARECEBER", Variant(), 3},
       {"colon inside quotes is text", "select * from CONTARECEBER where NUMERODCTOCR <> ':x' and CODIGOESCRIT = :p",
        VarArrayOf({1}), 2},
-      {"colon inside a comment", "select * from CONTARECEBER /* :x */ where CODIGOESCRIT = :p -- :y\n",
-       VarArrayOf({2}), 1},
+      {"colon inside a comment", "select * from CONTARECEBER /* :x */ where CODIGOESCRIT = :p -- :y\n", VarArrayOf({2}),
+       1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,8 +199,8 @@ TEST_F(QueryTest, BraceEscapesRunOnFirebird) {
   db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, SERIENS, NUMERONS, DATAVCTOCR",
             {{1, "a", "A", 15, "2024-03-05"}});
   auto ds = Query("select {EXTRACT(year, DATAVCTOCR)} as ANO, {EXTRACT(month, DATAVCTOCR)} as MES, "
-                "{concat(SERIENS, {concat('-', NUMERONS)})} as NOTA from CONTARECEBER where NUMERODCTOCR = :p",
-                VarArrayOf({"a"}));
+                  "{concat(SERIENS, {concat('-', NUMERONS)})} as NOTA from CONTARECEBER where NUMERODCTOCR = :p",
+                  VarArrayOf({"a"}));
   EXPECT_EQ(ds->FieldByName("ANO")->AsInteger(), 2024);
   EXPECT_EQ(ds->FieldByName("MES")->AsInteger(), 3);
   EXPECT_EQ(ds->FieldByName("NOTA")->AsString(), "A-15");
@@ -225,7 +226,8 @@ TEST_F(QueryTest, TheLargestAcceptedListRunsQuickly) {
   // busy machine does not make the statement look slow. Under the sanitizers
   // it takes under a second; the margin is for a loaded machine.
   const std::clock_t start = std::clock();
-  auto ds = Query("select count(*) from CLIENTE where 1 = 1" + FilterInterval("CODIGOCLIENTE", codes, tiCodigo, 0, true, 0));
+  auto ds =
+      Query("select count(*) from CLIENTE where 1 = 1" + FilterInterval("CODIGOCLIENTE", codes, tiCodigo, 0, true, 0));
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_EQ(ds->Fields(0)->AsInteger(), 0);
   EXPECT_LT(seconds, 5.0);
@@ -238,7 +240,7 @@ TEST_F(QueryTest, AnErrorQuotesAtMost200CharactersOfTheStatement) {
     FAIL() << "no error";
   } catch (const EDatabaseError &e) {
     const std::string m = e.what();
-    EXPECT_NE(m.find("SQL: " + sql.substr(0, 200) + "...") , std::string::npos) << m;
+    EXPECT_NE(m.find("SQL: " + sql.substr(0, 200) + "..."), std::string::npos) << m;
     EXPECT_LT(m.size(), 800u) << m.substr(0, 3000);
   }
 }

@@ -48,8 +48,8 @@ TEST_F(QueryTest, ARunKeepsItsLatestTextsPrepared) {
   RunScope run;
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 0; i < 100; ++i) {
-      auto ds = Query("select count(*) + " + std::to_string(i) + " from CLIENTE where CODIGOCLIENTE > :p",
-                      VarArrayOf({1}));
+      auto ds =
+          Query("select count(*) + " + std::to_string(i) + " from CLIENTE where CODIGOCLIENTE > :p", VarArrayOf({1}));
       ASSERT_EQ(ds->Fields(0)->AsInteger(), 1 + i) << i;
     }
 }

@@ -54,8 +54,8 @@ TEST_F(QueryTest, SqlDataSetWithParametersAndTheCommand) {
   TnDMConexao *c = nDMConexao();
   c->StartTransaction(1, false, false);
   TnSQLDataSet *cmd = nDMSQLDataSet()->SQLDataSet();
-  cmd->SetCommandText(" update SERVICONOTA set IMPRESSANS = 1 where CODIGOESCRIT = 1 and SERIENS = " +
-                      QuotedStr("A") + " and NUMERONS = 10");
+  cmd->SetCommandText(" update SERVICONOTA set IMPRESSANS = 1 where CODIGOESCRIT = 1 and SERIENS = " + QuotedStr("A") +
+                      " and NUMERONS = 10");
   EXPECT_EQ(cmd->ExecSQL(false), 1);
   c->Commit(1);
   EXPECT_EQ(db.scalarText("select IMPRESSANS from SERVICONOTA where SERIENS = 'A'"), "1");
@@ -88,8 +88,7 @@ TEST_F(QueryTest, ReadOnlyTransactionRefusesAWrite) {
   EXPECT_EQ(c->ExecuteQuery("select count(*) from CLIENTE")->Fields(0)->AsInteger(), 1);
   EXPECT_THROW(c->ExecuteCommand("update CLIENTE set RAZAOSOCIALCLIENTE = 'x'"), EDatabaseError);
   EXPECT_THROW(c->ExecuteCommand("/* x */ delete from CLIENTE"), EDatabaseError);
-  EXPECT_THROW(ExecutarSQL("insert into CLIENTE (CODIGOCLIENTE) values (2)", Variant()),
-               EDatabaseError);
+  EXPECT_THROW(ExecutarSQL("insert into CLIENTE (CODIGOCLIENTE) values (2)", Variant()), EDatabaseError);
   c->CommitRO(1);
   EXPECT_FALSE(c->InTransaction());
   EXPECT_EQ(db.scalarText("select count(*) from CLIENTE where RAZAOSOCIALCLIENTE is null"), "1");

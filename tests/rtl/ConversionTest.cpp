@@ -32,12 +32,23 @@ TEST(StrToInt, StrictForms) {
     bool ok;
     int32_t value;
   } cases[] = {
-      {"0", true, 0},          {"42", true, 42},         {"-7", true, -7},
-      {"+7", true, 7},         {"  12", true, 12},       {"2147483647", true, INT32_MAX},
-      {"-2147483648", true, INT32_MIN},                  {"2147483648", false, 0},
-      {"12 ", false, 0},       {"", false, 0},           {" ", false, 0},
-      {"-", false, 0},         {"1,5", false, 0},        {"1.000", false, 0},
-      {"12a", false, 0},       {"1 or 1=1", false, 0},   {"99999999999999999999", false, 0},
+      {"0", true, 0},
+      {"42", true, 42},
+      {"-7", true, -7},
+      {"+7", true, 7},
+      {"  12", true, 12},
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"12 ", false, 0},
+      {"", false, 0},
+      {" ", false, 0},
+      {"-", false, 0},
+      {"1,5", false, 0},
+      {"1.000", false, 0},
+      {"12a", false, 0},
+      {"1 or 1=1", false, 0},
+      {"99999999999999999999", false, 0},
   };
   for (const auto &c : cases) {
     int32_t v = -99;
@@ -75,11 +86,10 @@ TEST(StrToFloat, CommaIsTheOnlyDecimalSeparator) {
     bool ok;
     double value;
   } cases[] = {
-      {"1,5", true, 1.5},     {"-2,25", true, -2.25}, {"10", true, 10},      {" 3,0 ", true, 3},
-      {",5", true, 0.5},      {"5,", true, 5},        {"1,5E2", true, 150},  {"1e-2", true, 0.01},
-      {"", false, 0},         {" ", false, 0},        {"1.5", false, 0},     {"1.234,5", false, 0},
-      {"abc", false, 0},      {"1,5x", false, 0},     {",", false, 0},       {"1e", false, 0},
-      {"1e999", false, 0},    {"nan", false, 0},
+      {"1,5", true, 1.5}, {"-2,25", true, -2.25}, {"10", true, 10},     {" 3,0 ", true, 3}, {",5", true, 0.5},
+      {"5,", true, 5},    {"1,5E2", true, 150},   {"1e-2", true, 0.01}, {"", false, 0},     {" ", false, 0},
+      {"1.5", false, 0},  {"1.234,5", false, 0},  {"abc", false, 0},    {"1,5x", false, 0}, {",", false, 0},
+      {"1e", false, 0},   {"1e999", false, 0},    {"nan", false, 0},
   };
   for (const auto &c : cases) {
     double v = -99;

@@ -9,7 +9,9 @@ using namespace nrw;
 namespace {
 
 TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
-TDateTime DT(int y, int m, int d, int h, int n, int s, int ms = 0) { return EncodeDate(y, m, d) + EncodeTime(h, n, s, ms); }
+TDateTime DT(int y, int m, int d, int h, int n, int s, int ms = 0) {
+  return EncodeDate(y, m, d) + EncodeTime(h, n, s, ms);
+}
 
 TEST(DateTime, DayZeroIs30December1899) {
   EXPECT_EQ(D(1899, 12, 30), 0);
@@ -74,8 +76,8 @@ TEST(DateTime, MonthArithmetic) {
     int months;
     TDateTime expected;
   } cases[] = {
-      {D(2024, 1, 31), 1, D(2024, 2, 29)},  {D(2023, 1, 31), 1, D(2023, 2, 28)},
-      {D(2024, 3, 31), -1, D(2024, 2, 29)}, {D(2024, 12, 15), 1, D(2025, 1, 15)},
+      {D(2024, 1, 31), 1, D(2024, 2, 29)},   {D(2023, 1, 31), 1, D(2023, 2, 28)},
+      {D(2024, 3, 31), -1, D(2024, 2, 29)},  {D(2024, 12, 15), 1, D(2025, 1, 15)},
       {D(2024, 1, 15), -1, D(2023, 12, 15)}, {D(2024, 5, 31), 12, D(2025, 5, 31)},
       {D(2024, 5, 31), -25, D(2022, 4, 30)}, {D(2024, 1, 10), 0, D(2024, 1, 10)},
   };
@@ -202,9 +204,7 @@ TEST(StrToDate, StrictBrazilianForms) {
   }
 }
 
-TEST(StrToDate, DayAndMonthTakeTheCurrentYear) {
-  EXPECT_EQ(StrToDate("5/3"), D(YearOf(Date()), 3, 5));
-}
+TEST(StrToDate, DayAndMonthTakeTheCurrentYear) { EXPECT_EQ(StrToDate("5/3"), D(YearOf(Date()), 3, 5)); }
 
 TEST(StrToDate, ErrorMessageNamesTheText) {
   try {

@@ -65,10 +65,7 @@ TEST(FormatFloat, RoundsTheDecimalExpansionHalfUp) {
       {"0.00", 0.015, "0,01"},   // stored 0.01499999999999999944...
       {"0.00", 0.285, "0,28"},   // stored 0.28499999999999998...
       {"0.00", 1.115, "1,12"},   // 17 digits: 1.1150000000000000
-      {"0.00", 33.6633, "33,66"},
-      {"0", 0.5, "1"},
-      {"0", 1.5, "2"},
-      {"0", 2.5, "3"},
+      {"0.00", 33.6633, "33,66"}, {"0", 0.5, "1"}, {"0", 1.5, "2"}, {"0", 2.5, "3"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
@@ -182,8 +179,9 @@ TEST(NumberShortcut, AgreesWithTheDecimalExpansion) {
     state ^= state << 17;
     return state;
   };
-  std::vector<double> values = {0.0, -0.0, 0.005, -0.005, 0.015, 1.005, 2.675, 0.125, -0.125, 999999.995,
-                                1e9 - 0.005, 1e9, -1e9, 4.35 * 100, 0.1 + 0.2, 1e-7, -1e-7, 123456789.125};
+  std::vector<double> values = {0.0,   -0.0,       0.005,     -0.005,     0.015,       1.005,
+                                2.675, 0.125,      -0.125,    999999.995, 1e9 - 0.005, 1e9,
+                                -1e9,  4.35 * 100, 0.1 + 0.2, 1e-7,       -1e-7,       123456789.125};
   for (int i = 0; i < 3000; ++i) {
     const double cents = static_cast<double>(static_cast<int64_t>(next() % 2000000001) - 1000000000);
     const double a = cents / 100, b = static_cast<double>(next() % 100000) / 100;
@@ -192,9 +190,17 @@ TEST(NumberShortcut, AgreesWithTheDecimalExpansion) {
                                  cents / 200 + 0.0025});
   }
   // The last two force more integer digits than a 64-bit count has.
-  const char *masks[] = {"#,##0.00", "0.00", "0", "#,##0.000", "0.####", "0000", "#,##0.00;", "##,###,##0.00",
-                         "R$ 000000000000000000000000000000.00", ("0000000000000000000000000000000000000000000000000"
-                                                                  "000000000000000000000000000000.0")};
+  const char *masks[] = {"#,##0.00",
+                         "0.00",
+                         "0",
+                         "#,##0.000",
+                         "0.####",
+                         "0000",
+                         "#,##0.00;",
+                         "##,###,##0.00",
+                         "R$ 000000000000000000000000000000.00",
+                         ("0000000000000000000000000000000000000000000000000"
+                          "000000000000000000000000000000.0")};
   for (const double v : values) {
     for (const int decimals : {0, 1, 2, 3, 4, 6}) {
       const double fast = RoundValor(v, decimals), slow = detail::RoundValorExpanded(v, decimals);

@@ -26,9 +26,15 @@ TEST(StrUtils, LengthCopyPosCountCharacters) {
     int index, count;
     const char *expected;
   } cases[] = {
-      {"três reais", 1, 4, "três"}, {"três reais", 6, 5, "reais"}, {"três reais", 6, 99, "reais"},
-      {"ação", 2, 2, "çã"},         {"abc", 0, 2, "ab"},            {"abc", 4, 1, ""},
-      {"abc", 2, 0, ""},            {"abc", 2, -1, ""},             {"05/03/2024", 4, 7, "03/2024"},
+      {"três reais", 1, 4, "três"},
+      {"três reais", 6, 5, "reais"},
+      {"três reais", 6, 99, "reais"},
+      {"ação", 2, 2, "çã"},
+      {"abc", 0, 2, "ab"},
+      {"abc", 4, 1, ""},
+      {"abc", 2, 0, ""},
+      {"abc", 2, -1, ""},
+      {"05/03/2024", 4, 7, "03/2024"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(Copy(c.text, c.index, c.count), c.expected) << c.text << " " << c.index << " " << c.count;
@@ -42,7 +48,8 @@ TEST(StrUtils, CaseMapping) {
   const struct {
     const char *lower, *upper;
   } pairs[] = {
-      {"três", "TRÊS"},     {"ç", "Ç"},          {"ação", "AÇÃO"},  {"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ"},
+      {"três", "TRÊS"},           {"ç", "Ç"},
+      {"ação", "AÇÃO"},           {"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ"},
       {"são paulo", "SÃO PAULO"}, {"1,5 × 2 ÷ 3", "1,5 × 2 ÷ 3"},
   };
   for (const auto &p : pairs) {

@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/DatabaseFile.h"
-#include "TableWriter.h"
 #include "../host/HostRun.h"
+#include "TableWriter.h"
+#include "app/DatabaseFile.h"
 
 extern char **environ;
 
@@ -203,11 +203,16 @@ TEST(ServerConnectionText, TellsAServerFromAFile) {
     const char *text;
     bool server;
   } cases[] = {
-      {"host:/data/office.fdb", true},       {"127.0.0.1/3055:/data/office.fdb", true},
-      {"fb-1.office.lan/3050:/x.fdb", true}, {"/data/office.fdb", false},
-      {"demo/demo.fdb", false},              {"office.fdb", false},
-      {"C:/data/office.fdb", false},         {"./a:b/office.fdb", false},
-      {"host/port:/x.fdb", false},           {"host/:/x.fdb", false},
+      {"host:/data/office.fdb", true},
+      {"127.0.0.1/3055:/data/office.fdb", true},
+      {"fb-1.office.lan/3050:/x.fdb", true},
+      {"/data/office.fdb", false},
+      {"demo/demo.fdb", false},
+      {"office.fdb", false},
+      {"C:/data/office.fdb", false},
+      {"./a:b/office.fdb", false},
+      {"host/port:/x.fdb", false},
+      {"host/:/x.fdb", false},
   };
   for (const auto &c : cases)
     EXPECT_EQ(nrw::IsServerConnection(c.text), c.server) << c.text;

@@ -44,11 +44,9 @@ const TnColunasRecebidas kColunas{0, 1, 2, 3};
 // exactly, one paid beyond its value, one paid in part, a receipt of another
 // client and one without a title.
 TEST(AbatimentoRecebidas, DeductsOnOfficeClientAndDocument) {
-  auto titulos = Tabela("ValorCR", {{2, 10, "X1", 100.0},
-                                    {1, 10, "X1", 100.0},
-                                    {1, 10, "A1", 50.0},
-                                    {1, 20, "B1", 80.0},
-                                    {1, 20, "B2", 200.0}});
+  auto titulos = Tabela(
+      "ValorCR",
+      {{2, 10, "X1", 100.0}, {1, 10, "X1", 100.0}, {1, 10, "A1", 50.0}, {1, 20, "B1", 80.0}, {1, 20, "B2", 200.0}});
   auto recebidas = Tabela("ValorRctoCR", {{1, 10, "A1", 50.0},
                                           {1, 10, "X1", 30.0},
                                           {1, 20, "B1", 90.0},

@@ -20,8 +20,11 @@ protected:
     db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO",
               {{5, "Dólar", 4, 1}, {6, "Índice", 6, 2}, {7, "Sem cotações", 2, 1}});
     db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO",
-              {{5, "2026-03-21", 4.0}, {5, "2026-03-25", 0.0}, {5, "2026-03-31", 5.0},
-               {6, "2026-01-01", 2.0}, {6, "2026-03-01", 2.5}});
+              {{5, "2026-03-21", 4.0},
+               {5, "2026-03-25", 0.0},
+               {5, "2026-03-31", 5.0},
+               {6, "2026-01-01", 2.0},
+               {6, "2026-03-01", 2.5}});
     db.close();
     nDMConexao()->Open(db.path());
   }
@@ -64,12 +67,12 @@ TEST_F(CalculoInadimplenciaTest, TableOfCases) {
       // correction plus 10 days of 3% on 1250; the fine is 2% of 1250.
       {"quotation, daily", true, tciCotacao, 5, kBase - 10, 1000, 1, 262.5, 25.0},
       // Monthly index: the quotes of 1 January and 1 March, 2.00 and 2.50.
-      {"quotation, monthly index", true, tciCotacao, 6, EncodeDate(2026, 1, 31), 1000, 1,
-       250.0 + 1250 * 0.03 * 59 / 30, 25.0},
+      {"quotation, monthly index", true, tciCotacao, 6, EncodeDate(2026, 1, 31), 1000, 1, 250.0 + 1250 * 0.03 * 59 / 30,
+       25.0},
       {"quotation, local currency", true, tciCotacao, 0, kBase - 1, 1000, 1, 1.0, 20.0},
       {"quotation, not overdue needs no quote", true, tciCotacao, 7, kBase, 1000, 1, 0, 0},
-      {"type outside the enumeration", true, static_cast<TnTipoCalculoInadimplencia>(-1), 5,
-       kBase - 1, 1000, 1, 1.0, 20.0},
+      {"type outside the enumeration", true, static_cast<TnTipoCalculoInadimplencia>(-1), 5, kBase - 1, 1000, 1, 1.0,
+       20.0},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);

@@ -70,14 +70,12 @@ TEST(FieldDefinicao, DescriptionOfACode) {
   const struct {
     const char *codigo, *descricao;
   } casos[] = {
-      {"1", "Um"},         // the first of two lines with the code
-      {"a=b", "Igual"},    // two "=" in a line
-      {"a", ""},
-      {" 3", " Espaço "},  // blanks count
-      {"3", ""},
-      {"4", ""},           // an empty description
-      {"9", ""},           // no line
-      {"", ""},            // a blank code has no description, whatever the lines
+      {"1", "Um"},                          // the first of two lines with the code
+      {"a=b", "Igual"},                     // two "=" in a line
+      {"a", ""},        {" 3", " Espaço "}, // blanks count
+      {"3", ""},        {"4", ""},          // an empty description
+      {"9", ""},                            // no line
+      {"", ""},                             // a blank code has no description, whatever the lines
       {"  ", ""},
   };
   for (const auto &c : casos)

@@ -62,8 +62,8 @@ TEST(InstrucoesBoletoTest, BeneficiaryCodeOfSevenDigits) {
   struct Caso {
     const char *codigo;
     bool seteDigitos;
-  } casos[] = {{"3128557", true},  {"312.855-7", true}, {" 3128557 ", true}, {"312855", false},
-               {"31285570", false}, {"160100300", false}, {"", false},       {"ABCDEFG", false}};
+  } casos[] = {{"3128557", true},   {"312.855-7", true},  {" 3128557 ", true}, {"312855", false},
+               {"31285570", false}, {"160100300", false}, {"", false},         {"ABCDEFG", false}};
   for (const Caso &c : casos)
     EXPECT_EQ(EhCodigoBeneficiario7DigitosCEF(c.codigo), c.seteDigitos) << c.codigo;
 }

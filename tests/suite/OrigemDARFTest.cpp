@@ -21,7 +21,8 @@ TEST(OrigemDARF, TheCodeIsCombinedWhenTheSettingsHaveOneOtherThan0) {
   TnOrigemDarfPISCOFINSCSLL o;
   EXPECT_FALSE(o.CodigoAgrupado()) << "no settings";
   TnClientDataSet &cfg = *o.Configuracao();
-  for (const auto &[valor, agrupado] : {std::pair{Variant::Null(), false}, {Variant(0), false}, {Variant(5952), true}}) {
+  for (const auto &[valor, agrupado] :
+       {std::pair{Variant::Null(), false}, {Variant(0), false}, {Variant(5952), true}}) {
     cfg.EmptyDataSet();
     cfg.Append();
     cfg.FieldByName("CodigoImpostoPISCOFINSCSLL")->SetValue(valor);

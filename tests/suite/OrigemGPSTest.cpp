@@ -58,13 +58,20 @@ TEST(OrigemGPS, EachAdicionarAppendsTheMembersAndTheCompetence) {
   ASSERT_EQ(ds.RecordCount(), 2);
   ds.First();
   const std::pair<const char *, const char *> esperado[] = {
-      {"Nome", "Escritório"},          {"Endereco", "Rua A, SN "},
-      {"Bairro", "Centro"},            {"Cep", "01001000"},
-      {"Municipio", "São Paulo"},      {"UF", "SP"},
-      {"NomeCliente", "Alfa"},         {"CampoAdicional", "extra"},
-      {"Identificador", "11222333000181"}, {"InscricaoCliente", "20000000000120"},
-      {"CodigoPagamento", "2631"},     {"QuantidadeRegistros", "2"},
-      {"NumeroNota", "77"},            {"CodigoCliente", "10"},
+      {"Nome", "Escritório"},
+      {"Endereco", "Rua A, SN "},
+      {"Bairro", "Centro"},
+      {"Cep", "01001000"},
+      {"Municipio", "São Paulo"},
+      {"UF", "SP"},
+      {"NomeCliente", "Alfa"},
+      {"CampoAdicional", "extra"},
+      {"Identificador", "11222333000181"},
+      {"InscricaoCliente", "20000000000120"},
+      {"CodigoPagamento", "2631"},
+      {"QuantidadeRegistros", "2"},
+      {"NumeroNota", "77"},
+      {"CodigoCliente", "10"},
       {"Competencia", "03/2025"},
   };
   for (const auto &[coluna, valor] : esperado)

@@ -41,12 +41,12 @@ struct Registrados {
 };
 
 TEST(RelatorioIrmao, TheModelChoosesTheName) {
-  const std::pair<int, const char *> casos[] = {{1, "nCadRRGPSGrafico"}, {2, "nCadRRGPSPreImpresso"},
-                                                {3, "nCadRRGPSContinuo"}, {0, ""}, {4, ""}, {-1, ""}};
+  const std::pair<int, const char *> casos[] = {
+      {1, "nCadRRGPSGrafico"}, {2, "nCadRRGPSPreImpresso"}, {3, "nCadRRGPSContinuo"}, {0, ""}, {4, ""}, {-1, ""}};
   for (const auto &[modelo, nome] : casos)
     EXPECT_EQ(NomeRelatorioIrmao(kRelatoriosGPS, modelo), nome) << modelo;
-  const std::pair<int, const char *> darf[] = {{1, "nCadRRDarfGrafico"}, {2, "nCadRRDarfPreImpresso"},
-                                               {3, "nCadRRDarfContinuo"}, {0, ""}, {4, ""}};
+  const std::pair<int, const char *> darf[] = {
+      {1, "nCadRRDarfGrafico"}, {2, "nCadRRDarfPreImpresso"}, {3, "nCadRRDarfContinuo"}, {0, ""}, {4, ""}};
   for (const auto &[modelo, nome] : darf)
     EXPECT_EQ(NomeRelatorioIrmao(kRelatoriosDARF, modelo), nome) << modelo;
 }

@@ -14,9 +14,8 @@ namespace nrw::test {
 
 using Colunas = std::vector<std::pair<const char *, TFieldType>>;
 
-inline std::unique_ptr<TnClientDataSet> DadosEntregues(const Colunas &colunas,
-                                                       const std::vector<std::vector<Variant>> &linhas,
-                                                       const std::string &sem = "") {
+inline std::unique_ptr<TnClientDataSet>
+DadosEntregues(const Colunas &colunas, const std::vector<std::vector<Variant>> &linhas, const std::string &sem = "") {
   auto ds = std::make_unique<TnClientDataSet>();
   for (const auto &[nome, tipo] : colunas)
     if (sem != nome)

@@ -75,8 +75,6 @@ ImpNotaFiscalDouble::ImpNotaFiscalDouble() {
   RegisterModule(kNome, [this] { return std::make_unique<Provedor>(*this); });
 }
 
-ImpNotaFiscalDouble::~ImpNotaFiscalDouble() {
-  RegisterModuleClass<TnTesDPDadosImpNotaFiscal>(kNome);
-}
+ImpNotaFiscalDouble::~ImpNotaFiscalDouble() { RegisterModuleClass<TnTesDPDadosImpNotaFiscal>(kNome); }
 
 } // namespace nrw::test

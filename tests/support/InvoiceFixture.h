@@ -30,8 +30,8 @@ protected:
   }
   // One invoice (series "A") with one item: office, number, client, issue
   // date, service, value, quantity, cancellation state.
-  void nota(int escrit, int numero, int cliente, const char *data, int servico, double valor,
-            double quantidade = 1, const char *cancelada = "0") {
+  void nota(int escrit, int numero, int cliente, const char *data, int servico, double valor, double quantidade = 1,
+            const char *cancelada = "0") {
     db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, CANCELADANS",
               {{escrit, "A", numero, cliente, data, cancelada}});
     db.insert("SERVICONOTAITEM",

@@ -25,7 +25,8 @@ namespace {
 
 std::string ReadFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EDatabaseError("Cannot read " + path);
+  if (!in)
+    throw EDatabaseError("Cannot read " + path);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -42,7 +43,8 @@ std::uint64_t Fnv1a(const std::string &text) {
 
 std::string MakeTempFolder(const char *prefix) {
   std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) throw EDatabaseError("Cannot create a temporary folder");
+  if (!mkdtemp(pattern.data()))
+    throw EDatabaseError("Cannot create a temporary folder");
   return pattern;
 }
 
@@ -58,7 +60,8 @@ std::string BuildTemplate() {
   fs::path cache = fs::path(NRW_BINARY_DIR) / "testdb";
   fs::create_directories(cache);
   fs::path target = cache / ("template-" + std::string(key) + ".fdb");
-  if (fs::exists(target)) return target.string();
+  if (fs::exists(target))
+    return target.string();
 
   std::string work = MakeTempFolder("nrw-template-");
   fs::path built = fs::path(work) / "template.fdb";
@@ -98,7 +101,8 @@ TestDatabase::TestDatabase() {
 
 TestDatabase::~TestDatabase() {
   try {
-    if (session_) session_->close();
+    if (session_)
+      session_->close();
   } catch (...) {
   }
   session_.reset();
@@ -109,32 +113,34 @@ TestDatabase::~TestDatabase() {
 std::string TestDatabase::connectString() const { return FirebirdConnectString(path_); }
 
 soci::session &TestDatabase::session() {
-  if (!session_) session_ = std::make_unique<soci::session>("firebird", connectString());
+  if (!session_)
+    session_ = std::make_unique<soci::session>("firebird", connectString());
   return *session_;
 }
 
 void TestDatabase::close() {
-  if (!session_) return;
+  if (!session_)
+    return;
   session_->commit();
   session_->close();
   session_.reset();
 }
 
 void TestDatabase::commit() {
-  if (session_) session_->commit();
+  if (session_)
+    session_->commit();
 }
 
-void TestDatabase::insert(const std::string &table, const std::string &columns,
-                          std::initializer_list<DbRow> rows) {
+void TestDatabase::insert(const std::string &table, const std::string &columns, std::initializer_list<DbRow> rows) {
   insert(table, columns, std::vector<DbRow>(rows));
 }
 
-void TestDatabase::insert(const std::string &table, const std::string &columns,
-                          const std::vector<DbRow> &rows) {
+void TestDatabase::insert(const std::string &table, const std::string &columns, const std::vector<DbRow> &rows) {
   soci::session &s = session();
   try {
     TableWriter writer(s, table, columns);
-    for (const DbRow &row : rows) writer.insert(row);
+    for (const DbRow &row : rows)
+      writer.insert(row);
   } catch (...) {
     s.rollback();
     throw;
@@ -151,12 +157,17 @@ void TestDatabase::exec(const std::string &sql) {
 std::string TestDatabase::scalarText(const std::string &sql) {
   soci::rowset<soci::row> rows = (session().prepare << sql);
   for (const soci::row &r : rows) {
-    if (r.get_indicator(0) == soci::i_null) return "";
+    if (r.get_indicator(0) == soci::i_null)
+      return "";
     switch (r.get_properties(0).get_data_type()) {
-    case soci::dt_string: return r.get<std::string>(0);
-    case soci::dt_integer: return std::to_string(r.get<int>(0));
-    case soci::dt_long_long: return std::to_string(r.get<long long>(0));
-    case soci::dt_unsigned_long_long: return std::to_string(r.get<unsigned long long>(0));
+    case soci::dt_string:
+      return r.get<std::string>(0);
+    case soci::dt_integer:
+      return std::to_string(r.get<int>(0));
+    case soci::dt_long_long:
+      return std::to_string(r.get<long long>(0));
+    case soci::dt_unsigned_long_long:
+      return std::to_string(r.get<unsigned long long>(0));
     case soci::dt_double: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.15g", r.get<double>(0));
@@ -168,7 +179,8 @@ std::string TestDatabase::scalarText(const std::string &sql) {
       std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
       return buf;
     }
-    default: return "";
+    default:
+      return "";
     }
   }
   return "";

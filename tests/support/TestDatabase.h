@@ -45,10 +45,8 @@ public:
 
   // Inserts rows into `table`, one value per column of the comma list, and
   // commits, so that every other connection sees them.
-  void insert(const std::string &table, const std::string &columns,
-              std::initializer_list<DbRow> rows);
-  void insert(const std::string &table, const std::string &columns,
-              const std::vector<DbRow> &rows);
+  void insert(const std::string &table, const std::string &columns, std::initializer_list<DbRow> rows);
+  void insert(const std::string &table, const std::string &columns, const std::vector<DbRow> &rows);
   // Runs one statement and commits.
   void exec(const std::string &sql);
   // The first column of the first row of a query as text ("" when null, or no row).

@@ -35,9 +35,12 @@ struct TnMapperImpostoNota : TObject {
   TField *ValorInss = nullptr;
   TField *ValorIssRetido = nullptr;
   static MapperMembers<TnMapperImpostoNota> Members() {
-    return {{"ValorIrrf", &TnMapperImpostoNota::ValorIrrf},     {"ValorCsll", &TnMapperImpostoNota::ValorCsll},
-            {"ValorPis", &TnMapperImpostoNota::ValorPis},       {"ValorCofins", &TnMapperImpostoNota::ValorCofins},
-            {"ValorIss", &TnMapperImpostoNota::ValorIss},       {"ValorInss", &TnMapperImpostoNota::ValorInss},
+    return {{"ValorIrrf", &TnMapperImpostoNota::ValorIrrf},
+            {"ValorCsll", &TnMapperImpostoNota::ValorCsll},
+            {"ValorPis", &TnMapperImpostoNota::ValorPis},
+            {"ValorCofins", &TnMapperImpostoNota::ValorCofins},
+            {"ValorIss", &TnMapperImpostoNota::ValorIss},
+            {"ValorInss", &TnMapperImpostoNota::ValorInss},
             {"ValorIssRetido", &TnMapperImpostoNota::ValorIssRetido}};
   }
 };
@@ -61,8 +64,7 @@ private:
 
   int32_t FTipo = 0;
   int32_t FOrdenacao = 1;
-  int32_t ixQCodigoServicoEscrit = 0, ixQTipoServico = 0, ixQDescrServicoEscrit = 0, ixQQtd = 0,
-          ixQValorTotal = 0;
+  int32_t ixQCodigoServicoEscrit = 0, ixQTipoServico = 0, ixQDescrServicoEscrit = 0, ixQQtd = 0, ixQValorTotal = 0;
   int32_t ixSValorTotalSemDesc = 0;
   std::unique_ptr<TnClientDataSet> FCdsImpostoNF;
   std::unique_ptr<TnClientDataSet> curServico;

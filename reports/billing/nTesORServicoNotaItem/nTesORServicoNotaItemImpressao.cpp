@@ -142,8 +142,8 @@ void TnTesORServicoNotaItem::ImprimirResumo() {
   double impostos[std::size(titulos)] = {};
   const TnMapperImpostoNota &m = *FImpostoNota;
   for (FCdsImpostoNF->First(); !FCdsImpostoNF->Eof(); FCdsImpostoNF->Next()) {
-    const TField *campos[] = {m.ValorIrrf, m.ValorCsll, m.ValorPis, m.ValorCofins, m.ValorIss, m.ValorInss,
-                              m.ValorIssRetido};
+    const TField *campos[] = {m.ValorIrrf, m.ValorCsll, m.ValorPis,      m.ValorCofins,
+                              m.ValorIss,  m.ValorInss, m.ValorIssRetido};
     for (size_t i = 0; i < std::size(campos); ++i)
       impostos[i] += campos[i]->AsFloat();
   }

@@ -20,9 +20,7 @@ void TValoresCompet::Adicionar(const std::string &_Valor, int _IndeceInclusao) {
   Lista.at(static_cast<size_t>(_IndeceInclusao - 1)) = _Valor;
 }
 
-double TValoresCompet::PegarItem(int _Index) const {
-  return StrToFloatDef(Lista.at(static_cast<size_t>(_Index)), 0);
-}
+double TValoresCompet::PegarItem(int _Index) const { return StrToFloatDef(Lista.at(static_cast<size_t>(_Index)), 0); }
 
 TnTesORServicoNotaItemColunas::TnTesORServicoNotaItemColunas(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
@@ -134,8 +132,7 @@ void TnTesORServicoNotaItemColunas::AbrirServicos() {
   sql += "group by S.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO ";
   sql += std::string("ORDER BY ") + (RepParam("pOrdenar") == "1" ? "1" : "2");
 
-  cdsServicos = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
+  cdsServicos = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   ixQCodigoServicoEscrit = cdsServicos->FieldByName("CodigoServicoEscrit")->Index();
   ixQDescrServicoEscrit = cdsServicos->FieldByName("DescrServicoEscrit")->Index();
 }

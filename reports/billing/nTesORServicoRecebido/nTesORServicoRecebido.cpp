@@ -77,10 +77,9 @@ void TnTesORServicoRecebido::CarregarRecebimentos() {
   FProgresso->ConfigurarProgressoTotal(0, 1);
   FProgresso->IncProgressoTotal("Carregando Dados de Serviços Recebidos...");
 
-  std::unique_ptr<TnClientDataSet> rctos =
-      ExecutarSQL(SqlRecebimentos(),
-                  VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal), Variant(1),
-                              Variant(1), Variant(3)}));
+  std::unique_ptr<TnClientDataSet> rctos = ExecutarSQL(
+      SqlRecebimentos(),
+      VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal), Variant(1), Variant(1), Variant(3)}));
   const TnMapperRctoDetalhado &m = rctos->Mapper<TnMapperRctoDetalhado>();
   rctos->SetIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS;SEQCR;CODIGOSERVICOESCRIT");
   RatearRetido(*rctos, m);

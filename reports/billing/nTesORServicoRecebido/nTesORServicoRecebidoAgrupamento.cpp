@@ -89,10 +89,12 @@ void TnTesORServicoRecebido::AgruparPorCliente(TnClientDataSet &rctos, const TnM
   TnClientDataSet &rcto = *FCdsRecebimento;
   const TnMapperRctoTotal &r = *FMapRecebimento;
   std::string indice = "CodigoServicoEscrit;StatusCR;ValorLiquido;ValorTotalServNotaItem;CodigoCaixaPlano;TipoServico";
-  std::vector<std::pair<TField *, TField *>> chaves = {
-      {m.CodigoServicoEscrit, r.CodigoServicoEscrit}, {m.StatusCR, r.StatusCR},
-      {m.ValorLiquido, r.ValorLiquido},               {m.ValorTotalServNotaItem, r.ValorTotalServNotaItem},
-      {m.CodigoCaixaPlano, r.CodigoCaixaPlano},       {m.TipoServico, r.TipoServico}};
+  std::vector<std::pair<TField *, TField *>> chaves = {{m.CodigoServicoEscrit, r.CodigoServicoEscrit},
+                                                       {m.StatusCR, r.StatusCR},
+                                                       {m.ValorLiquido, r.ValorLiquido},
+                                                       {m.ValorTotalServNotaItem, r.ValorTotalServNotaItem},
+                                                       {m.CodigoCaixaPlano, r.CodigoCaixaPlano},
+                                                       {m.TipoServico, r.TipoServico}};
   if (FQuebraEscrit) {
     indice += ";CodigoEscrit";
     chaves.push_back({m.CodigoEscrit, r.CodigoEscrit});

@@ -28,9 +28,8 @@ bool TnTesORServicoRecebido::InicioDoGrupo() const {
 void TnTesORServicoRecebido::ImprimirEscritorio() {
   if (!FQuebraEscrit)
     return;
-  RepParam("pDescrEscrit",
-           FormatFloat("0000", FMapRecebimento->CodigoEscrit->AsInteger()) + " " +
-               FMapRecebimento->NomeEscrit->AsString());
+  RepParam("pDescrEscrit", FormatFloat("0000", FMapRecebimento->CodigoEscrit->AsInteger()) + " " +
+                               FMapRecebimento->NomeEscrit->AsString());
   RepParam("pInscrFedEscrit", "CNPJ: " + FMapRecebimento->InscFederal->AsString());
 }
 
@@ -149,8 +148,7 @@ void TnTesORServicoRecebido::VerificarTotalCliente() {
 
 // Each office ends its page; the numbering goes on.
 void TnTesORServicoRecebido::VerificarQuebraEscritorio() {
-  if (!FQuebraEscrit || FCdsRecebimento->Eof() ||
-      FMapRecebimento->CodigoEscrit->AsInteger() == FOldCodigoEscrit)
+  if (!FQuebraEscrit || FCdsRecebimento->Eof() || FMapRecebimento->CodigoEscrit->AsInteger() == FOldCodigoEscrit)
     return;
   if (!FExibirCliente)
     ImprimirTotalGrupo();

@@ -66,11 +66,20 @@ void TnTesORServicoVariavel::ImprimirInterno() {
 std::string TnTesORServicoVariavel::IndiceRepDataSet(const TnExecucao &e) {
   std::string indice;
   switch (e.quebraOrdenacao) {
-  case 1: indice = "CodigoCliente;"; break;
-  case 2: indice = "RazaoSocialCliente;"; break;
-  case 3: indice = "CodigoServicoEscrit;"; break;
-  case 4: indice = "DescrServicoEscrit;"; break;
-  default: break;
+  case 1:
+    indice = "CodigoCliente;";
+    break;
+  case 2:
+    indice = "RazaoSocialCliente;";
+    break;
+  case 3:
+    indice = "CodigoServicoEscrit;";
+    break;
+  case 4:
+    indice = "DescrServicoEscrit;";
+    break;
+  default:
+    break;
   }
   if (e.QuebraEscritorio())
     indice = "CodigoEscrit;" + indice;

@@ -48,9 +48,8 @@ void TnTesORServicoVariavel::AbrirContasAReceber(TnExecucao &e) {
   sql.replace(sql.find("%s"), 2, condicao);
 
   const TnpqPowerParam &params = *Report->GetParams();
-  FCurContasAReceber = ExecutarSQL(sql,
-                                   VarArrayOf({Variant::FromDate(params.Param("pDataInicial")->GetAsDate()),
-                                               Variant::FromDate(params.Param("pDataFinal")->GetAsDate())}));
+  FCurContasAReceber = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(params.Param("pDataInicial")->GetAsDate()),
+                                                    Variant::FromDate(params.Param("pDataFinal")->GetAsDate())}));
   FCurContasAReceber->SetIndexFieldNames("CODIGOESCRIT;NUMERODCTOCR");
   e.VistaPrazo = FCurContasAReceber->FieldByName("VISTAPRAZO");
   e.DataEmissaoNS = FCurContasAReceber->FieldByName("DATAEMISSAONS");

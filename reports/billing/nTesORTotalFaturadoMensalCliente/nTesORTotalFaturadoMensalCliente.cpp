@@ -12,8 +12,7 @@
 
 namespace nrw {
 
-TnTesORTotalFaturadoMensalCliente::TnTesORTotalFaturadoMensalCliente(TnrwReport *_ARep)
-    : TnrwBaseDll(_ARep) {}
+TnTesORTotalFaturadoMensalCliente::TnTesORTotalFaturadoMensalCliente(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
 TnTesORTotalFaturadoMensalCliente::~TnTesORTotalFaturadoMensalCliente() = default;
 
@@ -131,8 +130,7 @@ void TnTesORTotalFaturadoMensalCliente::AbrirFaturamento() {
   sql += porEscritorio ? "order by CODIGOESCRIT,CODIGOCLIENTE,CODIGOSERVICOESCRIT"
                        : "order by CODIGOCLIENTE,CODIGOSERVICOESCRIT";
 
-  FCdsFaturado = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
+  FCdsFaturado = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
 }
 
 void TnTesORTotalFaturadoMensalCliente::CriarTotalServico() {

@@ -19,8 +19,7 @@ TDateTime TnTesORTotalFaturadoMensalCliente::MesDaColuna(int i) const { return I
 
 void TnTesORTotalFaturadoMensalCliente::DefinirTitulosMeses() {
   for (int i = 1; i <= kColunas; ++i)
-    RepParam("C" + IntToStr(i),
-             i <= FQtdMesesSelecao ? CapitalizeCaption(FormatDateTime("mmmm", MesDaColuna(i))) : "");
+    RepParam("C" + IntToStr(i), i <= FQtdMesesSelecao ? CapitalizeCaption(FormatDateTime("mmmm", MesDaColuna(i))) : "");
 }
 
 void TnTesORTotalFaturadoMensalCliente::MoverColuna(int i, int left) {

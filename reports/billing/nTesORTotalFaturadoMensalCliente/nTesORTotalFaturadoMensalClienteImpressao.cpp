@@ -33,8 +33,8 @@ void TnTesORTotalFaturadoMensalCliente::ZerarTotaisCompetencia() {
 }
 
 void TnTesORTotalFaturadoMensalCliente::ImprimirCliente() {
-  RepParam("pDescricaoCliente", FMapFaturamento->CodigoCliente->AsString() + " - " +
-                                    FMapFaturamento->NomeCliente->AsString());
+  RepParam("pDescricaoCliente",
+           FMapFaturamento->CodigoCliente->AsString() + " - " + FMapFaturamento->NomeCliente->AsString());
   RepPrintSection(10);
 }
 
@@ -47,8 +47,7 @@ void TnTesORTotalFaturadoMensalCliente::ImprimirLinhaMeses() {
   const int32_t escritorio = porEscritorio ? m.CodigoEscrit->AsInteger() : 0;
   const int32_t servico = m.CodigoServicoEscrit->AsInteger();
   auto daLinha = [&] {
-    return m.CodigoCliente->AsInteger() == cliente &&
-           (!porEscritorio || m.CodigoEscrit->AsInteger() == escritorio) &&
+    return m.CodigoCliente->AsInteger() == cliente && (!porEscritorio || m.CodigoEscrit->AsInteger() == escritorio) &&
            (!analitico || m.CodigoServicoEscrit->AsInteger() == servico);
   };
 

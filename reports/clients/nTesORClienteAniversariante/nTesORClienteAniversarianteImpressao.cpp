@@ -46,8 +46,8 @@ void TnTesORClienteAniversariante::ImprimirEmpresa(const Variant &empresa, const
     return socios.Fields(c.empresa)->AsInteger() == codigoEmpresa && socios.Fields(c.estab)->AsInteger() == codigoEstab;
   };
   for (; !socios.Eof() && mesmaEmpresa(); socios.Next()) {
-    RepParam("pNomeSocio", FormatFloat("0000", socios.Fields(c.codigo)->AsInteger()) + " " +
-                               socios.Fields(c.nome)->AsString());
+    RepParam("pNomeSocio",
+             FormatFloat("0000", socios.Fields(c.codigo)->AsInteger()) + " " + socios.Fields(c.nome)->AsString());
     RepParam("pEmailSocio", socios.Fields(c.email)->AsString());
     const TDateTime nascimento = socios.Fields(c.nascimento)->AsDateTime();
     RepParam("pDataSocio", FormatDateTime("dd", nascimento) + "/" + FormatDateTime("mm", nascimento));

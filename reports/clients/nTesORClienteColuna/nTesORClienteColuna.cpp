@@ -47,7 +47,8 @@ int32_t TnTesORClienteColuna::Ordem() const {
 void TnTesORClienteColuna::AbrirClientes(int32_t ordem) {
   const std::string clientes = Trim(RepParam("pCodigoCliente"));
   const bool semBaixados = StrToIntDef(RepParam("pClienteBaixados"), 0) == 0;
-  std::string sql = "select CODIGOCLIENTE ,RAZAOSOCIALCLIENTE ,INSCRFEDERAL ,DATABAIXACLIENTE from CLIENTE where 0 = 0 ";
+  std::string sql =
+      "select CODIGOCLIENTE ,RAZAOSOCIALCLIENTE ,INSCRFEDERAL ,DATABAIXACLIENTE from CLIENTE where 0 = 0 ";
   if (!clientes.empty())
     sql += FilterInterval("CODIGOCLIENTE", clientes, tiCodigo, 0, true, 3);
   if (semBaixados)

@@ -70,9 +70,7 @@ std::string Inclusao(const char *coluna, const std::string &lista) {
   return FilterInterval(coluna, texto, tiCodigo, 0, true, 3) + " ";
 }
 
-std::unique_ptr<TnClientDataSet> Consultar(const std::string &sql) {
-  return ExecutarSQL(sql, Variant());
-}
+std::unique_ptr<TnClientDataSet> Consultar(const std::string &sql) { return ExecutarSQL(sql, Variant()); }
 
 } // namespace
 
@@ -92,8 +90,15 @@ void TnTesOREtiqueta::Liberar() {
 
 bool TnTesOREtiqueta::OpcaoValida(int32_t opcao) {
   switch (opcao) {
-  case 1: case 2: case 3: case 5: case 6: case 7: return true;
-  default: return false;
+  case 1:
+  case 2:
+  case 3:
+  case 5:
+  case 6:
+  case 7:
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -167,10 +172,17 @@ std::string TnTesOREtiqueta::MontarSQL(std::optional<int32_t> escritorio) const 
     sql += Inclusao("cr.CodigoCaixaConta", caixa);
     const std::string ordenar = Trim(RepParam("pOrdenar"));
     switch (ordenar.empty() ? 1 : StrToIntDef(ordenar, 1)) {
-    case 1: sql += " order by cl.CODIGOCLIENTE"; break;
-    case 2: sql += " order by cl.RAZAOSOCIALCLIENTE "; break;
-    case 3: sql += " order by cr.SERIENS, cr.NUMERONS, cr.NUMERODCTOCR"; break;
-    default: break; // the rows come as the database gives them
+    case 1:
+      sql += " order by cl.CODIGOCLIENTE";
+      break;
+    case 2:
+      sql += " order by cl.RAZAOSOCIALCLIENTE ";
+      break;
+    case 3:
+      sql += " order by cr.SERIENS, cr.NUMERONS, cr.NUMERODCTOCR";
+      break;
+    default:
+      break; // the rows come as the database gives them
     }
     break;
   }

@@ -18,8 +18,9 @@ struct TnCampoOpcoes {
 };
 
 const TnCampoOpcoes kCampos[] = {
-    {"pCodigoCliente", {1}},          {"pDataInicial", {2, 6}},       {"pDataFinal", {2, 6}},
-    {"pServicoFixo", {3}},            {"pCodigoEscrit", {2, 5, 7}},   {"pQuantCopia", {5}},
+    {"pCodigoCliente", {1}},          {"pDataInicial", {2, 6}},
+    {"pDataFinal", {2, 6}},           {"pServicoFixo", {3}},
+    {"pCodigoEscrit", {2, 5, 7}},     {"pQuantCopia", {5}},
     {"pCodigoCaixaConta", {2, 6, 7}}, {"pOrdenar", {1, 2, 3, 6, 7}},
 };
 

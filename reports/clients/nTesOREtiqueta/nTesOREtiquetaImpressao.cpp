@@ -12,20 +12,20 @@ namespace {
 
 using TnNomes = std::array<const char *, TnTesOREtiqueta::kCamposEndereco>;
 
-const TnNomes kParametros = {"pCodigoCliente1", "pLograd",    "pEndereco",    "pNumEnder", "pComplEnder",
+const TnNomes kParametros = {"pCodigoCliente1", "pLograd",   "pEndereco",    "pNumEnder", "pComplEnder",
                              "pBairroEnder",    "pCepEnder", "pSiglaEstado", "pNomeMunic"};
 
-const TnNomes kColunasCliente = {"CODIGOCLIENTE",      "LOGRADCLIENTE",   "ENDERECOCLIENTE",
-                                 "NUMENDERCLIENTE",    "COMPLENDERCLIENTE", "BAIRROENDERCLIENTE",
-                                 "CEPENDERCLIENTE",    "SIGLAESTADO",     "NOMEMUNIC"};
+const TnNomes kColunasCliente = {"CODIGOCLIENTE",   "LOGRADCLIENTE",     "ENDERECOCLIENTE",
+                                 "NUMENDERCLIENTE", "COMPLENDERCLIENTE", "BAIRROENDERCLIENTE",
+                                 "CEPENDERCLIENTE", "SIGLAESTADO",       "NOMEMUNIC"};
 
-const TnNomes kColunasCobranca = {"CODIGOCLIENTE",       "LOGRADCOBRANCA",   "ENDERECOCOBRANCA",
-                                  "NUMENDERCOBRANCA",    "COMPLENDERCOBRANCA", "BAIRROENDERCOBRANCA",
-                                  "CEPENDERCOBRANCA",    "SIGLAESTADO",      "NOMEMUNIC"};
+const TnNomes kColunasCobranca = {"CODIGOCLIENTE",    "LOGRADCOBRANCA",     "ENDERECOCOBRANCA",
+                                  "NUMENDERCOBRANCA", "COMPLENDERCOBRANCA", "BAIRROENDERCOBRANCA",
+                                  "CEPENDERCOBRANCA", "SIGLAESTADO",        "NOMEMUNIC"};
 
-const TnNomes kColunasEscritorio = {"CODIGOESCRIT",     "DESCRTIPOLOGRAD",  "ENDERECOESTAB",
-                                    "NUMENDERESTAB",    "COMPLENDERESTAB",  "BAIRROENDERESTAB",
-                                    "CEPENDERESTAB",    "SIGLAESTADO",      "NOMEMUNIC"};
+const TnNomes kColunasEscritorio = {"CODIGOESCRIT",  "DESCRTIPOLOGRAD", "ENDERECOESTAB",
+                                    "NUMENDERESTAB", "COMPLENDERESTAB", "BAIRROENDERESTAB",
+                                    "CEPENDERESTAB", "SIGLAESTADO",     "NOMEMUNIC"};
 
 } // namespace
 

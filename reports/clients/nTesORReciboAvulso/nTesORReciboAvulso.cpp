@@ -25,9 +25,7 @@ constexpr TnLimite kLimites[] = {{"pNomeReceb", 50}, {"pAssinatura", 50}, {"pPro
 // Money is never above a thousand billion here: more digits are a typing slip.
 constexpr size_t kMaxDigitosInteiros = 12;
 
-bool Digitos(const std::string &s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
+bool Digitos(const std::string &s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
 // An amount as a person types it: digits, thousands dots between groups of
 // three ("1.234.567"), an optional decimal comma with one or two digits.

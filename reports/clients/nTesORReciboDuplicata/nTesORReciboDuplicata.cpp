@@ -21,7 +21,6 @@ namespace {
 const char *const kProvedor = "TnTesDPGerarReciboDuplicata";
 const char *const kComponente = "nSQLReciboDuplicata";
 
-
 } // namespace
 
 TnTesORReciboDuplicata::TnTesORReciboDuplicata(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}

@@ -45,19 +45,19 @@ void TnTesORReciboDuplicata::DefinirVariaveis() {
 // two receipts of one document.
 std::string TnTesORReciboDuplicata::Sentenca() const {
   const TnGrupoRecibo &g = FGrupo;
-  std::string texto = "Declaro que recebi(emos) de " + RepParam("pRazaoSocial") + ", a quantia de " +
-                      RepParam("pValorReceb");
+  std::string texto =
+      "Declaro que recebi(emos) de " + RepParam("pRazaoSocial") + ", a quantia de " + RepParam("pValorReceb");
   if (g.linhas < 2)
-    texto += " referente ao documento " + RepParam("pNumeroDctoCR") + " com valor original de " +
-             RepParam("pValorCR") + ".";
+    texto +=
+        " referente ao documento " + RepParam("pNumeroDctoCR") + " com valor original de " + RepParam("pValorCR") + ".";
   else
     texto += " referente aos documentos " + RepParam("pNumeroDctoCR") + " com valores originais de " +
              RepParam("pValorCR") + ".";
   if (g.multa > 0)
     texto += " Sendo que R$ " + FormatFloat(kMascara, g.multa) + " são referentes a multa.";
   if (g.juro > 0)
-    texto += " A quantia de R$ " + FormatFloat(kMascara, g.juro) +
-             " é referente ao juro cobrado pelo atraso do pagamento. ";
+    texto +=
+        " A quantia de R$ " + FormatFloat(kMascara, g.juro) + " é referente ao juro cobrado pelo atraso do pagamento. ";
   return texto;
 }
 

@@ -35,9 +35,15 @@ const char *const kSqlRecibo =
     "join ZOLCONTAPAGARBAIXA BX on BX.CODIGOESCRIT = RP.CODIGOESCRIT and BX.CODIGOPAGARCAB = RP.CODIGOPAGARCAB "
     "and BX.CODIGOPAGAR = RP.CODIGOPAGAR and BX.CODIGOPAGBAIXA = RP.CODIGOPAGBAIXA ";
 
-const char *const kAgrupamentoRecibo[] = {"group by RE.NUMERORECIBO, ", "FO.NOME, ",        "FO.INSCFEDERAL, ",
-                                          "ES.NOME, ",                  "ES.INSCFEDERAL, ", "VE.ENDERECO1, ",
-                                          "PE.NRENDERECO, ",            "VE.NOMEMUNIC, ",   "VE.SIGLAESTADO "};
+const char *const kAgrupamentoRecibo[] = {"group by RE.NUMERORECIBO, ",
+                                          "FO.NOME, ",
+                                          "FO.INSCFEDERAL, ",
+                                          "ES.NOME, ",
+                                          "ES.INSCFEDERAL, ",
+                                          "VE.ENDERECO1, ",
+                                          "PE.NRENDERECO, ",
+                                          "VE.NOMEMUNIC, ",
+                                          "VE.SIGLAESTADO "};
 
 const char *const kSqlConta =
     "select distinct RE.NUMERORECIBO, CO.DESCRCONTA from ZOLRECIBOPAGAMENTO RE "

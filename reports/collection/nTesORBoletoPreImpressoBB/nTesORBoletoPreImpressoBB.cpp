@@ -21,7 +21,6 @@ const char *const kParametrosProvedor[] = {
     "pNumeroDctoFinal", "pNossoNumero",   "pNossoNumeroInicial", "pNossoNumeroFinal",
     "pOrdem",           "pBoletoGrafico", "pBoletoPreImpresso"};
 
-
 } // namespace
 
 TnTesORGerarBoletoPreImpressoBB::TnTesORGerarBoletoPreImpressoBB(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}

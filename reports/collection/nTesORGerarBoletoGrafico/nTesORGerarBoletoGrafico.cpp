@@ -35,9 +35,9 @@ const char *const kCamposEnderecoEscrit =
 // Handed on to the provider under the same name, between its first two and
 // pRelatorioProcesso.
 const char *const kParametrosProvedor[] = {
-    "pCodigoEscrit",   "pCodigoCliente",     "pCodigoCaixaConta", "pFiltroCliente",     "pSerieNS",
-    "pNotaInicial",    "pNotaFinal",         "pParcelaInicial",   "pParcelaFinal",      "pNumeroDctoInicial",
-    "pNumeroDctoFinal", "pNossoNumero",      "pCarteira",         "pCobranca",          "pOrdem"};
+    "pCodigoEscrit",    "pCodigoCliente", "pCodigoCaixaConta", "pFiltroCliente", "pSerieNS",
+    "pNotaInicial",     "pNotaFinal",     "pParcelaInicial",   "pParcelaFinal",  "pNumeroDctoInicial",
+    "pNumeroDctoFinal", "pNossoNumero",   "pCarteira",         "pCobranca",      "pOrdem"};
 
 // Digits only, at least one.
 bool EhNumerico(const std::string &texto) {
@@ -149,8 +149,8 @@ bool TnTesORGerarBoletoGrafico::ValidarNumeroDcto() {
     valido = false;
   }
   if (!valido)
-    Report->MsgMensagem(tmErro,
-                        "Para filtrar notas fiscais, utilize os parâmetros \"Série\", \"Nota Inicial\" e \"Nota Final\"");
+    Report->MsgMensagem(
+        tmErro, "Para filtrar notas fiscais, utilize os parâmetros \"Série\", \"Nota Inicial\" e \"Nota Final\"");
   return valido;
 }
 
@@ -214,7 +214,6 @@ void TnTesORGerarBoletoGrafico::LocalizarColunas() {
   ixCodigoCedente = IndiceDe(cc, "CodigoCedente");
 }
 
-
 std::string TnTesORGerarBoletoGrafico::Texto(int ix) const { return FInformBoleto->Fields(ix)->AsString(); }
 
 // The account's first row stands for every slip; an account without rows reads empty.
@@ -227,7 +226,7 @@ TnTesORGerarBoletoGrafico::TEnderecoEscrit TnTesORGerarBoletoGrafico::CarregarEn
   TEnderecoEscrit e;
   if (VarIsNull(v))
     return e;
-  std::string *campos[] = {&e.Logradouro, &e.Endereco, &e.Numero, &e.Complemento,
+  std::string *campos[] = {&e.Logradouro, &e.Endereco,    &e.Numero,    &e.Complemento,
                            &e.Bairro,     &e.SiglaEstado, &e.NomeMunic, &e.Cep};
   for (int i = 0; i < 8; ++i)
     *campos[i] = VarToStr(v[i]);
@@ -236,12 +235,11 @@ TnTesORGerarBoletoGrafico::TEnderecoEscrit TnTesORGerarBoletoGrafico::CarregarEn
 
 void TnTesORGerarBoletoGrafico::DefinirEscritorio() {
   const TEnderecoEscrit e = CarregarEnderecoEscrit();
-  const bool semEndereco = (e.Logradouro + e.Endereco + e.Numero + e.Complemento + e.Bairro + e.SiglaEstado +
-                            e.NomeMunic + e.Cep)
-                               .empty();
+  const bool semEndereco =
+      (e.Logradouro + e.Endereco + e.Numero + e.Complemento + e.Bairro + e.SiglaEstado + e.NomeMunic + e.Cep).empty();
   RepParam("pEnderecoCedente", semEndereco ? std::string("Endereço não informado")
-                                           : e.Logradouro + " " + e.Endereco + " " + e.Numero + " " + e.Bairro +
-                                                 " " + e.NomeMunic + "/" + e.SiglaEstado + " " + e.Cep);
+                                           : e.Logradouro + " " + e.Endereco + " " + e.Numero + " " + e.Bairro + " " +
+                                                 e.NomeMunic + "/" + e.SiglaEstado + " " + e.Cep);
   RepParam("pCepEnderCedente", e.Cep);
   RepParam("pBairroEnderCedente", e.Bairro);
   RepParam("pNumEnderCedente", e.Numero);

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/BaseDll.h"
-#include "suite/DicSimNao.h"
 #include "suite/DialogoBoleto.h"
+#include "suite/DicSimNao.h"
 #include "suite/SacadoBoleto.h"
 
 namespace nrw {
@@ -111,8 +111,8 @@ private:
   std::unique_ptr<TnDMPowerParam> FProvedor;
   TnClientDataSet *FInformBoleto = nullptr; // the provider's
   TnClientDataSet *FCaixaConta = nullptr;   // the provider's
-  bool AJaImprimiuFim = false; // no totals or closing blank lines due any more
-  bool AJaImprimiuImp = false; // the gross and retained-tax lines printed
+  bool AJaImprimiuFim = false;              // no totals or closing blank lines due any more
+  bool AJaImprimiuImp = false;              // the gross and retained-tax lines printed
   TDicSimNao FImagemLogoEmpresaConfig = dsNao;
   TnpqImage *FImage = nullptr;
   std::unique_ptr<TnDMReport> FDMReport;
@@ -131,9 +131,8 @@ private:
 
   TnSacadoBoleto FSacado{kSacadoGrafico};
   int ixDigitaoCobranca = 0, ixDataDocumento = 0, ixNumeroDcto = 0, ixDataVencimento = 0, ixValorDocumento = 0,
-      ixNossoNumero = 0, ixEnderEscritorio = 0,
-      ixLinhaDigitavel = 0, ixCodigoBarra = 0, ixNomeEscritorio = 0, ixInscrEscritorio = 0, ixNumeroNS = 0,
-      ixSerieNS = 0, ixCarteira = 0, ixConvenioBescTRX = 0, ixNfseNumero = 0;
+      ixNossoNumero = 0, ixEnderEscritorio = 0, ixLinhaDigitavel = 0, ixCodigoBarra = 0, ixNomeEscritorio = 0,
+      ixInscrEscritorio = 0, ixNumeroNS = 0, ixSerieNS = 0, ixCarteira = 0, ixConvenioBescTRX = 0, ixNfseNumero = 0;
   int ixTaxaJuro = 0, ixTaxaMulta = 0, ixCodigoBanco = 0, ixNumeroAgencia = 0, ixDigitoAgencia = 0,
       ixPostoBeneficiario = 0, ixNumeroConta = 0, ixDigitoConta = 0, ixCodigoCedente = 0;
   // Columns of the invoice query (ixSn...) and of its item query (ixSni...).

@@ -82,8 +82,8 @@ void TnTesORGerarBoletoGrafico::DefinirVariantesBanco() {
     }
     break;
   case 748:
-    RepParam("pNumeroAgencia", PreencherEsquerda(TextoConta(ixNumeroAgencia), 4, '0') + "." +
-                                   PreencherEsquerda(ADigitoAgencia, 2, '0'));
+    RepParam("pNumeroAgencia",
+             PreencherEsquerda(TextoConta(ixNumeroAgencia), 4, '0') + "." + PreencherEsquerda(ADigitoAgencia, 2, '0'));
     RepParam("pCodigoCedente", Primeiros(TextoConta(ixCodigoCedente), 5, 5));
     break;
   case 356:

@@ -33,12 +33,27 @@ const int kSecaoDetalhe = 9;
 // Blank lines of a blank body, by bank.
 int LinhasBrancoBanco(int banco) {
   switch (banco) {
-  case 1: case 27: case 275: case 356: case 399: case 409: return 22;
-  case 8: case 33: case 351: case 353: return 18;
-  case 237: case 748: return 14;
-  case 104: return 11;
-  case 4: return 10;
-  default: return 0;
+  case 1:
+  case 27:
+  case 275:
+  case 356:
+  case 399:
+  case 409:
+    return 22;
+  case 8:
+  case 33:
+  case 351:
+  case 353:
+    return 18;
+  case 237:
+  case 748:
+    return 14;
+  case 104:
+    return 11;
+  case 4:
+    return 10;
+  default:
+    return 0;
   }
 }
 
@@ -51,12 +66,30 @@ struct TNumerosCorpo {
 
 TNumerosCorpo NumerosBanco(int banco) {
   switch (banco) {
-  case 1: case 27: case 275: case 356: case 399: case 409: return {18, 22, 19};
-  case 8: case 33: case 341: case 351: case 353: return {14, 18, 15};
-  case 237: case 748: return {10, 14, 11};
-  case 84: case 104: case 136: return {7, 11, 8};
-  case 422: return {1, 11, 8};
-  default: return {};
+  case 1:
+  case 27:
+  case 275:
+  case 356:
+  case 399:
+  case 409:
+    return {18, 22, 19};
+  case 8:
+  case 33:
+  case 341:
+  case 351:
+  case 353:
+    return {14, 18, 15};
+  case 237:
+  case 748:
+    return {10, 14, 11};
+  case 84:
+  case 104:
+  case 136:
+    return {7, 11, 8};
+  case 422:
+    return {1, 11, 8};
+  default:
+    return {};
   }
 }
 
@@ -250,8 +283,8 @@ void TnTesORGerarBoletoGrafico::ImprimirResumoNota() {
     RepParam("pValorIRRF", FormatFloat(kMascaraDetalhe, ValorNota(ixSnVALORIRRF)));
     RepParam("pValorISSRetido", FormatFloat(kMascaraDetalhe, ValorNota(ixSnVALORISSRETIDO)));
     // INSS is not part of the summary.
-    RepParam("pValorPCC", FormatFloat(kMascaraDetalhe, ValorNota(ixSnVALORCSLL) + ValorNota(ixSnVALORPIS) +
-                                                           ValorNota(ixSnVALORCOFINS)));
+    RepParam("pValorPCC", FormatFloat(kMascaraDetalhe,
+                                      ValorNota(ixSnVALORCSLL) + ValorNota(ixSnVALORPIS) + ValorNota(ixSnVALORCOFINS)));
     RepPrintSection(11);
   }
 }

@@ -20,12 +20,27 @@ namespace {
 const char *const kMascara = "##,###,##0.00";
 
 // Handed on to the provider in this order, each with the report's own value.
-const char *const kParametrosProvedor[] = {
-    "pCodigoEscrit", "pContaCaixa", "pData", "pSerieNS", "pNotaInicial", "pNotaFinal",
-    "pNumeroDctoInicial", "pNumeroDctoFinal", "pMensagem", "pCaminhoArquivo", "pCarteira",
-    "pTipoCobranca", "pPostagemTitulo", "pLayout", "pEmissaoBoleto", "pNossoNumero", "pJuro",
-    "pMulta", "pAceite", "pProtesto", "pProtestoDias"};
-
+const char *const kParametrosProvedor[] = {"pCodigoEscrit",
+                                           "pContaCaixa",
+                                           "pData",
+                                           "pSerieNS",
+                                           "pNotaInicial",
+                                           "pNotaFinal",
+                                           "pNumeroDctoInicial",
+                                           "pNumeroDctoFinal",
+                                           "pMensagem",
+                                           "pCaminhoArquivo",
+                                           "pCarteira",
+                                           "pTipoCobranca",
+                                           "pPostagemTitulo",
+                                           "pLayout",
+                                           "pEmissaoBoleto",
+                                           "pNossoNumero",
+                                           "pJuro",
+                                           "pMulta",
+                                           "pAceite",
+                                           "pProtesto",
+                                           "pProtestoDias"};
 
 } // namespace
 
@@ -90,11 +105,20 @@ TnClientDataSet *TnTesORRemessa::DadosDoProvedor() {
 
 void TnTesORRemessa::Ordenar(int ordem) {
   switch (ordem) {
-  case 1: FDados->SetIndexFieldNames("CODIGOCLIENTE;DATAVCTOCR"); break;
-  case 2: FDados->SetIndexFieldNames("RAZAOSOCIALCLIENTE;DATAVCTOCR"); break;
-  case 3: FDados->SetIndexFieldNames("NOSSONUMERO;DATAVCTOCR"); break;
-  case 4: FDados->SetIndexFieldNames("DATAVCTOCR"); break;
-  default: break; // the rows stay in the order they came
+  case 1:
+    FDados->SetIndexFieldNames("CODIGOCLIENTE;DATAVCTOCR");
+    break;
+  case 2:
+    FDados->SetIndexFieldNames("RAZAOSOCIALCLIENTE;DATAVCTOCR");
+    break;
+  case 3:
+    FDados->SetIndexFieldNames("NOSSONUMERO;DATAVCTOCR");
+    break;
+  case 4:
+    FDados->SetIndexFieldNames("DATAVCTOCR");
+    break;
+  default:
+    break; // the rows stay in the order they came
   }
 }
 
@@ -130,8 +154,8 @@ void TnTesORRemessa::DefinirLinha(const std::string &carteira) {
   RepParam("pImpCliente", PreencherEsquerda(Texto(ixCodigoCliente), 4, '0') + " " + Texto(ixRazaoSocialCLiente));
   RepParam("pImpNumeroDcto", Texto(ixNumeroDctoCR));
   if (FDados->Fields(ixCodigoBanco)->AsInteger() == 341)
-    RepParam("pImpNossoNumero", carteira + "/" + Copy(nossoNumero, 1, 8) + "-" +
-                                    Copy(nossoNumero, Length(nossoNumero), 1));
+    RepParam("pImpNossoNumero",
+             carteira + "/" + Copy(nossoNumero, 1, 8) + "-" + Copy(nossoNumero, Length(nossoNumero), 1));
   else
     RepParam("pImpNossoNumero", nossoNumero);
   RepParam("pImpDataEmissao", DateToStr(FDados->Fields(ixDataEmissaoCR)->AsDateTime()));

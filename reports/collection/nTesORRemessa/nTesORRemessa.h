@@ -62,9 +62,8 @@ private:
   TnClientDataSet *FDados = nullptr; // the provider's or the starting process's, never ours
   std::unique_ptr<TnDMPowerParam> FProvedor;
   int ixCodigoBanco = 0, ixNomeBanco = 0, ixNumeroAgencia = 0, ixNumeroConta = 0, ixDigitoConta = 0,
-      ixCodigoCaixaConta = 0, ixCodigoCliente = 0, ixRazaoSocialCLiente = 0, ixNumeroDctoCR = 0,
-      ixNossoNumero = 0, ixDataEmissaoCR = 0, ixDataVctoCR = 0, ixValorCR = 0, ixCodigoEscrit = 0,
-      ixNomeEscrit = 0;
+      ixCodigoCaixaConta = 0, ixCodigoCliente = 0, ixRazaoSocialCLiente = 0, ixNumeroDctoCR = 0, ixNossoNumero = 0,
+      ixDataEmissaoCR = 0, ixDataVctoCR = 0, ixValorCR = 0, ixCodigoEscrit = 0, ixNomeEscrit = 0;
 };
 
 } // namespace nrw

@@ -78,8 +78,8 @@ void TnTesORRemessa::ReagirEmissaoBoleto() {
   // The account is typed text: it reaches the SQL only as an integer, -1
   // (no account) when blank or not a number.
   const int32_t conta = StrToIntDef(Trim(TextoEditor("pContaCaixa")), -1);
-  const int32_t proximo = nDMSQLDataSet()->PegarProximoCodigo(
-      "CONTARECEBER", "NOSSONUMERO", " CODIGOCAIXACONTA = " + IntToStr(conta), 0, 1);
+  const int32_t proximo = nDMSQLDataSet()->PegarProximoCodigo("CONTARECEBER", "NOSSONUMERO",
+                                                              " CODIGOCAIXACONTA = " + IntToStr(conta), 0, 1);
   DefinirEditor("pNossoNumero", IntToStr(proximo));
 }
 

@@ -14,10 +14,7 @@ using namespace nrw;
 
 namespace nrw {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 TnTesORRetorno::TnTesORRetorno(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
@@ -112,10 +109,17 @@ void TnTesORRetorno::DadosDoProvedor() {
 
 void TnTesORRetorno::Ordenar(int ordem) {
   switch (ordem) {
-  case 1: FDados->SetIndexFieldNames("CODIGOCLIENTE"); break;
-  case 2: FDados->SetIndexFieldNames("RAZAOSOCIALCLIENTE"); break;
-  case 3: FDados->SetIndexFieldNames("NOSSONUMERO"); break;
-  default: break; // the rows stay in the order they came
+  case 1:
+    FDados->SetIndexFieldNames("CODIGOCLIENTE");
+    break;
+  case 2:
+    FDados->SetIndexFieldNames("RAZAOSOCIALCLIENTE");
+    break;
+  case 3:
+    FDados->SetIndexFieldNames("NOSSONUMERO");
+    break;
+  default:
+    break; // the rows stay in the order they came
   }
 }
 

@@ -17,12 +17,18 @@ const char *const kMascara = "##,###,##0.00";
 // The reason of a rejected title; nullptr for a status the processing does not give.
 const char *Motivo(int status) {
   switch (status) {
-  case 1: return "Documento já quitado";
-  case 2: return "Registro já existe em Conta Recebida";
-  case 3: return "Documento/Valor não existente";
-  case 4: return "Nosso Número repetido no arq. retorno";
-  case 5: return "Falha na geração da transação";
-  default: return nullptr;
+  case 1:
+    return "Documento já quitado";
+  case 2:
+    return "Registro já existe em Conta Recebida";
+  case 3:
+    return "Documento/Valor não existente";
+  case 4:
+    return "Nosso Número repetido no arq. retorno";
+  case 5:
+    return "Falha na geração da transação";
+  default:
+    return nullptr;
   }
 }
 
@@ -39,10 +45,10 @@ double TnTesORRetorno::ValorDocumento() const {
   if (Trim(documento).empty())
     return 0;
   // The document reaches the SQL only as a quoted literal.
-  const Variant valor = nDMSQLDataSet()->PegarValorCampo(
-      "CONTARECEBER", "VALORCR",
-      "CODIGOESCRIT = " + IntToStr(FDados->Fields(ixCodigoEscrit)->AsInteger()) +
-          " and NUMERODCTOCR = " + QuotedStr(documento));
+  const Variant valor =
+      nDMSQLDataSet()->PegarValorCampo("CONTARECEBER", "VALORCR",
+                                       "CODIGOESCRIT = " + IntToStr(FDados->Fields(ixCodigoEscrit)->AsInteger()) +
+                                           " and NUMERODCTOCR = " + QuotedStr(documento));
   return valor.isNull() ? 0 : valor.toDouble();
 }
 

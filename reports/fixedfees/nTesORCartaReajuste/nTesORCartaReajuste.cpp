@@ -98,9 +98,8 @@ std::unique_ptr<TnClientDataSet> TnTesORCartaReajuste::AbrirDadosReajuste() {
   if (!FExibirServicoSemReajuste)
     sql += " and VALORSERVICOFIXO <> VALORANTERIORSERVICO ";
   sql += " order by CODIGOESCRIT, CODIGOCLIENTE";
-  return ExecutarSQL(sql,
-                     VarArrayOf({FCodigoEscrit, Variant::FromDate(FDataReajusteInicial),
-                                 Variant::FromDate(FDataReajusteFinal)}));
+  return ExecutarSQL(
+      sql, VarArrayOf({FCodigoEscrit, Variant::FromDate(FDataReajusteInicial), Variant::FromDate(FDataReajusteFinal)}));
 }
 
 // The office's logo, when the definition has the picture and the office a row.

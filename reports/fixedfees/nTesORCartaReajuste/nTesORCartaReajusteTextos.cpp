@@ -36,8 +36,8 @@ void TnTesORCartaReajuste::MontarCabecalhoRodape() {
   RepParam("pNomeCliente", FCdsDadosReajuste->FieldByName("NOME")->AsString());
   RepParam("pTextoRodape", "End: " + Coluna(e, "ENDERECOESTAB") + ", " + Coluna(e, "NUMENDERESTAB") + "-" +
                                Coluna(e, "COMPLENDERESTAB") + " " + Coluna(e, "BAIRROENDERESTAB") + " " +
-                               Coluna(e, "NOMEMUNIC") + "-" + Coluna(e, "SIGLAESTADO") + " " +
-                               Coluna(e, "NUMEROFONE") + " " + Coluna(e, "PAGINAINTERNET"));
+                               Coluna(e, "NOMEMUNIC") + "-" + Coluna(e, "SIGLAESTADO") + " " + Coluna(e, "NUMEROFONE") +
+                               " " + Coluna(e, "PAGINAINTERNET"));
 }
 
 void TnTesORCartaReajuste::MontarTextoCarta() {

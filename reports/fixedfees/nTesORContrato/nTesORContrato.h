@@ -32,8 +32,7 @@ private:
 
   std::unique_ptr<TnClientDataSet> curServicoFixo;
   int ixCodigoEscrit = 0, ixCodigoCliente = 0;
-  int ixCodigoServicoEscrit = 0, ixDescrServicoEscrit = 0, ixValor = 0, ixCompetInicialValid = 0,
-      ixPeriodoReajuste = 0;
+  int ixCodigoServicoEscrit = 0, ixDescrServicoEscrit = 0, ixValor = 0, ixCompetInicialValid = 0, ixPeriodoReajuste = 0;
 };
 
 } // namespace nrw

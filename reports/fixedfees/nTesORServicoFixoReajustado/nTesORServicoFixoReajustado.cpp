@@ -18,9 +18,7 @@ const char *const kMascaraMoeda = "##,###,##0.00";
 const char *const kMascaraIndexada = "##,###,##0.000000";
 
 // New over previous; 0 for a new contract (previous 0) or an unchanged value.
-double Fator(double novo, double anterior) {
-  return anterior != 0 && anterior != novo ? novo / anterior : 0;
-}
+double Fator(double novo, double anterior) { return anterior != 0 && anterior != novo ? novo / anterior : 0; }
 
 } // namespace
 

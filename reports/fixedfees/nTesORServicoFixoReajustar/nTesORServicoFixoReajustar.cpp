@@ -20,15 +20,14 @@ namespace {
 const char *const kProvedor = "TnTesDPGerarDadosReajuste";
 
 // Provider parameter, and the report parameter whose text it gets.
-const char *const kParametrosProvedor[][2] = {
-    {"CodigoEscrit", "pCodigoEscrit"},
-    {"CodigoCliente", "pCodigoCliente"},
-    {"CodigoServicoEscrit", "pCodigoServicoEscrit"},
-    {"DataIniReajuste", "pDataInicial"},
-    {"DataFimReajuste", "pDataFinal"},
-    {"ConsiderCliebaixa", "pConsiderarClientesBaixados"},
-    {"ConsiderarTempoReajuste", "pConsiderarTempoReajuste"},
-    {"ReajustarServicosIndexadosMoeda", "pReajustarServicosIndexadosMoeda"}};
+const char *const kParametrosProvedor[][2] = {{"CodigoEscrit", "pCodigoEscrit"},
+                                              {"CodigoCliente", "pCodigoCliente"},
+                                              {"CodigoServicoEscrit", "pCodigoServicoEscrit"},
+                                              {"DataIniReajuste", "pDataInicial"},
+                                              {"DataFimReajuste", "pDataFinal"},
+                                              {"ConsiderCliebaixa", "pConsiderarClientesBaixados"},
+                                              {"ConsiderarTempoReajuste", "pConsiderarTempoReajuste"},
+                                              {"ReajustarServicosIndexadosMoeda", "pReajustarServicosIndexadosMoeda"}};
 
 const char *const kSqlEscritorio = "select Nome from PessoaFinanceiro where CodigoPessoaFin = :pCodigoEscrit";
 

@@ -50,8 +50,7 @@ private:
   TnClientDataSet *FDados = nullptr; // the provider's
   std::unique_ptr<TnClientDataSet> curEscritorio;
   int FUltimoEscrit = 0, FUltimoServico = 0;
-  int ixCodigoEscrit = 0, ixCodigoCliente = 0, ixCodigoServicoEscrit = 0, ixValorServicoFixo = 0,
-      ixDataReajuste = 0;
+  int ixCodigoEscrit = 0, ixCodigoCliente = 0, ixCodigoServicoEscrit = 0, ixValorServicoFixo = 0, ixDataReajuste = 0;
 };
 
 } // namespace nrw

@@ -61,18 +61,24 @@ void TnTesORServicoFixoRelacao::ImprimirEscritorios() {
 
   const std::string selecao = Selecao("s.CodigoCliente", texto("pCodigoCliente")) +
                               Selecao("s.CodigoServicoEscrit", texto("pCodigoServicoEscrit"));
-  const std::string baixados =
-      StrToIntDef(texto("pConsidBaixados"), 0) == 0 ? "and C.DATABAIXACLIENTE is null" : "";
+  const std::string baixados = StrToIntDef(texto("pConsidBaixados"), 0) == 0 ? "and C.DATABAIXACLIENTE is null" : "";
   const std::string vigencia = "and (s.CompetInicialValid <= :pDataFinal and (s.CompetFinalValid >= "
                                ":pDataInicial or s.CompetFinalvalid is null)) ";
 
   while (!escritorios->Eof()) {
     const int codigoEscrit = escritorios->Fields(ixCodigoEscrit)->AsInteger();
     switch (quebra) {
-    case 1: ImprimirPorCliente(codigoEscrit, selecao, vigencia, baixados, dataFinal, dataInicial); break;
-    case 2: ImprimirPorServico(codigoEscrit, selecao, vigencia, baixados, dataFinal, dataInicial); break;
-    case 3: ImprimirPorDiaVencimento(codigoEscrit, selecao, vigencia, baixados, dataFinal, dataInicial); break;
-    default: break;
+    case 1:
+      ImprimirPorCliente(codigoEscrit, selecao, vigencia, baixados, dataFinal, dataInicial);
+      break;
+    case 2:
+      ImprimirPorServico(codigoEscrit, selecao, vigencia, baixados, dataFinal, dataInicial);
+      break;
+    case 3:
+      ImprimirPorDiaVencimento(codigoEscrit, selecao, vigencia, baixados, dataFinal, dataInicial);
+      break;
+    default:
+      break;
     }
     escritorios->Next();
     // Every office on a page of its own, numbered on from the last.

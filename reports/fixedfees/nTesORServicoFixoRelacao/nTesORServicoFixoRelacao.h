@@ -42,9 +42,8 @@ private:
                           const std::string &baixados, TDateTime dataFinal, TDateTime dataInicial);
   void ImprimirPorDiaVencimento(int codigoEscrit, const std::string &selecao, const std::string &vigencia,
                                 const std::string &baixados, TDateTime dataFinal, TDateTime dataInicial);
-  void ImprimirLayout(const TnLayout &layout, int codigoEscrit, const std::string &selecao,
-                      const std::string &vigencia, const std::string &baixados, TDateTime dataFinal,
-                      TDateTime dataInicial);
+  void ImprimirLayout(const TnLayout &layout, int codigoEscrit, const std::string &selecao, const std::string &vigencia,
+                      const std::string &baixados, TDateTime dataFinal, TDateTime dataInicial);
 
   // Currency conversion: sets FCotacao, pCotacao and pMoeda for a row's currency.
   void AtualizarCotacao(int codigoMoeda);

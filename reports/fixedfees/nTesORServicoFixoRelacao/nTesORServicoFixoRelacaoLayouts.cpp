@@ -24,7 +24,7 @@ struct TnTesORServicoFixoRelacao::TnLayout {
   const char *colunaQuebra;
   const char *tituloDetalhe; // pTituloCodigoDetalhe
   TnTexto cabecalho, detalhe;
-  const char *rotuloTotal;   // footer label in pQtdTotal
+  const char *rotuloTotal; // footer label in pQtdTotal
   const char *singular, *plural;
 };
 
@@ -44,31 +44,22 @@ constexpr std::array<const char *, 4> kOrdensCliente = {
     "order by s.CodigoCliente, s.CodigoServicoescrit", "order by c.CodigoCliente, se.DescrServicoEscrit",
     "order by c.RazaoSocialCliente, s.CodigoServicoescrit", "order by c.RazaoSocialCliente, se.DescrServicoEscrit"};
 
-const TnLayout kPorCliente = {kSelectServicos,
-                              kJuncoesServicos,
-                              kOrdensCliente,
-                              "CodigoCliente",
-                              "Serviço",
-                              TnLayout::tCliente,
-                              TnLayout::tServico,
-                              "Total Cliente: ",
-                              "Serviço",
-                              "Serviços"};
+const TnLayout kPorCliente = {kSelectServicos,    kJuncoesServicos,   kOrdensCliente,    "CodigoCliente", "Serviço",
+                              TnLayout::tCliente, TnLayout::tServico, "Total Cliente: ", "Serviço",       "Serviços"};
 
-const TnLayout kPorServico = {
-    kSelectServicos,
-    kJuncoesServicos,
-    {"order by s.CodigoServicoescrit, s.CodigoCliente",
-     "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.CodigoCliente",
-     "order by s.CodigoServicoescrit, c.RazaoSocialCliente",
-     "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.RazaoSocialCliente"},
-    "CodigoServicoEscrit",
-    "Cliente",
-    TnLayout::tServico,
-    TnLayout::tCliente,
-    "Total Serviço: ",
-    "Cliente",
-    "Clientes"};
+const TnLayout kPorServico = {kSelectServicos,
+                              kJuncoesServicos,
+                              {"order by s.CodigoServicoescrit, s.CodigoCliente",
+                               "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.CodigoCliente",
+                               "order by s.CodigoServicoescrit, c.RazaoSocialCliente",
+                               "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.RazaoSocialCliente"},
+                              "CodigoServicoEscrit",
+                              "Cliente",
+                              TnLayout::tServico,
+                              TnLayout::tCliente,
+                              "Total Serviço: ",
+                              "Cliente",
+                              "Clientes"};
 
 // The due day is no sort key: its rows come in the client orders.
 const TnLayout kPorDiaVencimento = {
@@ -92,13 +83,12 @@ struct TnColunas {
   int cliente, razaoSocial, servico, descricao, valor, moeda, inicio, fim, reajuste, quebra, diaVcto = -1;
 
   TnColunas(const TnClientDataSet &ds, const TnLayout &layout)
-      : cliente(ds.FieldByName("CodigoCliente")->Index()),
-        razaoSocial(ds.FieldByName("RazaoSocialCliente")->Index()),
+      : cliente(ds.FieldByName("CodigoCliente")->Index()), razaoSocial(ds.FieldByName("RazaoSocialCliente")->Index()),
         servico(ds.FieldByName("CodigoServicoEscrit")->Index()),
-        descricao(ds.FieldByName("DescrServicoEscrit")->Index()),
-        valor(ds.FieldByName("ValorServicoFixo")->Index()), moeda(ds.FieldByName("CodigoMoeda")->Index()),
-        inicio(ds.FieldByName("CompetInicialValid")->Index()), fim(ds.FieldByName("CompetFinalValid")->Index()),
-        reajuste(ds.FieldByName("TempoReajuste")->Index()), quebra(ds.FieldByName(layout.colunaQuebra)->Index()) {
+        descricao(ds.FieldByName("DescrServicoEscrit")->Index()), valor(ds.FieldByName("ValorServicoFixo")->Index()),
+        moeda(ds.FieldByName("CodigoMoeda")->Index()), inicio(ds.FieldByName("CompetInicialValid")->Index()),
+        fim(ds.FieldByName("CompetFinalValid")->Index()), reajuste(ds.FieldByName("TempoReajuste")->Index()),
+        quebra(ds.FieldByName(layout.colunaQuebra)->Index()) {
     if (layout.cabecalho == TnLayout::tDiaVencimento)
       diaVcto = quebra;
   }
@@ -137,10 +127,9 @@ void TnTesORServicoFixoRelacao::ImprimirPorDiaVencimento(int codigoEscrit, const
   ImprimirLayout(kPorDiaVencimento, codigoEscrit, selecao, vigencia, baixados, dataFinal, dataInicial);
 }
 
-void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codigoEscrit,
-                                               const std::string &selecao, const std::string &vigencia,
-                                               const std::string &baixados, TDateTime dataFinal,
-                                               TDateTime dataInicial) {
+void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codigoEscrit, const std::string &selecao,
+                                               const std::string &vigencia, const std::string &baixados,
+                                               TDateTime dataFinal, TDateTime dataInicial) {
   std::string sql = std::string(layout.select) + selecao + vigencia + baixados + layout.juncoes;
   if (FOrdenacao >= 1 && FOrdenacao <= 4)
     sql += layout.ordens[static_cast<size_t>(FOrdenacao - 1)];

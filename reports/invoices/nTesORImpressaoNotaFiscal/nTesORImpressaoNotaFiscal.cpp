@@ -29,9 +29,7 @@ double TnTesORImpressaoNotaFiscal::NotaValor(int ix) const { return curNotaFisca
 TDateTime TnTesORImpressaoNotaFiscal::NotaData(int ix) const { return curNotaFiscal->Fields(ix)->AsDateTime(); }
 bool TnTesORImpressaoNotaFiscal::NotaNula(int ix) const { return curNotaFiscal->Fields(ix)->IsNull(); }
 
-int TnTesORImpressaoNotaFiscal::CodigoEscritAtual() const {
-  return RepDataSet()->Fields(ixCodigoEscrit)->AsInteger();
-}
+int TnTesORImpressaoNotaFiscal::CodigoEscritAtual() const { return RepDataSet()->Fields(ixCodigoEscrit)->AsInteger(); }
 
 // The transaction is opened only when there is an office, and committed on
 // every way out after everything the run made is freed.
@@ -253,9 +251,9 @@ std::string TnTesORImpressaoNotaFiscal::DataRodape() const {
 // Every printed copy marks its invoice, inside the run's transaction.
 void TnTesORImpressaoNotaFiscal::MarcarNotaImpressa() {
   TnSQLDataSet *comando = nDMSQLDataSet()->SQLDataSet();
-  comando->SetCommandText(" update SERVICONOTA set IMPRESSANS = 1 where CODIGOESCRIT = " +
-                          IntToStr(CodigoEscritAtual()) + " and SERIENS = " + QuotedStr(NotaTexto(ixSerieNS)) +
-                          " and NUMERONS = " + IntToStr(NotaInt(ixNumeroNS)));
+  comando->SetCommandText(
+      " update SERVICONOTA set IMPRESSANS = 1 where CODIGOESCRIT = " + IntToStr(CodigoEscritAtual()) +
+      " and SERIENS = " + QuotedStr(NotaTexto(ixSerieNS)) + " and NUMERONS = " + IntToStr(NotaInt(ixNumeroNS)));
   comando->ExecSQL(false);
 }
 

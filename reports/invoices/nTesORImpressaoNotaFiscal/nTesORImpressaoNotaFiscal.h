@@ -30,33 +30,39 @@
 namespace nrw {
 
 // The invoice columns read by position, each kept in ix<column>.
-#define NRW_NOTA_CAMPOS(X)                                                                                           \
-  X(CodigoEmpresa) X(CodigoEstab) X(SerieNS) X(NumeroNS) X(DataEmissaoNS) X(DataBaseNS) X(VistaPrazo) X(BaseIRRF)    \
-  X(BaseCSLL) X(BasePIS) X(BaseCOFINS) X(BaseISS) X(BaseINSS) X(ValorIRRF) X(ValorCSLL) X(ValorPIS) X(ValorCOFINS)   \
-  X(ValorISS) X(ValorINSS) X(ValorLiquido) X(ValorBruto) X(PeriodoNota) X(ValorServico) X(ValorBonif) X(ObservNota)  \
-  X(NfseNumero) X(NfseCodigoVerif) X(NaturezaOperacaoComplem) X(RegimeEspecialTributacaoComplem)                     \
-  X(SituacaoTributariaIPMComplem) X(CodigoTribMunicServicoComplem) X(CodigoCliente) X(NOMEFANTASIACLIENTE)          \
-  X(RazaoSocialCliente) X(EmailCliente) X(LogradCliente) X(ComplEnderCliente) X(EnderecoCliente) X(NumEnderCliente)  \
-  X(BairroEnderCliente) X(SiglaEstado) X(DDDFoneCliente) X(NumeroFoneCliente) X(CepEnderCliente) X(InscrEstad)      \
-  X(TipoInscr) X(InscrFederal) X(NumeroDctoCR) X(DataVctoCR) X(AliqISS) X(NomeMunic) X(BaseISSRetido)               \
-  X(ValorISSRetido) X(AliqISSRetido) X(CodigoCaixaConta) X(CodigoCaixaContaSN) X(CaixaContaJuroMulta)               \
-  X(OBSERVBAIXACLIENTE) X(AliqIRRF) X(AliqCSLL) X(AliqPIS) X(AliqCOFINS) X(AliqINSS) X(numerocadmobcontrib)         \
-  X(situacaocliente) X(localmunicprestacao) X(DescrCaixaConta) X(TaxaJuroConta) X(TaxaMultaConta)
+#define NRW_NOTA_CAMPOS(X)                                                                                             \
+  X(CodigoEmpresa)                                                                                                     \
+  X(CodigoEstab) X(SerieNS) X(NumeroNS) X(DataEmissaoNS) X(DataBaseNS) X(VistaPrazo) X(BaseIRRF) X(BaseCSLL)           \
+      X(BasePIS) X(BaseCOFINS) X(BaseISS) X(BaseINSS) X(ValorIRRF) X(ValorCSLL) X(ValorPIS) X(ValorCOFINS) X(ValorISS) \
+          X(ValorINSS) X(ValorLiquido) X(ValorBruto) X(PeriodoNota) X(ValorServico) X(ValorBonif) X(ObservNota)        \
+              X(NfseNumero) X(NfseCodigoVerif) X(NaturezaOperacaoComplem) X(RegimeEspecialTributacaoComplem)           \
+                  X(SituacaoTributariaIPMComplem) X(CodigoTribMunicServicoComplem) X(CodigoCliente)                    \
+                      X(NOMEFANTASIACLIENTE) X(RazaoSocialCliente) X(EmailCliente) X(LogradCliente)                    \
+                          X(ComplEnderCliente) X(EnderecoCliente) X(NumEnderCliente) X(BairroEnderCliente)             \
+                              X(SiglaEstado) X(DDDFoneCliente) X(NumeroFoneCliente) X(CepEnderCliente) X(InscrEstad)   \
+                                  X(TipoInscr) X(InscrFederal) X(NumeroDctoCR) X(DataVctoCR) X(AliqISS) X(NomeMunic)   \
+                                      X(BaseISSRetido) X(ValorISSRetido) X(AliqISSRetido) X(CodigoCaixaConta)          \
+                                          X(CodigoCaixaContaSN) X(CaixaContaJuroMulta) X(OBSERVBAIXACLIENTE)           \
+                                              X(AliqIRRF) X(AliqCSLL) X(AliqPIS) X(AliqCOFINS) X(AliqINSS)             \
+                                                  X(numerocadmobcontrib) X(situacaocliente) X(localmunicprestacao)     \
+                                                      X(DescrCaixaConta) X(TaxaJuroConta) X(TaxaMultaConta)
 
 // The item columns read by position (the filter columns are read by name).
-#define NRW_ITEM_CAMPOS(X)                                                                                           \
-  X(QtdadeServNotaItem) X(UnidServicoEscrit) X(TipoServico) X(ValorUnitServNotaItem) X(ValorTotalServNotaItem)        \
-  X(DescrServicoEscrit) X(CodigoServicoEscrit) X(CodigoMunicipal) X(ObsServNotaItem)
+#define NRW_ITEM_CAMPOS(X)                                                                                     \
+  X(QtdadeServNotaItem)                                                                                        \
+  X(UnidServicoEscrit) X(TipoServico) X(ValorUnitServNotaItem) X(ValorTotalServNotaItem) X(DescrServicoEscrit) \
+      X(CodigoServicoEscrit) X(CodigoMunicipal) X(ObsServNotaItem)
 
 // The office's establishment, kept in ixEscrit<column>.
-#define NRW_ESCRIT_CAMPOS(X)                                                                                         \
-  X(NomeEstab) X(DescrTipoLograd) X(EnderecoEstab) X(NumEnderEstab) X(ComplEnderEstab) X(BairroEnderEstab)          \
-  X(CepEnderEstab) X(SiglaEstado) X(NomeMunic)
+#define NRW_ESCRIT_CAMPOS(X)                                                                                   \
+  X(NomeEstab)                                                                                                 \
+  X(DescrTipoLograd) X(EnderecoEstab) X(NumEnderEstab) X(ComplEnderEstab) X(BairroEnderEstab) X(CepEnderEstab) \
+      X(SiglaEstado) X(NomeMunic)
 
 // The client company's open taxes (when listed).
-#define NRW_IMPOSTO_CAMPOS(X)                                                                                        \
-  X(ChaveControleImposto) X(DescrImposto) X(DataInicialApuracao) X(DataFinalApuracao) X(DataVctoImposto)             \
-  X(Imprimiu) X(ValorImposto)
+#define NRW_IMPOSTO_CAMPOS(X) \
+  X(ChaveControleImposto)     \
+  X(DescrImposto) X(DataInicialApuracao) X(DataFinalApuracao) X(DataVctoImposto) X(Imprimiu) X(ValorImposto)
 
 class TnTesORImpressaoNotaFiscal : public TnrwBaseDll {
 public:
@@ -235,21 +241,21 @@ private:
   std::string FDescrTipoServ[4];        // pDescrTipoServ1..4, as given
 
   // Parameters of a copy's values.
-  int FCalcularJuros = 0;       // pCalcularJuros
-  int FTipoCalculo = 1;         // pTipo
-  std::string FDescrRetido[7];  // the withheld-tax texts, trimmed or default
+  int FCalcularJuros = 0;      // pCalcularJuros
+  int FTipoCalculo = 1;        // pTipo
+  std::string FDescrRetido[7]; // the withheld-tax texts, trimmed or default
 
   // The values of the current copy, worked out before its header.
   struct TnValoresVia {
     TDateTime dataVcto = 0;
-    bool saldoEmUso = false;      // the previous balance is shown
+    bool saldoEmUso = false; // the previous balance is shown
     double saldoAnterior = 0;
-    double impostosClientes = 0;  // open client taxes less their payments
+    double impostosClientes = 0; // open client taxes less their payments
     double totalNota = 0;
     double totalComJuros = 0;
     double recebimentoParcial = 0;
-    std::string contaCaixa;       // the printed cash account
-    double retido[7] = {};        // IRRF, CSLL, PIS, COFINS, ISS, INSS, PIS/COFINS/CSLL
+    std::string contaCaixa; // the printed cash account
+    double retido[7] = {};  // IRRF, CSLL, PIS, COFINS, ISS, INSS, PIS/COFINS/CSLL
   } FVia;
 
   // The item block's state: the type of the last item handled (0 before the

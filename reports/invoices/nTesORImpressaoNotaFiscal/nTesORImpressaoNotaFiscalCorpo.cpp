@@ -180,10 +180,9 @@ void TnTesORImpressaoNotaFiscal::ImprimirItemDuasColunas() { ImprimirLinhaComQue
 void TnTesORImpressaoNotaFiscal::ImprimirLinhaComQuebra(int secao) {
   if (FCountItens >= FNumeroMaxItens) {
     FCountItens = 0;
-    for (const char *nome :
-         {"pBaseISS", "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape", "pValorBrutoRodape",
-          "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS", "pAliqPISCOFINSCSLL",
-          "pValorLiquidoExtenso"})
+    for (const char *nome : {"pBaseISS", "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape",
+                             "pValorBrutoRodape", "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS",
+                             "pAliqPISCOFINSCSLL", "pValorLiquidoExtenso"})
       SetValues(nome, "***");
     SetValues("pData", DataRodape());
     RepPrintSection(10);

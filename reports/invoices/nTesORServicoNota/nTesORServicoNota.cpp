@@ -15,10 +15,10 @@ namespace {
 
 const char *const kSqlItens =
     "select sni.CodigoServicoEscrit, sni.QtdadeServNotaItem, sni.ValorUnitServNotaItem, sni.ValorTotalServNotaItem, "
-    "sni.ObsServNotaItem, se.DescrServicoescrit, se.TipoServico from ServicoNotaitem sni inner join ServicoEscrit se on "
+    "sni.ObsServNotaItem, se.DescrServicoescrit, se.TipoServico from ServicoNotaitem sni inner join ServicoEscrit se "
+    "on "
     "sni.CodigoServicoEscrit = se.CodigoServicoEscrit where sni.CodigoEscrit = :pCodigoEscrit and sni.SerieNS = "
     ":pSerieNS and sni.NumeroNS = :pNumeroNS order by sni.CodigoServicoEscrit ";
-
 
 } // namespace
 

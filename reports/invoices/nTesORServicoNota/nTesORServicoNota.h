@@ -48,8 +48,8 @@ private:
   // Layout 1: the office's sums, rounded at every addition.
   double FTotalLiquido = 0, FTotalBruto = 0, FTotalImpostos = 0;
 
-  int ixCodigoServico = 0, ixDescrServico = 0, ixQtd = 0, ixValorUnit = 0, ixValorTotal = 0,
-      ixObsServNotaItem = 0, ixTipoServico = 0;
+  int ixCodigoServico = 0, ixDescrServico = 0, ixQtd = 0, ixValorUnit = 0, ixValorTotal = 0, ixObsServNotaItem = 0,
+      ixTipoServico = 0;
   int ixValorLiquido = 0, ixValorBruto = 0, ixValorImpostos = 0;
   // The other columns the run reads from the definition's query.
   int ixSerieNS = 0, ixNumeroNS = 0, ixVistaPrazo = 0, ixDataVctoCR = 0, ixDataEmissaoNS = 0, ixCodigoEscrit = 0,

@@ -123,8 +123,8 @@ void TnTesORServicoNotaConferLanc::ObterPosicoes() {
 // stands on.
 void TnTesORServicoNotaConferLanc::CarregarEscritorio() {
   const int codigo = NotaInt(ixCodigoEscrit);
-  FEscritorio = ExecutarSQL("select Nome from PessoaFinanceiro  where CodigoPessoaFin = :pCodigoEscrit",
-                            VarArrayOf({codigo}));
+  FEscritorio =
+      ExecutarSQL("select Nome from PessoaFinanceiro  where CodigoPessoaFin = :pCodigoEscrit", VarArrayOf({codigo}));
   const std::string nome = FEscritorio->IsEmpty() ? "" : FEscritorio->Fields(0)->AsString();
   SetValues("pCodigoNomeEscrit", FormatFloat("0000", codigo) + " " + nome);
 }

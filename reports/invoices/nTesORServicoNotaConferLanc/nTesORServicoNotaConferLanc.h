@@ -22,18 +22,19 @@
 namespace nrw {
 
 // The invoice columns read by position, each kept in ix<name>.
-#define NRW_CONFER_NOTA_CAMPOS(X)                                                                                    \
-  X(CodigoEscrit, "CodigoEscrit") X(SerieNS, "SerieNS") X(NumeroNS, "NumeroNS") X(CodigoCliente, "CodigoCliente")    \
-  X(RazaoSocialCliente, "RazaoSocialCliente") X(PeriodoNota, "PeriodoNota") X(DataEmissao, "DataEmissaoNS")         \
-  X(DataBaseNS, "DataBaseNS") X(ValorLiquido, "ValorLiquido") X(ValorBruto, "ValorBruto") X(ValorIRRF, "ValorIRRF") \
-  X(ValorINSS, "ValorINSS") X(ValorISS, "ValorISS") X(ValorISSRetido, "ValorISSRetido") X(ValorPIS, "ValorPIS")     \
-  X(ValorCOFINS, "ValorCOFINS") X(ValorCSLL, "ValorCSLL") X(DataVcto, "DataVcto")                                   \
-  X(CodigoCaixaConta, "CodigoCaixaConta")
+#define NRW_CONFER_NOTA_CAMPOS(X)                                                                               \
+  X(CodigoEscrit, "CodigoEscrit")                                                                               \
+  X(SerieNS, "SerieNS") X(NumeroNS, "NumeroNS") X(CodigoCliente, "CodigoCliente")                               \
+      X(RazaoSocialCliente, "RazaoSocialCliente") X(PeriodoNota, "PeriodoNota") X(DataEmissao, "DataEmissaoNS") \
+          X(DataBaseNS, "DataBaseNS") X(ValorLiquido, "ValorLiquido") X(ValorBruto, "ValorBruto")               \
+              X(ValorIRRF, "ValorIRRF") X(ValorINSS, "ValorINSS") X(ValorISS, "ValorISS")                       \
+                  X(ValorISSRetido, "ValorISSRetido") X(ValorPIS, "ValorPIS") X(ValorCOFINS, "ValorCOFINS")     \
+                      X(ValorCSLL, "ValorCSLL") X(DataVcto, "DataVcto") X(CodigoCaixaConta, "CodigoCaixaConta")
 
-#define NRW_CONFER_ITEM_CAMPOS(X)                                                                                    \
-  X(CodigoServicoEscrit, "CodigoServicoEscrit") X(DescrServicoEscrit, "DescrServicoEscrit")                         \
-  X(QtdadeServicoEscrit, "QtdadeServNotaItem") X(ValorTotalServico, "ValorTotalServNotaItem")                       \
-  X(ObsServNotaItem, "ObsServNotaItem")
+#define NRW_CONFER_ITEM_CAMPOS(X)                                                          \
+  X(CodigoServicoEscrit, "CodigoServicoEscrit")                                            \
+  X(DescrServicoEscrit, "DescrServicoEscrit") X(QtdadeServicoEscrit, "QtdadeServNotaItem") \
+      X(ValorTotalServico, "ValorTotalServNotaItem") X(ObsServNotaItem, "ObsServNotaItem")
 
 class TnTesORServicoNotaConferLanc : public TnrwBaseDll {
 public:
@@ -104,8 +105,8 @@ private:
   // The provider's result data sets (its own).
   TnClientDataSet *cdsServicoNota = nullptr;
   TnClientDataSet *cdsServicoNotaItem = nullptr;
-  std::unique_ptr<TnClientDataSet> FEscritorio;  // the office caption's query
-  std::unique_ptr<TnClientDataSet> FCaixaConta;  // the listing's cash-account query
+  std::unique_ptr<TnClientDataSet> FEscritorio; // the office caption's query
+  std::unique_ptr<TnClientDataSet> FCaixaConta; // the listing's cash-account query
 
 #define NRW_IX(c, coluna) int ix##c = -1;
   NRW_CONFER_NOTA_CAMPOS(NRW_IX)

@@ -18,9 +18,12 @@ namespace {
 // by their code; any break but 2 and 3 is the office break.
 const char *OrdemDaQuebra(int quebra) {
   switch (quebra) {
-  case 2: return " 1, 2, 3, 4 ";
-  case 3: return " 1, 17, 2, 3, 4 ";
-  default: return " 1, 3, 2 ";
+  case 2:
+    return " 1, 2, 3, 4 ";
+  case 3:
+    return " 1, 17, 2, 3, 4 ";
+  default:
+    return " 1, 3, 2 ";
   }
 }
 
@@ -87,17 +90,16 @@ void TnTesORServicoNotaImposto::CarregarDados() {
   const std::string condEscrit = Condicao("sn.CODIGOESCRIT", RepParam("pCodigoEscrit"));
   const std::string condCliente = Condicao("sn.CODIGOCLIENTE", RepParam("pCodigoCliente"));
 
-  std::string sql =
-      " SELECT sn.CODIGOESCRIT, sn.CODIGOCLIENTE, sn.NUMERONS, sn.DATAEMISSAONS, sn.SERIENS, "
-      "sn.VISTAPRAZO, sn.VALORLIQUIDO, sn.VALORBRUTO, sn.PERIODONOTA, sn.VALORIRRF, sn.VALORCSLL, "
-      "sn.VALORPIS, sn.VALORCOFINS, sn.VALORISS, sn.VALORINSS, sn.VALORISSRETIDO, "
-      "cl.RAZAOSOCIALCLIENTE, pf.NOME, cr.DATAVCTOCR, sn.BASEIRRF, sn.BASEPIS, sn.BASECOFINS, "
-      "sn.BASECSLL FROM SERVICONOTA sn INNER JOIN PESSOAFINANCEIRO pf ON sn.CODIGOESCRIT = "
-      "pf.CODIGOPESSOAFIN INNER JOIN CLIENTE cl ON sn.CODIGOCLIENTE = cl.CODIGOCLIENTE LEFT OUTER "
-      "JOIN (select cr2.CODIGOESCRIT, cr2.SERIENS, cr2.NUMERONS, min(cr2.DATAVCTOCR) DATAVCTOCR "
-      "from CONTARECEBER cr2 where cr2.SERIENS is not null group by cr2.CODIGOESCRIT, "
-      "cr2.SERIENS, cr2.NUMERONS) cr on sn.CODIGOESCRIT = cr.CODIGOESCRIT and sn.SERIENS = "
-      "cr.SERIENS and sn.NUMERONS = cr.NUMERONS WHERE sn.CANCELADANS = '0' ";
+  std::string sql = " SELECT sn.CODIGOESCRIT, sn.CODIGOCLIENTE, sn.NUMERONS, sn.DATAEMISSAONS, sn.SERIENS, "
+                    "sn.VISTAPRAZO, sn.VALORLIQUIDO, sn.VALORBRUTO, sn.PERIODONOTA, sn.VALORIRRF, sn.VALORCSLL, "
+                    "sn.VALORPIS, sn.VALORCOFINS, sn.VALORISS, sn.VALORINSS, sn.VALORISSRETIDO, "
+                    "cl.RAZAOSOCIALCLIENTE, pf.NOME, cr.DATAVCTOCR, sn.BASEIRRF, sn.BASEPIS, sn.BASECOFINS, "
+                    "sn.BASECSLL FROM SERVICONOTA sn INNER JOIN PESSOAFINANCEIRO pf ON sn.CODIGOESCRIT = "
+                    "pf.CODIGOPESSOAFIN INNER JOIN CLIENTE cl ON sn.CODIGOCLIENTE = cl.CODIGOCLIENTE LEFT OUTER "
+                    "JOIN (select cr2.CODIGOESCRIT, cr2.SERIENS, cr2.NUMERONS, min(cr2.DATAVCTOCR) DATAVCTOCR "
+                    "from CONTARECEBER cr2 where cr2.SERIENS is not null group by cr2.CODIGOESCRIT, "
+                    "cr2.SERIENS, cr2.NUMERONS) cr on sn.CODIGOESCRIT = cr.CODIGOESCRIT and sn.SERIENS = "
+                    "cr.SERIENS and sn.NUMERONS = cr.NUMERONS WHERE sn.CANCELADANS = '0' ";
   sql += condEscrit;
   sql += condCliente;
   sql += " AND sn.DATAEMISSAONS >= :pDataInicial ";

@@ -80,11 +80,10 @@ private:
   std::unique_ptr<TnClientDataSet> CmdSNBaseImp;
   std::unique_ptr<TnClientDataSet> cdsClone;
 
-  int ixCODIGOESCRIT = 0, ixCODIGOCLIENTE = 0, ixSERIENS = 0, ixNUMERONS = 0, ixDATAEMISSAONS = 0,
-      ixVISTAPRAZO = 0, ixVALORLIQUIDO = 0, ixVALORBRUTO = 0, ixPERIODONOTA = 0, ixVALORIRRF = 0,
-      ixVALORCSLL = 0, ixVALORPIS = 0, ixVALORCOFINS = 0, ixVALORISS = 0, ixVALORINSS = 0,
-      ixVALORISSRETIDO = 0, ixRAZAOSOCIALCLIENTE = 0, ixNOMEESCRIT = 0, ixDATAVCTOCR = 0, ixBASEIRRF = 0,
-      ixBASEPIS = 0, ixBASECofins = 0, ixBASECSLL = 0;
+  int ixCODIGOESCRIT = 0, ixCODIGOCLIENTE = 0, ixSERIENS = 0, ixNUMERONS = 0, ixDATAEMISSAONS = 0, ixVISTAPRAZO = 0,
+      ixVALORLIQUIDO = 0, ixVALORBRUTO = 0, ixPERIODONOTA = 0, ixVALORIRRF = 0, ixVALORCSLL = 0, ixVALORPIS = 0,
+      ixVALORCOFINS = 0, ixVALORISS = 0, ixVALORINSS = 0, ixVALORISSRETIDO = 0, ixRAZAOSOCIALCLIENTE = 0,
+      ixNOMEESCRIT = 0, ixDATAVCTOCR = 0, ixBASEIRRF = 0, ixBASEPIS = 0, ixBASECofins = 0, ixBASECSLL = 0;
 
   // State of one run
   TDateTime FDataInicial = 0;

@@ -22,7 +22,7 @@ enum { cdEscrit = 0, cdSerie, cdNumero, cdSerieDet, cdNumeroDet, cdTipoImposto }
 constexpr int kTipoIRRF = 3;
 
 // The detail variables after pNFDet, in the order of the amounts, and their titles.
-const char *const kVariaveis[] = {"pBIrrfDet", "pVIrrfDet",   "pBPisDet",  "pVPisDet",
+const char *const kVariaveis[] = {"pBIrrfDet",   "pVIrrfDet",   "pBPisDet",  "pVPisDet",
                                   "pBCofinsDet", "pVCofinsDet", "pBCsllDet", "pVCsllDet"};
 const char *const kTitulos[] = {"Base IRRF",   "Vlr. IRRF",   "Base PIS",  "Vlr. PIS",
                                 "Base Cofins", "Vlr. Cofins", "Base CSLL", "Vlr. CSLL"};
@@ -41,8 +41,8 @@ void LerNotaFora(int escrit, const std::string &serie, int numero, bool irrf, Tn
   const std::string sql =
       Format("SELECT BASEIRRF ,VALORIRRF ,BASEPIS ,VALORPIS ,BASECOFINS ,VALORCOFINS ,BASECSLL ,VALORCSLL "
              "from SERVICONOTA where %s ",
-             {"CODIGOESCRIT = " + ValorParaSQL(Variant(escrit)) + " and " + "SERIENS = " +
-              ValorParaSQL(Variant(serie)) + " and " + "NUMERONS = " + ValorParaSQL(Variant(numero))});
+             {"CODIGOESCRIT = " + ValorParaSQL(Variant(escrit)) + " and " +
+              "SERIENS = " + ValorParaSQL(Variant(serie)) + " and " + "NUMERONS = " + ValorParaSQL(Variant(numero))});
   const std::unique_ptr<TnClientDataSet> nota = nDMConexao()->ExecuteQuery(sql);
   if (nota->IsEmpty())
     return;
@@ -101,8 +101,8 @@ void TnTesORServicoNotaImposto::ImprimirNotasAcumuladas() {
 
     det.Next();
     // The IRRF row and the PIS, COFINS and CSLL row of one invoice make one line.
-    novaLinha = det.Eof() || !MesmaNota(det, escrit, serie, numero) ||
-                det.Fields(cdSerieDet)->AsString() != serieDet || det.Fields(cdNumeroDet)->AsInteger() != numeroDet;
+    novaLinha = det.Eof() || !MesmaNota(det, escrit, serie, numero) || det.Fields(cdSerieDet)->AsString() != serieDet ||
+                det.Fields(cdNumeroDet)->AsInteger() != numeroDet;
     if (novaLinha) {
       RepParam("pNFDet", serieDet + " " + IntToStr(numeroDet));
       for (size_t i = 0; i < std::size(kVariaveis); ++i)

@@ -50,8 +50,8 @@ void TnTesORServicoNotaIntegradasFiscal::ImprimirEscritorios(const TRepEscritArr
 // A cancelled invoice prints only its "Nota Cancelada" line and adds nothing
 // to the summaries.
 void TnTesORServicoNotaIntegradasFiscal::ImprimirNotaDetalhada(const TRepServicoNota &nota,
-                                                                TRepResumoMovimentacaoServicos &servicos,
-                                                                TRepResumoMovimentacaoServicos &impostos) {
+                                                               TRepResumoMovimentacaoServicos &servicos,
+                                                               TRepResumoMovimentacaoServicos &impostos) {
   RepPrintSection(9);
   if (nota.Cancelada) {
     RepParam("pCodigoServicoEscrit", "");

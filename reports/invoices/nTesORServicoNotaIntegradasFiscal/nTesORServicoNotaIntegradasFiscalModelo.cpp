@@ -108,7 +108,8 @@ double TRepEscrit::CalcularValorTotal() const {
   return total;
 }
 
-TRepServicoResumo *TRepResumoMovimentacaoServicos::PegarServicoResumoPorIdent(const std::string &_AIdentificador) const {
+TRepServicoResumo *
+TRepResumoMovimentacaoServicos::PegarServicoResumoPorIdent(const std::string &_AIdentificador) const {
   for (const auto &linha : RepServicoResumoArray)
     if (linha->Identificador == _AIdentificador)
       return linha.get();

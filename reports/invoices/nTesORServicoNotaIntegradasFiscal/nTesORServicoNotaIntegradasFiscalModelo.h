@@ -72,8 +72,8 @@ struct TRepServicoNota : TObject {
   TDateTime DataVcto = 0;
   std::string PeriodoNota;
   std::string DescrCaixaConta;
-  double ValorLiquido = 0, ValorBruto = 0, ValorIRRF = 0, ValorCSLL = 0, ValorPIS = 0, ValorCofins = 0,
-         ValorISS = 0, ValorINSS = 0, ValorISSRetido = 0;
+  double ValorLiquido = 0, ValorBruto = 0, ValorIRRF = 0, ValorCSLL = 0, ValorPIS = 0, ValorCofins = 0, ValorISS = 0,
+         ValorINSS = 0, ValorISSRetido = 0;
   TRepServicoNotaItemArray ServicoNotaItemArray;
   bool Cancelada = false;
 

@@ -17,7 +17,6 @@ const char *const kColunasMes[] = {"PrimeiroMes", "SegundoMes", "TerceiroMes",  
                                    "QuintoMes",   "SextoMes",   "SetimoMes",         "OitavoMes",
                                    "NonoMes",     "DecimoMes",  "DecimoPrimeiroMes", "DecimoSegundoMes"};
 
-
 } // namespace
 
 TnTesORAcompanhamentoClientes::TnTesORAcompanhamentoClientes(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
@@ -95,8 +94,8 @@ void TnTesORAcompanhamentoClientes::CarregarPeriodo() {
     FQtdMeses = kMaxMeses;
     FDataFinal = EndOfTheMonth(IncMonth(FDataInicial, kMaxMeses - 1));
     Report->MsgConfigurar({"Mensagem"});
-    Report->MsgMensagem(tmAviso, "O período passa de 12 meses: o relatório considera de " +
-                                     DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal) + ".");
+    Report->MsgMensagem(tmAviso, "O período passa de 12 meses: o relatório considera de " + DateToStr(FDataInicial) +
+                                     " a " + DateToStr(FDataFinal) + ".");
   }
   RepParam("pPeriodo", DateToStr(FDataInicial) + " a " + DateToStr(FDataFinal));
 
@@ -191,8 +190,7 @@ void TnTesORAcompanhamentoClientes::MontarMatrizContaReceber(int codigoEscrit) {
     return;
   const double total = TotalPeriodo("select sum(ValorCR) from ContaReceber where DataEmissaoCR between "
                                     ":pDataInicial and :pDataFinal " +
-                                        CondicaoEscritorio("CODIGOESCRIT") + CondicoesFaturamento("") +
-                                        " order by 1",
+                                        CondicaoEscritorio("CODIGOESCRIT") + CondicoesFaturamento("") + " order by 1",
                                     codigoEscrit);
   MontarListagem(*curContaReceber, ixCR, total);
 }

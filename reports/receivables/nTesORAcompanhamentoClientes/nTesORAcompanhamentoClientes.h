@@ -52,8 +52,8 @@ private:
   };
   // Opens a query on first use, re-runs it afterwards; false when it has no row.
   bool AbrirOuReexecutar(TDataSetPtr &ds, const std::string &sql, int codigoEscrit);
-  bool AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, const char *data,
-                const char *valor, TColunasMes &ix);
+  bool AbrirMes(TDataSetPtr &ds, const std::string &sql, int codigoEscrit, const char *data, const char *valor,
+                TColunasMes &ix);
   double TotalPeriodo(const std::string &sql, int codigoEscrit);
   // Steps shared by both listings once the month query has rows.
   void MontarListagem(TnClientDataSet &mes, const TColunasMes &ix, double total);

@@ -30,10 +30,18 @@ void TnTesORAcompanhamentoClientes::DefinirSeisCelulas(const double *celulas) {
 void TnTesORAcompanhamentoClientes::ImprimirClientes() {
   TnClientDataSet &m = *cdsAcompanhamento;
   switch (FOrdenar) {
-  case 1: m.SetIndexFieldNames("CodigoCliente"); break;
-  case 2: m.SetIndexFieldNames("RazaoSocialCliente"); break;
-  case 3: m.SetIndexFieldNames("Percentual"); break;
-  default: m.SetIndexFieldNames(""); break;
+  case 1:
+    m.SetIndexFieldNames("CodigoCliente");
+    break;
+  case 2:
+    m.SetIndexFieldNames("RazaoSocialCliente");
+    break;
+  case 3:
+    m.SetIndexFieldNames("Percentual");
+    break;
+  default:
+    m.SetIndexFieldNames("");
+    break;
   }
   int posicao = m.RecordCount();
   double celulas[kMaxMeses];

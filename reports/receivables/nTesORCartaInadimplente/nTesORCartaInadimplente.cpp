@@ -73,13 +73,12 @@ void TnTesORCartaInadimplente::Liberar() {
 }
 
 void TnTesORCartaInadimplente::AbrirTitulos() {
-  std::string sql =
-      "select cr.CodigoCliente, c.RazaoSocialCliente, cr.NumeroDctoCR, cr.DataVctoCR, "
-      "cr.CodigoCaixaConta, cr.CodigoEscrit, sum(cr.ValorCR) ValorCR, snc.NfseNumero from "
-      "ContaReceber cr join ServicoContrato sc on cr.CodigoCliente = sc.CodigoCliente and "
-      "cr.CodigoEscrit = sc.CodigoEscrit join Cliente c on sc.CodigoCliente = c.CodigoCliente left "
-      "join SERVICONOTACOMPLEM snc on snc.CODIGOESCRIT = cr.CODIGOESCRIT and snc.SERIENS = "
-      "cr.SERIENS and snc.NUMERONS = cr.NUMERONS where cr.DataVctoCR <= :pDataFinal ";
+  std::string sql = "select cr.CodigoCliente, c.RazaoSocialCliente, cr.NumeroDctoCR, cr.DataVctoCR, "
+                    "cr.CodigoCaixaConta, cr.CodigoEscrit, sum(cr.ValorCR) ValorCR, snc.NfseNumero from "
+                    "ContaReceber cr join ServicoContrato sc on cr.CodigoCliente = sc.CodigoCliente and "
+                    "cr.CodigoEscrit = sc.CodigoEscrit join Cliente c on sc.CodigoCliente = c.CodigoCliente left "
+                    "join SERVICONOTACOMPLEM snc on snc.CODIGOESCRIT = cr.CODIGOESCRIT and snc.SERIENS = "
+                    "cr.SERIENS and snc.NUMERONS = cr.NUMERONS where cr.DataVctoCR <= :pDataFinal ";
   sql += FInclusionEscrit + FInclusionClienteAlias;
   if (StrToIntDef(Report->GetParams()->GetValues("pClientesBaixados"), 1) == 0)
     sql += "and sc.DataBaixaCliente is null ";
@@ -88,8 +87,8 @@ void TnTesORCartaInadimplente::AbrirTitulos() {
   // A client's titles stay together whatever the order, so that each client
   // gets one letter: by name, then code (two clients may share a name).
   sql += std::string("group by cr.CodigoCliente, ") + "c.RazaoSocialCliente, " + "cr.NumeroDctoCR, " +
-         "cr.DataVctoCR, " + "cr.CodigoCaixaConta, " + "cr.CodigoEscrit, " + "snc.NfseNumero " +
-         "order by " + (FOrdenar == 1 ? "2, 1" : "2, 1, 3");
+         "cr.DataVctoCR, " + "cr.CodigoCaixaConta, " + "cr.CodigoEscrit, " + "snc.NfseNumero " + "order by " +
+         (FOrdenar == 1 ? "2, 1" : "2, 1, 3");
   const Variant valores = FDataInicial != 0
                               ? VarArrayOf({Variant::FromDate(FDataFinal), Variant::FromDate(FDataInicial)})
                               : VarArrayOf({Variant::FromDate(FDataFinal)});
@@ -112,10 +111,8 @@ void TnTesORCartaInadimplente::AbrirRecebidas() {
                     "cb.DescontoRctoCR) ValorRctoCR from ContaRecebida cb join ContaReceber cr on "
                     "cr.CodigoEscrit = cb.CodigoEscrit and cr.NumeroDctoCR = cb.NumeroDctoCR where "
                     "cb.DataRctoCR <= :pDataFinal ";
-  sql += FInclusionEscrit + FInclusionClienteAlias +
-         " group by cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR ";
-  cdsContaRecebida =
-      ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataFinal)}));
+  sql += FInclusionEscrit + FInclusionClienteAlias + " group by cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR ";
+  cdsContaRecebida = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataFinal)}));
   const TnClientDataSet &rr = *cdsContaRecebida;
   ixRRCodigoEscrit = rr.FieldByName("CodigoEscrit")->Index();
   ixRRNumeroDctoCR = rr.FieldByName("NumeroDctoCR")->Index();

@@ -58,8 +58,8 @@ private:
   std::unique_ptr<TnClientDataSet> cdsContaRecebida;
   std::unique_ptr<TnClientDataSet> cdsContaReceber;
 
-  int ixCRCodigoCliente = 0, ixCRazaoSocial = 0, ixCRNumeroDctoCR = 0, ixCRValorCR = 0,
-      ixCRDataVctoCR = 0, ixCRCodigoCaixaConta = 0, ixCRCodigoEscrit = 0, ixCRNfseNumero = 0;
+  int ixCRCodigoCliente = 0, ixCRazaoSocial = 0, ixCRNumeroDctoCR = 0, ixCRValorCR = 0, ixCRDataVctoCR = 0,
+      ixCRCodigoCaixaConta = 0, ixCRCodigoEscrit = 0, ixCRNfseNumero = 0;
   int ixRRCodigoEscrit = 0, ixRRNumeroDctoCR = 0, ixRRValorCR = 0, ixRRCodigoCliente = 0;
 };
 

@@ -27,8 +27,7 @@ void TnTesORCartaInadimplente::ImprimirCartas() {
     inicioCarta = false;
 
     TField *contaTitulo = cr.Fields(ixCRCodigoCaixaConta);
-    const int conta =
-        !contaTitulo->IsNull() ? contaTitulo->AsInteger() : curServicoContrato.Conta(escrit, cliente);
+    const int conta = !contaTitulo->IsNull() ? contaTitulo->AsInteger() : curServicoContrato.Conta(escrit, cliente);
     const TDateTime vcto = cr.Fields(ixCRDataVctoCR)->AsDateTime();
     const double aberto = cr.Fields(ixCRValorCR)->AsFloat();
     const double juroTitulo = FCalculoInadimp->CalcularJuro(vcto, aberto, conta);
@@ -72,9 +71,8 @@ void TnTesORCartaInadimplente::FecharCarta(double valor, double juro, double mul
 std::string TnTesORCartaInadimplente::LinhaLocalData(int codigoEscrit) {
   const Variant escritorio = VarArrayOf({codigoEscrit});
   if (!curEscritorio)
-    curEscritorio =
-        ExecutarSQL("select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit",
-                    escritorio);
+    curEscritorio = ExecutarSQL(
+        "select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit", escritorio);
   else
     RefreshSQL(curEscritorio.get(), escritorio, true);
   const std::string data =

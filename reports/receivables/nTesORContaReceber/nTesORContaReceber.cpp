@@ -18,18 +18,30 @@ namespace {
 
 std::string OrdemSemQuebra(int ordenar) {
   switch (ordenar) {
-  case 2: return "cr.CodigoCliente, cr.DataVctoCR";
-  case 3: return "cr.CodigoCliente, ValorCR";
-  case 4: return "c.RazaoSocialCliente, cr.NumeroDctoCR";
-  case 5: return "c.RazaoSocialCliente, cr.DataVctoCR";
-  case 6: return "c.RazaoSocialCliente, ValorCR";
-  case 7: return "cr.DataVctoCR, cr.CodigoCliente";
-  case 8: return "cr.DataVctoCR, c.RazaoSocialCliente";
-  case 9: return "cr.CodigoCliente, cr.DataEmissaoCR";
-  case 10: return "c.RazaoSocialCliente, cr.DataEmissaoCR";
-  case 11: return "cr.DataEmissaoCR, cr.CodigoCliente";
-  case 12: return "cr.DataEmissaoCR, c.RazaoSocialCliente";
-  default: return "cr.CodigoCliente, cr.NumeroDctoCR";
+  case 2:
+    return "cr.CodigoCliente, cr.DataVctoCR";
+  case 3:
+    return "cr.CodigoCliente, ValorCR";
+  case 4:
+    return "c.RazaoSocialCliente, cr.NumeroDctoCR";
+  case 5:
+    return "c.RazaoSocialCliente, cr.DataVctoCR";
+  case 6:
+    return "c.RazaoSocialCliente, ValorCR";
+  case 7:
+    return "cr.DataVctoCR, cr.CodigoCliente";
+  case 8:
+    return "cr.DataVctoCR, c.RazaoSocialCliente";
+  case 9:
+    return "cr.CodigoCliente, cr.DataEmissaoCR";
+  case 10:
+    return "c.RazaoSocialCliente, cr.DataEmissaoCR";
+  case 11:
+    return "cr.DataEmissaoCR, cr.CodigoCliente";
+  case 12:
+    return "cr.DataEmissaoCR, c.RazaoSocialCliente";
+  default:
+    return "cr.CodigoCliente, cr.NumeroDctoCR";
   }
 }
 
@@ -40,7 +52,6 @@ std::string Inclusao(const std::string &coluna, const std::string &texto) {
     return " ";
   return FilterInterval(coluna, texto, tiDescricao, 0, true, 0) + " ";
 }
-
 
 // Dates as bound values: the query's ":pDataFinal" first, ":pDataInicial" second.
 Variant Datas(TDateTime final, TDateTime inicial, bool comInicial) {
@@ -131,11 +142,10 @@ void TnTesORContaReceber::Liberar() {
 }
 
 void TnTesORContaReceber::AbrirClientes() {
-  std::string sql =
-      " select distinct  c.CodigoCliente,  c.RazaoSocialCliente,  c.DDDFoneCliente,  "
-      "sc.CodigoCaixaConta,  c.NumeroFoneCliente  from Cliente c,  ContaReceber cr,  "
-      "ServicoContrato sc  where cr.CodigoEscrit = sc.CodigoEscrit  and cr.CodigoCliente = "
-      "sc.CodigoCliente  and sc.CodigoCliente = c.CodigoCliente  and cr.";
+  std::string sql = " select distinct  c.CodigoCliente,  c.RazaoSocialCliente,  c.DDDFoneCliente,  "
+                    "sc.CodigoCaixaConta,  c.NumeroFoneCliente  from Cliente c,  ContaReceber cr,  "
+                    "ServicoContrato sc  where cr.CodigoEscrit = sc.CodigoEscrit  and cr.CodigoCliente = "
+                    "sc.CodigoCliente  and sc.CodigoCliente = c.CodigoCliente  and cr.";
   sql += FColunaData + " <= :pDataFinal ";
   sql += FInclusionClienteAlias + FInclusionContaCaixaAlias;
   if (FDataInicial != 0)
@@ -150,14 +160,13 @@ void TnTesORContaReceber::AbrirClientes() {
 }
 
 void TnTesORContaReceber::AbrirTitulos() {
-  std::string sql =
-      "select sc.CodigoEscrit,  cr.CodigoCliente,  c.RazaoSocialCliente,  cr.NumeroDctoCR,  "
-      "cr.SERIENS,  cr.NUMERONS,  cr.DataVctoCR,  cr.CodigoCaixaConta,  cr.OBSERVCR,  "
-      "sum(cr.ValorCR) ValorCR,  cr.DataEmissaoCR, snc.NfseNumero from ContaReceber cr join "
-      "ServicoContrato sc on cr.CodigoEscrit = sc.CodigoEscrit and cr.CodigoCliente = "
-      "sc.CodigoCliente join Cliente c on sc.CodigoCliente = c.CodigoCliente left join "
-      "SERVICONOTACOMPLEM snc on snc.CODIGOESCRIT = cr.CODIGOESCRIT and snc.SERIENS = cr.SERIENS "
-      "and snc.NUMERONS = cr.NUMERONS where cr.";
+  std::string sql = "select sc.CodigoEscrit,  cr.CodigoCliente,  c.RazaoSocialCliente,  cr.NumeroDctoCR,  "
+                    "cr.SERIENS,  cr.NUMERONS,  cr.DataVctoCR,  cr.CodigoCaixaConta,  cr.OBSERVCR,  "
+                    "sum(cr.ValorCR) ValorCR,  cr.DataEmissaoCR, snc.NfseNumero from ContaReceber cr join "
+                    "ServicoContrato sc on cr.CodigoEscrit = sc.CodigoEscrit and cr.CodigoCliente = "
+                    "sc.CodigoCliente join Cliente c on sc.CodigoCliente = c.CodigoCliente left join "
+                    "SERVICONOTACOMPLEM snc on snc.CODIGOESCRIT = cr.CODIGOESCRIT and snc.SERIENS = cr.SERIENS "
+                    "and snc.NUMERONS = cr.NUMERONS where cr.";
   sql += FColunaData + " <= :pDataFinal ";
   if (FModelo == sFinanceiro)
     sql += " and cr.STATUSCR <> 3";
@@ -165,22 +174,19 @@ void TnTesORContaReceber::AbrirTitulos() {
     // With a blank start date the count's period is open at the start, rather
     // than naming a start date that nothing binds.
     sql += std::string(" and exists (select 1 ") + " from contareceber cr2 " +
-           " where cr2.codigoescrit = cr.codigoescrit " +
-           " and cr2.codigocliente = cr.codigocliente " +
+           " where cr2.codigoescrit = cr.codigoescrit " + " and cr2.codigocliente = cr.codigocliente " +
            (FDataInicial != 0 ? " and cr2.datavctocr between :pDataInicial and :pDataFinal "
                               : " and cr2.datavctocr <= :pDataFinal ") +
-           " and cr2.statuscr <> 3 having count(*) >= " + ValorParaSQL(Variant(FNumeroTitulosVencidos)) +
-           ") ";
+           " and cr2.statuscr <> 3 having count(*) >= " + ValorParaSQL(Variant(FNumeroTitulosVencidos)) + ") ";
   }
   sql += FInclusionEscrit + FInclusionClienteAlias + FInclusionContaCaixaAlias;
   if (FDataFiltrar != 2 && StrToIntDef(Report->GetParams()->GetValues("pClientesBaixados"), 1) == 0)
     sql += "and sc.DataBaixaCliente is null ";
   if (FDataInicial != 0)
     sql += " and cr." + FColunaData + " >= :pDataInicial ";
-  sql += std::string("group by sc.CodigoEscrit, cr.CodigoCliente,") + " c.RazaoSocialCliente, " +
-         "cr.NumeroDctoCR, " + "cr.SERIENS, " + "cr.NUMERONS, " + "cr.DataEmissaoCR, " +
-         "snc.NfseNumero, " + "cr.DataVctoCR, " + "cr.CodigoCaixaConta, " + "cr.OBSERVCR " +
-         " order by " + FOrderBy;
+  sql += std::string("group by sc.CodigoEscrit, cr.CodigoCliente,") + " c.RazaoSocialCliente, " + "cr.NumeroDctoCR, " +
+         "cr.SERIENS, " + "cr.NUMERONS, " + "cr.DataEmissaoCR, " + "snc.NfseNumero, " + "cr.DataVctoCR, " +
+         "cr.CodigoCaixaConta, " + "cr.OBSERVCR " + " order by " + FOrderBy;
   cdsContaReceber = ExecutarSQL(sql, Datas(FDataFinal, FDataInicial, FDataInicial != 0));
   const TnClientDataSet &cr = *cdsContaReceber;
   ixCRCodigoCliente = IndiceDe(cr, "CodigoCliente");
@@ -226,10 +232,8 @@ void TnTesORContaReceber::AbrirRecebidas() {
 void TnTesORContaReceber::AbrirPeriodosNota() {
   std::string sql = "select CODIGOESCRIT ,SERIENS ,NUMERONS ,CODIGOCLIENTE ,PERIODONOTA from "
                     "SERVICONOTA  where DATAEMISSAONS between :pDataInicial and :pDataFinal ";
-  sql += FInclusionEscritSN + FInclusionCliente + " order by " +
-         (FQuebraPorEscrit ? "1 ,2 ,3 ,4 " : "2, 3, 4 ");
-  curServicoNota = ExecutarSQL(
-      sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
+  sql += FInclusionEscritSN + FInclusionCliente + " order by " + (FQuebraPorEscrit ? "1 ,2 ,3 ,4 " : "2, 3, 4 ");
+  curServicoNota = ExecutarSQL(sql, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   const TnClientDataSet &sn = *curServicoNota;
   ixSnCODIGOESCRIT = IndiceDe(sn, "CODIGOESCRIT");
   ixSnSERIENS = IndiceDe(sn, "SERIENS");
@@ -249,8 +253,7 @@ void TnTesORContaReceber::AbaterRecebidas() {
 std::string TnTesORContaReceber::MontarTitulo() {
   TnpqPowerParam *params = Report->GetParams();
   std::string sufixo;
-  if (StrToIntDef(params->GetValues("pCalcularJuros"), 0) == 1 &&
-      StrToIntDef(params->GetValues("pTipo"), 1) == 2)
+  if (StrToIntDef(params->GetValues("pCalcularJuros"), 0) == 1 && StrToIntDef(params->GetValues("pTipo"), 1) == 2)
     sufixo = " - Cotação " + FCalculoInadimp->getDescricaoTipoCotacao();
   if (FDataInicial == 0 || FDataFinal == 0)
     return "Inadimplentes / Contas a Receber " + sufixo;
@@ -271,8 +274,7 @@ std::string TnTesORContaReceber::PegarNomeEscritorio(int codigoEscrit) {
 
 std::string TnTesORContaReceber::PegarDescricaoCaixaConta(int codigoCaixaConta) {
   if (!cdsCaixaConta) {
-    cdsCaixaConta = ExecutarSQL("select CodigoCaixaConta, DescrCaixaConta from CaixaConta order by 1",
-                                Variant());
+    cdsCaixaConta = ExecutarSQL("select CodigoCaixaConta, DescrCaixaConta from CaixaConta order by 1", Variant());
     // Key searches by the statement's own order, the account code.
     cdsCaixaConta->SetIndexFieldNames("CodigoCaixaConta");
   }
@@ -283,9 +285,8 @@ std::string TnTesORContaReceber::PegarDescricaoCaixaConta(int codigoCaixaConta) 
 
 std::string TnTesORContaReceber::PegarPeriodoNota(int codigoEscrit, int codigoCliente, int numeroNS,
                                                   const std::string &serieNS) {
-  bool achou = FQuebraPorEscrit
-                   ? curServicoNota->FindKey({codigoEscrit, serieNS, numeroNS, codigoCliente})
-                   : curServicoNota->FindKey({serieNS, numeroNS, codigoCliente});
+  bool achou = FQuebraPorEscrit ? curServicoNota->FindKey({codigoEscrit, serieNS, numeroNS, codigoCliente})
+                                : curServicoNota->FindKey({serieNS, numeroNS, codigoCliente});
   return achou ? curServicoNota->Fields(ixSnPERIODONOTA)->AsString() : "";
 }
 

@@ -36,7 +36,7 @@ private:
   struct TnLinhaTotal {
     double Valor = 0, Juro = 0, Multa = 0;
     void Somar(double valor, double juro, double multa); // rounded at every addition
-    void Acumular(const TnLinhaTotal &outra);             // plain sum
+    void Acumular(const TnLinhaTotal &outra);            // plain sum
     void Zerar() { *this = TnLinhaTotal(); }
     double Total() const { return Valor + Juro + Multa; }
   };
@@ -52,8 +52,7 @@ private:
   std::string MontarGroupByRecebidas() const;
   std::string PegarNomeEscritorio(int codigoEscrit);
   std::string PegarDescricaoCaixaConta(int codigoCaixaConta);
-  std::string PegarPeriodoNota(int codigoEscrit, int codigoCliente, int numeroNS,
-                               const std::string &serieNS);
+  std::string PegarPeriodoNota(int codigoEscrit, int codigoCliente, int numeroNS, const std::string &serieNS);
   std::string MontarTitulo();
 
   // Interest and fine of the current title; `conta` is the cash account used.
@@ -107,14 +106,12 @@ private:
   std::string FColunaData;
   std::string FOrderBy;
 
-  int ixCRCodigoCliente = 0, ixCRNumeroDctoCR = 0, ixCRSerieNS = 0, ixCRNumeroNS = 0,
-      ixCRDataVctoCR = 0, ixCRDataEmiCR = 0, ixCRCodigoCaixaConta = 0, ixCRObserv = 0,
-      ixCRValorCR = 0, ixCRCodigoEscrit = 0;
+  int ixCRCodigoCliente = 0, ixCRNumeroDctoCR = 0, ixCRSerieNS = 0, ixCRNumeroNS = 0, ixCRDataVctoCR = 0,
+      ixCRDataEmiCR = 0, ixCRCodigoCaixaConta = 0, ixCRObserv = 0, ixCRValorCR = 0, ixCRCodigoEscrit = 0;
   int ixCCodigoCaixaConta = 0, ixCRazaoSocial = 0, ixCDDDFone = 0, ixCNumeroFone = 0;
   int ixRRCodigoEscrit = 0, ixRRCodigoCliente = 0, ixRRNumeroDctoCR = 0, ixRRValorCR = 0;
   int ixSNCNfseNumero = 0;
-  int ixSnCODIGOESCRIT = 0, ixSnSERIENS = 0, ixSnNUMERONS = 0, ixSnCODIGOCLIENTE = 0,
-      ixSnPERIODONOTA = 0;
+  int ixSnCODIGOESCRIT = 0, ixSnSERIENS = 0, ixSnNUMERONS = 0, ixSnCODIGOCLIENTE = 0, ixSnPERIODONOTA = 0;
 };
 
 } // namespace nrw

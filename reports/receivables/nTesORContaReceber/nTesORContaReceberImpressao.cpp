@@ -25,13 +25,9 @@ void TnTesORContaReceber::TnLinhaTotal::Acumular(const TnLinhaTotal &outra) {
 
 int TnTesORContaReceber::TituloInt(int ix) const { return cdsContaReceber->Fields(ix)->AsInteger(); }
 
-TDateTime TnTesORContaReceber::TituloData(int ix) const {
-  return cdsContaReceber->Fields(ix)->AsDateTime();
-}
+TDateTime TnTesORContaReceber::TituloData(int ix) const { return cdsContaReceber->Fields(ix)->AsDateTime(); }
 
-std::string TnTesORContaReceber::TituloTexto(int ix) const {
-  return cdsContaReceber->Fields(ix)->AsString();
-}
+std::string TnTesORContaReceber::TituloTexto(int ix) const { return cdsContaReceber->Fields(ix)->AsString(); }
 
 void TnTesORContaReceber::CabecalhoApenasTotal(TObject *, int _ASection) {
   if (_ASection == 1)
@@ -43,8 +39,7 @@ void TnTesORContaReceber::CabecalhoDetalhado(TObject *, int _ASection) {
     RepPrintSection(9);
 }
 
-void TnTesORContaReceber::ImprimirTotal(int section, const std::string &descricao,
-                                        const TnLinhaTotal &linha) {
+void TnTesORContaReceber::ImprimirTotal(int section, const std::string &descricao, const TnLinhaTotal &linha) {
   SetValues("pDescrTotal", descricao);
   SetValues("R1", FormatFloat(FMascara, linha.Valor));
   SetValues("R2", FormatFloat(FMascara, linha.Juro));
@@ -81,14 +76,12 @@ TnTesORContaReceber::TnPasso TnTesORContaReceber::AvancarTitulo() {
     p.mudouEscrit = FQuebraPorEscrit && TituloInt(ixCRCodigoEscrit) != p.escrit;
     p.mudouData = TituloData(ixCRDataVctoCR) != p.vcto;
     p.mudouCliente = TituloInt(ixCRCodigoCliente) != p.cliente;
-    p.mudouMes = !SameText(FormatDateTime("mm/yyyy", p.vcto),
-                           FormatDateTime("mm/yyyy", TituloData(ixCRDataVctoCR)));
+    p.mudouMes = !SameText(FormatDateTime("mm/yyyy", p.vcto), FormatDateTime("mm/yyyy", TituloData(ixCRDataVctoCR)));
   }
   return p;
 }
 
-void TnTesORContaReceber::ImprimirQuebras(int section, const TnPasso &p, TnLinhaTotal &mes,
-                                          TnLinhaTotal &escritorio) {
+void TnTesORContaReceber::ImprimirQuebras(int section, const TnPasso &p, TnLinhaTotal &mes, TnLinhaTotal &escritorio) {
   if (OrdemPorVencimento() && (p.mudouMes || p.mudouEscrit || p.fim)) {
     ImprimirTotal(section, "Total do Mês " + FormatDateTime("mm/yyyy", p.vcto) + ": ", mes);
     mes.Zerar();
@@ -130,9 +123,8 @@ void TnTesORContaReceber::ImprimirApenasTotal() {
     ++qtd;
 
     const TnPasso p = AvancarTitulo();
-    const bool mudouGrupo = OrdemPorVencimento()
-                                ? p.mudouData || p.mudouCliente || p.mudouEscrit
-                                : p.mudouCliente || p.mudouEscrit;
+    const bool mudouGrupo =
+        OrdemPorVencimento() ? p.mudouData || p.mudouCliente || p.mudouEscrit : p.mudouCliente || p.mudouEscrit;
     if (!(p.mudouEscrit || mudouGrupo || p.fim))
       continue;
 
@@ -193,8 +185,7 @@ void TnTesORContaReceber::ImprimirDetalhado() {
     SetValues("pNumeroDctoCR", TituloTexto(ixCRNumeroDctoCR));
     SetValues("pNfse", TituloTexto(ixSNCNfseNumero));
     // The line's total is the sum of the three amounts as they print.
-    RepParam("pJuroMulta",
-             FormatFloat(FMascara, RoundValor(valor, 2) + RoundValor(juro, 2) + RoundValor(multa, 2)));
+    RepParam("pJuroMulta", FormatFloat(FMascara, RoundValor(valor, 2) + RoundValor(juro, 2) + RoundValor(multa, 2)));
     switch (FImprimirColuna) {
     case 1:
       RepParam("pDescCobrador", "Cobrador");
@@ -202,9 +193,9 @@ void TnTesORContaReceber::ImprimirDetalhado() {
       break;
     case 2:
       RepParam("pDescCobrador", "Período NF");
-      SetValues("pCobrador", PegarPeriodoNota(FQuebraPorEscrit ? TituloInt(ixCRCodigoEscrit) : -1,
-                                              TituloInt(ixCRCodigoCliente), TituloInt(ixCRNumeroNS),
-                                              TituloTexto(ixCRSerieNS)));
+      SetValues("pCobrador",
+                PegarPeriodoNota(FQuebraPorEscrit ? TituloInt(ixCRCodigoEscrit) : -1, TituloInt(ixCRCodigoCliente),
+                                 TituloInt(ixCRNumeroNS), TituloTexto(ixCRSerieNS)));
       break;
     case 3:
       RepParam("pDescCobrador", "Observação");
@@ -221,8 +212,7 @@ void TnTesORContaReceber::ImprimirDetalhado() {
 
     const TnPasso p = AvancarTitulo();
     // A group is a due day with the orders by due date, otherwise a client.
-    const bool mudouGrupo =
-        OrdemPorVencimento() ? p.mudouData || p.mudouEscrit : p.mudouCliente || p.mudouEscrit;
+    const bool mudouGrupo = OrdemPorVencimento() ? p.mudouData || p.mudouEscrit : p.mudouCliente || p.mudouEscrit;
     primeiraDoGrupo = mudouGrupo;
     if (!(p.mudouEscrit || mudouGrupo || p.fim))
       continue;

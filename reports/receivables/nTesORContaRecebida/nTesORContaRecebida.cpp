@@ -101,16 +101,15 @@ std::string TnTesORContaRecebida::FiltroCaixaConta(const std::string &alias) {
   return Inclusao(alias + ".CODIGOCAIXACONTA", RepParam("pCodigoCaixaConta"));
 }
 
-std::string TnTesORContaRecebida::FiltroServico() {
-  return Inclusao("SNI.CODIGOSERVICOESCRIT", FInclusServicoEscrit);
-}
+std::string TnTesORContaRecebida::FiltroServico() { return Inclusao("SNI.CODIGOSERVICOESCRIT", FInclusServicoEscrit); }
 
 std::string TnTesORContaRecebida::SqlContasRecebidas() {
   return "select CRA.CODIGOESCRIT ,CRR.CODIGOCLIENTE ,CRA.DATARCTOCR ,CRA.VALORRCTOCR ,CRA.DESCONTORCTOCR "
          ",PF.NOME "
          ",CRA.VALORTARIFA ,CRR.DATAVCTOCR ,CRR.VALORCR ,C.RAZAOSOCIALCLIENTE "
          // a fine without interest (or the reverse) is still a fine
-         ",coalesce(CRA.MULTARCTOCR, 0) + coalesce(CRA.JURORCTOCR, 0) MultaJuro ,VALORDEVOLVER ,CRA.NUMERODCTOCR ,CRA.SEQCR ,CRR.STATUSCR ," +
+         ",coalesce(CRA.MULTARCTOCR, 0) + coalesce(CRA.JURORCTOCR, 0) MultaJuro ,VALORDEVOLVER ,CRA.NUMERODCTOCR "
+         ",CRA.SEQCR ,CRR.STATUSCR ," +
          SerieAparada("CRR.SERIENS") +
          " SERIENS "
          ",CRR.NUMERONS ,SNC.NFSENUMERO ,cast(" +
@@ -217,9 +216,8 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirImpostoRetido() {
   sql += "group by CA.CODIGOESCRIT, CR.NUMERODCTOCR, AR.SEQCR "
          "order by CA.CODIGOESCRIT, CR.NUMERODCTOCR, AR.SEQCR";
   TnpqPowerParam *params = Report->GetParams();
-  const Variant valores =
-      VarArrayOf({Variant(1), Variant(1), Variant::FromDate(params->Param("pDataIni")->GetAsDate()),
-                  Variant::FromDate(params->Param("pDataFim")->GetAsDate())});
+  const Variant valores = VarArrayOf({Variant(1), Variant(1), Variant::FromDate(params->Param("pDataIni")->GetAsDate()),
+                                      Variant::FromDate(params->Param("pDataFim")->GetAsDate())});
   TDataSetPtr ds = ExecutarSQL(sql, valores);
   ds->SetIndexFieldNames("CODIGOESCRIT;NUMERODCTOCR;SEQCR");
   return ds;
@@ -227,8 +225,8 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirImpostoRetido() {
 
 double TnTesORContaRecebida::ImpostoRetidoDocumento() {
   const TnMapperContas &m = *FMapRecebimento;
-  if (!FCdsImpostoRetido->FindKey({Variant(m.CodigoEscrit->AsInteger()), Variant(m.NumeroDctoCR->AsString()),
-                                   Variant(m.SeqCR->AsInteger())}))
+  if (!FCdsImpostoRetido->FindKey(
+          {Variant(m.CodigoEscrit->AsInteger()), Variant(m.NumeroDctoCR->AsString()), Variant(m.SeqCR->AsInteger())}))
     return 0;
   return FCdsImpostoRetido->FieldByName("VALORRETIDO")->AsFloat();
 }

@@ -88,11 +88,10 @@ bool TnTesORContaRecebida::ValoresLinha(TnClientDataSet *servicosNota, TnValores
     v[vSaldo] = 0;
     v[vRetido] = m.ValorRetido->AsFloat();
   } else {
-    v[vAberto] =
-        SomenteTarifa(v)
-            ? 0
-            : m.ValorCR->AsFloat() - SomaRecebidoAnterior(m.CodigoEscrit->AsInteger(), m.SeqCR->AsInteger(),
-                                                          m.NumeroDctoCR->AsString(), m.DataRctoCR->AsDateTime());
+    v[vAberto] = SomenteTarifa(v) ? 0
+                                  : m.ValorCR->AsFloat() -
+                                        SomaRecebidoAnterior(m.CodigoEscrit->AsInteger(), m.SeqCR->AsInteger(),
+                                                             m.NumeroDctoCR->AsString(), m.DataRctoCR->AsDateTime());
     v[vSaldo] = R2(v[vAberto] - v[vRecebido] - v[vDesconto]);
     if (v[vSaldo] < 0)
       v[vSaldo] = 0;
@@ -142,8 +141,7 @@ void TnTesORContaRecebida::ImprimirLinha(const TnValores &v) {
   RepParam("R3D0", m.RazaoSocialCliente->AsString());
   RepParam("R4D0", m.NumeroDctoCR->AsString());
   RepParam("R5D0", FormatDateTime("dd/mm/yyyy", m.DataVctoCR->AsDateTime()));
-  static const TnValor kColunas[] = {vAberto,   vRecebido, vSaldo,    vMultaJuro,
-                                     vDesconto, vTarifa,   vDevolver, vRetido};
+  static const TnValor kColunas[] = {vAberto, vRecebido, vSaldo, vMultaJuro, vDesconto, vTarifa, vDevolver, vRetido};
   int coluna = 6;
   for (TnValor valor : kColunas)
     RepParam("R" + std::to_string(coluna++) + "D0", FormatFloat(FMascara, v[valor]));

@@ -42,8 +42,8 @@ private:
   bool FClientesBaixados = false;
   bool FEHDemonstrMensal = false;
   bool FQuebraEscrit = false;
-  int ixCodigoEscrit = -1, ixSaldoPendente = 0, ixFaturamento = 0, ixFatAVista = 0, ixFatAPrazo = 0,
-      ixRecebimentos = 0, ixMulta = 0, ixJuro = 0, ixDesconto = 0, ixTarifa = 0, ixCredito = 0;
+  int ixCodigoEscrit = -1, ixSaldoPendente = 0, ixFaturamento = 0, ixFatAVista = 0, ixFatAPrazo = 0, ixRecebimentos = 0,
+      ixMulta = 0, ixJuro = 0, ixDesconto = 0, ixTarifa = 0, ixCredito = 0;
   Variant FNome;
 
   // The statement results of blocks A (pending), B (billing) and C (receipts).

@@ -36,8 +36,8 @@ std::string TnTesORDemonstContasReceb::SqlPendente() const {
   if (q)
     sql += "cr.CodigoEscrit, ";
   sql += std::string("      cast('A1' as VarChar(2)) Ordem, ") + "      sum(cr.ValorCR) Valor " +
-         " from ContaReceber cr" + kContratoJoin + "where cr.DataVctoCR <= :pDataBase " +
-         "  and cr.StatusCR <> 3 " + FFiltroContrato + FiltroEscrit("cr.CodigoEscrit");
+         " from ContaReceber cr" + kContratoJoin + "where cr.DataVctoCR <= :pDataBase " + "  and cr.StatusCR <> 3 " +
+         FFiltroContrato + FiltroEscrit("cr.CodigoEscrit");
   if (q)
     sql += "group by CodigoEscrit ";
 
@@ -93,8 +93,8 @@ std::string TnTesORDemonstContasReceb::SqlFaturamento() const {
 
   // Monthly: only receivables due in a month whose number differs from their
   // issue month's (the year is not compared).
-  return Format(sql, {FEHDemonstrMensal ? " and extract(Month from DATAEMISSAOCR) <> extract(Month from DATAVCTOCR)  "
-                                        : " "});
+  return Format(
+      sql, {FEHDemonstrMensal ? " and extract(Month from DATAEMISSAOCR) <> extract(Month from DATAVCTOCR)  " : " "});
 }
 
 std::string TnTesORDemonstContasReceb::SqlRecebimentos() const {
@@ -119,8 +119,8 @@ void TnTesORDemonstContasReceb::CriarDados() {
   TFieldDefs &defs = cdsDados->FieldDefs();
   if (FQuebraEscrit)
     defs.Add("CodigoEscrit", ftInteger);
-  for (const char *coluna : {"SaldoPendente", "Faturamento", "FatAVista", "FatAPrazo", "Recebimentos", "Multa",
-                             "Juro", "Desconto", "Tarifa", "Credito"})
+  for (const char *coluna : {"SaldoPendente", "Faturamento", "FatAVista", "FatAPrazo", "Recebimentos", "Multa", "Juro",
+                             "Desconto", "Tarifa", "Credito"})
     defs.Add(coluna, ftFloat);
   cdsDados->CreateDataSet();
   if (FQuebraEscrit)

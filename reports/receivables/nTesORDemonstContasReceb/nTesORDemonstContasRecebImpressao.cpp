@@ -125,8 +125,7 @@ void TnTesORDemonstContasReceb::AbrirClientesEntraSai(int codigoEscrit) {
   const Variant ini = Variant::FromDate(FDataBaseAnt1Mes);
   const Variant fim = Variant::FromDate(FPeriodoDatas->FinalPeriodo(FDataBaseAnt1Mes, paMensal));
   if (!FQuebraEscrit) {
-    curClientesEntraSai =
-        ExecutarSQL(kEntraSaiTodos, VarArrayOf({ini, fim, ini, fim}));
+    curClientesEntraSai = ExecutarSQL(kEntraSaiTodos, VarArrayOf({ini, fim, ini, fim}));
     return;
   }
   const Variant valores = VarArrayOf({ini, fim, ini, fim, Variant(codigoEscrit)});

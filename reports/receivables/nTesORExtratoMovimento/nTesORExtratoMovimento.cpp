@@ -44,8 +44,7 @@ std::string TnTesORExtratoMovimento::FiltroEscritorios(const std::string &prefix
 std::string TnTesORExtratoMovimento::FiltroClientesPrefixo(const std::string &prefixo) {
   std::string filtro;
   if (!Trim(FInclusionCliente).empty())
-    filtro = StringReplace(FInclusionCliente, "CODIGOCLIENTE", prefixo + "CODIGOCLIENTE",
-                           rfReplaceAll | rfIgnoreCase);
+    filtro = StringReplace(FInclusionCliente, "CODIGOCLIENTE", prefixo + "CODIGOCLIENTE", rfReplaceAll | rfIgnoreCase);
   return filtro + "\r\n";
 }
 
@@ -141,8 +140,8 @@ std::string TnTesORExtratoMovimento::SqlNotaFiscal(bool anterior, int modelo, bo
     // All offices: the same text up to its last "where ", then the office list.
     std::string sql = kNotaPorNota;
     sql = sql.substr(0, sql.rfind("where ") + 6);
-    return sql + FiltroEscritorios("sn") + " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal " +
-           clientes + validas + " " + kAgrupaPorNota + " order by 3, 4, 1, 2";
+    return sql + FiltroEscritorios("sn") + " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal " + clientes +
+           validas + " " + kAgrupaPorNota + " order by 3, 4, 1, 2";
   }
 
   std::string sql = umEscritorio ? "select sn.SerieNS, sn.NumeroNS, sn.ValorIRRF, sn.ValorCSLL, sn.ValorPIS, "
@@ -249,8 +248,7 @@ void TnTesORExtratoMovimento::AbrirSaldoAnterior(int escritorio) {
   Report->CSLShowProgress(1, 3);
   AbrirOuReexecutar(curContaReceberSaldoAnt, valores, [&] { return SqlContaReceber(true, escritorio > 0); });
   Report->CSLShowProgress(2, 3);
-  AbrirOuReexecutar(cdsContaRecebidaSaldoAnt, valores,
-                    [&] { return SqlContaRecebida(true, escritorio > 0); });
+  AbrirOuReexecutar(cdsContaRecebidaSaldoAnt, valores, [&] { return SqlContaRecebida(true, escritorio > 0); });
   Report->CSLShowProgress(3, 3);
   AbrirOuReexecutar(cdsNotaFiscalSaldoAnt, valores, [&] { return SqlNotaFiscal(true, 1, escritorio > 0); });
   FSaldoContaReceber = &curContaReceberSaldoAnt->Mapper<TnMapperContaReceber>();

@@ -115,8 +115,8 @@ private:
 
   // --- statement lines (nTesORExtratoMovimentoLinhas.cpp) ---
   TDataSetPtr CriarDados();
-  void AddLinha(int cliente, TDateTime data, const std::string &documento, const std::string &historico,
-                double debito, double credito, double parcela);
+  void AddLinha(int cliente, TDateTime data, const std::string &documento, const std::string &historico, double debito,
+                double credito, double parcela);
   void MontarLinhas();
   void LinhaContaReceber();
   void LinhasNotaReceber();
@@ -137,8 +137,8 @@ private:
   // The money text of a balance, setting pParent: "(" + absolute value when negative.
   void SetSaldo(TnParamRef &variavel, double valor);
   // The line's date, history, document, debit and credit.
-  void EscreverLinha(TDateTime data, const std::string &historico, const std::string &documento,
-                     double debito, double credito);
+  void EscreverLinha(TDateTime data, const std::string &historico, const std::string &documento, double debito,
+                     double credito);
   // Writes what layout 3 left pending.
   void EscreverPendente();
   // Finds the client on the list; its name and registration, empty when absent.

@@ -55,8 +55,7 @@ double TnTesORExtratoMovimento::SaldoAnteriorCliente(int escritorio, int cliente
     curContaReceberSaldoAnt->SetRange({Variant(cliente)}, {Variant(cliente)});
   } else {
     curContaReceberSaldoAnt->SetIndexFieldNames("CodigoEscrit;CodigoCliente");
-    curContaReceberSaldoAnt->SetRange({Variant(escritorio), Variant(cliente)},
-                                      {Variant(escritorio), Variant(cliente)});
+    curContaReceberSaldoAnt->SetRange({Variant(escritorio), Variant(cliente)}, {Variant(escritorio), Variant(cliente)});
   }
   SemRange semReceber{curContaReceberSaldoAnt.get()};
   cdsNotaFiscalSaldoAnt->SetIndexFieldNames("CodigoEscrit;SerieNS;NumeroNS");
@@ -81,8 +80,7 @@ double TnTesORExtratoMovimento::SaldoAnteriorCliente(int escritorio, int cliente
         bool primeira = true;
         while (!cdsNotaFiscalSaldoAnt->Eof()) {
           const double valor = nf.ValorTotalServNotaItem->AsFloat();
-          saldo =
-              nf.TipoServico->AsInteger() < 0 ? RoundValor(saldo - valor, 2) : RoundValor(saldo + valor, 2);
+          saldo = nf.TipoServico->AsInteger() < 0 ? RoundValor(saldo - valor, 2) : RoundValor(saldo + valor, 2);
           if (primeira) {
             for (TField *imposto :
                  {nf.ValorIRRF, nf.ValorCSLL, nf.ValorPIS, nf.ValorCOFINS, nf.ValorINSS, nf.ValorISSRetido})
@@ -96,8 +94,7 @@ double TnTesORExtratoMovimento::SaldoAnteriorCliente(int escritorio, int cliente
         }
       }
 
-      const std::vector<Variant> dcto{Variant(cr.NumeroDctoCR->AsString()),
-                                      Variant(cr.CodigoEscrit->AsInteger())};
+      const std::vector<Variant> dcto{Variant(cr.NumeroDctoCR->AsString()), Variant(cr.CodigoEscrit->AsInteger())};
       cdsContaRecebidaSaldoAnt->SetRange(dcto, dcto);
       SemRange semRecebida{cdsContaRecebidaSaldoAnt.get()};
       while (!cdsContaRecebidaSaldoAnt->Eof()) {
@@ -107,8 +104,8 @@ double TnTesORExtratoMovimento::SaldoAnteriorCliente(int escritorio, int cliente
           valor = RoundValor(valor + desconto, 2);
         const double devolver = rc.ValorDevolver->AsFloat();
         if (devolver > 0) {
-          const TDateTime data = rc.OrigemDado->AsInteger() == 4 ? rc.DataEmissaoNS->AsDateTime()
-                                                                 : rc.DataDevValor->AsDateTime();
+          const TDateTime data =
+              rc.OrigemDado->AsInteger() == 4 ? rc.DataEmissaoNS->AsDateTime() : rc.DataDevValor->AsDateTime();
           if (data > 0 && data <= FDataFinal)
             valor = RoundValor(valor - devolver, 2);
         }
@@ -132,8 +129,8 @@ void TnTesORExtratoMovimento::SetSaldo(TnParamRef &variavel, double valor) {
   }
 }
 
-void TnTesORExtratoMovimento::EscreverLinha(TDateTime data, const std::string &historico,
-                                            const std::string &documento, double debito, double credito) {
+void TnTesORExtratoMovimento::EscreverLinha(TDateTime data, const std::string &historico, const std::string &documento,
+                                            double debito, double credito) {
   TnpqPowerParam &params = *Report->GetParams();
   FVarData.Set(params, FormatDateTime("dd/mm/yyyy", data));
   FVarHistorico.Set(params, historico);
@@ -151,9 +148,7 @@ void TnTesORExtratoMovimento::EscreverPendente() {
   FPendente = Pendente();
 }
 
-bool TnTesORExtratoMovimento::LocalizarCliente(int cliente) {
-  return curClientes->FindKey({Variant(cliente)});
-}
+bool TnTesORExtratoMovimento::LocalizarCliente(int cliente) { return curClientes->FindKey({Variant(cliente)}); }
 
 void TnTesORExtratoMovimento::ImprimirDados() {
   LinhasNotasVista();
@@ -223,8 +218,7 @@ void TnTesORExtratoMovimento::ImprimirDados() {
     cdsDados->Next();
     Report->CSLShowProgress(++contador, total);
 
-    if (FModelo == 3 && (cdsDados->Eof() || FDados->CodigoCliente->AsInteger() != clienteAtual) &&
-        ASaldoAtual > 0) {
+    if (FModelo == 3 && (cdsDados->Eof() || FDados->CodigoCliente->AsInteger() != clienteAtual) && ASaldoAtual > 0) {
       EscreverPendente();
       RepPrintSection(11);
       FTemLctoEscritAtual = true;

@@ -30,8 +30,7 @@ TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::CriarDados() {
 }
 
 void TnTesORExtratoMovimento::AddLinha(int cliente, TDateTime data, const std::string &documento,
-                                       const std::string &historico, double debito, double credito,
-                                       double parcela) {
+                                       const std::string &historico, double debito, double credito, double parcela) {
   if (debito == 0 && credito == 0)
     return;
   // A client missing from the list gets no name rather than the one the
@@ -68,10 +67,9 @@ void TnTesORExtratoMovimento::MontarLinhas() {
   curContaReceber->First();
   while (!curContaReceber->Eof()) {
     {
-      const Variant chave[] = {Variant(FContaReceber->SerieNS->AsString()),
-                               Variant(FContaReceber->NumeroNS->AsInteger()),
-                               Variant(FContaReceber->CodigoCliente->AsInteger()),
-                               Variant(FContaReceber->CodigoEscrit->AsInteger())};
+      const Variant chave[] = {
+          Variant(FContaReceber->SerieNS->AsString()), Variant(FContaReceber->NumeroNS->AsInteger()),
+          Variant(FContaReceber->CodigoCliente->AsInteger()), Variant(FContaReceber->CodigoEscrit->AsInteger())};
       const std::vector<Variant> key(std::begin(chave), std::end(chave));
       cdsNotaFiscal->SetRange(key, key);
       SemRange semRange{cdsNotaFiscal.get()};
@@ -93,8 +91,8 @@ void TnTesORExtratoMovimento::MontarLinhas() {
   cdsContaRecebida->First();
   while (!cdsContaRecebida->Eof()) {
     // Receipts of receivables issued in the period came with their receivable.
-    if (!curContaReceber->FindKey({Variant(FRecebimento->CodigoEscrit->AsInteger()),
-                                   Variant(FRecebimento->NumeroDctoCr->AsString())}))
+    if (!curContaReceber->FindKey(
+            {Variant(FRecebimento->CodigoEscrit->AsInteger()), Variant(FRecebimento->NumeroDctoCr->AsString())}))
       LinhasRecebimento();
     cdsContaRecebida->Next();
     Report->CSLShowProgress(++n, recebidas);
@@ -103,9 +101,8 @@ void TnTesORExtratoMovimento::MontarLinhas() {
 
 void TnTesORExtratoMovimento::LinhaContaReceber() {
   AddLinha(FContaReceber->CodigoCliente->AsInteger(), FContaReceber->DataEmissaoCR->AsDateTime(),
-           FContaReceber->NumeroDctoCR->AsString(),
-           "Contas a Receber   " + FContaReceber->ObservCr->AsString(), FContaReceber->ValorCR->AsFloat(), 0,
-           1);
+           FContaReceber->NumeroDctoCR->AsString(), "Contas a Receber   " + FContaReceber->ObservCr->AsString(),
+           FContaReceber->ValorCR->AsFloat(), 0, 1);
 }
 
 void TnTesORExtratoMovimento::LinhasNotaReceber() {
@@ -125,8 +122,8 @@ void TnTesORExtratoMovimento::LinhasNotaFiscal(double parcela, const std::string
   bool primeira = true;
   int linha = 0; // position of a line within its invoice, the same in every installment
   std::string notaAtual;
-  auto add = [&](int cliente, TDateTime data, const std::string &doc, const std::string &historico,
-                 double debito, double credito) {
+  auto add = [&](int cliente, TDateTime data, const std::string &doc, const std::string &historico, double debito,
+                 double credito) {
     FGrupoAtual = notaAtual + "|" + std::to_string(linha++);
     AddLinha(cliente, data, doc, historico, debito, credito, parcela);
     FGrupoAtual.clear();
@@ -134,25 +131,23 @@ void TnTesORExtratoMovimento::LinhasNotaFiscal(double parcela, const std::string
 
   while (!cdsNotaFiscal->Eof()) {
     const TnMapperNotaFiscal &nf = *FNotaFiscal;
-    const std::string chave = nf.SerieNS->AsString() + nf.NumeroNS->AsString() +
-                              nf.CodigoCliente->AsString() + "|" + nf.CodigoEscrit->AsString();
+    const std::string chave = nf.SerieNS->AsString() + nf.NumeroNS->AsString() + nf.CodigoCliente->AsString() + "|" +
+                              nf.CodigoEscrit->AsString();
     if (primeira) {
       notaAtual = chave;
       linha = 0;
     }
-    const std::string doc =
-        !Trim(documento).empty() ? documento : nf.SerieNS->AsString() + nf.NumeroNS->AsString();
+    const std::string doc = !Trim(documento).empty() ? documento : nf.SerieNS->AsString() + nf.NumeroNS->AsString();
     const int cliente = nf.CodigoCliente->AsInteger();
     const TDateTime emissao = nf.DataEmissaoNS->AsDateTime();
 
     if (FModelo == 2 || FModelo == 3) {
-      add(cliente, emissao, doc, "Emissão ref. Nota Fiscal   " + nf.Observacao->AsString(),
-          nf.ValorBruto->AsFloat(), nf.ValorCreditoBonif->AsFloat());
+      add(cliente, emissao, doc, "Emissão ref. Nota Fiscal   " + nf.Observacao->AsString(), nf.ValorBruto->AsFloat(),
+          nf.ValorCreditoBonif->AsFloat());
     } else {
       const std::string historico =
           DescricaoServico(nf.CodigoServicoEscrit->AsString()) + " ref. NF   " + nf.Observacao->AsString();
-      add(cliente, emissao, doc, historico, nf.ValorTotalServNotaItem->AsFloat(),
-          nf.ValorCreditoBonif->AsFloat());
+      add(cliente, emissao, doc, historico, nf.ValorTotalServNotaItem->AsFloat(), nf.ValorCreditoBonif->AsFloat());
     }
 
     if (primeira) {
@@ -170,15 +165,14 @@ void TnTesORExtratoMovimento::LinhasNotaFiscal(double parcela, const std::string
     if (cdsNotaFiscal->Eof())
       break;
     const std::string proxima = FNotaFiscal->SerieNS->AsString() + FNotaFiscal->NumeroNS->AsString() +
-                                FNotaFiscal->CodigoCliente->AsString() + "|" +
-                                FNotaFiscal->CodigoEscrit->AsString();
+                                FNotaFiscal->CodigoCliente->AsString() + "|" + FNotaFiscal->CodigoEscrit->AsString();
     primeira = proxima != chave;
   }
 }
 
 std::string TnTesORExtratoMovimento::DescricaoServico(const std::string &codigo) {
-  const Variant descricao = nDMSQLDataSet()->PegarValorCampo("SERVICOESCRIT", "DESCRSERVICOESCRIT",
-                                                             "CODIGOSERVICOESCRIT = " + codigo);
+  const Variant descricao =
+      nDMSQLDataSet()->PegarValorCampo("SERVICOESCRIT", "DESCRSERVICOESCRIT", "CODIGOSERVICOESCRIT = " + codigo);
   return VarToStr(descricao);
 }
 
@@ -271,8 +265,7 @@ void TnTesORExtratoMovimento::AplicarParcelas() {
   std::vector<Grupo> grupos;
   std::map<std::string, size_t> indice;
 
-  auto AcumularResiduo = [&](const std::string &chave, int posicao, TField *coluna, double antes,
-                             double novo) {
+  auto AcumularResiduo = [&](const std::string &chave, int posicao, TField *coluna, double antes, double novo) {
     auto it = indice.find(chave);
     if (it != indice.end()) {
       Grupo &g = grupos[it->second];

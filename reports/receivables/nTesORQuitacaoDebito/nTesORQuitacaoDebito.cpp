@@ -74,8 +74,7 @@ void TnTesORQuitacaoDebito::ImprimirInterno() {
   const TnLiberarAoSair liberar([&] { Liberar(liberarPaginas); });
   LerParametros();
   LimparVariaveis();
-  FCdsDebito = ExecutarSQL(MontarSQL(),
-                           VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
+  FCdsDebito = ExecutarSQL(MontarSQL(), VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   FCdsDebito->SetIndexFieldNames(IndiceOrdem());
   FDebitoQuit = &FCdsDebito->Mapper<TnMapperDebito>();
   liberarPaginas = FSegundaPass;
@@ -96,9 +95,9 @@ void TnTesORQuitacaoDebito::LerParametros() {
 }
 
 void TnTesORQuitacaoDebito::LimparVariaveis() {
-  for (const char *nome : {"pCodigoEstab", "pNomeestab", "pTipoInscrEstab", "pInscrFederalEstab",
-                           "pRazaoSocialCliente", "pTipoInscrCliente", "pInscrFederalCliente", "pDocumento",
-                           "pVlrDocumento", "pDataVcto", "pValorPgto", "pDataPgto"})
+  for (const char *nome : {"pCodigoEstab", "pNomeestab", "pTipoInscrEstab", "pInscrFederalEstab", "pRazaoSocialCliente",
+                           "pTipoInscrCliente", "pInscrFederalCliente", "pDocumento", "pVlrDocumento", "pDataVcto",
+                           "pValorPgto", "pDataPgto"})
     RepParam(nome, std::string());
   FCodigoEscritorio = Trim(RepParam("pCodigoEscrit"));
   FCodigoCliente = Trim(RepParam("pCodigoCliente"));
@@ -142,9 +141,12 @@ std::string TnTesORQuitacaoDebito::MontarSQL() const {
 
 std::string TnTesORQuitacaoDebito::IndiceOrdem() const {
   switch (FOrdenar) {
-  case 2: return "CODIGOESCRIT;NomeCli;CodigoCliente;DataVctoCR;NumeroNS;DataRctoCR";
-  case 3: return "CODIGOESCRIT;InscCli;CodigoCliente;DataVctoCR;NumeroNS;DataRctoCR";
-  default: return "CODIGOESCRIT;CodigoCliente;DataVctoCR;NumeroNS;DataRctoCR";
+  case 2:
+    return "CODIGOESCRIT;NomeCli;CodigoCliente;DataVctoCR;NumeroNS;DataRctoCR";
+  case 3:
+    return "CODIGOESCRIT;InscCli;CodigoCliente;DataVctoCR;NumeroNS;DataRctoCR";
+  default:
+    return "CODIGOESCRIT;CodigoCliente;DataVctoCR;NumeroNS;DataRctoCR";
   }
 }
 

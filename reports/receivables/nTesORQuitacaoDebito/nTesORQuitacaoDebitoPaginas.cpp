@@ -52,8 +52,7 @@ void TnTesORQuitacaoDebito::ImprimirDeclaracoes() {
 
 void TnTesORQuitacaoDebito::AvisarEscritorioSemEstab(int escritorio) {
   Report->MsgConfigurar({"Mensagem"});
-  Report->MsgMensagem(tmAviso, " Escritório " + IntToStr(escritorio) + " - " +
-                                   FDebitoQuit->NomeEscrit->AsString() +
+  Report->MsgMensagem(tmAviso, " Escritório " + IntToStr(escritorio) + " - " + FDebitoQuit->NomeEscrit->AsString() +
                                    " não possui Informado o Código da Empresa e da Filial");
   FCodEscritorioMensagem = escritorio;
 }

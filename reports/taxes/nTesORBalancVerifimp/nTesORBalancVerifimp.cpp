@@ -42,7 +42,6 @@ const char *const kMovimento =
     "left join ESTAB S on S.CODIGOEMPRESA = G.CODIGOEMPRESA and S.CODIGOESTAB = G.CODIGOESTAB "
     "order by G.CODIGOEMPRESA, G.CODIGOESTAB";
 
-
 } // namespace
 
 TnTesORBalancVerifimp::TnTesORBalancVerifimp(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
@@ -64,8 +63,7 @@ void TnTesORBalancVerifimp::ImprimirTudo() {
 }
 
 void TnTesORBalancVerifimp::AbrirMovimento() {
-  cdsMovimento = ExecutarSQL(kMovimento,
-                             VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
+  cdsMovimento = ExecutarSQL(kMovimento, VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   const TnClientDataSet &ds = *cdsMovimento;
   ixCodigoEmpresa = IndiceDe(ds, "CODIGOEMPRESA");
   ixCodigoEstab = IndiceDe(ds, "CODIGOESTAB");

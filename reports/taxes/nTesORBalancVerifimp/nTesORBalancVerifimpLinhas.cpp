@@ -30,7 +30,7 @@ void TnTesORBalancVerifimp::ImprimirLinha() {
   const double credito = ds.Fields(ixCredito)->AsFloat();
   RepParam("pCodigoEmp", Codigo(ds.Fields(ixCodigoEmpresa)->AsInteger()) + " / " + Codigo(estab));
   RepParam("pNomeEmp", ds.Fields(ixNomeEmpresa)->AsString() + " / " +
-                            (estab == 0 ? std::string() : ds.Fields(ixNomeEstab)->AsString()));
+                           (estab == 0 ? std::string() : ds.Fields(ixNomeEstab)->AsString()));
   RepParam("pSaldoAnterior", FormatFloat(kMascara, anterior));
   RepParam("pDebito", FormatFloat(kMascara, debito));
   RepParam("pCredito", FormatFloat(kMascara, credito));

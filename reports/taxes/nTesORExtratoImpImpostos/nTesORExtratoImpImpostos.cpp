@@ -22,7 +22,6 @@ constexpr TnAgrupamentoExtrato kPorImposto{
 constexpr TnAgrupamentoExtrato kPorEmpresa{
     {"CodigoEmpresa", "NomeEmpresa"}, {"CodigoImposto", "DescrImposto"}, "pSaldoEmpresa"};
 
-
 } // namespace
 
 TnTesORExtratoImp::TnTesORExtratoImp(TnrwReport *_ARep, const TnAgrupamentoExtrato &agrupamento)

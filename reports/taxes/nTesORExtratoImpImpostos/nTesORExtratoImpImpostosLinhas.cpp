@@ -22,9 +22,7 @@ std::string Data(const TField *field) { return FormatDateTime("dd/mm/yyyy", fiel
 
 } // namespace
 
-std::string TnTesORExtratoImp::Codigo(int ix) const {
-  return FormatFloat("0000", FImpostos->Fields(ix)->AsInteger());
-}
+std::string TnTesORExtratoImp::Codigo(int ix) const { return FormatFloat("0000", FImpostos->Fields(ix)->AsInteger()); }
 
 std::string TnTesORExtratoImp::Texto(int ix) const { return FImpostos->Fields(ix)->AsString(); }
 

@@ -47,10 +47,17 @@ bool TnOrigemGPSTes::Gerar() {
   const TDateTime fim = EndOfTheMonth(competencia);
 
   switch (StrToIntDef(Params->Param("pOrdem")->Value(), 1)) {
-  case 1: SetOrdenacao(oNomeCliente); break;
-  case 2: SetOrdenacao(oCodigoCliente); break;
-  case 3: SetOrdenacao(oNumeroNota); break;
-  default: break; // the origin keeps its own order
+  case 1:
+    SetOrdenacao(oNomeCliente);
+    break;
+  case 2:
+    SetOrdenacao(oCodigoCliente);
+    break;
+  case 3:
+    SetOrdenacao(oNumeroNota);
+    break;
+  default:
+    break; // the origin keeps its own order
   }
 
   const std::string sql = kSql + Inclusao("esc.CodigoEscrit", Params->Param("pCodigoEscrit")->Value()) +

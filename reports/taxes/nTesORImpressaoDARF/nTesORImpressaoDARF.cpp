@@ -17,14 +17,28 @@ namespace {
 
 // The columns in the order their variables are set.
 enum Coluna {
-  cNome, cTelefone, cPeriodoApuracao, cInscricao, cCodigoReceita, cNumeroReferencia, cDataVcto, cValorPrincipal,
-  cValorMulta, cValorJurosEncargos, cValorTotal, cObservacao, cTipoImposto, cBaseCalculo, cValorMinimo, cColunas
+  cNome,
+  cTelefone,
+  cPeriodoApuracao,
+  cInscricao,
+  cCodigoReceita,
+  cNumeroReferencia,
+  cDataVcto,
+  cValorPrincipal,
+  cValorMulta,
+  cValorJurosEncargos,
+  cValorTotal,
+  cObservacao,
+  cTipoImposto,
+  cBaseCalculo,
+  cValorMinimo,
+  cColunas
 };
 
-const char *const kColunas[cColunas] = {
-    "Nome",        "Telefone",   "PeriodoApuracao", "Inscricao",   "CodigoReceita",
-    "NumeroReferencia", "DataVcto", "ValorPrincipal", "ValorMulta", "ValorJurosEncargos",
-    "ValorTotal",  "Observacao", "TipoImposto",     "BaseCalculo", "ValorMinimo"};
+const char *const kColunas[cColunas] = {"Nome",          "Telefone",           "PeriodoApuracao", "Inscricao",
+                                        "CodigoReceita", "NumeroReferencia",   "DataVcto",        "ValorPrincipal",
+                                        "ValorMulta",    "ValorJurosEncargos", "ValorTotal",      "Observacao",
+                                        "TipoImposto",   "BaseCalculo",        "ValorMinimo"};
 
 } // namespace
 
@@ -37,8 +51,7 @@ std::string TnTesORImpressaoDARF::FormatarValorNumerico(double _AValor) const {
 }
 
 void TnTesORImpressaoDARF::ImprimirInterno() {
-  TnClientDataSet *ds =
-      ReferencedObject<TnClientDataSet>("pReferClientDataSet", RepParam("pReferClientDataSet"));
+  TnClientDataSet *ds = ReferencedObject<TnClientDataSet>("pReferClientDataSet", RepParam("pReferClientDataSet"));
   if (!ds || ds->IsEmpty())
     return;
 

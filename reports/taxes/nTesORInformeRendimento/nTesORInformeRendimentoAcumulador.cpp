@@ -154,7 +154,8 @@ void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
     const double bCOFINS = baseCOFINS->AsFloat(), vCOFINS = valorCOFINS->AsFloat();
     const double bCSLL = baseCSLL->AsFloat(), vCSLL = valorCSLL->AsFloat();
     if (combinado != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, combinado).SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
+      LocalizarAcumulador(escritorio, codigoCliente, combinado)
+          .SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
     }
     if (pis != 0) {
       LocalizarAcumulador(escritorio, codigoCliente, pis).SomarMes(mes, bPIS, vPIS);
@@ -172,11 +173,21 @@ void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
 // and CSLL rows of one office and client stay together under every order.
 void TnTesORInformeRendimento::Ordenar() {
   switch (FOrdenar) {
-  case 1: cdsInforme->SetIndexFieldNames("CodigoEscrit;CodigoCliente"); break;
-  case 2: cdsInforme->SetIndexFieldNames("CodigoEscrit;CodigoCliente;NomeCliente"); break;
-  case 3: cdsInforme->SetIndexFieldNames("CodigoCliente;NomeCliente"); break;
-  case 4: cdsInforme->SetIndexFieldNames("CodigoEscrit;NomeCliente"); break;
-  default: cdsInforme->SetIndexFieldNames(""); break;
+  case 1:
+    cdsInforme->SetIndexFieldNames("CodigoEscrit;CodigoCliente");
+    break;
+  case 2:
+    cdsInforme->SetIndexFieldNames("CodigoEscrit;CodigoCliente;NomeCliente");
+    break;
+  case 3:
+    cdsInforme->SetIndexFieldNames("CodigoCliente;NomeCliente");
+    break;
+  case 4:
+    cdsInforme->SetIndexFieldNames("CodigoEscrit;NomeCliente");
+    break;
+  default:
+    cdsInforme->SetIndexFieldNames("");
+    break;
   }
   curEmpresa->SetIndexFieldNames("CodigoEscrit");
 }

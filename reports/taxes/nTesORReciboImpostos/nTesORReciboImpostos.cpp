@@ -16,7 +16,6 @@ namespace nrw {
 
 namespace {
 
-
 // An inclusion-list condition beginning with " and", or "" for a blank list.
 std::string Inclusao(const std::string &coluna, const std::string &texto) {
   if (Trim(texto).empty())
@@ -122,12 +121,11 @@ void TnTesORReciboImpostos::AbrirImpostos(int codigoEmpresa) {
     return;
   }
   // The listing mode is fixed by the text built here, once per run.
-  const std::string sql =
-      std::string(kImpostos) + (FListarEventos ? "IC.STATUSIMPOSTO in (1,2) and " : "") +
-      "IC.CODIGOEMPRESA = :pCodigoEmpresa and IC.DATAVCTOIMPOSTO between " +
-      ValorParaSQL(Variant::FromDate(FDataInicial), ftDate) + " and " +
-      ValorParaSQL(Variant::FromDate(FDataFinal), ftDate) + " " + FCondicaoChave +
-      " order by IC.CODIGOEMPRESA, " + "IC.CODIGOESTAB, " + "IC.CODIGOIMPOSTO ";
+  const std::string sql = std::string(kImpostos) + (FListarEventos ? "IC.STATUSIMPOSTO in (1,2) and " : "") +
+                          "IC.CODIGOEMPRESA = :pCodigoEmpresa and IC.DATAVCTOIMPOSTO between " +
+                          ValorParaSQL(Variant::FromDate(FDataInicial), ftDate) + " and " +
+                          ValorParaSQL(Variant::FromDate(FDataFinal), ftDate) + " " + FCondicaoChave +
+                          " order by IC.CODIGOEMPRESA, " + "IC.CODIGOESTAB, " + "IC.CODIGOIMPOSTO ";
   curImpostos = ExecutarSQL(sql, valor);
   const TnClientDataSet &ds = *curImpostos;
   ixCodigoEmpresa = IndiceDe(ds, "CODIGOEMPRESA");
@@ -155,8 +153,8 @@ void TnTesORReciboImpostos::AbrirImpostos(int codigoEmpresa) {
 }
 
 void TnTesORReciboImpostos::AbrirMunicipio() {
-  const Variant valores = VarArrayOf(
-      {curImpostos->Fields(ixCodigoMunic)->AsInteger(), curImpostos->Fields(ixSiglaEstado)->AsString()});
+  const Variant valores =
+      VarArrayOf({curImpostos->Fields(ixCodigoMunic)->AsInteger(), curImpostos->Fields(ixSiglaEstado)->AsString()});
   if (curMunicCliente) {
     RefreshSQL(curMunicCliente.get(), valores, true);
     return;

@@ -68,11 +68,10 @@ private:
   double FValorTotal = 0;
 
   int ixEmpCodigoEmpresa = 0;
-  int ixCodigoEmpresa = 0, ixChave = 0, ixDescrImposto = 0, ixDataInicial = 0, ixDataFinal = 0,
-      ixDataVcto = 0, ixValorImposto = 0, ixNomeEstab = 0, ixEmail = 0, ixLograd = 0, ixEndereco = 0,
-      ixComplEnder = 0, ixNumEnder = 0, ixBairroEnder = 0, ixSiglaEstado = 0, ixCodigoMunic = 0,
-      ixDDDFone = 0, ixNumeroFone = 0, ixCepEnder = 0, ixInscrEstad = 0, ixTipoInscr = 0,
-      ixInscrFederal = 0;
+  int ixCodigoEmpresa = 0, ixChave = 0, ixDescrImposto = 0, ixDataInicial = 0, ixDataFinal = 0, ixDataVcto = 0,
+      ixValorImposto = 0, ixNomeEstab = 0, ixEmail = 0, ixLograd = 0, ixEndereco = 0, ixComplEnder = 0, ixNumEnder = 0,
+      ixBairroEnder = 0, ixSiglaEstado = 0, ixCodigoMunic = 0, ixDDDFone = 0, ixNumeroFone = 0, ixCepEnder = 0,
+      ixInscrEstad = 0, ixTipoInscr = 0, ixInscrFederal = 0;
   int ixNomeMunicCliente = 0;
 };
 

@@ -59,10 +59,17 @@ void TnTesORReciboImpostos::ImprimirRecibo(int codigoEmpresa) {
 
 void TnTesORReciboImpostos::OrdenarLinhas() {
   switch (FOrdenacao) {
-  case 0: curImpostos->SetIndexFieldNames("DataVctoImposto"); break;
-  case 1: curImpostos->SetIndexFieldNames("DescrImposto"); break;
-  case 2: curImpostos->SetIndexFieldNames("ValorImposto"); break;
-  default: break; // -1 and any other value: the statement's order
+  case 0:
+    curImpostos->SetIndexFieldNames("DataVctoImposto");
+    break;
+  case 1:
+    curImpostos->SetIndexFieldNames("DescrImposto");
+    break;
+  case 2:
+    curImpostos->SetIndexFieldNames("ValorImposto");
+    break;
+  default:
+    break; // -1 and any other value: the statement's order
   }
 }
 
@@ -90,7 +97,7 @@ void TnTesORReciboImpostos::PreencherDadosCliente() {
   RepParam("pNumEnderCliente", Texto(ixNumEnder));
   RepParam("pBairroCliente", Texto(ixBairroEnder));
   RepParam("pNomeMunicCliente",
-            curMunicCliente->IsEmpty() ? "" : curMunicCliente->Fields(ixNomeMunicCliente)->AsString());
+           curMunicCliente->IsEmpty() ? "" : curMunicCliente->Fields(ixNomeMunicCliente)->AsString());
   RepParam("pSiglaEstadoCliente", Texto(ixSiglaEstado));
   RepParam("pDDDFoneCliente", Texto(ixDDDFone));
   RepParam("pNumeroFoneCliente", Texto(ixNumeroFone));

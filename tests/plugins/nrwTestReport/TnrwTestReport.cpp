@@ -26,8 +26,8 @@
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
-#include "rtl/Reference.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Reference.h"
 #include "rtl/SysUtils.h"
 
 using namespace nrw;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
 #include "ReportFixture.h"
+#include "ReportSession.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -114,7 +114,8 @@ Lista operator+(Lista a, const Lista &b) {
 const Lista kTotais = {"--"};
 
 const Params kAno = {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pQuebra", "0"},
-                     {"pInformacao", "1"}, {"pApenasFaturamento", "1"}, {"pOrdenar", "1"}, {"pCodigoEscrit", ""}};
+                     {"pInformacao", "1"},           {"pApenasFaturamento", "1"},  {"pOrdenar", "1"},
+                     {"pCodigoEscrit", ""}};
 // The columns are calendar months: the period's start month to its end month,
 // at most twelve, every row in its own month's cell.
 TEST_F(AcompanhamentoTest, MonthColumnsAreCalendarMonths) {
@@ -127,7 +128,8 @@ TEST_F(AcompanhamentoTest, MonthColumnsAreCalendarMonths) {
            {1, "S25", 10, "2025-09-01", 64.0},
            {1, "Z25", 10, "2025-12-31", 128.0},
            {1, "J26", 10, "2026-01-10", 256.0}});
-  const std::string doze = "01/2025 02/2025 03/2025 04/2025 05/2025 06/2025 07/2025 08/2025 09/2025 10/2025 11/2025 12/2025";
+  const std::string doze =
+      "01/2025 02/2025 03/2025 04/2025 05/2025 06/2025 07/2025 08/2025 09/2025 10/2025 11/2025 12/2025";
   struct Caso {
     const char *inicio, *fim;
     std::string titulos;
@@ -159,8 +161,7 @@ TEST_F(AcompanhamentoTest, MonthColumnsAreCalendarMonths) {
     if (c.aviso) {
       ASSERT_EQ(mensagens.size(), 1u);
       EXPECT_EQ(mensagens[0].first, tmAviso);
-      EXPECT_EQ(mensagens[0].second,
-                "O período passa de 12 meses: o relatório considera de 01/12/2024 a 30/11/2025.");
+      EXPECT_EQ(mensagens[0].second, "O período passa de 12 meses: o relatório considera de 01/12/2024 a 30/11/2025.");
       EXPECT_EQ(valor("pPeriodo"), "01/12/2024 a 30/11/2025");
     } else {
       EXPECT_TRUE(mensagens.empty());
@@ -190,8 +191,7 @@ TEST_F(AcompanhamentoTest, OneClientInTwoOfficesAddsIntoOneCell) {
   receber({{1, "E1", 20, "2025-02-03", 10.0}, {2, "E2", 20, "2025-02-20", 5.5}, {3, "E3", 20, "2025-02-21", 100.0}});
   struct Caso {
     const char *escritorios, *celulas, *total;
-  } casos[] = {{"", "0,00;115,50;0,00;0,00;0,00;0,00", "115,50"},
-               {"1;2", "0,00;15,50;0,00;0,00;0,00;0,00", "15,50"}};
+  } casos[] = {{"", "0,00;115,50;0,00;0,00;0,00;0,00", "115,50"}, {"1;2", "0,00;15,50;0,00;0,00;0,00;0,00", "15,50"}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.escritorios);
     auto &r = run(Com(kAno, {{"pCodigoEscrit", c.escritorios}}));
@@ -265,19 +265,23 @@ TEST_F(AcompanhamentoTest, OfficeBreakAgainstOneListing) {
     const char *quebra, *escritorios;
     Lista esperado;
   } casos[] = {
-      {"1", "",
+      {"1",
+       "",
        {"1 0001 Escritório Centro: Gama ME 10,00", "1 0001 Escritório Centro: Total Geral: 10,00", "page number reset",
         "page number reset", "page end", "1 0003 Escritório Sul: Gama ME 0,00",
         "1 0003 Escritório Sul: Alfa Ltda 30,00", "1 0003 Escritório Sul: Total Geral: 30,00", "page number reset",
         "page end"}},
-      {"1", "3",
+      {"1",
+       "3",
        {"1 0003 Escritório Sul: Gama ME 0,00", "1 0003 Escritório Sul: Alfa Ltda 30,00",
         "1 0003 Escritório Sul: Total Geral: 30,00", "page number reset", "page end"}},
-      {"0", "",
+      {"0",
+       "",
        {"1 Financeiro: Gama ME 10,00", "1 Financeiro: Alfa Ltda 30,00", "1 Financeiro: Total Geral: 40,00",
         "page number reset", "page number reset", "page number reset", "page end"}},
       // Any other value is no break.
-      {"7", "2-3",
+      {"7",
+       "2-3",
        {"1 Financeiro: Gama ME 0,00", "1 Financeiro: Alfa Ltda 30,00", "1 Financeiro: Total Geral: 30,00",
         "page number reset", "page number reset", "page end"}},
   };
@@ -342,8 +346,11 @@ TEST_F(AcompanhamentoTest, ReceivablesAndReceiptsWithAndWithoutInvoices) {
     EXPECT_EQ(Linhas(r).front(), "Gama ME|" + c.celulas + ";;;|||");
   }
   // With the break, each office's receipts alone.
-  auto &r = run(Com(kAno, {{"pInformacao", "2"}, {"pApenasFaturamento", "0"}, {"pQuebra", "1"}, {"pCodigoEscrit", ""},
-                                {"pDataFinal", "31/03/2025"}}));
+  auto &r = run(Com(kAno, {{"pInformacao", "2"},
+                           {"pApenasFaturamento", "0"},
+                           {"pQuebra", "1"},
+                           {"pCodigoEscrit", ""},
+                           {"pDataFinal", "31/03/2025"}}));
   Lista totais;
   for (const auto *e : r.Sections())
     if (e->section == 8 && !V(*e, "R19").empty() && V(*e, "R21").empty())
@@ -358,8 +365,8 @@ TEST_F(AcompanhamentoTest, DefinitionReadsAsAFollowUp) {
   auto &r = run(Com(kAno, {{"pDataInicial", "01/07/2025"}, {"pDataFinal", "31/08/2025"}, {"pQuebra", "1"}}));
   const std::string texto = host::RenderText(r, kNome);
   for (const char *trecho :
-       {"Acompanhamento de Clientes - Conta Receber", "Emissão: 02/01/2026   Página:     1",
-        "\n0001 Escritório Centro", "Período: 01/07/2025 a 31/08/2025\n",
+       {"Acompanhamento de Clientes - Conta Receber", "Emissão: 02/01/2026   Página:     1", "\n0001 Escritório Centro",
+        "Período: 01/07/2025 a 31/08/2025\n",
         "\nCliente                                                   07/2025        08/2025 ",
         "         Total   Part. (%) Posição\n",
         "\nAlfa Ltda                                                1.234,50           0,00 ",
@@ -381,12 +388,12 @@ TEST_F(AcompanhamentoTest, DialogKeepsThePeriodWithinTwelveMonths) {
       {"15/03/2025", nullptr, "28/02/2026"}, // the end of the month 11 months on
       {"01/01/2024", nullptr, "31/12/2024"},
       {"31/03/2023", nullptr, "29/02/2024"},
-      {"", nullptr, "30/11/1900"},           // a blank start counts as 0
+      {"", nullptr, "30/11/1900"},                // a blank start counts as 0
       {"15/03/2025", "31/03/2026", "15/02/2026"}, // 13 months: start plus 11 months
       {"15/03/2025", "01/02/2026", "01/02/2026"}, // 12 months stay
       {"31/01/2025", "05/02/2026", "31/12/2025"},
       {"15/03/2025", "10/01/2025", "10/01/2025"}, // before the start: left as it is
-      {"15/03/2025", "xx", "xx"},                  // not a date: 0, before the start
+      {"15/03/2025", "xx", "xx"},                 // not a date: 0, before the start
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.inicio) + " / " + (c.fim ? c.fim : "-"));

@@ -98,8 +98,8 @@ TEST_F(BalancVerifimpTest, OneLinePerCompanyAndEstablishment) {
 // Establishment 0 has no name of its own; a company without a row has none.
 TEST_F(BalancVerifimpTest, CodesAndNames) {
   obrigacoes({{1, 2, 0, "2026-02-01", "2026-02-28", 10.0}, {2, 9, 1, "2026-02-01", "2026-02-28", 5.0}});
-  EXPECT_EQ(fevereiro(), (Lista{"0002 / 0000|Beta / |0,00|10,00|0,00|-10,00|-10,00",
-                                "0009 / 0001| / |0,00|5,00|0,00|-5,00|-5,00"}));
+  EXPECT_EQ(fevereiro(),
+            (Lista{"0002 / 0000|Beta / |0,00|10,00|0,00|-10,00|-10,00", "0009 / 0001| / |0,00|5,00|0,00|-5,00|-5,00"}));
 }
 
 // A payment whose obligation is gone counts nowhere; what lies after the
@@ -118,7 +118,10 @@ TEST_F(BalancVerifimpTest, ClosingBalanceCarriesOverToTheNextPeriod) {
               {2, 1, 1, "2026-02-15", "2026-03-14", 80.0},
               {3, 1, 2, "2026-02-01", "2026-02-28", 30.0},
               {4, 2, 1, "2026-03-01", "2026-03-31", 20.0}});
-  pagamentos({{1, "2026-02-10", 60.0}, {1, "2026-03-10", 40.0}, {2, "2026-03-20", 80.0}, {3, "2026-02-27", 10.0},
+  pagamentos({{1, "2026-02-10", 60.0},
+              {1, "2026-03-10", 40.0},
+              {2, "2026-03-20", 80.0},
+              {3, "2026-02-27", 10.0},
               {4, "2026-02-20", 20.0}});
   const Lista fev = fevereiro();
   EXPECT_EQ(fev, (Lista{"0001 / 0001|Alfa / Alfa Matriz|-100,00|80,00|60,00|-20,00|-120,00",

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
 #include "ReportFixture.h"
+#include "ReportSession.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -36,8 +36,7 @@ class CartaInadimplenteTest : public test::ReportFixture {
 protected:
   CartaInadimplenteTest() : ReportFixture(kNome) {}
   void SetUp() override {
-    db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC",
-              {{1, "SP", "Ribeirão Preto"}, {2, "SP", "Campinas"}});
+    db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{1, "SP", "Ribeirão Preto"}, {2, "SP", "Campinas"}});
     db.insert("ESTAB", "CODIGOEMPRESA, CODIGOESTAB, CODIGOMUNIC, SIGLAESTADO",
               {{100, 1, 1, "SP"}, {200, 1, 2, "SP"}, {400, 1, 99, "SP"}});
     db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB",
@@ -46,23 +45,20 @@ protected:
               {{10, "Alfa Ltda"}, {20, "Beta SA"}, {30, "Alfa Ltda"}, {40, "Gama ME"}});
     db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
               {{1, "Banco A", 3.0, 2.0}, {2, "Banco B", 6.0, 10.0}});
-    db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA",
-              {{1, 10, 2}, {2, 10, 1}, {1, 20, 1}, {2, 20, 1}, {3, 20, 1}, {1, 30, nullptr}, {3, 30, nullptr},
-               {4, 40, 1}});
+    db.insert(
+        "SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA",
+        {{1, 10, 2}, {2, 10, 1}, {1, 20, 1}, {2, 20, 1}, {3, 20, 1}, {1, 30, nullptr}, {3, 30, nullptr}, {4, 40, 1}});
   }
 
   // office, document, client, due date, value, status, account (nullptr: none)
   void titulos(std::initializer_list<DbRow> rows) {
     db.insert("CONTARECEBER",
-              "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCAIXACONTA",
-              rows);
+              "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, VALORCR, STATUSCR, CODIGOCAIXACONTA", rows);
   }
   // office, document, sequence, date, received, discount
   void recebidas(std::initializer_list<DbRow> rows) {
-    db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR",
-              rows);
+    db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR", rows);
   }
-
 };
 
 // The record as short lines: titles, totals, the base-date and closing
@@ -76,8 +72,8 @@ Lista Linhas(const TnrwRunRecord &r) {
       continue;
     switch (e.section) {
     case 9:
-      out.push_back("9 " + V(e, "pRazaoSocial") + "|" + V(e, "D1") + "|" + V(e, "D2") + "|" + V(e, "D3") +
-                    "|" + V(e, "D4") + "|" + V(e, "D5") + "|" + V(e, "pNfse"));
+      out.push_back("9 " + V(e, "pRazaoSocial") + "|" + V(e, "D1") + "|" + V(e, "D2") + "|" + V(e, "D3") + "|" +
+                    V(e, "D4") + "|" + V(e, "D5") + "|" + V(e, "pNfse"));
       break;
     case 10:
       out.push_back("10 " + V(e, "TD3") + "|" + V(e, "TD4") + "|" + V(e, "TD5") + "|" + V(e, "TD3D4"));
@@ -110,8 +106,11 @@ Lista Cartas(const TnrwRunRecord &r) {
   return cartas;
 }
 
-const Params kBase = {{"pDataFinal", "31/01/2026"}, {"pDataEmissao", "05/04/2025"}, {"pOrdenar", "2"},
-                      {"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}};
+const Params kBase = {{"pDataFinal", "31/01/2026"},
+                      {"pDataEmissao", "05/04/2025"},
+                      {"pOrdenar", "2"},
+                      {"pCalcularJuros", "1"},
+                      {"pDataBase", "09/02/2026"}};
 // Partly paid (the rest, interest and fine on it), paid in full by value plus
 // discount, paid beyond its value, settled after the final date, due after it.
 TEST_F(CartaInadimplenteTest, ReceiptsUpToTheFinalDateAreDeducted) {
@@ -127,9 +126,8 @@ TEST_F(CartaInadimplenteTest, ReceiptsUpToTheFinalDateAreDeducted) {
              {1, "B4", 1, "2026-02-05", 200.0, 0.0}});
   // 30 days late at 3% a month and a 2% fine.
   EXPECT_EQ(Linhas(run(kBase)), (Lista{"9 Beta SA|B1|10/01/2026|600,00|18,00|12,00|",
-                                       "9 Beta SA|B4|10/01/2026|200,00|6,00|4,00|",
-                                       "10 800,00|24,00|16,00|840,00", "11",
-                                       "12 Ribeirão Preto, 5 de abril de 2025", "page end (pending)"}));
+                                       "9 Beta SA|B4|10/01/2026|200,00|6,00|4,00|", "10 800,00|24,00|16,00|840,00",
+                                       "11", "12 Ribeirão Preto, 5 de abril de 2025", "page end (pending)"}));
 }
 
 // Each office's receipts pay its own title: the one paid in office 1 is gone,
@@ -193,12 +191,11 @@ TEST_F(CartaInadimplenteTest, TotalsRoundAtEveryAdditionAndTheBaseDateSection) {
            {1, "R2", 20, "2026-01-30", 4.0, 1, 1},
            {1, "R3", 20, "2026-01-30", 4.0, 1, 1}});
   recebidas({{1, "R3", 1, "2026-01-31", 0.5, 0.0}});
-  const Lista titulosImpressos = {"9 Beta SA|R1|30/01/2026|4,00|0,00|0,08|",
-                                  "9 Beta SA|R2|30/01/2026|4,00|0,00|0,08|",
+  const Lista titulosImpressos = {"9 Beta SA|R1|30/01/2026|4,00|0,00|0,08|", "9 Beta SA|R2|30/01/2026|4,00|0,00|0,08|",
                                   "9 Beta SA|R3|30/01/2026|3,50|0,00|0,07|"};
   Lista comBase = titulosImpressos;
-  comBase.insert(comBase.end(), {"10 11,50|0,00|0,23|11,73", "11", "12 Ribeirão Preto, 5 de abril de 2025",
-                                 "page end (pending)"});
+  comBase.insert(comBase.end(),
+                 {"10 11,50|0,00|0,23|11,73", "11", "12 Ribeirão Preto, 5 de abril de 2025", "page end (pending)"});
   EXPECT_EQ(Linhas(run(Com(kBase, {{"pDataBase", "31/01/2026"}}))), comBase);
 
   // Without a base date nothing is overdue and there is no section 11.
@@ -220,8 +217,8 @@ TEST_F(CartaInadimplenteTest, PlaceLineOfEachLettersOffice) {
   for (const auto *e : run(kBase).Sections())
     if (e->section == 12)
       linhas.push_back(V(*e, "pMunicipio"));
-  EXPECT_EQ(linhas, (Lista{"Ribeirão Preto, 5 de abril de 2025", "5 de abril de 2025",
-                           "Campinas, 5 de abril de 2025", ", 5 de abril de 2025"}));
+  EXPECT_EQ(linhas, (Lista{"Ribeirão Preto, 5 de abril de 2025", "5 de abril de 2025", "Campinas, 5 de abril de 2025",
+                           ", 5 de abril de 2025"}));
 }
 
 TEST_F(CartaInadimplenteTest, LetterDateIsStrictOnlyWhenALetterPrints) {
@@ -267,8 +264,8 @@ TEST_F(CartaInadimplenteTest, SelectionOfTitles) {
       {{{"pDataFinal", ""}}, {}},
   };
   // Each case starts from blank selections.
-  const Params limpos = Com(kBase, {{"pDataInicial", ""}, {"pClientesBaixados", ""}, {"pCodigoEscrit", ""},
-                                    {"pCodigoCliente", ""}});
+  const Params limpos =
+      Com(kBase, {{"pDataInicial", ""}, {"pClientesBaixados", ""}, {"pCodigoEscrit", ""}, {"pCodigoCliente", ""}});
   for (const Caso &c : casos) {
     std::string nome;
     for (const auto &[k, v] : c.params)
@@ -315,8 +312,8 @@ TEST_F(CartaInadimplenteTest, DialogKeepsTheInterestOptionsInAgreement) {
   auto ed = [&](const char *name) { return rep.EdFindFieldControl(name); };
   auto estado = [&](const char *name) {
     const TnFraControle *e = ed(name);
-    return std::string(e->Enabled() ? "on" : "off") + (e->Required() ? " required" : "") + " '" +
-           e->GetAsString() + "'";
+    return std::string(e->Enabled() ? "on" : "off") + (e->Required() ? " required" : "") + " '" + e->GetAsString() +
+           "'";
   };
 
   struct Passo {

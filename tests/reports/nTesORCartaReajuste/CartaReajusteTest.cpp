@@ -32,13 +32,13 @@ protected:
               {{1, "Contabilidade Íris Ltda", std::string("LOGO")}, {2, "Contábil Mar Azul", nullptr}});
     db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}, {2, 2, 1}});
     db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{100, "SP", "Campinas"}, {200, "RJ", "Niterói"}});
-    db.insert("ESTAB",
-              "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, "
-              "BAIRROENDERESTAB, CODIGOMUNIC, SIGLAESTADO, NUMEROFONE, PAGINAINTERNET",
-              {{1, 1, "Contabilidade Íris Ltda", "Rua das Flores", "120", "Sala 3", "Centro", 100, "SP", "3333-4444",
-                "www.iris.com.br"},
-               {2, 1, "Contábil Mar Azul", "Av. Atlântica", "500", nullptr, "Icaraí", 200, "RJ", "2222-1111",
-                nullptr}});
+    db.insert(
+        "ESTAB",
+        "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, ENDERECOESTAB, NUMENDERESTAB, COMPLENDERESTAB, "
+        "BAIRROENDERESTAB, CODIGOMUNIC, SIGLAESTADO, NUMEROFONE, PAGINAINTERNET",
+        {{1, 1, "Contabilidade Íris Ltda", "Rua das Flores", "120", "Sala 3", "Centro", 100, "SP", "3333-4444",
+          "www.iris.com.br"},
+         {2, 1, "Contábil Mar Azul", "Av. Atlântica", "500", nullptr, "Icaraí", 200, "RJ", "2222-1111", nullptr}});
     db.insert("ENDERECO", "CODIGOENDERECO, LOGRADOURO, CODIGOMUNIC, SIGLAESTADO",
               {{1, "Rua das Flores", 100, "SP"}, {2, "Rua do Porto", 200, "RJ"}});
     // The office's default address gives the letter's town; another one does not.
@@ -52,7 +52,7 @@ protected:
                {1, 10, 2, 0, 200.0, 200.0, "2024-01-01", nullptr, "2025-01-01"},      // unchanged
                {1, 20, 1, 0, 300.0, 250.0, "2024-01-01", "2025-12-31", "2025-01-01"}, // validity ends
                {1, 30, 1, 0, 400.0, 380.0, "2024-01-01", nullptr, "2025-01-15"},
-               {1, 30, 2, 0, 90.0, 80.0, "2023-01-01", nullptr, "2024-01-01"},       // adjusted before
+               {1, 30, 2, 0, 90.0, 80.0, "2023-01-01", nullptr, "2024-01-01"}, // adjusted before
                {2, 10, 1, 0, 500.0, 450.0, "2024-01-01", nullptr, "2025-01-01"}});
   }
   std::vector<StatementLogEntry> log;
@@ -126,7 +126,9 @@ TEST_F(CartaReajuste, OneLetterPerAdjustedService) {
 TEST_F(CartaReajuste, ThePercentageAndTheIndex) {
   const struct {
     const char *percentual, *escrito, *indice;
-  } casos[] = {{"5,5", "5,5000", "IPCA"}, {"10", "10,0000", "INPC/IBGE"}, {" 3,14159 ", "3,1416", ""},
+  } casos[] = {{"5,5", "5,5000", "IPCA"},
+               {"10", "10,0000", "INPC/IBGE"},
+               {" 3,14159 ", "3,1416", ""},
                {"-1,25", "-1,2500", "IGP-M"}};
   for (const auto &c : casos) {
     SCOPED_TRACE(c.percentual);
@@ -202,8 +204,9 @@ TEST_F(CartaReajuste, AStopIsIgnored) {
 TEST_F(CartaReajuste, BadPercentageOrDateStopAtTheField) {
   const struct {
     const char *nome, *valor;
-  } casos[] = {{"pPercentualReajuste", ""},  {"pPercentualReajuste", "cinco"}, {"pPercentualReajuste", "5.5"},
-               {"pPercentualReajuste", "5%"}, {"pPercentualReajuste", "1e999"}, {"pDataCartaReajuste", ""},
+  } casos[] = {{"pPercentualReajuste", ""},          {"pPercentualReajuste", "cinco"},
+               {"pPercentualReajuste", "5.5"},       {"pPercentualReajuste", "5%"},
+               {"pPercentualReajuste", "1e999"},     {"pDataCartaReajuste", ""},
                {"pDataCartaReajuste", "31/02/2025"}, {"pDataCartaReajuste", "2025-01-02"}};
   registrar();
   for (const auto &c : casos) {

@@ -59,9 +59,14 @@ TEST_F(Cliente, ExemptionRule) {
     DbValue inscr;
     const char *impresso;
   } cases[] = {
-      {"ISENTO", "ISENTO"}, {nullptr, "ISENTO"},        {"", "ISENTO"},
-      {"000.000.000", "ISENTO"}, {"./-", "ISENTO"},     {"00-0", "ISENTO"},
-      {"110.042.490.114", "110.042.490.114"},            {"0.000.001-0", "0.000.001-0"},
+      {"ISENTO", "ISENTO"},
+      {nullptr, "ISENTO"},
+      {"", "ISENTO"},
+      {"000.000.000", "ISENTO"},
+      {"./-", "ISENTO"},
+      {"00-0", "ISENTO"},
+      {"110.042.490.114", "110.042.490.114"},
+      {"0.000.001-0", "0.000.001-0"},
       {"Isento 1", "Isento 1"},
   };
   int codigo = 0;
@@ -175,8 +180,9 @@ TEST_F(Cliente, DefinitionLines) {
   EXPECT_NE(s[0]->lines[0].find("Impresso em 10/02/2026   Página    1"), std::string::npos);
   EXPECT_EQ(s[0]->lines[1], "Layout detalhado");
   EXPECT_EQ(s[0]->lines[2], "Somente clientes ativos");
-  EXPECT_EQ(s[3]->lines[0], "0007    Alfa Comércio Ltda                           12345678000199       110.042.490.114      "
-                            "(11) 3333-4444");
+  EXPECT_EQ(s[3]->lines[0],
+            "0007    Alfa Comércio Ltda                           12345678000199       110.042.490.114      "
+            "(11) 3333-4444");
   EXPECT_EQ(s[4]->lines[0].rfind("        Rua Direita, 10", 0), 0u);
   EXPECT_NE(s[5]->lines[0].find("04/05/2020"), std::string::npos);
 }

@@ -70,9 +70,24 @@ Lista Impresso(const TnrwRunRecord &r) {
 
 // Every company and every partner with a birth date.
 Lista Todos() {
-  return {"Março/001 10/03", "  0001 Ana 31/03 ana@x.com", "  0002 Bia 01/07 ", "--", "Março/002 10/03", "--",
-          "Julho/001 20/07", "  0001 Davi 01/03 davi@x.com", "  0007 Gil 30/12 ", "--", "Dezembro/001 30/12", "--",
-          "Janeiro/001 05/01", "  0001 Eva 25/12 ", "--", "Abril/001 05/04", "  0001 Fábio 20/03 ", "--"};
+  return {"Março/001 10/03",
+          "  0001 Ana 31/03 ana@x.com",
+          "  0002 Bia 01/07 ",
+          "--",
+          "Março/002 10/03",
+          "--",
+          "Julho/001 20/07",
+          "  0001 Davi 01/03 davi@x.com",
+          "  0007 Gil 30/12 ",
+          "--",
+          "Dezembro/001 30/12",
+          "--",
+          "Janeiro/001 05/01",
+          "  0001 Eva 25/12 ",
+          "--",
+          "Abril/001 05/04",
+          "  0001 Fábio 20/03 ",
+          "--"};
 }
 
 } // namespace
@@ -83,7 +98,8 @@ TEST_F(Aniversariante, StretchesOfTheCalendar) {
     Lista impresso;
   } cases[] = {
       // partners of any year; the second establishment by its own date, without partners
-      {"01/03/2025", "31/03/2025",
+      {"01/03/2025",
+       "31/03/2025",
        {"Março/001 10/03", "  0001 Ana 31/03 ana@x.com", "--", "Março/002 10/03", "--", "Julho/001 ",
         "  0001 Davi 01/03 davi@x.com", "--", "Abril/001 ", "  0001 Fábio 20/03 ", "--"}},
       {"05/01/2025", "05/01/2025", {"Janeiro/001 05/01", "--"}},
@@ -108,15 +124,18 @@ TEST_F(Aniversariante, StretchOverTwoMonthsOrTheYearEnd) {
     Lista impresso;
   } cases[] = {
       // from the 15th of one month to the 10th of the next
-      {"15/03/2024", "10/04/2024",
+      {"15/03/2024",
+       "10/04/2024",
        {"Março/001 ", "  0001 Ana 31/03 ana@x.com", "--", "Abril/001 05/04", "  0001 Fábio 20/03 ", "--"}},
       // over the year end; a company without a date never matches
-      {"20/12/2025", "10/01/2026",
+      {"20/12/2025",
+       "10/01/2026",
        {"Julho/001 ", "  0007 Gil 30/12 ", "--", "Dezembro/001 30/12", "--", "Janeiro/001 05/01", "  0001 Eva 25/12 ",
         "--"}},
       {"31/12/2025", "01/01/2026", {}},
       // April to March of the next year: all but 16/03 to 09/04
-      {"10/04/2025", "15/03/2026",
+      {"10/04/2025",
+       "15/03/2026",
        {"Março/001 10/03", "  0002 Bia 01/07 ", "--", "Março/002 10/03", "--", "Julho/001 20/07",
         "  0001 Davi 01/03 davi@x.com", "  0007 Gil 30/12 ", "--", "Dezembro/001 30/12", "--", "Janeiro/001 05/01",
         "  0001 Eva 25/12 ", "--"}},
@@ -214,7 +233,8 @@ TEST_F(Aniversariante, DefinitionLines) {
   EXPECT_EQ(s[0]->lines[0].rfind("Aniversariantes", 0), 0u);
   EXPECT_NE(s[0]->lines[0].find("Impresso em 10/02/2026"), std::string::npos);
   EXPECT_EQ(s[0]->lines[1], "Datas de 01/03/2025 a 31/03/2025 (dia e mês, de qualquer ano)");
-  EXPECT_EQ(s[1]->lines[0], "1001    Março                                                  001  10/03/2015           10/03");
+  EXPECT_EQ(s[1]->lines[0],
+            "1001    Março                                                  001  10/03/2015           10/03");
   EXPECT_EQ(s[2]->lines[0].rfind("        Sócio 0001 Ana ", 0), 0u);
   EXPECT_NE(s[2]->lines[0].find("aniversário 31/03  ana@x.com"), std::string::npos);
 }

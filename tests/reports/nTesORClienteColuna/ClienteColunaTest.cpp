@@ -36,8 +36,9 @@ class ClienteColuna : public test::ReportFixture {
 protected:
   ClienteColuna() : ReportFixture("nTesORClienteColuna") {}
   void SetUp() override {
-    db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, INSCRFEDERAL, DATABAIXACLIENTE",
-              {{1001, "Zeta Ltda", "3", nullptr}, {1002, "Alfa S/A", "1", nullptr}, {1003, "Beta ME", "2", "2025-01-31"}});
+    db.insert(
+        "CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, INSCRFEDERAL, DATABAIXACLIENTE",
+        {{1001, "Zeta Ltda", "3", nullptr}, {1002, "Alfa S/A", "1", nullptr}, {1003, "Beta ME", "2", "2025-01-31"}});
   }
   TnrwRunRecord &rodar(const test::Params &params) {
     return run(Com(Com(Colunas({}), {{"pCodigoCliente", ""}, {"pClienteBaixados", ""}, {"pOrdenar", ""}}), params));
@@ -81,7 +82,7 @@ TEST_F(ClienteColuna, CaptionsPackedIntoTwoColumns) {
   auto cabecalho = Objetos(Primeira(r, 1));
   std::map<std::string, std::string> esperado = {
       {"EtiCol1", "286+250 'Pago'"}, {"EtiCol2", "544+250 'Visto'"}, {"linha1", "284+255"}, {"linha2", "542+255"},
-      {"LV_CP_1", "280+1"},          {"LV_CP_2", "538+1"},            {"LV_CP_3", "796+1"}};
+      {"LV_CP_1", "280+1"},          {"LV_CP_2", "538+1"},           {"LV_CP_3", "796+1"}};
   for (int i = 1; i <= 13; ++i) {
     const std::string n = std::to_string(i);
     esperado.emplace("LV_CP_" + n, "-");

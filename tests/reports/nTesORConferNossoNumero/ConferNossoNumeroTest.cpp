@@ -119,15 +119,16 @@ TEST_F(ConferNossoNumero, EachChangeOfOfficeStartsAPageNumberedFromOne) {
   for (const TnrwRunEvent *e : r.Sections())
     if (e->section == 1)
       offices.push_back(e->lines[1]);
-  EXPECT_EQ(offices, (std::vector<std::string>{"Escritório: 0001 Escritório Centro", "Escritório: 0002 Escritório Norte",
-                                                "Escritório: 0001 Escritório Centro"}));
+  EXPECT_EQ(offices,
+            (std::vector<std::string>{"Escritório: 0001 Escritório Centro", "Escritório: 0002 Escritório Norte",
+                                      "Escritório: 0001 Escritório Centro"}));
 }
 
 TEST_F(ConferNossoNumero, AStopIsIgnored) {
   titulos({{1, "A1", 1}, {1, "A2", 2}, {2, "B1", 3}});
   auto &r = run(true);
-  EXPECT_EQ(Eventos(r), (std::vector<std::string>{"1/1 1 A1", "1/1 2 A2", "page number 1", "page end (pending)",
-                                                  "2/1 3 B1"}));
+  EXPECT_EQ(Eventos(r),
+            (std::vector<std::string>{"1/1 1 A1", "1/1 2 A2", "page number 1", "page end (pending)", "2/1 3 B1"}));
   for (const TnrwRunEvent *e : r.Of(K::Progress))
     EXPECT_TRUE(e->answer);
 }

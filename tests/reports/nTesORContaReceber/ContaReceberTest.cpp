@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
 #include "ReportFixture.h"
+#include "ReportSession.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -40,8 +40,7 @@ protected:
               {{10, "Alfa Ltda", "11", "55551234"}, {20, "Beta SA", "21", "33334444"}});
     db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
               {{1, "Banco A", 3.0, 2.0}, {2, "Banco B", 6.0, 10.0}, {3, "Sem taxas", nullptr, nullptr}});
-    db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA",
-              {{1, 10, 2}, {1, 20, 1}, {2, 10, 1}});
+    db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA", {{1, 10, 2}, {1, 20, 1}, {2, 10, 1}});
   }
 
   // office, document, client, due date, value, status, account (nullptr: none)
@@ -53,10 +52,8 @@ protected:
   }
   // office, document, sequence, date, received, discount
   void recebidas(std::initializer_list<DbRow> rows) {
-    db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR",
-              rows);
+    db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR", rows);
   }
-
 
 private:
   static std::vector<DbRow> withIssueDate(std::initializer_list<DbRow> rows) {
@@ -88,19 +85,17 @@ std::vector<std::string> Linhas(const TnrwRunRecord &r, bool paginas = false) {
                       V(e, "pNomeEscritorio"));
       break;
     case 10:
-      out.push_back("T " + V(e, "pCodigoClienteLay") + "|" + V(e, "pNumeroDctoCR") + "|" + V(e, "pDataVctoCR") +
-                    "|" + V(e, "pValorDevido") + "|" + V(e, "pJuro") + "|" + V(e, "pMulta") + "|" +
-                    V(e, "pJuroMulta"));
+      out.push_back("T " + V(e, "pCodigoClienteLay") + "|" + V(e, "pNumeroDctoCR") + "|" + V(e, "pDataVctoCR") + "|" +
+                    V(e, "pValorDevido") + "|" + V(e, "pJuro") + "|" + V(e, "pMulta") + "|" + V(e, "pJuroMulta"));
       break;
     case 12:
       out.push_back("G " + V(e, "pCodigoClienteLay") + "|" + V(e, "pRazaoSocial") + "|" + V(e, "pQtd") + "|" +
-                    V(e, "pValorDevido") + "|" + V(e, "pJuro") + "|" + V(e, "pMulta") + "|" +
-                    V(e, "pJuroMulta"));
+                    V(e, "pValorDevido") + "|" + V(e, "pJuro") + "|" + V(e, "pMulta") + "|" + V(e, "pJuroMulta"));
       break;
     case 13:
     case 14:
-      out.push_back("S" + std::to_string(e.section) + " " + V(e, "pDescrTotal") + "|" + V(e, "R1") + "|" +
-                    V(e, "R2") + "|" + V(e, "R3") + "|" + V(e, "R4"));
+      out.push_back("S" + std::to_string(e.section) + " " + V(e, "pDescrTotal") + "|" + V(e, "R1") + "|" + V(e, "R2") +
+                    "|" + V(e, "R3") + "|" + V(e, "R4"));
       break;
     case 15:
       out.push_back("O " + V(e, "R1"));
@@ -114,8 +109,8 @@ std::vector<std::string> Linhas(const TnrwRunRecord &r, bool paginas = false) {
 
 using Lista = std::vector<std::string>;
 
-const Params kBase = {{"pDataFiltrar", "1"}, {"pDataFinal", "31/01/2026"}, {"pQuebra", "1"},
-                      {"pCalcularJuros", "0"}, {"pApenasTotal", "0"}, {"pImprimirColuna", "4"}};
+const Params kBase = {{"pDataFiltrar", "1"},   {"pDataFinal", "31/01/2026"}, {"pQuebra", "1"},
+                      {"pCalcularJuros", "0"}, {"pApenasTotal", "0"},        {"pImprimirColuna", "4"}};
 // The documents of the title lines, in print order.
 Lista Documentos(const TnrwRunRecord &r) {
   Lista docs;
@@ -162,9 +157,9 @@ TEST_F(ContaReceberTest, ReceiptsPayOffTitlesAndInterestRunsOnTheRest) {
              {1, "B3", 1, "2026-01-12", 70.0, 0.0}});
   auto &r = run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pTipo", "1"}}));
   // 600 left, 30 days late at 3% a month and a 2% fine.
-  EXPECT_EQ(Linhas(r), (Lista{"T 20|B2|10/01/2026|600,00|18,00|12,00|630,00",
-                              "S14 Total do Cliente:|600,00|18,00|12,00|630,00",
-                              "S14 Total do Período:|600,00|18,00|12,00|630,00"}));
+  EXPECT_EQ(Linhas(r),
+            (Lista{"T 20|B2|10/01/2026|600,00|18,00|12,00|630,00", "S14 Total do Cliente:|600,00|18,00|12,00|630,00",
+                   "S14 Total do Período:|600,00|18,00|12,00|630,00"}));
 }
 
 // Office 1: two clients due on one day, then client 10 due the next day in
@@ -184,21 +179,13 @@ protected:
 TEST_F(OrdemPorVencimento, DetailPrintingGroupsByDueDay) {
   auto &r = run(params);
   EXPECT_EQ(Linhas(r, true),
-            (Lista{"heading 9 page 1 0001 Escritório Centro",
-                   "T 10|C1|31/01/2026|100,00|0,00|0,00|100,00",
-                   "T 20|C2|31/01/2026|200,00|0,00|0,00|200,00",
-                   "S14 Total do dia:|300,00|0,00|0,00|300,00",
-                   "S14 Total do Mês 01/2026: |300,00|0,00|0,00|300,00",
-                   "T 10|C3|01/02/2026|300,00|0,00|0,00|300,00",
-                   "S14 Total do dia:|300,00|0,00|0,00|300,00",
-                   "S14 Total do Mês 02/2026: |300,00|0,00|0,00|300,00",
-                   "S14 Total do Escritório|600,00|0,00|0,00|600,00",
-                   "page number 1",
-                   "page end (pending)",
-                   "heading 9 page 1 0002 Escritório Norte",
-                   "T 10|C4|15/01/2026|400,00|0,00|0,00|400,00",
-                   "S14 Total do dia:|400,00|0,00|0,00|400,00",
-                   "S14 Total do Mês 01/2026: |400,00|0,00|0,00|400,00",
+            (Lista{"heading 9 page 1 0001 Escritório Centro", "T 10|C1|31/01/2026|100,00|0,00|0,00|100,00",
+                   "T 20|C2|31/01/2026|200,00|0,00|0,00|200,00", "S14 Total do dia:|300,00|0,00|0,00|300,00",
+                   "S14 Total do Mês 01/2026: |300,00|0,00|0,00|300,00", "T 10|C3|01/02/2026|300,00|0,00|0,00|300,00",
+                   "S14 Total do dia:|300,00|0,00|0,00|300,00", "S14 Total do Mês 02/2026: |300,00|0,00|0,00|300,00",
+                   "S14 Total do Escritório|600,00|0,00|0,00|600,00", "page number 1", "page end (pending)",
+                   "heading 9 page 1 0002 Escritório Norte", "T 10|C4|15/01/2026|400,00|0,00|0,00|400,00",
+                   "S14 Total do dia:|400,00|0,00|0,00|400,00", "S14 Total do Mês 01/2026: |400,00|0,00|0,00|400,00",
                    "S14 Total do Escritório|400,00|0,00|0,00|400,00"}));
   // The run leaves no handler of its instance behind.
   EXPECT_FALSE(sessao().Report().OnAfterSection());
@@ -206,20 +193,14 @@ TEST_F(OrdemPorVencimento, DetailPrintingGroupsByDueDay) {
 
 TEST_F(OrdemPorVencimento, TotalsOnlyGroupsByDueDayAndClient) {
   auto &r = run(Com(params, {{"pApenasTotal", "1"}}));
-  EXPECT_EQ(Linhas(r, true),
-            (Lista{"heading 11 page 1 0001 Escritório Centro",
-                   "G 10|Alfa Ltda|1|100,00|0,00|0,00|100,00",
-                   "G 20|Beta SA|1|200,00|0,00|0,00|200,00",
-                   "S13 Total do Mês 01/2026: |300,00|0,00|0,00|300,00",
-                   "G 10|Alfa Ltda|1|300,00|0,00|0,00|300,00",
-                   "S13 Total do Mês 02/2026: |300,00|0,00|0,00|300,00",
-                   "S13 Total do Escritório|600,00|0,00|0,00|600,00",
-                   "page number 1",
-                   "page end (pending)",
-                   "heading 11 page 1 0002 Escritório Norte",
-                   "G 10|Alfa Ltda|1|400,00|0,00|0,00|400,00",
-                   "S13 Total do Mês 01/2026: |400,00|0,00|0,00|400,00",
-                   "S13 Total do Escritório|400,00|0,00|0,00|400,00"}));
+  EXPECT_EQ(
+      Linhas(r, true),
+      (Lista{"heading 11 page 1 0001 Escritório Centro", "G 10|Alfa Ltda|1|100,00|0,00|0,00|100,00",
+             "G 20|Beta SA|1|200,00|0,00|0,00|200,00", "S13 Total do Mês 01/2026: |300,00|0,00|0,00|300,00",
+             "G 10|Alfa Ltda|1|300,00|0,00|0,00|300,00", "S13 Total do Mês 02/2026: |300,00|0,00|0,00|300,00",
+             "S13 Total do Escritório|600,00|0,00|0,00|600,00", "page number 1", "page end (pending)",
+             "heading 11 page 1 0002 Escritório Norte", "G 10|Alfa Ltda|1|400,00|0,00|0,00|400,00",
+             "S13 Total do Mês 01/2026: |400,00|0,00|0,00|400,00", "S13 Total do Escritório|400,00|0,00|0,00|400,00"}));
 }
 
 // The sort orders as the statement applies them; values outside 2 to 12 sort
@@ -234,11 +215,10 @@ TEST_F(ContaReceberTest, TitlesComeInTheChosenOrder) {
     const char *quebra;
     Lista documentos;
   } casos[] = {
-      {"1", "1", {"P0", "P2", "P3", "P1"}},  {"", "1", {"P0", "P2", "P3", "P1"}},
-      {"13", "1", {"P0", "P2", "P3", "P1"}}, {"2", "1", {"P0", "P3", "P2", "P1"}},
-      {"3", "1", {"P0", "P2", "P3", "P1"}},  {"6", "1", {"P0", "P2", "P3", "P1"}},
-      {"7", "1", {"P0", "P1", "P3", "P2"}},  {"8", "1", {"P0", "P1", "P3", "P2"}},
-      {"7", "0", {"P1", "P3", "P2", "P0"}},  {"1", "", {"P2", "P3", "P1", "P0"}},
+      {"1", "1", {"P0", "P2", "P3", "P1"}}, {"", "1", {"P0", "P2", "P3", "P1"}},  {"13", "1", {"P0", "P2", "P3", "P1"}},
+      {"2", "1", {"P0", "P3", "P2", "P1"}}, {"3", "1", {"P0", "P2", "P3", "P1"}}, {"6", "1", {"P0", "P2", "P3", "P1"}},
+      {"7", "1", {"P0", "P1", "P3", "P2"}}, {"8", "1", {"P0", "P1", "P3", "P2"}}, {"7", "0", {"P1", "P3", "P2", "P0"}},
+      {"1", "", {"P2", "P3", "P1", "P0"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.ordenar) + " / " + c.quebra);
@@ -251,13 +231,19 @@ TEST_F(ContaReceberTest, TitlesComeInTheChosenOrder) {
 // order, accents and case only breaking ties.
 TEST_F(ContaReceberTest, ClientsByNameInTheAlphabetsOrder) {
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE",
-            {{30, "Ferreira & Souza"}, {40, "Fábio Vieira"}, {50, "Ótica Central"}, {60, "oficina do Zé"},
+            {{30, "Ferreira & Souza"},
+             {40, "Fábio Vieira"},
+             {50, "Ótica Central"},
+             {60, "oficina do Zé"},
              {70, "alfa Ltda"}});
   for (int cliente : {30, 40, 50, 60, 70})
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA", {{1, cliente, 1}});
-  titulos({{1, "P20", 20, "2026-01-05", 30.0, 1, 1}, {1, "P10", 10, "2026-01-05", 30.0, 1, 1},
-           {1, "P30", 30, "2026-01-05", 30.0, 1, 1}, {1, "P40", 40, "2026-01-05", 30.0, 1, 1},
-           {1, "P50", 50, "2026-01-05", 30.0, 1, 1}, {1, "P60", 60, "2026-01-05", 30.0, 1, 1},
+  titulos({{1, "P20", 20, "2026-01-05", 30.0, 1, 1},
+           {1, "P10", 10, "2026-01-05", 30.0, 1, 1},
+           {1, "P30", 30, "2026-01-05", 30.0, 1, 1},
+           {1, "P40", 40, "2026-01-05", 30.0, 1, 1},
+           {1, "P50", 50, "2026-01-05", 30.0, 1, 1},
+           {1, "P60", 60, "2026-01-05", 30.0, 1, 1},
            {1, "P70", 70, "2026-01-05", 30.0, 1, 1}});
   for (const char *ordenar : {"4", "5", "6", "10"}) {
     SCOPED_TRACE(ordenar);
@@ -272,8 +258,7 @@ TEST_F(ContaReceberTest, GroupTotalsRoundAtEveryAddition) {
            {1, "D2", 20, "2026-01-30", 4.0, 1, 1},
            {1, "D3", 20, "2026-01-30", 4.0, 1, 1}});
   auto &r = run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pApenasTotal", "1"}}));
-  EXPECT_EQ(Linhas(r), (Lista{"G 20|Beta SA|3|12,00|0,00|0,24|12,24",
-                              "S13 Total do Período:|12,00|0,00|0,24|12,24"}));
+  EXPECT_EQ(Linhas(r), (Lista{"G 20|Beta SA|3|12,00|0,00|0,24|12,24", "S13 Total do Período:|12,00|0,00|0,24|12,24"}));
 }
 
 // 1,14 two days late: interest 0,00228 and fine 0,0228 print as 0,00 and
@@ -318,8 +303,11 @@ TEST_F(ContaReceberTest, OverdueCountThresholdPerOffice) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.inicio);
-    auto &r = run(Com(kBase, {{"pDataFiltrar", "2"}, {"pNumeroTitulosVencidos", "3"}, {"pDataInicial", c.inicio},
-                              {"pClientesBaixados", "0"}, {"pQuebra", "0"}}));
+    auto &r = run(Com(kBase, {{"pDataFiltrar", "2"},
+                              {"pNumeroTitulosVencidos", "3"},
+                              {"pDataInicial", c.inicio},
+                              {"pClientesBaixados", "0"},
+                              {"pQuebra", "0"}}));
     EXPECT_EQ(Documentos(r), c.documentos);
     EXPECT_EQ(sessao().Report().GetParams()->GetValues("pTituloRel"), c.titulo);
   }
@@ -331,8 +319,8 @@ TEST_F(ContaReceberTest, TitleWithoutAccountTakesItsOwnOfficesContract) {
   titulos({{1, "H1", 10, "2026-01-10", 1000.0, 1, nullptr},
            {2, "H2", 10, "2026-01-10", 1000.0, 1, nullptr},
            {1, "H3", 10, "2026-01-10", 1000.0, 1, 3}});
-  auto &r = run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pImprimirColuna", "1"},
-                            {"pQuebra", "0"}}));
+  auto &r = run(
+      Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pImprimirColuna", "1"}, {"pQuebra", "0"}}));
   Lista linhas;
   for (const auto *e : r.Sections())
     if (e->section == 10)
@@ -345,9 +333,9 @@ TEST_F(ContaReceberTest, TitleWithoutAccountTakesItsOwnOfficesContract) {
 TEST_F(ContaReceberTest, AnErrorInTheWalkClearsTheHeadingHandler) {
   db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{5, "Dólar", 4, 1}});
   titulos({{1, "J1", 10, "2026-01-10", 100.0, 1, 1}});
-  EXPECT_THROW(run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pTipo", "2"},
-                               {"pCodigoMoeda", "5"}})),
-               Exception);
+  EXPECT_THROW(
+      run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pTipo", "2"}, {"pCodigoMoeda", "5"}})),
+      Exception);
   EXPECT_FALSE(sessao().Report().OnAfterSection());
 }
 
@@ -380,7 +368,8 @@ TEST_F(ContaReceberTest, ObservationLineAndExtraColumns) {
 TEST_F(ContaReceberTest, InvoicePeriodColumnFindsInvoicesIssuedInThePeriod) {
   db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, PERIODONOTA",
             {{1, "A", 5, 20, "2026-01-05", "12/2025"}, {1, "A", 6, 20, "2025-11-05", "10/2025"}});
-  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAVCTOCR, VALORCR, STATUSCR",
+  db.insert("CONTARECEBER",
+            "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAVCTOCR, VALORCR, STATUSCR",
             {{1, "A5", 20, "A", 5, "2026-01-10", 10.0, 1}, {1, "A6", 20, "A", 6, "2026-01-11", 10.0, 1}});
   for (const char *quebra : {"0", "1"}) {
     SCOPED_TRACE(quebra);
@@ -397,8 +386,8 @@ TEST_F(ContaReceberTest, QuotationTypeNamesTheCurrencyAndCorrectsTheValue) {
   db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{5, "Dólar", 4, 1}});
   db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO", {{5, "2026-01-10", 4.0}, {5, "2026-02-09", 5.0}});
   titulos({{1, "Q1", 20, "2026-01-10", 1000.0, 1, 1}});
-  auto &r = run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pTipo", "2"},
-                            {"pCodigoMoeda", "5"}}));
+  auto &r =
+      run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pTipo", "2"}, {"pCodigoMoeda", "5"}}));
   EXPECT_EQ(sessao().Report().GetParams()->GetValues("pTituloRel"),
             "Inadimplentes / Contas a Receber  - Cotação Dólar (diária)");
   // 1000 at 4,00 is 1250 at 5,00: 250 of correction plus 30 days of 3% on 1250, 2% of fine.
@@ -419,16 +408,21 @@ TEST_F(ContaReceberTest, NothingLeftPrintsNoTotals) {
 // The definition lays the run out as a delinquency listing.
 TEST_F(ContaReceberTest, DefinitionReadsAsADelinquencyReport) {
   titulos({{1, "R1", 20, "2026-01-10", 1000.0, 1, 1}});
-  auto &r = run(Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "09/02/2026"}, {"pImprimirColuna", "1"},
+  auto &r = run(Com(kBase, {{"pCalcularJuros", "1"},
+                            {"pDataBase", "09/02/2026"},
+                            {"pImprimirColuna", "1"},
                             {"pDataInicial", "01/01/2026"}}));
   const std::string texto = host::RenderText(r, kNome);
-  for (const char *trecho :
-       {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026", "Impresso em 10/02/2026",
-        "Financeiro", "Data: Vencimento", "Data base: 09/02/2026",
-        "\nCliente Razão Social                  Telefone        Vencto     Emissão    Documento    NFS-e                Devido           Juro          Multa          Total Cobrador\n",
-        "\n     20 Beta SA                       (21) 33334444   10/01/2026 01/12/2025 R1                              1.000,00          30,00          20,00       1.050,00 Banco A\n",
-        "\n                                                          Total do Cliente:                                     1.000,00          30,00          20,00       1.050,00\n",
-        "\n                                                          Total do Período:                                     1.000,00          30,00          20,00       1.050,00\n"})
+  for (const char *trecho : {"Inadimplentes / Contas a Receber - Período 01/01/2026 a 31/01/2026",
+                             "Impresso em 10/02/2026", "Financeiro", "Data: Vencimento", "Data base: 09/02/2026",
+                             "\nCliente Razão Social                  Telefone        Vencto     Emissão    Documento  "
+                             "  NFS-e                Devido           Juro          Multa          Total Cobrador\n",
+                             "\n     20 Beta SA                       (21) 33334444   10/01/2026 01/12/2025 R1         "
+                             "                     1.000,00          30,00          20,00       1.050,00 Banco A\n",
+                             "\n                                                          Total do Cliente:            "
+                             "                         1.000,00          30,00          20,00       1.050,00\n",
+                             "\n                                                          Total do Período:            "
+                             "                         1.000,00          30,00          20,00       1.050,00\n"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
@@ -437,8 +431,8 @@ TEST_F(ContaReceberTest, DefinitionReadsAsADelinquencyReport) {
 TEST_F(ContaReceberTest, ThePageHeaderEndsAtOneColumn) {
   titulos({{1, "R1", 20, "2026-01-10", 1000.0, 1, 1}});
   for (const char *apenasTotal : {"0", "1"}) {
-    const std::string texto = host::RenderText(
-        run(Com(kBase, {{"pApenasTotal", apenasTotal}, {"pDataBase", "09/02/2026"}})), kNome);
+    const std::string texto =
+        host::RenderText(run(Com(kBase, {{"pApenasTotal", apenasTotal}, {"pDataBase", "09/02/2026"}})), kNome);
     std::vector<int> larguras;
     size_t de = texto.find("====\n") + 5; // past the page's banner
     for (int i = 0; i < 3; ++i) {

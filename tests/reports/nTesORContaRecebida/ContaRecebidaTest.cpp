@@ -83,24 +83,20 @@ protected:
   }
   void Recebida(int escrit, const std::string &doc, int seq, const std::string &data, double valor,
                 const Rcto &r = Rcto()) {
-    db.insert(
-        "CONTARECEBIDA",
-        "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR, MULTARCTOCR, JURORCTOCR, "
-        "VALORTARIFA, VALORDEVOLVER, CODIGOCAIXACONTA",
-        {{escrit, doc, seq, data, valor, r.desconto, r.multa, r.juro, r.tarifa, r.devolver, r.conta}});
+    db.insert("CONTARECEBIDA",
+              "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR, MULTARCTOCR, JURORCTOCR, "
+              "VALORTARIFA, VALORDEVOLVER, CODIGOCAIXACONTA",
+              {{escrit, doc, seq, data, valor, r.desconto, r.multa, r.juro, r.tarifa, r.devolver, r.conta}});
   }
-  void Nota(int escrit, const std::string &serie, int numero, int cliente, const std::string &emissao,
-            const NF &n) {
+  void Nota(int escrit, const std::string &serie, int numero, int cliente, const std::string &emissao, const NF &n) {
     const auto &t = n.impostos;
-    db.insert(
-        "SERVICONOTA",
-        "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, VALORSERVICO, "
-        "VALORBONIF, VALORLIQUIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORINSS, VALORISSRETIDO, "
-        "CODIGOCAIXACONTA",
-        {{escrit, serie, numero, cliente, emissao, n.vistaPrazo, n.cancelada, n.servico, n.bonif, n.liquido, t[0],
-          t[1], t[2], t[3], t[4], t[5], n.conta}});
-    db.insert("SERVICONOTACOMPLEM", "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO",
-              {{escrit, serie, numero, n.nfse}});
+    db.insert("SERVICONOTA",
+              "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, VALORSERVICO, "
+              "VALORBONIF, VALORLIQUIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORINSS, VALORISSRETIDO, "
+              "CODIGOCAIXACONTA",
+              {{escrit, serie, numero, cliente, emissao, n.vistaPrazo, n.cancelada, n.servico, n.bonif, n.liquido, t[0],
+                t[1], t[2], t[3], t[4], t[5], n.conta}});
+    db.insert("SERVICONOTACOMPLEM", "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO", {{escrit, serie, numero, n.nfse}});
     for (const auto &[servico, valor] : n.itens)
       db.insert("SERVICONOTAITEM", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM",
                 {{escrit, serie, numero, servico, valor}});
@@ -220,13 +216,12 @@ TEST_F(ContaRecebidaTest, ReceiptsInTwoPartsCountTheOpenValueOnceInTheGrandTotal
   Recebida(1, "D1", 2, "2025-03-12", 70.0);
   EXPECT_EQ(
       Linhas(run(), true),
-      (Lista{
-          "L 10/03/2025|10|Alfa Ltda|D1||10/03/2025|100,00|30,00|70,00|0,00|0,00|0,00|0,00|0,00|P @1 Financeiro",
-          "T Total do Dia|100,00|30,00|70,00|0,00|0,00|0,00|0,00|0,00|30,00 @1 Financeiro",
-          "L 12/03/2025|10|Alfa Ltda|D1||10/03/2025|70,00|70,00|0,00|0,00|0,00|0,00|0,00|0,00| @1 Financeiro",
-          "T Total do Dia|70,00|70,00|0,00|0,00|0,00|0,00|0,00|0,00|70,00 @1 Financeiro",
-          "T Total Geral|100,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00|100,00 @1 Financeiro", "page number 1",
-          "page end"}));
+      (Lista{"L 10/03/2025|10|Alfa Ltda|D1||10/03/2025|100,00|30,00|70,00|0,00|0,00|0,00|0,00|0,00|P @1 Financeiro",
+             "T Total do Dia|100,00|30,00|70,00|0,00|0,00|0,00|0,00|0,00|30,00 @1 Financeiro",
+             "L 12/03/2025|10|Alfa Ltda|D1||10/03/2025|70,00|70,00|0,00|0,00|0,00|0,00|0,00|0,00| @1 Financeiro",
+             "T Total do Dia|70,00|70,00|0,00|0,00|0,00|0,00|0,00|0,00|70,00 @1 Financeiro",
+             "T Total Geral|100,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00|100,00 @1 Financeiro", "page number 1",
+             "page end"}));
 }
 
 // Balances never below 0, the partial mark, a tariff-only receipt (open 0,
@@ -258,7 +253,8 @@ TEST_F(ContaRecebidaTest, AFineWithoutInterestStillShows) {
   Receber(1, "F1", 10, "2025-03-05", 100.0);
   db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, MULTARCTOCR",
             {{1, "F1", 1, "2025-03-10", 100.0, 2.0}});
-  EXPECT_EQ(Linhas(run()).front(), "L 10/03/2025|10|Alfa Ltda|F1||05/03/2025|100,00|100,00|0,00|2,00|0,00|0,00|0,00|0,00|");
+  EXPECT_EQ(Linhas(run()).front(),
+            "L 10/03/2025|10|Alfa Ltda|F1||05/03/2025|100,00|100,00|0,00|2,00|0,00|0,00|0,00|0,00|");
 }
 
 // The instance the host keeps runs twice: the second run starts with no
@@ -301,14 +297,12 @@ protected:
 TEST_F(PaymentForms, CashInvoicesReceiptsOrBoth) {
   const std::string avista =
       "L 03/03/2025|10|Alfa Ltda|A7|2025000007|03/03/2025|91,00|91,00|0,00|0,00|5,00|0,00|0,00|4,00|";
-  const std::string recebida =
-      "L 04/03/2025|20|Beta SA|R1||04/03/2025|200,00|200,00|0,00|0,00|0,00|0,00|0,00|0,00|";
+  const std::string recebida = "L 04/03/2025|20|Beta SA|R1||04/03/2025|200,00|200,00|0,00|0,00|0,00|0,00|0,00|0,00|";
   struct Caso {
     const char *formas;
     Lista linhas;
   } casos[] = {
-      {"1", {avista}},     {"2", {recebida}}, {"", {avista, recebida}}, {"1;2", {avista, recebida}},
-      {" 2 ", {recebida}},
+      {"1", {avista}}, {"2", {recebida}}, {"", {avista, recebida}}, {"1;2", {avista, recebida}}, {" 2 ", {recebida}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.formas);
@@ -339,9 +333,8 @@ TEST_F(PaymentForms, AListNamingNoFormIsRefusedAtItsField) {
 
 // Bad input ends the run before anything prints: strict dates, malformed lists.
 TEST_F(PaymentForms, BadInputEndsTheRunBeforeAnythingPrints) {
-  const Params casos[] = {{{"pDataIni", ""}},           {{"pDataFim", "31/02/2025"}},
-                          {{"pCodigoEscrit", "1;x"}},   {{"pCodigoCliente", "5-"}},
-                          {{"pCodigoCaixaConta", "a"}}, {{"pCodigoServicoEscrit", "1..x"}},
+  const Params casos[] = {{{"pDataIni", ""}},         {{"pDataFim", "31/02/2025"}}, {{"pCodigoEscrit", "1;x"}},
+                          {{"pCodigoCliente", "5-"}}, {{"pCodigoCaixaConta", "a"}}, {{"pCodigoServicoEscrit", "1..x"}},
                           {{"pFormaPagamento", "um"}}};
   for (const Params &p : casos) {
     SCOPED_TRACE(p.begin()->first + "=" + p.begin()->second);
@@ -438,8 +431,7 @@ protected:
     Receber(1, "A1-1", 10, "2025-03-05", 500.0, "A", 1);
     Receber(1, "A1-2", 10, "2025-04-05", 500.0, "A", 1);
     Recebida(1, "A1-1", 1, "2025-03-05", 500.0);
-    Nota(1, "B", 2, 20, "2025-02-01",
-         NF().Liquido(900).Bonif(100).Servico(1000).Itens({{1, 500}, {1, 200}, {2, 300}}));
+    Nota(1, "B", 2, 20, "2025-02-01", NF().Liquido(900).Bonif(100).Servico(1000).Itens({{1, 500}, {1, 200}, {2, 300}}));
     Receber(1, "B2", 20, "2025-03-06", 900.0, "B", 2);
     Recebida(1, "B2", 1, "2025-03-06", 800.0, Rcto().Desconto(100).Multa(20).Juro(10).Tarifa(3).Devolver(10));
   }
@@ -490,8 +482,7 @@ TEST_F(ServiceFilter, ZeroDivisorsGiveAShareOfZero) {
 TEST_F(ServiceFilter, CashInvoicesWithAListedServiceComeWhole) {
   Nota(1, "V", 5, 10, "2025-03-10", NF().AVista().Liquido(500).Servico(500).Itens({{1, 300}, {2, 200}}));
   Nota(1, "V", 6, 20, "2025-03-10", NF().AVista().Liquido(80).Servico(80).Itens({{2, 80}}));
-  EXPECT_EQ(Saldos(run({{"pCodigoServicoEscrit", "1"}, {"pFormaPagamento", "1"}})),
-            (Lista{"V5 500,00 500,00 0,00"}));
+  EXPECT_EQ(Saldos(run({{"pCodigoServicoEscrit", "1"}, {"pFormaPagamento", "1"}})), (Lista{"V5 500,00 500,00 0,00"}));
   EXPECT_EQ(Saldos(run({{"pFormaPagamento", "1"}})), (Lista{"V5 500,00 500,00 0,00", "V6 80,00 80,00 0,00"}));
 }
 

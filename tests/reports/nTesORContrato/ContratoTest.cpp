@@ -31,7 +31,9 @@ protected:
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}, {2, "Escritório Norte"}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, DATABAIXACLIENTE",
-              {{10, "Alfa Ltda", nullptr}, {20, "Beta SA", nullptr}, {30, "Gama ME", "2025-06-30"},
+              {{10, "Alfa Ltda", nullptr},
+               {20, "Beta SA", nullptr},
+               {30, "Gama ME", "2025-06-30"},
                {40, "Delta SA", nullptr}});
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, DIAVCTO",
               {{1, 10, 5}, {1, 20, 10}, {1, 30, 15}, {2, 10, 20}, {2, 40, 25}});
@@ -70,7 +72,9 @@ Lista Linhas(const TnrwRunRecord &r) {
     if (e.kind != K::Section)
       continue;
     switch (e.section) {
-    case 1: out.push_back("page " + std::to_string(e.page) + " no " + std::to_string(e.pageNo)); break;
+    case 1:
+      out.push_back("page " + std::to_string(e.page) + " no " + std::to_string(e.pageNo));
+      break;
     case 8:
       out.push_back("C " + TnrwRunRecord::RowValueOf(e, "CODIGOESCRIT") + "/" +
                     TnrwRunRecord::RowValueOf(e, "CODIGOCLIENTE"));
@@ -78,7 +82,9 @@ Lista Linhas(const TnrwRunRecord &r) {
     case 9:
       out.push_back("S " + V(e, "D1") + "|" + V(e, "D2") + "|" + V(e, "D3") + "|" + V(e, "D4") + "|" + V(e, "D5"));
       break;
-    default: out.push_back(std::to_string(e.section)); break;
+    default:
+      out.push_back(std::to_string(e.section));
+      break;
     }
   }
   return out;
@@ -101,9 +107,8 @@ TEST_F(Contrato, WithoutTheListOnlyTheContracts) {
   for (const Params &p : {kSemLista, Params{{"pListarSF", ""}}, Params{{"pListarSF", "x"}}}) {
     log.clear();
     auto &r = run(p);
-    EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1", "12", "C 0001/000010", "C 0001/000020", "C 0001/000030",
-                                "page number 1", "page end", "page 2 no 1", "12", "C 0002/000010",
-                                "C 0002/000040"}));
+    EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1", "12", "C 0001/000010", "C 0001/000020", "C 0001/000030", "page number 1",
+                                "page end", "page 2 no 1", "12", "C 0002/000010", "C 0002/000040"}));
     for (const StatementLogEntry &e : log)
       EXPECT_EQ(e.sql.find("ServicoFixo"), std::string::npos) << "no service query";
   }
@@ -118,11 +123,10 @@ TEST_F(Contrato, TheClientsServicesFromTheBaseDate) {
   sessao(paginaLonga());
   nDMConexao()->SetStatementLog(&log);
   auto &r = run(kComLista);
-  EXPECT_EQ(Linhas(r),
-            (Lista{"page 1 no 1", "11", "12", "C 0001/000010", "S 0002|Folha|1.500,00|01/02/2025|12",
-                   "S 0009|Desconto|100,00|01/01/2025|6", "10", "C 0001/000020", "C 0001/000030",
-                   "S 0001|Honorários|300,00|01/03/2025|12", "10", "page number 1", "page end", "page 2 no 1", "11",
-                   "12", "C 0002/000010", "C 0002/000040"}));
+  EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1", "11", "12", "C 0001/000010", "S 0002|Folha|1.500,00|01/02/2025|12",
+                              "S 0009|Desconto|100,00|01/01/2025|6", "10", "C 0001/000020", "C 0001/000030",
+                              "S 0001|Honorários|300,00|01/03/2025|12", "10", "page number 1", "page end",
+                              "page 2 no 1", "11", "12", "C 0002/000010", "C 0002/000040"}));
   int consultas = 0;
   for (const StatementLogEntry &e : log)
     consultas += e.sql.find("from ServicoFixo sf") != std::string::npos;
@@ -150,9 +154,8 @@ TEST_F(Contrato, AChangeOfOfficeStartsAPageNumberedFromOne) {
   for (const std::string &l : Linhas(r))
     if (l.rfind("page", 0) == 0 || l[0] == 'C')
       paginas.push_back(l);
-  EXPECT_EQ(paginas, (Lista{"page 1 no 1", "C 0001/000010", "C 0001/000020", "page end", "page 2 no 2",
-                            "C 0001/000030", "page number 1", "page end", "page 3 no 1", "C 0002/000010",
-                            "C 0002/000040"}));
+  EXPECT_EQ(paginas, (Lista{"page 1 no 1", "C 0001/000010", "C 0001/000020", "page end", "page 2 no 2", "C 0001/000030",
+                            "page number 1", "page end", "page 3 no 1", "C 0002/000010", "C 0002/000040"}));
   EXPECT_EQ(r.pages, 3) << "no page is asked after the last contract";
 }
 

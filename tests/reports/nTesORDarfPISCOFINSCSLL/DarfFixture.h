@@ -57,8 +57,8 @@ protected:
     TnClientDataSet &ds = *o->Dados();
     Impressao i{o->TituloDARF(), ds.Filter(), ds.Filtered(), {}};
     for (ds.First(); !ds.Eof(); ds.Next())
-      i.guias.push_back(ds.FieldByName("CODIGORECEITA")->AsString() + " " + ds.FieldByName("NOME")->AsString() +
-                        " " + FormatFloat("0.00", ds.FieldByName("VALORPRINCIPAL")->AsFloat()));
+      i.guias.push_back(ds.FieldByName("CODIGORECEITA")->AsString() + " " + ds.FieldByName("NOME")->AsString() + " " +
+                        FormatFloat("0.00", ds.FieldByName("VALORPRINCIPAL")->AsFloat()));
     visto.impressas.push_back(std::move(i));
     return o;
   }

@@ -69,8 +69,12 @@ TEST_F(IRRFTest, TheModelChoosesTheSiblingAndWhatItIsHanded) {
   struct Caso {
     const char *modelo, *irmao, *copias;
   } casos[] = {
-      {"", "nCadRRDarfGrafico", "3"},   {"abc", "nCadRRDarfGrafico", "3"}, {"1", "nCadRRDarfGrafico", "3"},
-      {"2", "nCadRRDarfPreImpresso", ""}, {"3", "nCadRRDarfContinuo", "3"}, {"0", "", ""},
+      {"", "nCadRRDarfGrafico", "3"},
+      {"abc", "nCadRRDarfGrafico", "3"},
+      {"1", "nCadRRDarfGrafico", "3"},
+      {"2", "nCadRRDarfPreImpresso", ""},
+      {"3", "nCadRRDarfContinuo", "3"},
+      {"0", "", ""},
       {"4", "", ""},
   };
   espionar();
@@ -129,8 +133,8 @@ TEST_F(IRRFTest, TheListsNarrowOfficesAndClients) {
                {"1;2", "10", {"1708 1,00", "3280 4,00"}},
                {"3-9", "", {}}};
   for (const auto &c : casos) {
-    const TnrwRunRecord &r = run(Com(Competencia("01/03/2025"), {{"pCodigoEscrit", c.escritorios},
-                                                                 {"pCodigoCliente", c.clientes}}));
+    const TnrwRunRecord &r =
+        run(Com(Competencia("01/03/2025"), {{"pCodigoEscrit", c.escritorios}, {"pCodigoCliente", c.clientes}}));
     std::vector<std::string> guias;
     for (const TnrwRunEvent *g : Guias(r))
       guias.push_back(V(*g, "pCodigoReceita") + " " + V(*g, "pValorPrincipal"));
@@ -146,7 +150,8 @@ TEST_F(IRRFTest, TheListsNarrowOfficesAndClients) {
 TEST_F(IRRFTest, ErrorsReachTheHostAfterTheOriginAndTheModuleAreFreed) {
   InserirEscritorios(db, {Escritorio{}});
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .irrf = 1}});
-  errosDepoisDeLiberar(visto, "nCadRRDarfGrafico", [this] { espionar(); }, Competencia);
+  errosDepoisDeLiberar(
+      visto, "nCadRRDarfGrafico", [this] { espionar(); }, Competencia);
 }
 
 } // namespace

@@ -15,10 +15,11 @@ Params Marco(const char *escritorios = "") {
 // Client 10 withholds on two invoices, client 20 on one; an invoice without withholding gives nothing.
 void Notas(TestDatabase &db, int escrit = 1) {
   const char *marco = "2025-03-10";
-  InserirNotas(db, {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = marco, .csll = 10, .pis = 6.5, .cofins = 30},
-                    {.escrit = escrit, .numero = 2, .cliente = 10, .emissao = marco, .csll = 3, .pis = 1, .cofins = 2},
-                    {.escrit = escrit, .numero = 3, .cliente = 20, .emissao = marco, .csll = 1, .pis = 0.65, .cofins = 3},
-                    {.escrit = escrit, .numero = 4, .cliente = 20, .emissao = marco, .irrf = 9}});
+  InserirNotas(db,
+               {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = marco, .csll = 10, .pis = 6.5, .cofins = 30},
+                {.escrit = escrit, .numero = 2, .cliente = 10, .emissao = marco, .csll = 3, .pis = 1, .cofins = 2},
+                {.escrit = escrit, .numero = 3, .cliente = 20, .emissao = marco, .csll = 1, .pis = 0.65, .cofins = 3},
+                {.escrit = escrit, .numero = 4, .cliente = 20, .emissao = marco, .irrf = 9}});
 }
 
 TEST_F(PCCTest, TheCombinedCodeIsOneRunWithoutFilterOrTitle) {
@@ -34,8 +35,7 @@ TEST_F(PCCTest, TheCombinedCodeIsOneRunWithoutFilterOrTitle) {
 
   espionar();
   run(Marco());
-  EXPECT_EQ(visto.impressas,
-            (std::vector<Impressao>{{"", "", false, {"5952 Alfa SA 4,65", "5952 Beta Ltda 52,50"}}}));
+  EXPECT_EQ(visto.impressas, (std::vector<Impressao>{{"", "", false, {"5952 Alfa SA 4,65", "5952 Beta Ltda 52,50"}}}));
 }
 
 // Under separate codes each tax gets a run of its own, COFINS included.
@@ -53,18 +53,16 @@ TEST_F(PCCTest, SeparateCodesPrintOneRunPerTaxWithItsSlipsOnly) {
     espionar();
     run(Marco());
     EXPECT_EQ(visto.impressas,
-              (std::vector<Impressao>{
-                  {"PIS", "VALOR4 = 5979", true, {"5979 Alfa SA 0,65", "5979 Beta Ltda 7,50"}},
-                  {"COFINS", "VALOR4 = 5960", true, {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00"}},
-                  {"CSLL", "VALOR4 = 5987", true, {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00"}}}));
+              (std::vector<Impressao>{{"PIS", "VALOR4 = 5979", true, {"5979 Alfa SA 0,65", "5979 Beta Ltda 7,50"}},
+                                      {"COFINS", "VALOR4 = 5960", true, {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00"}},
+                                      {"CSLL", "VALOR4 = 5987", true, {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00"}}}));
     EXPECT_EQ(visto.liberados, 1) << "one module for the three runs";
 
     TnCadRRDarf::Registrar();
     const TnrwRunRecord &r = run(Marco());
     EXPECT_EQ(r.Count(K::NestedBegin), 3u);
     EXPECT_EQ(Valores(r, "pTitulo"), (std::vector<std::string>{"PIS", "PIS", "COFINS", "COFINS", "CSLL", "CSLL"}));
-    EXPECT_EQ(Valores(r, "pCodigoReceita"),
-              (std::vector<std::string>{"5979", "5979", "5960", "5960", "5987", "5987"}));
+    EXPECT_EQ(Valores(r, "pCodigoReceita"), (std::vector<std::string>{"5979", "5979", "5960", "5960", "5987", "5987"}));
   }
 }
 
@@ -76,14 +74,22 @@ TEST_F(PCCTest, ATaxWithoutACodeHasNoRunAndItsSlipsAreNamed) {
     std::vector<std::string> titulos;
     Mensagens mensagens;
   } casos[] = {
-      {"COFINS unset", {.cofins = nullptr, .pcc = nullptr}, {"PIS", "CSLL"},
+      {"COFINS unset",
+       {.cofins = nullptr, .pcc = nullptr},
+       {"PIS", "CSLL"},
        {{tmAviso, "Escritório 0001 sem código de imposto para COFINS: as retenções de COFINS" + semCodigo}}},
-      {"COFINS 0", {.cofins = 0, .pcc = nullptr}, {"PIS", "CSLL"},
+      {"COFINS 0",
+       {.cofins = 0, .pcc = nullptr},
+       {"PIS", "CSLL"},
        {{tmAviso, "Escritório 0001 sem código de imposto para COFINS: as retenções de COFINS" + semCodigo}}},
-      {"only COFINS", {.pis = nullptr, .csll = 0, .pcc = 0}, {"COFINS"},
+      {"only COFINS",
+       {.pis = nullptr, .csll = 0, .pcc = 0},
+       {"COFINS"},
        {{tmAviso, "Escritório 0001 sem código de imposto para PIS: as retenções de PIS" + semCodigo},
         {tmAviso, "Escritório 0001 sem código de imposto para CSLL: as retenções de CSLL" + semCodigo}}},
-      {"none", {.pis = nullptr, .cofins = 0, .csll = nullptr, .pcc = nullptr}, {},
+      {"none",
+       {.pis = nullptr, .cofins = 0, .csll = nullptr, .pcc = nullptr},
+       {},
        {{tmAviso, "Escritório 0001 sem código de imposto para PIS: as retenções de PIS" + semCodigo},
         {tmAviso, "Escritório 0001 sem código de imposto para COFINS: as retenções de COFINS" + semCodigo},
         {tmAviso, "Escritório 0001 sem código de imposto para CSLL: as retenções de CSLL" + semCodigo},
@@ -149,11 +155,17 @@ TEST_F(PCCTest, OfficesPrintByGroupsOfTheirSettings) {
         {"CSLL", "CODIGOESCRIT in (3) and VALOR4 = 5987", true, {"5987 Beta Ltda 1,00"}}}},
       {"1 and 3 separate alike, 2 combined",
        {separado, mais(agrupado, 2), mais(separado, 3)},
-       {{"PIS", "CODIGOESCRIT in (1, 3) and VALOR4 = 5979", true,
+       {{"PIS",
+         "CODIGOESCRIT in (1, 3) and VALOR4 = 5979",
+         true,
          {"5979 Alfa SA 0,65", "5979 Beta Ltda 7,50", "5979 Beta Ltda 2,00"}},
-        {"COFINS", "CODIGOESCRIT in (1, 3) and VALOR4 = 5960", true,
+        {"COFINS",
+         "CODIGOESCRIT in (1, 3) and VALOR4 = 5960",
+         true,
          {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00", "5960 Beta Ltda 3,00"}},
-        {"CSLL", "CODIGOESCRIT in (1, 3) and VALOR4 = 5987", true,
+        {"CSLL",
+         "CODIGOESCRIT in (1, 3) and VALOR4 = 5987",
+         true,
          {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00", "5987 Beta Ltda 1,00"}},
         {"", "CODIGOESCRIT in (2)", true, {"5952 Beta Ltda 6,00"}}}},
       // one group: as a single office prints
@@ -175,8 +187,13 @@ TEST_F(PCCTest, OfficesPrintByGroupsOfTheirSettings) {
       InserirEscritorios(db, {e});
     Notas(db, 1);
     for (size_t i = 1; i < c.escritorios.size(); ++i)
-      InserirNotas(db, {{.escrit = c.escritorios[i].codigo, .numero = 1, .cliente = 10, .emissao = "2025-03-10",
-                         .csll = 1, .pis = 2, .cofins = 3}});
+      InserirNotas(db, {{.escrit = c.escritorios[i].codigo,
+                         .numero = 1,
+                         .cliente = 10,
+                         .emissao = "2025-03-10",
+                         .csll = 1,
+                         .pis = 2,
+                         .cofins = 3}});
     session.reset();
     visto = Visto{};
     const TnrwRunRecord &r = run(Marco());
@@ -191,8 +208,9 @@ TEST_F(PCCTest, AnOfficeWithoutSettingsIsNamedAndTheOthersPrint) {
   db.exec("delete from CFGESCRITORIO where CODIGOESCRIT = 1");
   Notas(db, 1);
   for (int escrit : {2, 3})
-    InserirNotas(db, {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = "2025-03-10", .csll = 1, .pis = 2,
-                       .cofins = 3}});
+    InserirNotas(
+        db,
+        {{.escrit = escrit, .numero = 1, .cliente = 10, .emissao = "2025-03-10", .csll = 1, .pis = 2, .cofins = 3}});
   espionar();
   const TnrwRunRecord &r = run(Marco());
   EXPECT_EQ(visto.impressas,
@@ -208,11 +226,11 @@ TEST_F(PCCTest, TheMessagesShowOnEveryWayOut) {
   const Mensagens semConfiguracao = {
       {tmAviso, "Escritório 0002 sem configuração de impostos: as retenções de PIS, COFINS e CSLL dos seus "
                 "clientes ficam sem DARF."}};
-  EXPECT_EQ(mensagensSemImpressao(),
-            (std::vector<Mensagens>{
-                {{tmAviso, "Nenhuma retenção de PIS, COFINS e CSLL em 02/2025: não há DARF a imprimir."}},
-                semConfiguracao,
-                semConfiguracao}));
+  EXPECT_EQ(
+      mensagensSemImpressao(),
+      (std::vector<Mensagens>{{{tmAviso, "Nenhuma retenção de PIS, COFINS e CSLL em 02/2025: não há DARF a imprimir."}},
+                              semConfiguracao,
+                              semConfiguracao}));
 }
 
 TEST_F(PCCTest, ThePageSetupItsNameAndTheCopiesComeFromTheSibling) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Render.h"
-#include "ReportSession.h"
 #include "ReportFixture.h"
+#include "ReportSession.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -43,8 +43,12 @@ protected:
   DemonstContasRecebTest() : ReportFixture(kNome) {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME",
-              {{1, "Escritório Centro"}, {2, "Escritório Norte"}, {3, "Escritório Sul"}, {10, "Alfa"},
-               {20, "Beta"}, {30, "Gama"}});
+              {{1, "Escritório Centro"},
+               {2, "Escritório Norte"},
+               {3, "Escritório Sul"},
+               {10, "Alfa"},
+               {20, "Beta"},
+               {30, "Gama"}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, DATAINICIOATIVCLIENTE",
               {{10, "Alfa Ltda", "2020-01-01"}, {20, "Beta SA", "2020-01-01"}, {30, "Gama ME", "2020-01-01"}});
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE", {{1, 10}, {1, 20}, {2, 20}, {3, 30}});
@@ -64,11 +68,11 @@ protected:
   }
   // office, series, number, client, issue, cash (1) or term (2), net value, cancelled
   void notas(std::initializer_list<DbRow> rows) {
-    db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, "
-                             "VALORLIQUIDO, CANCELADANS",
+    db.insert("SERVICONOTA",
+              "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, "
+              "VALORLIQUIDO, CANCELADANS",
               rows);
   }
-
 };
 
 // The values of the run's only section 9.
@@ -126,8 +130,7 @@ TEST_F(DemonstContasRecebTest, ThePendingBillingAndReceiptsExample) {
            {1, "R2", 10, "2025-03-01", "2025-09-10", 200.0, 3}});
   recebidas({{1, "R1", 1, "2025-07-15", 200.0, 0.0, 0.0, 0.0, 0.0, 0.0},
              {1, "R2", 1, "2025-08-20", 200.0, 0.0, 0.0, 0.0, 0.0, 0.0}});
-  EXPECT_EQ(Linhas(run(kMensal), 7),
-            (Lista{"8 Financeiro", "9 100,00|50,00|150,00|200,00|0,00|0,00|0,00"}));
+  EXPECT_EQ(Linhas(run(kMensal), 7), (Lista{"8 Financeiro", "9 100,00|50,00|150,00|200,00|0,00|0,00|0,00"}));
   // Three-month: the same amounts leave a negative balance, kept as it is.
   EXPECT_EQ(Linhas(run(kTrimestral), 12),
             (Lista{"8 Financeiro", "9 100,00|50,00|0,00|50,00|150,00|200,00|0,00|0,00|0,00|0,00|0,00|-50,00"}));
@@ -172,15 +175,12 @@ TEST_F(DemonstContasRecebTest, OfficeBreakGivesEveryOfficeItsRowAndPage) {
          {2, "A", 2, 20, "2025-07-11", 1, 500.0, "1"},
          {1, "A", 3, 10, "2025-07-12", 1, 30.0, "0"}});
   auto &r = run(Com(kTrimestral, {{"pQuebraEscrit", "2"}}));
-  EXPECT_EQ(Linhas(r, 12, true),
-            (Lista{"8 0001 Escritório Centro page 1",
-                   "9 200,00|100,00|30,00|70,00|300,00|0,00|0,00|0,00|0,00|0,00|0,00|300,00",
-                   "page end (pending)",
-                   "8 0002 Escritório Norte page 1",
-                   "9 0,00|120,00|120,00|0,00|120,00|0,00|0,00|0,00|0,00|0,00|0,00|120,00",
-                   "page end (pending)",
-                   "8 0003 Escritório Sul page 1",
-                   "9 0,00|0,00|0,00|0,00|0,00|90,00|2,00|1,00|4,00|1,50|5,00|-94,00"}));
+  EXPECT_EQ(Linhas(r, 12, true), (Lista{"8 0001 Escritório Centro page 1",
+                                        "9 200,00|100,00|30,00|70,00|300,00|0,00|0,00|0,00|0,00|0,00|0,00|300,00",
+                                        "page end (pending)", "8 0002 Escritório Norte page 1",
+                                        "9 0,00|120,00|120,00|0,00|120,00|0,00|0,00|0,00|0,00|0,00|0,00|120,00",
+                                        "page end (pending)", "8 0003 Escritório Sul page 1",
+                                        "9 0,00|0,00|0,00|0,00|0,00|90,00|2,00|1,00|4,00|1,50|5,00|-94,00"}));
   Lista progresso;
   for (const auto *e : r.Of(K::Progress))
     progresso.push_back(std::to_string(e->position) + "/" + std::to_string(e->total));
@@ -330,7 +330,8 @@ TEST_F(DemonstContasRecebTest, UnknownOptionsAndBadDatesTakeTheDefaults) {
   receber({{1, "P1", 10, "2025-04-01", "2025-04-20", 100.0, 1}, {2, "P2", 20, "2025-04-01", "2025-04-20", 5.0, 1}});
   // Three-month from 15/06: pending at 30/04.
   auto &r = run(Com(kMensal, {{"pQuebraEscrit", "x"}, {"pEhRelMensal", "3"}}));
-  EXPECT_EQ(Linhas(r, 12), (Lista{"8 Financeiro", "9 105,00|0,00|0,00|0,00|105,00|0,00|0,00|0,00|0,00|0,00|0,00|105,00"}));
+  EXPECT_EQ(Linhas(r, 12),
+            (Lista{"8 Financeiro", "9 105,00|0,00|0,00|0,00|105,00|0,00|0,00|0,00|0,00|0,00|0,00|105,00"}));
   EXPECT_EQ(V(Valores(r), "D2"), "05/2025");
   for (const char *data : {"", "31/02/2025", "amanhã"}) {
     SCOPED_TRACE(data);

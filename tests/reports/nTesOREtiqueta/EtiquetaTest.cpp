@@ -24,9 +24,9 @@ using test::Com;
 using test::V;
 
 // Every parameter the report reads, blank: a case sets only what it uses.
-const test::Params kVazio = {{"pOpcao", ""},       {"pCodigoCliente", ""},    {"pDataInicial", ""},
-                             {"pDataFinal", ""},   {"pServicoFixo", ""},      {"pCodigoEscrit", ""},
-                             {"pCodigoCaixaConta", ""}, {"pQuantCopia", ""}, {"pOrdenar", ""}};
+const test::Params kVazio = {
+    {"pOpcao", ""},        {"pCodigoCliente", ""},    {"pDataInicial", ""}, {"pDataFinal", ""}, {"pServicoFixo", ""},
+    {"pCodigoEscrit", ""}, {"pCodigoCaixaConta", ""}, {"pQuantCopia", ""},  {"pOrdenar", ""}};
 
 class Etiqueta : public test::ReportFixture {
 protected:
@@ -100,7 +100,9 @@ protected:
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA, DATABAIXACLIENTE",
               {{1, 1001, 3, nullptr}, {2, 1002, 4, nullptr}, {1, 1003, 3, "2025-01-31"}});
     db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS",
-              {{1, "A", 1, 1001, "2025-03-05"}, {2, "A", 2, 1002, "2025-04-05"}, {1, "A", 3, 1003, "2025-03-10"},
+              {{1, "A", 1, 1001, "2025-03-05"},
+               {2, "A", 2, 1002, "2025-04-05"},
+               {1, "A", 3, 1003, "2025-03-10"},
                // invoiced by an office the client has no contract with: kind 2 leaves it out
                {2, "A", 4, 1001, "2025-03-20"}});
     db.insert("SERVICOFIXO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, COMPETINICIALVALID",
@@ -139,33 +141,60 @@ TEST_F(Etiqueta, StatementOfEachKind) {
        kBaseCliente,
        " and ((cl.CODIGOCLIENTE >= 1001 and cl.CODIGOCLIENTE <= 1003))  order by cl.RAZAOSOCIALCLIENTE",
        "cl.CODIGOMUNIC = mu.CODIGOMUNIC "},
-      {"kind 1, a padded 2 is no 2", {{"pOpcao", " 1 "}, {"pOrdenar", " 2"}}, kBaseCliente,
-       " order by cl.CODIGOCLIENTE", "cl.CODIGOMUNIC = mu.CODIGOMUNIC "},
+      {"kind 1, a padded 2 is no 2",
+       {{"pOpcao", " 1 "}, {"pOrdenar", " 2"}},
+       kBaseCliente,
+       " order by cl.CODIGOCLIENTE",
+       "cl.CODIGOMUNIC = mu.CODIGOMUNIC "},
       {"kind 2, everything",
-       {{"pOpcao", "2"}, {"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"}, {"pCodigoCaixaConta", "3"},
+       {{"pOpcao", "2"},
+        {"pDataInicial", "01/03/2025"},
+        {"pDataFinal", "31/03/2025"},
+        {"pCodigoCaixaConta", "3"},
         {"pCodigoEscrit", " 1 "}},
        kBaseDistinta,
        " and sn.DATAEMISSAONS between '2025-03-01' and '2025-03-31' and (sc.CODIGOCAIXACONTA = 3)  and "
        "sc.CODIGOESCRIT = 1  order by cl.CODIGOCLIENTE",
        "sn.CodigoCliente = sc.CodigoCliente "},
-      {"kind 2, one date only: no period", {{"pOpcao", "2"}, {"pDataInicial", "01/03/2025"}}, kBaseDistinta,
-       " order by cl.CODIGOCLIENTE", "sn.CodigoCliente = sc.CodigoCliente "},
-      {"kind 2, the other date only", {{"pOpcao", "2"}, {"pDataFinal", "31/03/2025"}, {"pDataInicial", "  "}},
-       kBaseDistinta, " order by cl.CODIGOCLIENTE", "sn.CodigoCliente = sc.CodigoCliente "},
-      {"kind 3, services, by name", {{"pOpcao", "3"}, {"pServicoFixo", "6"}, {"pOrdenar", "2"}}, kBaseDistinta,
-       " and (sf.CODIGOSERVICOESCRIT = 6)  order by cl.RAZAOSOCIALCLIENTE ", "cl.CODIGOCLIENTE = Sf.CODIGOCLIENTE "},
+      {"kind 2, one date only: no period",
+       {{"pOpcao", "2"}, {"pDataInicial", "01/03/2025"}},
+       kBaseDistinta,
+       " order by cl.CODIGOCLIENTE",
+       "sn.CodigoCliente = sc.CodigoCliente "},
+      {"kind 2, the other date only",
+       {{"pOpcao", "2"}, {"pDataFinal", "31/03/2025"}, {"pDataInicial", "  "}},
+       kBaseDistinta,
+       " order by cl.CODIGOCLIENTE",
+       "sn.CodigoCliente = sc.CodigoCliente "},
+      {"kind 3, services, by name",
+       {{"pOpcao", "3"}, {"pServicoFixo", "6"}, {"pOrdenar", "2"}},
+       kBaseDistinta,
+       " and (sf.CODIGOSERVICOESCRIT = 6)  order by cl.RAZAOSOCIALCLIENTE ",
+       "cl.CODIGOCLIENTE = Sf.CODIGOCLIENTE "},
       {"kind 6, document order",
-       {{"pOpcao", "6"}, {"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"}, {"pCodigoCaixaConta", "3"},
+       {{"pOpcao", "6"},
+        {"pDataInicial", "01/03/2025"},
+        {"pDataFinal", "31/03/2025"},
+        {"pCodigoCaixaConta", "3"},
         {"pOrdenar", "3"}},
        kBaseDistinta,
        " and cr.DATAEMISSAOCR between '2025-03-01' and '2025-03-31'  and (cr.CodigoCaixaConta = 3)  order by "
        "cr.SERIENS, cr.NUMERONS, cr.NUMERODCTOCR",
        "cl.CODIGOCLIENTE = cr.CODIGOCLIENTE "},
-      {"kind 6, order 9: none", {{"pOpcao", "6"}, {"pOrdenar", "9"}}, kBaseDistinta, "",
+      {"kind 6, order 9: none",
+       {{"pOpcao", "6"}, {"pOrdenar", "9"}},
+       kBaseDistinta,
+       "",
        "cl.CODIGOCLIENTE = cr.CODIGOCLIENTE "},
-      {"kind 6, blank order is 1", {{"pOpcao", "6"}}, kBaseDistinta, " order by cl.CODIGOCLIENTE",
+      {"kind 6, blank order is 1",
+       {{"pOpcao", "6"}},
+       kBaseDistinta,
+       " order by cl.CODIGOCLIENTE",
        "cl.CODIGOCLIENTE = cr.CODIGOCLIENTE "},
-      {"kind 6, order 2", {{"pOpcao", "6"}, {"pOrdenar", "2"}}, kBaseDistinta, " order by cl.RAZAOSOCIALCLIENTE ",
+      {"kind 6, order 2",
+       {{"pOpcao", "6"}, {"pOrdenar", "2"}},
+       kBaseDistinta,
+       " order by cl.RAZAOSOCIALCLIENTE ",
        "cl.CODIGOCLIENTE = cr.CODIGOCLIENTE "},
       {"kind 7, account and office",
        {{"pOpcao", "7"}, {"pCodigoCaixaConta", "3;4"}, {"pCodigoEscrit", "2"}, {"pOrdenar", "2"}},
@@ -187,7 +216,9 @@ TEST_F(Etiqueta, StatementOfEachKind) {
   }
 
   // Offices: no billing addresses.
-  auto depoisDaBase = [](const std::string &sql) { return sql.substr(sql.find("Est.CODIGOMUNIC = Mu.CODIGOMUNIC ") + 33); };
+  auto depoisDaBase = [](const std::string &sql) {
+    return sql.substr(sql.find("Est.CODIGOMUNIC = Mu.CODIGOMUNIC ") + 33);
+  };
   const auto escritorio = rodarSql({{"pOpcao", "5"}, {"pCodigoEscrit", "2"}});
   ASSERT_EQ(escritorio.size(), 1u);
   EXPECT_EQ(escritorio[0].rfind(" select Esc.CODIGOESCRIT, Pf.NOME,", 0), 0u);

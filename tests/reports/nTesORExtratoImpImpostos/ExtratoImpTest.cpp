@@ -27,10 +27,18 @@ struct Extrato {
 
 void PrintTo(const Extrato &x, std::ostream *os) { *os << x.nome; }
 
-const Extrato kPorImposto{"nTesORExtratoImpImpostos", "TnTesORExtratoImpImpostos", "pCodigoImposto",
-                          "pDescrImposto", "pCodigoEmpresa", "pNomeEmpresa", "pSaldoImposto", false};
-const Extrato kPorEmpresa{"nTesORExtratoImpCliente", "TnTesORExtratoImpCliente", "pCodigoEmpresa",
-                          "pNomeEmpresa", "pCodigoImposto", "pDescrImposto", "pSaldoEmpresa", true};
+const Extrato kPorImposto{"nTesORExtratoImpImpostos",
+                          "TnTesORExtratoImpImpostos",
+                          "pCodigoImposto",
+                          "pDescrImposto",
+                          "pCodigoEmpresa",
+                          "pNomeEmpresa",
+                          "pSaldoImposto",
+                          false};
+const Extrato kPorEmpresa{"nTesORExtratoImpCliente", "TnTesORExtratoImpCliente",
+                          "pCodigoEmpresa",          "pNomeEmpresa",
+                          "pCodigoImposto",          "pDescrImposto",
+                          "pSaldoEmpresa",           true};
 
 // The definition's statement ordered by key alone: rows of one group need not
 // come together.
@@ -49,6 +57,7 @@ protected:
     db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA", {{1, "Alfa"}, {5, "Beta"}});
     db.insert("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO", {{5, 1, "PIS"}, {7, 1, "COFINS"}});
   }
+
 public:
   // key, company, tax, due date, value, note
   void obrigacoes(std::initializer_list<DbRow> rows) {
@@ -68,7 +77,6 @@ public:
   }
 
 protected:
-
   // The February 2026 due dates, from the definition's query or from `consulta`.
   TnrwRunRecord &extrato(const std::string &consulta = "") {
     if (!consulta.empty()) {
@@ -134,7 +142,9 @@ TEST_P(ExtratoImpTest, ObligationsWithTheirPayments) {
        {"H {A:g}", "L 10/02/2026|{A:l}|Fevereiro|100,00|-|-100,00", "L 15/03/2026|{A:l}|Parcial|-|60,00|-40,00",
         "T -40,00"}},
       {"no payment",
-       [](ExtratoImpTest &t) { t.obrigacoes({{1, 1, 5, "2026-02-10", 80.0, nullptr}}); },
+       [](ExtratoImpTest &t) {
+         t.obrigacoes({{1, 1, 5, "2026-02-10", 80.0, nullptr}});
+       },
        "",
        {"H {A:g}", "L 10/02/2026|{A:l}||80,00|-|-80,00", "T -80,00"}},
       {"one group's rows together, each group from 0",
@@ -158,7 +168,9 @@ TEST_P(ExtratoImpTest, ObligationsWithTheirPayments) {
        {"H {A:g}", "L 10/02/2026|{A:l}||10,00|-|-10,00", "T -10,00", "H {B:g}", "L 05/02/2026|{B:l}||5,00|-|-5,00",
         "T -5,00", "H {A:g}", "L 20/02/2026|{A:l}||20,00|-|-20,00", "T -20,00"}},
       {"outside the period",
-       [](ExtratoImpTest &t) { t.obrigacoes({{1, 1, 5, "2026-03-01", 10.0, nullptr}}); },
+       [](ExtratoImpTest &t) {
+         t.obrigacoes({{1, 1, 5, "2026-03-01", 10.0, nullptr}});
+       },
        "",
        {}},
   };
@@ -176,9 +188,9 @@ TEST_P(ExtratoImpTest, ObligationsWithTheirPayments) {
 TEST_P(ExtratoImpTest, EveryPaymentWhateverItsDate) {
   obrigacoes({{1, 1, 5, "2026-02-10", 100.0, nullptr}});
   pagamentos({{1, "2027-01-01", 10.0, "depois"}, {1, "2025-01-01", 20.0, "antes"}});
-  EXPECT_EQ(linhas(extrato()), esperado({"H {A:g}", "L 10/02/2026|{A:l}||100,00|-|-100,00",
-                                     "L 01/01/2027|{A:l}|depois|-|10,00|-90,00",
-                                     "L 01/01/2025|{A:l}|antes|-|20,00|-70,00", "T -70,00"}));
+  EXPECT_EQ(linhas(extrato()),
+            esperado({"H {A:g}", "L 10/02/2026|{A:l}||100,00|-|-100,00", "L 01/01/2027|{A:l}|depois|-|10,00|-90,00",
+                      "L 01/01/2025|{A:l}|antes|-|20,00|-70,00", "T -70,00"}));
 }
 
 TEST_P(ExtratoImpTest, LibraryAndPage) {

@@ -45,33 +45,29 @@ protected:
   void TearDown() override { nrw::nDMConexao()->Close(); }
 
   // An invoice with its items (service, value); withheld IRRF; net value.
-  void Nota(int escrit, const std::string &serie, int numero, int cliente, const std::string &emissao,
-            int vistaPrazo, double liquido, std::vector<std::pair<int, double>> itens, double irrf = 0,
+  void Nota(int escrit, const std::string &serie, int numero, int cliente, const std::string &emissao, int vistaPrazo,
+            double liquido, std::vector<std::pair<int, double>> itens, double irrf = 0,
             const std::string &cancelada = "0", const std::string &obs = "") {
-    db.insert(
-        "SERVICONOTA",
-        "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, "
-        "VALORLIQUIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORINSS, VALORISSRETIDO, OBSERVNOTA",
-        {{escrit, serie, numero, cliente, emissao, vistaPrazo, cancelada, liquido, irrf, 0.0, 0.0, 0.0, 0.0,
-          0.0, obs}});
+    db.insert("SERVICONOTA",
+              "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, "
+              "VALORLIQUIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORINSS, VALORISSRETIDO, OBSERVNOTA",
+              {{escrit, serie, numero, cliente, emissao, vistaPrazo, cancelada, liquido, irrf, 0.0, 0.0, 0.0, 0.0, 0.0,
+                obs}});
     for (const auto &[servico, valor] : itens)
-      db.insert("SERVICONOTAITEM",
-                "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM",
+      db.insert("SERVICONOTAITEM", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, VALORTOTALSERVNOTAITEM",
                 {{escrit, serie, numero, servico, valor}});
   }
 
   void Receber(int escrit, const std::string &dcto, int cliente, const std::string &emissao, double valor,
                nrw::DbValue serie = nullptr, nrw::DbValue numero = nullptr) {
-    db.insert(
-        "CONTARECEBER",
-        "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, VALORCR, STATUSCR, SERIENS, NUMERONS",
-        {{escrit, dcto, cliente, emissao, valor, 1, serie, numero}});
+    db.insert("CONTARECEBER",
+              "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, VALORCR, STATUSCR, SERIENS, NUMERONS",
+              {{escrit, dcto, cliente, emissao, valor, 1, serie, numero}});
   }
 
   void Recebida(int escrit, const std::string &dcto, int seq, const std::string &data, double valor,
-                nrw::DbValue desconto = nullptr, nrw::DbValue devolver = nullptr,
-                nrw::DbValue dataDev = nullptr, nrw::DbValue origem = nullptr, nrw::DbValue multa = nullptr,
-                nrw::DbValue juro = nullptr) {
+                nrw::DbValue desconto = nullptr, nrw::DbValue devolver = nullptr, nrw::DbValue dataDev = nullptr,
+                nrw::DbValue origem = nullptr, nrw::DbValue multa = nullptr, nrw::DbValue juro = nullptr) {
     db.insert("CONTARECEBIDA",
               "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR, VALORDEVOLVER, "
               "DATADEVVALOR, ORIGEMDADO, MULTARCTOCR, JURORCTOCR",
@@ -111,9 +107,7 @@ protected:
     ~Registro() { nrw::nDMConexao()->SetStatementLog(nullptr); }
   };
 
-  static std::string V(const TnrwRunEvent &e, const std::string &name) {
-    return nrw::TnrwRunRecord::ValueOf(e, name);
-  }
+  static std::string V(const TnrwRunEvent &e, const std::string &name) { return nrw::TnrwRunRecord::ValueOf(e, name); }
 
   static std::string Saldo(const TnrwRunEvent &e, const std::string &name) {
     std::string s = V(e, name);
@@ -126,13 +120,11 @@ protected:
       switch (e->section) {
       case 8:
       case 13:
-        out.push_back(std::to_string(e->section) + " " + V(*e, "pCliente") + " | ant " +
-                      Saldo(*e, "pSaldoAnterior"));
+        out.push_back(std::to_string(e->section) + " " + V(*e, "pCliente") + " | ant " + Saldo(*e, "pSaldoAnterior"));
         break;
       case 9:
-        out.push_back("9 " + V(*e, "pData") + " | " + V(*e, "pHistorico") + " | " +
-                      V(*e, "pNumeroDocumento") + " | " + V(*e, "pValorDebito") + " | " +
-                      V(*e, "pValorCredito") + " | " + Saldo(*e, "pSaldoAtual"));
+        out.push_back("9 " + V(*e, "pData") + " | " + V(*e, "pHistorico") + " | " + V(*e, "pNumeroDocumento") + " | " +
+                      V(*e, "pValorDebito") + " | " + V(*e, "pValorCredito") + " | " + Saldo(*e, "pSaldoAtual"));
         break;
       case 11:
         out.push_back("11 " + V(*e, "pCliente") + " | " + Saldo(*e, "pSaldoAtual"));

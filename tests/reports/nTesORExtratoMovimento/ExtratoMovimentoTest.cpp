@@ -21,8 +21,8 @@ const std::string kHon = "Honorários ref. NF   ";
 const std::string kRec = "Recebimento ref. NF   ";
 const std::string kCR = "Contas a Receber   ";
 
-std::string L9(const std::string &data, const std::string &hist, const std::string &doc,
-               const std::string &deb, const std::string &cred, const std::string &saldo) {
+std::string L9(const std::string &data, const std::string &hist, const std::string &doc, const std::string &deb,
+               const std::string &cred, const std::string &saldo) {
   return "9 " + data + " | " + hist + " | " + doc + " | " + deb + " | " + cred + " | " + saldo;
 }
 
@@ -37,16 +37,15 @@ TEST_F(Extrato, InstallmentsCarryTheirShareAndTheResidue) {
   Receber(1, "120-2", 10, "2024-03-06", 33.33, "A", 120);
   Receber(1, "120-3", 10, "2024-03-07", 33.34, "A", 120);
   auto s = Run();
-  EXPECT_EQ(Linhas(s->Report()),
-            (Linhas_t{
-                "8 10 Alfa Ltda | ant 0,00",
-                L9("05/03/2024", kHon, "120-1", "33,66", "0,00", "33,66"),
-                L9("05/03/2024", kHon, "120-2", "33,66", "0,00", "67,32"),
-                L9("05/03/2024", kHon, "120-3", "33,68", "0,00", "101,00"),
-                L9("05/03/2024", "IRRF ref. Nota Fiscal", "120-1", "0,00", "0,33", "100,67"),
-                L9("05/03/2024", "IRRF ref. Nota Fiscal", "120-2", "0,00", "0,33", "100,34"),
-                L9("05/03/2024", "IRRF ref. Nota Fiscal", "120-3", "0,00", "0,34", "100,00"),
-            }));
+  EXPECT_EQ(Linhas(s->Report()), (Linhas_t{
+                                     "8 10 Alfa Ltda | ant 0,00",
+                                     L9("05/03/2024", kHon, "120-1", "33,66", "0,00", "33,66"),
+                                     L9("05/03/2024", kHon, "120-2", "33,66", "0,00", "67,32"),
+                                     L9("05/03/2024", kHon, "120-3", "33,68", "0,00", "101,00"),
+                                     L9("05/03/2024", "IRRF ref. Nota Fiscal", "120-1", "0,00", "0,33", "100,67"),
+                                     L9("05/03/2024", "IRRF ref. Nota Fiscal", "120-2", "0,00", "0,33", "100,34"),
+                                     L9("05/03/2024", "IRRF ref. Nota Fiscal", "120-3", "0,00", "0,34", "100,00"),
+                                 }));
   const auto &r = s->Report();
   EXPECT_EQ(r.LabelByName("EtiData")->Caption(), "Data   ");
   EXPECT_EQ(r.LabelByName("EtiHistorico")->Caption(), "Histórico");
@@ -64,13 +63,12 @@ TEST_F(Extrato, OneLinePerInvoiceWalksTheBalance) {
   Receber(1, "A15", 10, "2024-03-05", 98.50, "A", 15);
   Recebida(1, "A15", 1, "2024-03-20", 98.50);
   auto s = Run({{"pModelo", "2"}});
-  EXPECT_EQ(Linhas(s->Report()),
-            (Linhas_t{
-                "8 10 Alfa Ltda | ant 150,00",
-                L9("05/03/2024", "Emissão ref. Nota Fiscal   ", "A15", "100,00", "0,00", "250,00"),
-                L9("05/03/2024", "IRRF ref. Nota Fiscal", "A15", "0,00", "1,50", "248,50"),
-                L9("20/03/2024", kRec, "A15", "0,00", "98,50", "150,00"),
-            }));
+  EXPECT_EQ(Linhas(s->Report()), (Linhas_t{
+                                     "8 10 Alfa Ltda | ant 150,00",
+                                     L9("05/03/2024", "Emissão ref. Nota Fiscal   ", "A15", "100,00", "0,00", "250,00"),
+                                     L9("05/03/2024", "IRRF ref. Nota Fiscal", "A15", "0,00", "1,50", "248,50"),
+                                     L9("20/03/2024", kRec, "A15", "0,00", "98,50", "150,00"),
+                                 }));
 }
 
 // An invoice split into three receivables before the period counts once,
@@ -135,8 +133,12 @@ TEST_F(Extrato, ClientsWithoutMovement) {
 // break ties.
 TEST_F(Extrato, ClientsByNameInTheAlphabetsOrder) {
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE",
-            {{40, "Ferreira & Souza"}, {50, "Fábio Vieira"}, {60, "Ótica Central"}, {70, "oficina do Zé"},
-             {80, "Zeta Ltda"}, {90, "alfa Ltda"}});
+            {{40, "Ferreira & Souza"},
+             {50, "Fábio Vieira"},
+             {60, "Ótica Central"},
+             {70, "oficina do Zé"},
+             {80, "Zeta Ltda"},
+             {90, "alfa Ltda"}});
   for (int cliente : {10, 40, 50, 60, 70, 80, 90})
     Receber(1, "R" + std::to_string(cliente), cliente, "2024-03-03", 10.00);
   auto s = Run({{"pOrdenar", "2"}});
@@ -254,13 +256,11 @@ TEST_F(Extrato, ClientListReachesEveryStatement) {
 // The credit returned to the client comes off a receipt only when it is
 // dated, within the period, by its own date or by the invoice that carried it.
 TEST_F(Extrato, RefundsComeOffOnlyWhenDatedWithinThePeriod) {
-  db.insert("SERVICONOTA",
-            "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS",
+  db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS",
             {{1, "V", 1, 10, "2024-04-05", 2, "0"}, {1, "V", 2, 10, "2024-03-28", 2, "0"}});
-  db.insert(
-      "SERVICOVARIAVEL",
-      "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, VALORTOTALSERVVAR, SERIENS, NUMERONS",
-      {{1, 10, 2, "2024-03-11", 20.00, "V", 1}, {1, 10, 2, "2024-03-12", 20.00, "V", 2}});
+  db.insert("SERVICOVARIAVEL",
+            "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, VALORTOTALSERVVAR, SERIENS, NUMERONS",
+            {{1, 10, 2, "2024-03-11", 20.00, "V", 1}, {1, 10, 2, "2024-03-12", 20.00, "V", 2}});
   struct Caso {
     const char *dcto, *data;
     nrw::DbValue dataDev, origem;
@@ -274,10 +274,9 @@ TEST_F(Extrato, RefundsComeOffOnlyWhenDatedWithinThePeriod) {
   };
   for (const auto &c : casos) {
     Receber(1, c.dcto, 10, "2024-02-01", 100.00);
-    db.exec(
-        std::string("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, "
-                    "VALORDEVOLVER, CODIGOSERVICOESCRITDEV) values (1, '") +
-        c.dcto + "', 1, '" + c.data + "', 100, 20, 2)");
+    db.exec(std::string("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, "
+                        "VALORDEVOLVER, CODIGOSERVICOESCRITDEV) values (1, '") +
+            c.dcto + "', 1, '" + c.data + "', 100, 20, 2)");
     if (c.dataDev.kind() != nrw::DbValue::Kind::Null)
       db.exec(std::string("update CONTARECEBIDA set DATADEVVALOR = '") + c.dataDev.asText() +
               "' where NUMERODCTOCR = '" + c.dcto + "'");
@@ -297,8 +296,7 @@ TEST_F(Extrato, RefundsComeOffOnlyWhenDatedWithinThePeriod) {
     if (e->section == 9)
       credito[TnrwRunRecord::ValueOf(*e, "pNumeroDocumento")] = TnrwRunRecord::ValueOf(*e, "pValorCredito");
     if (e->section == 13)
-      anteriores.push_back(TnrwRunRecord::ValueOf(*e, "pCliente") + " " +
-                           TnrwRunRecord::ValueOf(*e, "pSaldoAnterior"));
+      anteriores.push_back(TnrwRunRecord::ValueOf(*e, "pCliente") + " " + TnrwRunRecord::ValueOf(*e, "pSaldoAnterior"));
   }
   for (const auto &c : casos)
     EXPECT_EQ(credito[c.dcto], c.credito) << c.dcto;
@@ -326,13 +324,12 @@ TEST_F(Extrato, CancelledInvoicesLeaveTheirReceivablesPlain) {
 TEST_F(Extrato, CashInvoicesSettleAtIssue) {
   Nota(1, "C", 71, 10, "2024-03-09", 1, 39.00, {{1, 40.00}}, 1.00);
   auto s = Run();
-  EXPECT_EQ(Linhas(s->Report()),
-            (Linhas_t{
-                "8 10 Alfa Ltda | ant 0,00",
-                L9("09/03/2024", kHon, "C71", "40,00", "0,00", "40,00"),
-                L9("09/03/2024", "IRRF ref. Nota Fiscal", "C71", "0,00", "1,00", "39,00"),
-                L9("09/03/2024", "Líquido ref. Nota Fiscal", "C71", "0,00", "39,00", "0,00"),
-            }));
+  EXPECT_EQ(Linhas(s->Report()), (Linhas_t{
+                                     "8 10 Alfa Ltda | ant 0,00",
+                                     L9("09/03/2024", kHon, "C71", "40,00", "0,00", "40,00"),
+                                     L9("09/03/2024", "IRRF ref. Nota Fiscal", "C71", "0,00", "1,00", "39,00"),
+                                     L9("09/03/2024", "Líquido ref. Nota Fiscal", "C71", "0,00", "39,00", "0,00"),
+                                 }));
 }
 
 // A fine or interest goes in and out again; a discount comes off; a zero or
@@ -343,19 +340,18 @@ TEST_F(Extrato, ReceiptLines) {
   Receber(1, "R2", 20, "2024-02-01", 100.00);
   Recebida(1, "R2", 1, "2024-03-11", 100.00, nullptr, nullptr, nullptr, nullptr, 5.00, 3.00);
   auto s = Run({{"pModelo", ""}, {"pQuebra", ""}});
-  EXPECT_EQ(Linhas(s->Report()),
-            (Linhas_t{
-                "8 10 Alfa Ltda | ant 100,00",
-                L9("10/03/2024", "Recebimento ref. NF - Desconto", "R1", "0,00", "2,50", "97,50"),
-                L9("10/03/2024", kRec, "R1", "0,00", "97,50", "0,00"),
-                "10",
-                "8 20 Beta SA | ant 100,00",
-                L9("11/03/2024", "Recebimento ref. NF - Juro", "R2", "3,00", "0,00", "103,00"),
-                L9("11/03/2024", "Recebimento ref. NF - Multa", "R2", "5,00", "0,00", "108,00"),
-                L9("11/03/2024", "Recebimento ref. NF - Juro", "R2", "0,00", "3,00", "105,00"),
-                L9("11/03/2024", "Recebimento ref. NF - Multa", "R2", "0,00", "5,00", "100,00"),
-                L9("11/03/2024", kRec, "R2", "0,00", "100,00", "0,00"),
-            }));
+  EXPECT_EQ(Linhas(s->Report()), (Linhas_t{
+                                     "8 10 Alfa Ltda | ant 100,00",
+                                     L9("10/03/2024", "Recebimento ref. NF - Desconto", "R1", "0,00", "2,50", "97,50"),
+                                     L9("10/03/2024", kRec, "R1", "0,00", "97,50", "0,00"),
+                                     "10",
+                                     "8 20 Beta SA | ant 100,00",
+                                     L9("11/03/2024", "Recebimento ref. NF - Juro", "R2", "3,00", "0,00", "103,00"),
+                                     L9("11/03/2024", "Recebimento ref. NF - Multa", "R2", "5,00", "0,00", "108,00"),
+                                     L9("11/03/2024", "Recebimento ref. NF - Juro", "R2", "0,00", "3,00", "105,00"),
+                                     L9("11/03/2024", "Recebimento ref. NF - Multa", "R2", "0,00", "5,00", "100,00"),
+                                     L9("11/03/2024", kRec, "R2", "0,00", "100,00", "0,00"),
+                                 }));
   EXPECT_EQ(TnrwRunRecord::ValueOf(*s->Report().Record().Sections().back(), "pNomeEscritL"), "Financeiro");
 }
 
@@ -449,8 +445,7 @@ TEST_F(Extrato, ResidueOfEachItem) {
   std::map<std::string, std::vector<std::string>> debitos;
   for (const auto *e : s->Report().Record().Sections())
     if (e->section == 9)
-      debitos[TnrwRunRecord::ValueOf(*e, "pNumeroDocumento")].push_back(
-          TnrwRunRecord::ValueOf(*e, "pValorDebito"));
+      debitos[TnrwRunRecord::ValueOf(*e, "pNumeroDocumento")].push_back(TnrwRunRecord::ValueOf(*e, "pValorDebito"));
   EXPECT_EQ(debitos["121-1"], (Linhas_t{"13,67", "20,00"}));
   EXPECT_EQ(debitos["121-2"], (Linhas_t{"13,67", "20,00"}));
   EXPECT_EQ(debitos["121-3"], (Linhas_t{"13,66", "20,00"}));
@@ -485,12 +480,11 @@ TEST_F(Extrato, InstallmentOfAnInvoiceWithoutNetValue) {
   Nota(1, "A", 130, 10, "2024-03-05", 2, 0.00, {{1, 50.00}, {3, 50.00}});
   Receber(1, "130-1", 10, "2024-03-05", 0.00, "A", 130);
   auto s = Run();
-  EXPECT_EQ(Linhas(s->Report()),
-            (Linhas_t{
-                "8 10 Alfa Ltda | ant 0,00",
-                L9("05/03/2024", kHon, "130-1", "50,00", "0,00", "50,00"),
-                L9("05/03/2024", "Bonificação ref. NF   ", "130-1", "0,00", "50,00", "0,00"),
-            }));
+  EXPECT_EQ(Linhas(s->Report()), (Linhas_t{
+                                     "8 10 Alfa Ltda | ant 0,00",
+                                     L9("05/03/2024", kHon, "130-1", "50,00", "0,00", "50,00"),
+                                     L9("05/03/2024", "Bonificação ref. NF   ", "130-1", "0,00", "50,00", "0,00"),
+                                 }));
 }
 
 // Two offices bill one client under the same series and number: each
@@ -534,8 +528,7 @@ TEST_F(Extrato, RunsThroughReportHost) {
   const std::string dir = std::filesystem::path(db.path()).parent_path().string(); // this test's own folder
   const std::string json = dir + "/extrato.json", text = dir + "/extrato.txt";
   const std::string host = std::string(NRW_BINARY_DIR) + "/host/report-host";
-  const std::string base = "ASAN_OPTIONS=detect_leaks=0 " + host + " run nTesORExtratoMovimento --db " +
-                           db.path() +
+  const std::string base = "ASAN_OPTIONS=detect_leaks=0 " + host + " run nTesORExtratoMovimento --db " + db.path() +
                            " --param pDataInicial=01/03/2024 --param pDataFinal=31/03/2024 --param pQuebra=2";
   ASSERT_EQ(std::system((base + " --format json --out " + json).c_str()), 0);
   ASSERT_EQ(std::system((base + " --format text --out " + text).c_str()), 0);
@@ -558,12 +551,10 @@ TEST_F(Extrato, RunsThroughReportHost) {
   auto esquerda = [](std::string t, size_t n) { return t + std::string(n - t.size(), ' '); };
   auto direita = [](std::string t, size_t n) { return std::string(n - t.size(), ' ') + t; };
   const std::string colunas = "05/03/2024 " + esquerda(kCR, 50) + " " + esquerda("R1", 14) + " " +
-                              direita("100,00", 14) + " " + direita("0,00", 14) + " " +
-                              direita("100,00", 14) + "\n";
+                              direita("100,00", 14) + " " + direita("0,00", 14) + " " + direita("100,00", 14) + "\n";
   const std::string negativo = "20/03/2024 " + esquerda(kRec, 50) + " " + esquerda("R1", 14) + " " +
-                               direita("0,00", 14) + " " + direita("130,00", 14) + " " +
-                               direita("(30,00", 14) + ")\n";
-  for (const std::string &trecho : {std::string("0001 Central"), std::string("10 Alfa Ltda"), colunas,
-                                    negativo, std::string("**Total Central"), std::string("0003 Sul")})
+                               direita("0,00", 14) + " " + direita("130,00", 14) + " " + direita("(30,00", 14) + ")\n";
+  for (const std::string &trecho : {std::string("0001 Central"), std::string("10 Alfa Ltda"), colunas, negativo,
+                                    std::string("**Total Central"), std::string("0003 Sul")})
     EXPECT_NE(impresso.find(trecho), std::string::npos) << trecho << "\n" << impresso;
 }

@@ -68,8 +68,13 @@ TEST_F(GPSTest, TheOrderIsSetOnTheOriginOrLeftAlone) {
                     {.numero = 5, .cliente = 20, .emissao = "2025-03-11", .inss = 2.0}});
   struct Case {
     const char *ordem, *indice;
-  } cases[] = {{"", "NomeCliente"}, {"x", "NomeCliente"}, {"1", "NomeCliente"}, {"2", "CodigoCliente"},
-               {"3", "NumeroNota"}, {"0", ""},           {"7", ""}};
+  } cases[] = {{"", "NomeCliente"},
+               {"x", "NomeCliente"},
+               {"1", "NomeCliente"},
+               {"2", "CodigoCliente"},
+               {"3", "NumeroNota"},
+               {"0", ""},
+               {"7", ""}};
   espionar();
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string("pOrdem '") + c.ordem + "'");
@@ -91,13 +96,20 @@ TEST_F(GPSTest, OneSlipHoldsTheOfficeTheClientTheInvoiceAndTheDueDate) {
   ASSERT_EQ(Guias(r).size(), 1u);
   const TnrwRunEvent &g = *Guias(r)[0];
   const std::pair<const char *, const char *> esperado[] = {
-      {"pNome", "Escritório Centro"},          {"pEndereco", "Rua das Flores, 120 Sala 2"},
-      {"pBairro", "Centro"},                   {"pCep", "01001000"},
-      {"pMunicipio", "São Paulo"},             {"pUF", "SP"},
-      {"pNomeCliente", "Alfa SA"},             {"pIdentificador", "11222333000181"},
-      {"pInscricaoCliente", "20000000000120"}, {"pCodigoPagamento", "2631"},
-      {"pNumeroNota", "321"},                  {"pCompetencia", "03/2025"},
-      {"pDataVencimento", "17/04/2025"},       {"pValorINSS", "1.234,50"},
+      {"pNome", "Escritório Centro"},
+      {"pEndereco", "Rua das Flores, 120 Sala 2"},
+      {"pBairro", "Centro"},
+      {"pCep", "01001000"},
+      {"pMunicipio", "São Paulo"},
+      {"pUF", "SP"},
+      {"pNomeCliente", "Alfa SA"},
+      {"pIdentificador", "11222333000181"},
+      {"pInscricaoCliente", "20000000000120"},
+      {"pCodigoPagamento", "2631"},
+      {"pNumeroNota", "321"},
+      {"pCompetencia", "03/2025"},
+      {"pDataVencimento", "17/04/2025"},
+      {"pValorINSS", "1.234,50"},
       {"pValorTotal", "1.234,50"},
   };
   for (const auto &[nome, valor] : esperado)
@@ -123,9 +135,8 @@ TEST_F(GPSTest, TheDueDateIsTheTwentiethOfTheNextMonthBroughtBackToAWorkingDay) 
   struct Case {
     const char *compet;
     std::vector<std::string> vencimentos;
-  } cases[] = {{"01/03/2025", {"17/04/2025", "17/04/2025"}},
-               {"01/03/2024", {"19/04/2024"}},
-               {"01/12/2024", {"20/01/2025"}}};
+  } cases[] = {
+      {"01/03/2025", {"17/04/2025", "17/04/2025"}}, {"01/03/2024", {"19/04/2024"}}, {"01/12/2024", {"20/01/2025"}}};
   for (const auto &c : cases)
     EXPECT_EQ(Valores(run(Competencia(c.compet)), "pDataVencimento"), c.vencimentos) << c.compet;
 }
@@ -182,17 +193,13 @@ TEST_F(GPSTest, TheListsNarrowOfficesAndClients) {
   struct Case {
     const char *escritorios, *clientes;
     std::vector<std::string> notas;
-  } cases[] = {{"", "", {"1", "2", "3"}},
-               {" ", " ", {"1", "2", "3"}},
-               {"2", "", {"3"}},
-               {"", "15-25", {"2"}},
-               {"1;2", "10", {"1", "3"}},
-               {"3-9", "", {}}};
+  } cases[] = {{"", "", {"1", "2", "3"}}, {" ", " ", {"1", "2", "3"}}, {"2", "", {"3"}},
+               {"", "15-25", {"2"}},      {"1;2", "10", {"1", "3"}},   {"3-9", "", {}}};
   for (const auto &c : cases)
-    EXPECT_EQ(Valores(run(Com(Competencia("01/03/2025"), {{"pCodigoEscrit", c.escritorios},
-                                                           {"pCodigoCliente", c.clientes}})),
-                      "pNumeroNota"),
-              c.notas)
+    EXPECT_EQ(
+        Valores(run(Com(Competencia("01/03/2025"), {{"pCodigoEscrit", c.escritorios}, {"pCodigoCliente", c.clientes}})),
+                "pNumeroNota"),
+        c.notas)
         << "'" << c.escritorios << "' '" << c.clientes << "'";
   for (const char *ruim : {"1 or 1=1", "1;x", "2'"}) {
     EXPECT_THROW(run(Com(Competencia("01/03/2025"), {{"pCodigoCliente", ruim}})), EConvertError) << ruim;
@@ -201,8 +208,8 @@ TEST_F(GPSTest, TheListsNarrowOfficesAndClients) {
 }
 
 TEST_F(GPSTest, TheSiblingGetsItsFiveValuesAndTheRowsByReference) {
-  InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .inss = 1.0},
-                    {.numero = 2, .emissao = "2025-03-11", .inss = 2.0}});
+  InserirNotas(
+      db, {{.numero = 1, .emissao = "2025-03-10", .inss = 1.0}, {.numero = 2, .emissao = "2025-03-11", .inss = 2.0}});
   espionar();
   run({{"pCompet", "15/03/2025"}, {"pQtdPagina", "3"}, {"pImpValorTotal", "0"}, {"pModelo", "2"}});
   EXPECT_EQ(visto.modulo, "nCadRRGPSPreImpresso");
@@ -231,7 +238,8 @@ TEST_F(GPSTest, NothingToPrintIsNoError) {
 
 TEST_F(GPSTest, ErrorsReachTheHostAfterTheOriginAndTheModuleAreFreed) {
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .inss = 1.0}});
-  errosDepoisDeLiberar(visto, "nCadRRGPSGrafico", [this] { espionar(); }, Competencia);
+  errosDepoisDeLiberar(
+      visto, "nCadRRGPSGrafico", [this] { espionar(); }, Competencia);
 }
 
 TEST_F(GPSTest, CopiesAndTheTotalAreTheSiblingsToPrint) {

@@ -33,9 +33,9 @@ struct Boleto {
   std::string numeroDcto = "123";
   TDateTime documento = EncodeDate(2025, 2, 1), vencimento = EncodeDate(2025, 3, 10);
   double valor = 1000;
-  std::string sacado = "Alfa Ltda", cliente = "10", inscrSacado = "44555666000172", lograd = "Av.",
-              ender = "Brasil", numero = "9", complemento = "Loja 1", bairro = "Jardins", cep = "01400000", ddd = "11",
-              fone = "55551234", uf = "SP", munic = "São Paulo";
+  std::string sacado = "Alfa Ltda", cliente = "10", inscrSacado = "44555666000172", lograd = "Av.", ender = "Brasil",
+              numero = "9", complemento = "Loja 1", bairro = "Jardins", cep = "01400000", ddd = "11", fone = "55551234",
+              uf = "SP", munic = "São Paulo";
   std::string nossoNumero = "000000000078", enderEscrit = "Rua das Flores, 100 - Centro";
   std::string linha = "00191.23413 70000.000003 07010.546708 1 10160000010000";
   std::string barra = "00191101600000100001234170000000000701054670";
@@ -57,11 +57,11 @@ struct Conta {
 inline std::unique_ptr<TnClientDataSet> InformBoleto(const std::vector<Boleto> &boletos) {
   auto ds = std::make_unique<TnClientDataSet>();
   for (const char *nome :
-       {"NumeroDcto", "Sacado", "CodigoClienteTxt", "InscrFederalSacado", "LogradSacado", "EnderSacado",
-        "NumEnderSacado", "ComplEnderSacado", "BairroEnderSacado", "CepEnderSacado", "DDDSacado", "FoneSacado",
-        "EstadoSacado", "MunicSacado", "NossoNumero", "EnderEscritorio", "LinhaDigitavel", "CodigoBarra",
-        "NomeEscritorio", "InscrFederalCedente", "DigitaoCobranca", "SerieNS", "Carteira", "ConvenioBescTRX",
-        "NfseNumero"})
+       {"NumeroDcto",      "Sacado",         "CodigoClienteTxt", "InscrFederalSacado", "LogradSacado",
+        "EnderSacado",     "NumEnderSacado", "ComplEnderSacado", "BairroEnderSacado",  "CepEnderSacado",
+        "DDDSacado",       "FoneSacado",     "EstadoSacado",     "MunicSacado",        "NossoNumero",
+        "EnderEscritorio", "LinhaDigitavel", "CodigoBarra",      "NomeEscritorio",     "InscrFederalCedente",
+        "DigitaoCobranca", "SerieNS",        "Carteira",         "ConvenioBescTRX",    "NfseNumero"})
     ds->FieldDefs().Add(nome, ftString);
   ds->FieldDefs().Add("DataDocumento", ftDate);
   ds->FieldDefs().Add("DataVencimento", ftDate);
@@ -70,11 +70,11 @@ inline std::unique_ptr<TnClientDataSet> InformBoleto(const std::vector<Boleto> &
   ds->CreateDataSet();
   for (const Boleto &b : boletos) {
     ds->Append();
-    const std::vector<Variant> textos = {
-        b.numeroDcto, b.sacado, b.cliente,    b.inscrSacado, b.lograd,      b.ender,   b.numero,
-        b.complemento,      b.bairro, b.cep,        b.ddd,         b.fone,        b.uf,      b.munic,
-        b.nossoNumero, b.enderEscrit, b.linha, b.barra,      b.nomeEscrit,  b.inscrEscrit, b.digitao,
-        b.serieNS,    b.carteira, b.convenio, b.nfse};
+    const std::vector<Variant> textos = {b.numeroDcto,  b.sacado,  b.cliente,     b.inscrSacado, b.lograd,
+                                         b.ender,       b.numero,  b.complemento, b.bairro,      b.cep,
+                                         b.ddd,         b.fone,    b.uf,          b.munic,       b.nossoNumero,
+                                         b.enderEscrit, b.linha,   b.barra,       b.nomeEscrit,  b.inscrEscrit,
+                                         b.digitao,     b.serieNS, b.carteira,    b.convenio,    b.nfse};
     for (size_t i = 0; i < textos.size(); ++i)
       ds->Fields(static_cast<int>(i))->SetValue(textos[i]);
     ds->FieldByName("DataDocumento")->SetAsDateTime(b.documento);
@@ -89,8 +89,8 @@ inline std::unique_ptr<TnClientDataSet> InformBoleto(const std::vector<Boleto> &
 
 inline std::unique_ptr<TnClientDataSet> CaixaConta(const std::optional<Conta> &conta) {
   auto ds = std::make_unique<TnClientDataSet>();
-  for (const char *nome : {"TaxaJuroConta", "TaxaMultaConta", "DigitoAgencia", "PostoBeneficiario", "DigitoConta",
-                           "CodigoCedente"})
+  for (const char *nome :
+       {"TaxaJuroConta", "TaxaMultaConta", "DigitoAgencia", "PostoBeneficiario", "DigitoConta", "CodigoCedente"})
     ds->FieldDefs().Add(nome, ftString);
   for (const char *nome : {"CodigoBanco", "NumeroAgencia", "NumeroConta"})
     ds->FieldDefs().Add(nome, ftInteger);
@@ -98,8 +98,8 @@ inline std::unique_ptr<TnClientDataSet> CaixaConta(const std::optional<Conta> &c
   if (conta) {
     ds->Append();
     const Conta &c = *conta;
-    const std::vector<Variant> valores = {c.juro,        c.multa,   c.digitoAgencia, c.posto, c.digitoConta,
-                                          c.cedente,     c.banco,   c.agencia,       c.conta};
+    const std::vector<Variant> valores = {c.juro,    c.multa, c.digitoAgencia, c.posto, c.digitoConta,
+                                          c.cedente, c.banco, c.agencia,       c.conta};
     for (size_t i = 0; i < valores.size(); ++i)
       ds->Fields(static_cast<int>(i))->SetValue(valores[i]);
     ds->Post();
@@ -164,7 +164,8 @@ protected:
                    [] { return std::unique_ptr<TObject>(std::make_unique<ProvedorFalso>()); });
     db.insert("TIPOLOGRADOURO", "CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD", {{1, "Rua"}});
     db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{7, "SP", "São Paulo"}});
-    db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA", {{1, "Centro", "PNG-logo"}, {2, "Norte", nullptr}});
+    db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA, LOGOTIPOEMPRESA",
+              {{1, "Centro", "PNG-logo"}, {2, "Norte", nullptr}});
     db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}, {2, 2, 1}});
     db.insert("ESTAB",
               "CODIGOEMPRESA, CODIGOESTAB, INSCRFEDERAL, CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, "
@@ -221,12 +222,23 @@ inline std::string Fluxo(const TnrwRunRecord &r) {
   for (const TnrwRunEvent &e : r.events) {
     std::string t;
     switch (e.kind) {
-    case K::Section: t = e.section == 1 ? "" : std::to_string(e.section); break;
-    case K::PageEnd: t = e.detail == "immediate" ? "E" : e.detail; break;
-    case K::NestedBegin: t = "["; break;
-    case K::NestedEnd: t = "]"; break;
-    case K::MessageBox: t = "!"; break;
-    default: break;
+    case K::Section:
+      t = e.section == 1 ? "" : std::to_string(e.section);
+      break;
+    case K::PageEnd:
+      t = e.detail == "immediate" ? "E" : e.detail;
+      break;
+    case K::NestedBegin:
+      t = "[";
+      break;
+    case K::NestedEnd:
+      t = "]";
+      break;
+    case K::MessageBox:
+      t = "!";
+      break;
+    default:
+      break;
     }
     if (!t.empty())
       out += t;

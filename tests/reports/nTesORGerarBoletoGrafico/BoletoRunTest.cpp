@@ -9,7 +9,8 @@
 using namespace boleto;
 
 TEST_F(BoletoTest, ChecksEndTheRunBeforeTheProviderIsMade) {
-  const std::string hint = "Para filtrar notas fiscais, utilize os parâmetros \"Série\", \"Nota Inicial\" e \"Nota Final\"";
+  const std::string hint =
+      "Para filtrar notas fiscais, utilize os parâmetros \"Série\", \"Nota Inicial\" e \"Nota Final\"";
   struct Case {
     Params params;
     std::vector<std::string> messages; // empty: the run goes on
@@ -47,12 +48,25 @@ TEST_F(BoletoTest, ChecksEndTheRunBeforeTheProviderIsMade) {
 }
 
 TEST_F(BoletoTest, TheProviderGetsItsParametersInOrder) {
-  const Params dados = {{"pCodigoCliente", "10;20"}, {"pCodigoCaixaConta", "2"}, {"pFiltroCliente", "f"},
-                        {"pSerieNS", "A"}, {"pNotaInicial", "1"}, {"pNotaFinal", "9"}, {"pParcelaInicial", "1"},
-                        {"pParcelaFinal", "2"}, {"pNumeroDctoInicial", "3"}, {"pNumeroDctoFinal", "4"},
-                        {"pNossoNumero", "500"}, {"pCarteira", "17"}, {"pCobranca", "c"}, {"pOrdem", "2"},
-                        {"pNossoNumeroInicial", "7"}, {"pBoletoGrafico", "1"}, {"pBoletoPreImpresso", "0"},
-                        {"pBancoValidar", "341"}, {"pByte", "b"}};
+  const Params dados = {{"pCodigoCliente", "10;20"},
+                        {"pCodigoCaixaConta", "2"},
+                        {"pFiltroCliente", "f"},
+                        {"pSerieNS", "A"},
+                        {"pNotaInicial", "1"},
+                        {"pNotaFinal", "9"},
+                        {"pParcelaInicial", "1"},
+                        {"pParcelaFinal", "2"},
+                        {"pNumeroDctoInicial", "3"},
+                        {"pNumeroDctoFinal", "4"},
+                        {"pNossoNumero", "500"},
+                        {"pCarteira", "17"},
+                        {"pCobranca", "c"},
+                        {"pOrdem", "2"},
+                        {"pNossoNumeroInicial", "7"},
+                        {"pBoletoGrafico", "1"},
+                        {"pBoletoPreImpresso", "0"},
+                        {"pBancoValidar", "341"},
+                        {"pByte", "b"}};
   struct Case {
     Params extra;
     const char *correspondente, *prefixo, *tipo;
@@ -119,8 +133,9 @@ TEST_F(BoletoTest, AnEmptyAnswerEndsTheRunSilently) {
 TEST_F(BoletoTest, OfficeAndSlipVariables) {
   Boleto b;
   b.nfse = Variant("202400000123");
-  TnrwRunRecord &r = slips({b}, {{"pInstrucoes", "Juros de [TAXAJURO] ao dia, multa de [TAXAMULTA], protesto em [DIAVCTO] dias"},
-                                 {"pProtestar", "5"}});
+  TnrwRunRecord &r =
+      slips({b}, {{"pInstrucoes", "Juros de [TAXAJURO] ao dia, multa de [TAXAMULTA], protesto em [DIAVCTO] dias"},
+                  {"pProtestar", "5"}});
   const auto boletos = Boletos(r);
   ASSERT_EQ(boletos.size(), 1u);
   const TnrwRunEvent &e = *boletos[0];
@@ -189,7 +204,8 @@ TEST_F(BoletoTest, OfficeAndSlipVariables) {
 TEST_F(BoletoTest, OfficeAddressMissing) {
   struct Case {
     const char *escritorio, *endereco, *municipio;
-  } cases[] = {{"3", "Endereço não informado", ""}, {"x", "Endereço não informado", ""},
+  } cases[] = {{"3", "Endereço não informado", ""},
+               {"x", "Endereço não informado", ""},
                {"2", "Rua Norte 5 Vila /MG 30100000", ""}};
   for (const auto &c : cases) {
     Provedor::boletos = {Boleto()};
@@ -343,7 +359,9 @@ TEST_F(BoletoTest, WithTheSlipProvider) {
             {{1, "7", 10, "2025-02-01", "2025-02-21", 100.0, 1, 2, 42},
              {1, "8", 10, "2025-02-01", "2025-02-22", 200.0, 1, 2, nullptr},
              {1, "9", 10, "2025-02-01", "2025-02-22", 300.0, 3, 2, 43}});
-  TnrwRunRecord &r = run({{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}, {"pNossoNumero", "50"},
+  TnrwRunRecord &r = run({{"pCodigoEscrit", "1"},
+                          {"pCodigoCaixaConta", "2"},
+                          {"pNossoNumero", "50"},
                           {"pInstrucoes", "Juros [TAXAJURO] multa [TAXAMULTA]"}});
   const auto boletos = Boletos(r);
   ASSERT_EQ(boletos.size(), 2u);

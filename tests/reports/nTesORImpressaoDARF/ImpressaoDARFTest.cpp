@@ -16,11 +16,11 @@ namespace {
 
 using K = TnrwRunEvent::Kind;
 
-const char *const kTextos[] = {"Nome", "Telefone", "Inscricao", "CodigoReceita", "NumeroReferencia",
+const char *const kTextos[] = {"Nome",       "Telefone",   "Inscricao", "CodigoReceita", "NumeroReferencia",
                                "Observacao", "TipoImposto"};
 const char *const kDatas[] = {"PeriodoApuracao", "DataVcto"};
-const char *const kValores[] = {"ValorPrincipal", "ValorMulta", "ValorJurosEncargos", "ValorTotal", "BaseCalculo",
-                                "ValorMinimo"};
+const char *const kValores[] = {"ValorPrincipal", "ValorMulta",  "ValorJurosEncargos",
+                                "ValorTotal",     "BaseCalculo", "ValorMinimo"};
 
 struct Guia {
   std::string nome = "Alfa Ltda", telefone = "(11) 3333-4444", inscricao = "11222333000181", receita = "5952",
@@ -49,13 +49,21 @@ protected:
     dados->CreateDataSet();
     for (const Guia &g : lista) {
       dados->Append();
-      const std::pair<const char *, Variant> valores[] = {
-          {"Nome", g.nome},           {"Telefone", g.telefone},         {"Inscricao", g.inscricao},
-          {"CodigoReceita", g.receita}, {"NumeroReferencia", g.referencia}, {"Observacao", g.observacao},
-          {"TipoImposto", g.tipo},    {"PeriodoApuracao", Variant::FromDate(g.periodo)},
-          {"DataVcto", Variant::FromDate(g.vencimento)}, {"ValorPrincipal", g.principal},
-          {"ValorMulta", g.multa},    {"ValorJurosEncargos", g.juros},  {"ValorTotal", g.total},
-          {"BaseCalculo", g.base},    {"ValorMinimo", g.minimo}};
+      const std::pair<const char *, Variant> valores[] = {{"Nome", g.nome},
+                                                          {"Telefone", g.telefone},
+                                                          {"Inscricao", g.inscricao},
+                                                          {"CodigoReceita", g.receita},
+                                                          {"NumeroReferencia", g.referencia},
+                                                          {"Observacao", g.observacao},
+                                                          {"TipoImposto", g.tipo},
+                                                          {"PeriodoApuracao", Variant::FromDate(g.periodo)},
+                                                          {"DataVcto", Variant::FromDate(g.vencimento)},
+                                                          {"ValorPrincipal", g.principal},
+                                                          {"ValorMulta", g.multa},
+                                                          {"ValorJurosEncargos", g.juros},
+                                                          {"ValorTotal", g.total},
+                                                          {"BaseCalculo", g.base},
+                                                          {"ValorMinimo", g.minimo}};
       for (const auto &[coluna, valor] : valores)
         if (TField *f = dados->FindField(coluna))
           f->SetValue(valor);

@@ -34,9 +34,8 @@ Row Item(int tipo, const std::string &descr, double valor, const std::string &se
 std::vector<Row> Repetir(int n, const Row &row) { return std::vector<Row>(static_cast<size_t>(n), row); }
 
 const char *const kRodapeCheio[] = {
-    "pBaseISS",  "pAliqISS",  "pValorISSRetido", "pValorISS",   "pValorLiquidoRodape", "pValorBrutoRodape",
-    "pAliqIRRF", "pAliqCSLL", "pAliqPIS",        "pAliqCOFINS", "pAliqINSS",           "pAliqPISCOFINSCSLL",
-    "pValorLiquidoExtenso"};
+    "pBaseISS",  "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape", "pValorBrutoRodape",   "pAliqIRRF",
+    "pAliqCSLL", "pAliqPIS", "pAliqCOFINS",     "pAliqINSS", "pAliqPISCOFINSCSLL",  "pValorLiquidoExtenso"};
 
 // A printed section as a line: "9 description=amount", "12 description=col1|col2",
 // "10 gross" (with the running column totals when there are any), "10 *** date"
@@ -208,8 +207,8 @@ TEST_F(Itens, TheBodyOfAForm) {
 TEST_F(Itens, ABodyOfNoLinesHasOneLine) {
   Nota(Repetir(2, Item(1, "Serviço", 1)));
   const Lines umaLinha = Corpo(Run({{"pQuantItensNota", "1"}}));
-  EXPECT_EQ(umaLinha, (Lines{"8", "9 Serviço =1,00", "10 *** 03/03/2025", "|", "8", "9 Serviço =1,00", "10 100,00",
-                             "11-"}));
+  EXPECT_EQ(umaLinha,
+            (Lines{"8", "9 Serviço =1,00", "10 *** 03/03/2025", "|", "8", "9 Serviço =1,00", "10 100,00", "11-"}));
   for (const char *linhas : {"0", "-3"}) {
     session.reset();
     EXPECT_EQ(Corpo(Run({{"pQuantItensNota", linhas}})), umaLinha) << linhas;
@@ -231,8 +230,7 @@ TEST_F(Itens, TheContinuousFormKeepsGoing) {
 TEST_F(Itens, AFullFormShowsNoAmountInWords) {
   provedor.offices[1].invoices = {{{"SerieNS", "A"}, {"NumeroNS", 1}, {"ValorLiquido", 100.0}},
                                   {{"SerieNS", "A"}, {"NumeroNS", 2}, {"ValorLiquido", 30.0}}};
-  provedor.offices[1].items = {Item(1, "Honorários", 100), Item(1, "Folha", 10, "A", 2),
-                               Item(1, "Folha", 20, "A", 2)};
+  provedor.offices[1].items = {Item(1, "Honorários", 100), Item(1, "Folha", 10, "A", 2), Item(1, "Folha", 20, "A", 2)};
   Lines rodapes;
   for (const TnrwRunEvent *e : Run({{"pQuantItensNota", "1"}}).Sections())
     if (e->section == 10)

@@ -43,9 +43,9 @@ protected:
 
 TEST_F(Escritorios, TwoCopiesOfEveryInvoiceOfTheDayAreMarkedAndCommitted) {
   const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pQuantCopias", "2"}});
-  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-",   // office 1, A 1
-                              "8 000002 1", "11", "10", "11-", "8 000002 2", "11", "10", "11-",   // A 2
-                              "8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-",   // B 1
+  EXPECT_EQ(Linhas(r), (Lines{"8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-",    // office 1, A 1
+                              "8 000002 1", "11", "10", "11-", "8 000002 2", "11", "10", "11-",    // A 2
+                              "8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-",    // B 1
                               "8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-"})); // office 2
   // Offices with invoices count, against all offices.
   EXPECT_EQ(Progresso(r), (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
@@ -54,8 +54,8 @@ TEST_F(Escritorios, TwoCopiesOfEveryInvoiceOfTheDayAreMarkedAndCommitted) {
 }
 
 TEST_F(Escritorios, EveryCopyOnAPageOfItsOwn) {
-  const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pQuantCopias", "2"}, {"pNota", "1"},
-                       {"pCodigoClienteTela", "20"}});
+  const auto &r =
+      Run({{"pDataEmissao", "03/03/2025"}, {"pQuantCopias", "2"}, {"pNota", "1"}, {"pCodigoClienteTela", "20"}});
   EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "11", "10", "11-", "|", "8 000002 2", "11", "10", "11-", "|",
                               "8 000001 1", "11", "10", "11-", "|", "8 000001 2", "11", "10", "11-", "|"}));
   EXPECT_EQ(Marcas(), "1/A/1=0 1/A/2=1 1/A/3=0 1/A/4=0 1/B/1=1 2/A/1=0 3/A/1=0");
@@ -70,14 +70,19 @@ TEST_F(Escritorios, FewerThanOneCopyPrintsOne) {
 }
 
 TEST_F(Escritorios, CancelledInvoicesOnlyWhenAskedFor) {
-  const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "A"}, {"pNotaInicial", "2"},
-                       {"pNotaFinal", "3"}, {"pExibirCancelada", "1"}});
+  const auto &r = Run({{"pDataEmissao", "03/03/2025"},
+                       {"pSerieNota", "A"},
+                       {"pNotaInicial", "2"},
+                       {"pNotaFinal", "3"},
+                       {"pExibirCancelada", "1"}});
   EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "11", "10", "11-", "8 000003 1", "11", "10", "11-"}));
 }
 
 TEST_F(Escritorios, NotYetPrintedOnly) {
-  const auto &r = Run({{"pSomenteNaoImpressas", "1"}, {"pDataIniImpressa", "01/03/2025"},
-                       {"pDataFinImpressa", "31/03/2025"}, {"pCodigoClienteTela", "20"}});
+  const auto &r = Run({{"pSomenteNaoImpressas", "1"},
+                       {"pDataIniImpressa", "01/03/2025"},
+                       {"pDataFinImpressa", "31/03/2025"},
+                       {"pCodigoClienteTela", "20"}});
   EXPECT_EQ(Linhas(r), (Lines{"8 000002 1", "11", "10", "11-"})); // B 1 was printed before
 }
 
@@ -87,22 +92,20 @@ TEST_F(Escritorios, GapBetweenTheTwoInvoicesOfASheet) {
     const char *linhas;
     Lines esperado;
   } casos[] = {
-      {"3",
-       {"8 000001 1", "11", "10", "11-", "11", "11", "11", "8 000001 2", "11", "10", "11-", "8 000001 3", "11",
-        "10", "11-", "11", "11", "11", "8 000001 4", "11", "10", "11-", "8 000001 5", "11", "10", "11-", "11", "11",
-        "11"}},
-      {"x",
-       {"8 000001 1", "11", "10", "11-", "11", "8 000001 2", "11", "10", "11-", "8 000001 3", "11", "10", "11-",
-        "11", "8 000001 4", "11", "10", "11-", "8 000001 5", "11", "10", "11-", "11"}},
-      {"0",
-       {"8 000001 1", "11", "10", "11-", "8 000001 2", "11", "10", "11-", "8 000001 3", "11", "10", "11-",
-        "8 000001 4", "11", "10", "11-", "8 000001 5", "11", "10", "11-"}},
+      {"3", {"8 000001 1", "11",         "10",         "11-", "11",  "11",  "11", "8 000001 2", "11",         "10",
+             "11-",        "8 000001 3", "11",         "10",  "11-", "11",  "11", "11",         "8 000001 4", "11",
+             "10",         "11-",        "8 000001 5", "11",  "10",  "11-", "11", "11",         "11"}},
+      {"x", {"8 000001 1", "11",         "10",         "11-", "11",  "8 000001 2", "11",         "10",
+             "11-",        "8 000001 3", "11",         "10",  "11-", "11",         "8 000001 4", "11",
+             "10",         "11-",        "8 000001 5", "11",  "10",  "11-",        "11"}},
+      {"0", {"8 000001 1", "11",  "10",         "11-", "8 000001 2", "11",  "10",         "11-", "8 000001 3", "11",
+             "10",         "11-", "8 000001 4", "11",  "10",         "11-", "8 000001 5", "11",  "10",         "11-"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.linhas);
     session.reset(); // the pair counter lives as long as the host's instance
-    const auto &r = Run({{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "B"}, {"pQuantCopias", "5"},
-                         {"pLinhasMeioRel", c.linhas}});
+    const auto &r =
+        Run({{"pDataEmissao", "03/03/2025"}, {"pSerieNota", "B"}, {"pQuantCopias", "5"}, {"pLinhasMeioRel", c.linhas}});
     EXPECT_EQ(Linhas(r), c.esperado);
   }
 }
@@ -162,7 +165,8 @@ protected:
     // A 1 and A 2 have receivables of their own: account 7, then account 8
     // (its contract's 7 is not looked at). A 3 falls back to the contract.
     db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, SERIENS, NUMERONS, DATAVCTOCR, CODIGOCAIXACONTA",
-              {{1, "A1", "A", 1, "2025-03-10", 7}, {1, "A2-2", "A", 2, "2025-04-10", 7},
+              {{1, "A1", "A", 1, "2025-03-10", 7},
+               {1, "A2-2", "A", 2, "2025-04-10", 7},
                {1, "A2-1", "A", 2, "2025-03-10", 8}});
   }
 };
@@ -261,7 +265,9 @@ protected:
     db.insert("CFGESCRITORIO", "CODIGOESCRIT, NATUREZAOPERACAO, REGIMEESPECIALTRIBUTACAO, SITUACAOTRIBUTARIAIPM",
               {{1, 2, 3, "R"}});
     db.insert("SERVICOMUNICIPAL", "ID, CODIGO, DESCRICAO, TIPO",
-              {{1, 1719, "Contabilidade", 0}, {2, 1719, "Contabilidade (outra)", 0}, {3, 1701, "Assessoria", 0},
+              {{1, 1719, "Contabilidade", 0},
+               {2, 1719, "Contabilidade (outra)", 0},
+               {3, 1701, "Assessoria", 0},
                {4, 9001, "Lista do município", 1}});
     Notas({{1, "A", 1, 10, "2025-03-03", 0, "0"},
            {1, "O'B", 2, 10, "2025-03-03", 0, "0"},
@@ -273,7 +279,10 @@ protected:
               {{1, "A", 1, 4, 5, "I", "17.19"}, {1, "O'B", 2, 9, nullptr, "x", nullptr}});
     // Items: the first item of each invoice decides the caption.
     db.insert("SERVICONOTAITEM", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOSERVICOESCRIT, CODIGOMUNICIPAL",
-              {{1, "A", 1, 1, 1719}, {1, "A", 1, 2, 1701}, {1, "O'B", 2, 1, 1701}, {1, "C", 3, 1, nullptr},
+              {{1, "A", 1, 1, 1719},
+               {1, "A", 1, 2, 1701},
+               {1, "O'B", 2, 1, 1701},
+               {1, "C", 3, 1, nullptr},
                {1, "C", 4, 1, 9001}});
   }
 };
@@ -288,12 +297,13 @@ TEST_F(NFSe, SettingsAndComplementInWords) {
                        V(*e, "pComplemCfgNaturezaoOperacao") + "|" + V(*e, "pComplemCfgRegimeEspecialTrib") + "|" +
                        V(*e, "pComplemCfgSituacaoTributaria") + "|" + V(*e, "pComplemItemListaServico"));
   const std::string office = "Tributação fora do município|Tributada com ISS retido|";
-  EXPECT_EQ(vistas, (std::vector<std::string>{
-                        "000001|" + office + "17.19|Imune|Microempreendedor individual (MEI)|Isenta|1719 - Contabilidade",
-                        "000003|" + office + "||||",                  // an item without a code
-                        "000004|" + office + "||||",                  // a code of another list
-                        "000002|" + office + "||||1701 - Assessoria", // codes without a line: no words
-                    }));
+  EXPECT_EQ(vistas,
+            (std::vector<std::string>{
+                "000001|" + office + "17.19|Imune|Microempreendedor individual (MEI)|Isenta|1719 - Contabilidade",
+                "000003|" + office + "||||",                  // an item without a code
+                "000004|" + office + "||||",                  // a code of another list
+                "000002|" + office + "||||1701 - Assessoria", // codes without a line: no words
+            }));
   EXPECT_EQ(Marcas(), "1/A/1=1 1/C/3=1 1/C/4=1 1/O'B/2=1");
 }
 

@@ -21,7 +21,8 @@ protected:
 
   void SetUp() override {
     CriarEscritorios({1, 2});
-    Notas({{1, "A", 1, 10, "2025-03-03", 0, "0"}, {1, "A", 2, 10, "2025-03-03", 0, "0"},
+    Notas({{1, "A", 1, 10, "2025-03-03", 0, "0"},
+           {1, "A", 2, 10, "2025-03-03", 0, "0"},
            {2, "A", 1, 10, "2025-03-03", 0, "0"}});
     provedor.offices[1].invoices = {{{"SerieNS", "A"}, {"NumeroNS", 1}}, {{"SerieNS", "A"}, {"NumeroNS", 2}}};
     provedor.offices[2].invoices = {{{"SerieNS", "A"}, {"NumeroNS", 1}}};
@@ -65,11 +66,21 @@ TEST_F(ComProvedor, CancelStopAndErrorOnTheSecondOffice) {
 }
 
 TEST_F(ComProvedor, TheDialogsValuesAsTheyAre) {
-  const Params dialogo = {{"pSerieNota", "A"},          {"pNotaInicial", "1"},         {"pNotaFinal", "9"},
-                          {"pListarImpostos", "2"},     {"pDemonsSaldoAnterior", "1"}, {"pDataInicial", "01/03/2025"},
-                          {"pDataFinal", "31/03/2025"}, {"pSepararTipoServ", "1"},     {"pOrdenacaoServ", "2"},
-                          {"pSomenteNaoImpressas", "1"}, {"pDataEmissao", "03/03/2025"}, {"pDataIniImpressa", "01/02/2025"},
-                          {"pDataFinImpressa", "28/02/2025"}, {"pCodigoClienteTela", "10-20"}, {"pExibirCancelada", "1"}};
+  const Params dialogo = {{"pSerieNota", "A"},
+                          {"pNotaInicial", "1"},
+                          {"pNotaFinal", "9"},
+                          {"pListarImpostos", "2"},
+                          {"pDemonsSaldoAnterior", "1"},
+                          {"pDataInicial", "01/03/2025"},
+                          {"pDataFinal", "31/03/2025"},
+                          {"pSepararTipoServ", "1"},
+                          {"pOrdenacaoServ", "2"},
+                          {"pSomenteNaoImpressas", "1"},
+                          {"pDataEmissao", "03/03/2025"},
+                          {"pDataIniImpressa", "01/02/2025"},
+                          {"pDataFinImpressa", "28/02/2025"},
+                          {"pCodigoClienteTela", "10-20"},
+                          {"pExibirCancelada", "1"}};
   Run(dialogo);
   // Each invoice also has its previous-balance and partial-receipt runs.
   std::vector<test::ImpNotaFiscalDouble::Run> escritorios;
@@ -163,8 +174,8 @@ TEST_F(ComProvedor, AMissingComponentIsNamed) {
       erro = e.what();
     }
     if (c.erro) {
-      EXPECT_EQ(erro, "O provedor TnTesDPDadosImpNotaFiscal não tem o conjunto de dados \"" + std::string(c.falta) +
-                          "\"");
+      EXPECT_EQ(erro,
+                "O provedor TnTesDPDadosImpNotaFiscal não tem o conjunto de dados \"" + std::string(c.falta) + "\"");
       EXPECT_TRUE(Sessao().Report().Record().Sections().empty());
     } else {
       EXPECT_EQ(erro, "");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ReportSession.h"
 #include "ReportFixture.h"
+#include "ReportSession.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "engine/Definition.h"
@@ -67,11 +67,11 @@ protected:
     for (int i = 1; i <= n; ++i) {
       const int mes = 1 + (i - 1) / 28, dia = 1 + (i - 1) % 28;
       const std::string venc = "2025-0" + std::to_string(mes) + (dia < 10 ? "-0" : "-") + std::to_string(dia);
-      rows.push_back({escritorio, "M" + std::to_string(cliente) + "-" + std::to_string(i), cliente, venc, venc,
-                      10.0, 3});
+      rows.push_back(
+          {escritorio, "M" + std::to_string(cliente) + "-" + std::to_string(i), cliente, venc, venc, 10.0, 3});
     }
-    db.insert("CONTARECEBER",
-              "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR", rows);
+    db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR",
+              rows);
   }
   // office, document, sequence, date, received, bank fee
   void recebidas(std::initializer_list<DbRow> rows) {
@@ -83,7 +83,6 @@ protected:
               "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS, VALORLIQUIDO",
               rows);
   }
-
 };
 
 // The lines as "client|document|issue|due|value|paid on|paid|NFS-e".
@@ -130,27 +129,32 @@ Lista Paginas(const TnrwRunRecord &r, int pass) {
   return out;
 }
 
-const Params kBase = {{"pAno", "01/01/2025"},        {"pOrdenar", "1"},
-                      {"pCodigoEscrit", ""},           {"pCodigoCliente", ""},
-                      {"pDebitoAbertoQuestionado", "1"}, {"pListarQuestionado", "0"}};
+const Params kBase = {{"pAno", "01/01/2025"},
+                      {"pOrdenar", "1"},
+                      {"pCodigoEscrit", ""},
+                      {"pCodigoCliente", ""},
+                      {"pDebitoAbertoQuestionado", "1"},
+                      {"pListarQuestionado", "0"}};
 // Client 10 in office 1: a receivable paid in two receipts (and a receipt of
 // a bank fee only), an open one without receipt, a cash invoice with its
 // NFS-e, a cancelled cash invoice and a term invoice; and receivables due
 // just outside the year.
 TEST_F(QuitacaoDebitoTest, LinesOfADeclaration) {
-  db.insert("CONTARECEBER",
-            "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, SERIENS, NUMERONS",
-            {{1, "A5", 10, "2025-02-10", "2025-03-10", 1234.5, 3, "A", 5},
-             {1, "R2", 10, "2025-04-10", "2025-05-10", 200.0, 1, nullptr, nullptr},
-             {1, "R0", 10, "2024-12-01", "2024-12-31", 50.0, 3, nullptr, nullptr},
-             {1, "R9", 10, "2025-12-01", "2026-01-01", 50.0, 3, nullptr, nullptr}});
+  db.insert(
+      "CONTARECEBER",
+      "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, SERIENS, NUMERONS",
+      {{1, "A5", 10, "2025-02-10", "2025-03-10", 1234.5, 3, "A", 5},
+       {1, "R2", 10, "2025-04-10", "2025-05-10", 200.0, 1, nullptr, nullptr},
+       {1, "R0", 10, "2024-12-01", "2024-12-31", 50.0, 3, nullptr, nullptr},
+       {1, "R9", 10, "2025-12-01", "2026-01-01", 50.0, 3, nullptr, nullptr}});
   recebidas({{1, "A5", 1, "2025-03-20", 1000.0, 0.0},
              {1, "A5", 2, "2025-03-05", 234.5, nullptr},
              {1, "A5", 3, "2025-04-01", 0.0, 2.5}});
   notas({{1, "A", 7, 10, "2025-06-01", 1, "0", 300.0},
          {1, "A", 8, 10, "2025-06-02", 1, "1", 400.0},
          {1, "A", 9, 10, "2025-06-03", 2, "0", 500.0}});
-  db.insert("SERVICONOTACOMPLEM", "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO", {{1, "A", 5, "NF5"}, {1, "A", 7, "NF7"}});
+  db.insert("SERVICONOTACOMPLEM", "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO",
+            {{1, "A", 5, "NF5"}, {1, "A", 7, "NF7"}});
 
   const TnrwRunRecord &r = run(kBase);
   EXPECT_EQ(Linhas(r), (Lista{"Gama Comércio Ltda|A5|10/02/2025|10/03/2025|1.234,50|20/03/2025|1.234,50|NF5",
@@ -180,23 +184,25 @@ TEST_F(QuitacaoDebitoTest, OpenDebtOptions) {
       // Only clients without open debt in the year, and of them only what is settled.
       {"0", "0", {"1 Beta Silva B1", "1 Beta Silva V2"}},
       {"0", "1", {"1 Beta Silva B1", "1 Beta Silva V2"}},
-      {"1", "0",
+      {"1",
+       "0",
        {"1 Gama Comércio Ltda C1", "1 Gama Comércio Ltda C2", "1 Gama Comércio Ltda V1", "1 Beta Silva B1",
         "1 Beta Silva V2", "2 Beta Silva N1"}},
       {"1", "1", {"1 Gama Comércio Ltda C1", "1 Gama Comércio Ltda V1", "1 Beta Silva B1", "1 Beta Silva V2"}},
       // Any value but 0 lists every client.
-      {"2", "0",
+      {"2",
+       "0",
        {"1 Gama Comércio Ltda C1", "1 Gama Comércio Ltda C2", "1 Gama Comércio Ltda V1", "1 Beta Silva B1",
         "1 Beta Silva V2", "2 Beta Silva N1"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.aberto) + "/" + c.listar);
     Lista docs;
-    for (const auto *e : run(Com(kBase, {{"pDebitoAbertoQuestionado", c.aberto}, {"pListarQuestionado", c.listar}}))
-                             .Sections())
+    for (const auto *e :
+         run(Com(kBase, {{"pDebitoAbertoQuestionado", c.aberto}, {"pListarQuestionado", c.listar}})).Sections())
       if (e->section == 10)
-        docs.push_back((V(*e, "pNomeEscritorio") == "Escritório Centro" ? "1 " : "2 ") + V(*e, "pRazaoCliente") +
-                       " " + V(*e, "pDocumento"));
+        docs.push_back((V(*e, "pNomeEscritorio") == "Escritório Centro" ? "1 " : "2 ") + V(*e, "pRazaoCliente") + " " +
+                       V(*e, "pDocumento"));
     EXPECT_EQ(docs, c.documentos);
   }
 }
@@ -220,14 +226,15 @@ TEST_F(QuitacaoDebitoTest, PeriodStartsOnTheDayGiven) {
 // Clients interleaved by invoice number and due date, as the statement
 // delivers them; every order keeps a client's rows in one declaration.
 TEST_F(QuitacaoDebitoTest, OrdersWithinTheOffice) {
-  db.insert("CONTARECEBER",
-            "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, SERIENS, NUMERONS",
-            {{1, "E1", 10, "2025-01-01", "2025-02-01", 10.0, 3, "E", 1},
-             {1, "E2", 20, "2025-01-01", "2025-02-02", 10.0, 3, "E", 2},
-             {1, "E3", 30, "2025-01-01", "2025-02-03", 10.0, 3, "E", 3},
-             {1, "E4", 10, "2025-01-01", "2025-02-04", 10.0, 3, "E", 4},
-             {1, "E5", 30, "2025-01-01", "2025-02-05", 10.0, 3, "E", 5},
-             {2, "E6", 20, "2025-01-01", "2025-01-01", 10.0, 3, "E", 6}});
+  db.insert(
+      "CONTARECEBER",
+      "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, SERIENS, NUMERONS",
+      {{1, "E1", 10, "2025-01-01", "2025-02-01", 10.0, 3, "E", 1},
+       {1, "E2", 20, "2025-01-01", "2025-02-02", 10.0, 3, "E", 2},
+       {1, "E3", 30, "2025-01-01", "2025-02-03", 10.0, 3, "E", 3},
+       {1, "E4", 10, "2025-01-01", "2025-02-04", 10.0, 3, "E", 4},
+       {1, "E5", 30, "2025-01-01", "2025-02-05", 10.0, 3, "E", 5},
+       {2, "E6", 20, "2025-01-01", "2025-01-01", 10.0, 3, "E", 6}});
   struct Caso {
     const char *ordenar;
     Lista declaracoes;
@@ -357,8 +364,8 @@ TEST_F(QuitacaoDebitoTest, BadParameters) {
   titulos({{1, "L1", 10, "2025-01-01", "2025-02-01", 10.0, 3}});
   struct Caso {
     Params params;
-  } casos[] = {{{{"pAno", ""}}},           {{{"pAno", "31/02/2025"}}},    {{{"pOrdenar", ""}}},
-               {{{"pOrdenar", "dois"}}},   {{{"pCodigoEscrit", "1;x"}}}, {{{"pCodigoCliente", "10-"}}}};
+  } casos[] = {{{{"pAno", ""}}},         {{{"pAno", "31/02/2025"}}},   {{{"pOrdenar", ""}}},
+               {{{"pOrdenar", "dois"}}}, {{{"pCodigoEscrit", "1;x"}}}, {{{"pCodigoCliente", "10-"}}}};
   std::vector<StatementLogEntry> log;
   sessao();
   nDMConexao()->SetStatementLog(&log);

@@ -30,8 +30,8 @@ protected:
   }
 };
 
-const Params kBase = {{"pNomeReceb", "Maria da Silva"}, {"pRecibo", "150,00"}, {"pProveniente", "aluguel"},
-                      {"pEndereco", "Rua Um, 1"},        {"pCidade", ""},       {"pCidade2", ""},
+const Params kBase = {{"pNomeReceb", "Maria da Silva"}, {"pRecibo", "150,00"},  {"pProveniente", "aluguel"},
+                      {"pEndereco", "Rua Um, 1"},       {"pCidade", ""},        {"pCidade2", ""},
                       {"pAssinatura", "João"},          {"pQuantidadeVia", "1"}};
 
 Lista Vias(const TnrwRunRecord &r) {
@@ -48,9 +48,9 @@ TEST_F(ReciboAvulso, TheAmountAsTyped) {
   struct Case {
     const char *digitado, *valor;
   } cases[] = {
-      {"150,00", "150,00"},     {"1.234,56", "1.234,56"}, {"1234,5", "1.234,50"},     {" 10 ", "10,00"},
-      {"0,5", "0,50"},          {"1.234.567", "1.234.567,00"}, {"", "0,00"},      {"   ", "0,00"},
-      {"999.999.999.999,99", "999.999.999.999,99"},
+      {"150,00", "150,00"}, {"1.234,56", "1.234,56"}, {"1234,5", "1.234,50"},
+      {" 10 ", "10,00"},    {"0,5", "0,50"},          {"1.234.567", "1.234.567,00"},
+      {"", "0,00"},         {"   ", "0,00"},          {"999.999.999.999,99", "999.999.999.999,99"},
   };
   for (const auto &c : cases) {
     auto &r = run(Com(kBase, {{"pRecibo", c.digitado}}));
@@ -60,8 +60,8 @@ TEST_F(ReciboAvulso, TheAmountAsTyped) {
 
 // A text that is no amount is refused at its field instead of printing 0,00.
 TEST_F(ReciboAvulso, AMistypedAmountIsRefusedAtItsField) {
-  for (const char *digitado : {"abc", "12,345", "1.23", "1234.567", "1,2,3", "-10", "10.5", "R$ 10", "1..000",
-                               ".100", "10,", ",50", "1.234.56", "1234567890123"}) {
+  for (const char *digitado : {"abc", "12,345", "1.23", "1234.567", "1,2,3", "-10", "10.5", "R$ 10", "1..000", ".100",
+                               "10,", ",50", "1.234.56", "1234567890123"}) {
     try {
       run(Com(kBase, {{"pRecibo", digitado}}));
       ADD_FAILURE() << digitado << ": accepted";

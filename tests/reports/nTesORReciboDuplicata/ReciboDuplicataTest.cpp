@@ -58,9 +58,9 @@ protected:
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME, INSCFEDERAL",
               {{1, "Escritório Centro", "11222333000181"}, {2, "Escritório Norte", "44555666000199"}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}, {20, "Beta SA"}});
-    db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, VALORCR",
-              {{1, "A1", 10, 100.0}, {1, "A2", 10, 200.0}, {1, "A3", 10, 300.0}, {1, "B1", 20, 500.0},
-               {2, "N1", 10, 700.0}});
+    db.insert(
+        "CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, VALORCR",
+        {{1, "A1", 10, 100.0}, {1, "A2", 10, 200.0}, {1, "A3", 10, 300.0}, {1, "B1", 20, 500.0}, {2, "N1", 10, 700.0}});
   }
   void TearDown() override {
     RegisterModuleClass<TnTesDPGerarReciboDuplicata>("TnTesDPGerarReciboDuplicata");
@@ -76,8 +76,8 @@ protected:
   }
 };
 
-const Params kBase = {{"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"}, {"pNumeroDcto", ""},
-                      {"pAgruparReciboDuplicata", "0"}, {"pQuantCopias", "1"}, {"pImprimirData", "1"}};
+const Params kBase = {{"pDataInicial", "01/03/2025"},   {"pDataFinal", "31/03/2025"}, {"pNumeroDcto", ""},
+                      {"pAgruparReciboDuplicata", "0"}, {"pQuantCopias", "1"},        {"pImprimirData", "1"}};
 const Params kAgrupado = Com(kBase, {{"pAgruparReciboDuplicata", "1"}});
 
 std::vector<const TnrwRunEvent *> Recibos(const TnrwRunRecord &r) {
@@ -104,8 +104,8 @@ TEST_F(ReciboDuplicata, OneReceiptPerRowWithoutGrouping) {
                 {1, "A2", 1, "2025-03-05", 20.0, 0.0, 0.0, 0.0, 0.0},
                 {1, "A3", 1, "2025-03-10", 30.0, 0.0, 0.0, 0.0, 0.0}});
   auto &r = run(kBase);
-  EXPECT_EQ(Resumo(r), (Lista{"10: A1 / R$ 10,00 / R$ 100,00", "10: A2 / R$ 20,00 / R$ 200,00",
-                              "10: A3 / R$ 30,00 / R$ 300,00"}));
+  EXPECT_EQ(Resumo(r),
+            (Lista{"10: A1 / R$ 10,00 / R$ 100,00", "10: A2 / R$ 20,00 / R$ 200,00", "10: A3 / R$ 30,00 / R$ 300,00"}));
   const TnrwRunEvent &e = *Recibos(r)[1];
   EXPECT_EQ(V(e, "pRazaoSocial"), "Alfa Ltda");
   EXPECT_EQ(V(e, "pDataVcto"), "05/03/2025");
@@ -132,8 +132,8 @@ TEST_F(ReciboDuplicata, OneReceiptPerClientWhenGrouped) {
 // Two receipts of one document, one after the other: listed and counted once,
 // worded in the plural.
 TEST_F(ReciboDuplicata, ADocumentReceivedTwiceIsListedOnce) {
-  recebimentos({{1, "A2", 1, "2025-03-02", 50.0, 0.0, 0.0, 0.0, 0.0},
-                {1, "A2", 2, "2025-03-20", 150.0, 0.0, 0.0, 0.0, 0.0}});
+  recebimentos(
+      {{1, "A2", 1, "2025-03-02", 50.0, 0.0, 0.0, 0.0, 0.0}, {1, "A2", 2, "2025-03-20", 150.0, 0.0, 0.0, 0.0, 0.0}});
   auto &r = run(kAgrupado);
   EXPECT_EQ(Resumo(r), (Lista{"10: A2 / R$ 200,00 / R$ 200,00"}));
   EXPECT_NE(V(*Recibos(r)[0], "pTexto").find("referente aos documentos A2 com valores originais de R$ 200,00."),
@@ -180,14 +180,13 @@ TEST_F(ReciboDuplicata, FineAndInterestClauses) {
 }
 
 TEST_F(ReciboDuplicata, CopiesOfEachReceipt) {
-  recebimentos({{1, "A1", 1, "2025-03-01", 10.0, 0.0, 0.0, 0.0, 0.0},
-                {1, "B1", 1, "2025-03-02", 20.0, 0.0, 0.0, 0.0, 0.0}});
+  recebimentos(
+      {{1, "A1", 1, "2025-03-01", 10.0, 0.0, 0.0, 0.0, 0.0}, {1, "B1", 1, "2025-03-02", 20.0, 0.0, 0.0, 0.0, 0.0}});
   struct Case {
     const char *copias;
     Lista clientes;
   } cases[] = {
-      {"", {"10", "20"}},           {"x", {"10", "20"}}, {"0", {}}, {"-2", {}},
-      {"3", {"10", "10", "10", "20", "20", "20"}},
+      {"", {"10", "20"}}, {"x", {"10", "20"}}, {"0", {}}, {"-2", {}}, {"3", {"10", "10", "10", "20", "20", "20"}},
   };
   for (const auto &c : cases) {
     auto &r = run(Com(kBase, {{"pQuantCopias", c.copias}}));
@@ -202,9 +201,10 @@ TEST_F(ReciboDuplicata, CopiesOfEachReceipt) {
 
 TEST_F(ReciboDuplicata, TheDateWrittenOutOrALineToFillIn) {
   recebimentos({{1, "A1", 1, "2025-03-09", 10.0, 0.0, 0.0, 0.0, 0.0}});
-  for (const auto &[imprimir, linha] : std::vector<std::pair<std::string, std::string>>{
-           {"1", "9 de março de 2025"}, {"", "_____ de ____________ de _____"},
-           {"0", "_____ de ____________ de _____"}}) {
+  for (const auto &[imprimir, linha] :
+       std::vector<std::pair<std::string, std::string>>{{"1", "9 de março de 2025"},
+                                                        {"", "_____ de ____________ de _____"},
+                                                        {"0", "_____ de ____________ de _____"}}) {
     auto &r = run(Com(kBase, {{"pImprimirData", imprimir}}));
     ASSERT_EQ(Recibos(r).size(), 1u);
     EXPECT_EQ(V(*Recibos(r)[0], "pDataExtenso"), linha) << imprimir;
@@ -228,8 +228,8 @@ TEST_F(ReciboDuplicata, AGroupWithoutAnyAmountReceivedIsDroppedNotCarried) {
 // The provider made once, run per office in code order with the report's
 // own handle; a document number and the period passed as typed.
 TEST_F(ReciboDuplicata, TheProviderRunsPerOfficeWithTheReportsParameters) {
-  recebimentos({{1, "A1", 1, "2025-03-01", 10.0, 0.0, 0.0, 0.0, 0.0},
-                {2, "N1", 1, "2025-03-02", 70.0, 0.0, 0.0, 0.0, 0.0}});
+  recebimentos(
+      {{1, "A1", 1, "2025-03-01", 10.0, 0.0, 0.0, 0.0, 0.0}, {2, "N1", 1, "2025-03-02", 70.0, 0.0, 0.0, 0.0, 0.0}});
   auto &r = run(kBase);
   EXPECT_EQ(ProvedorEspiao::execucoes, (Lista{"1||01/03/2025|31/03/2025|", "2||01/03/2025|31/03/2025|"}));
   EXPECT_EQ(ProvedorEspiao::referencia, IntToStr(Handles::refOf(&sessao().Report())));
@@ -243,8 +243,8 @@ TEST_F(ReciboDuplicata, TheProviderRunsPerOfficeWithTheReportsParameters) {
 }
 
 TEST_F(ReciboDuplicata, ACancelEndsTheRunWithWhatWasPrinted) {
-  recebimentos({{1, "A1", 1, "2025-03-01", 10.0, 0.0, 0.0, 0.0, 0.0},
-                {2, "N1", 1, "2025-03-02", 70.0, 0.0, 0.0, 0.0, 0.0}});
+  recebimentos(
+      {{1, "A1", 1, "2025-03-01", 10.0, 0.0, 0.0, 0.0, 0.0}, {2, "N1", 1, "2025-03-02", 70.0, 0.0, 0.0, 0.0, 0.0}});
   ProvedorEspiao::cancelarEm = "2";
   auto &r = run(kBase);
   EXPECT_EQ(Resumo(r), (Lista{"10: A1 / R$ 10,00 / R$ 100,00"}));

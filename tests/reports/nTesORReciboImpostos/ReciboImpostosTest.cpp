@@ -51,7 +51,7 @@ protected:
   void obrigacoes(std::initializer_list<DbRow> rows) {
     std::vector<DbRow> out;
     for (DbRow r : rows) {
-      r.insert(r.begin() + 4, 1);                // variation
+      r.insert(r.begin() + 4, 1);                     // variation
       r.insert(r.begin() + 5, DbValue("2026-01-01")); // assessment from
       r.insert(r.begin() + 6, DbValue("2026-01-31")); // to
       out.push_back(r);
@@ -74,8 +74,8 @@ protected:
 
   // The run of the February 2026 due dates, no date in the foot.
   TnrwRunRecord &recibos(const Params &params) {
-    return run(test::Com({{"pDataInicial", "01/02/2026"}, {"pDataFinal", "28/02/2026"}, {"pImprimirData", "0"}},
-                         params));
+    return run(
+        test::Com({{"pDataInicial", "01/02/2026"}, {"pDataFinal", "28/02/2026"}, {"pImprimirData", "0"}}, params));
   }
   // A new session whose definition has this query of its own.
   void consulta(const std::string &sql) {
@@ -92,11 +92,20 @@ std::string Formularios(const TnrwRunRecord &r) {
   std::vector<std::string> itens;
   for (const auto *e : r.Sections()) {
     switch (e->section) {
-    case 8: itens.push_back("H"); break;
-    case 9: itens.push_back("L"); break;
-    case 11: itens.push_back("_"); break;
-    case 10: itens.push_back("F:" + V(*e, "pValorTotalGeral")); break;
-    default: break;
+    case 8:
+      itens.push_back("H");
+      break;
+    case 9:
+      itens.push_back("L");
+      break;
+    case 11:
+      itens.push_back("_");
+      break;
+    case 10:
+      itens.push_back("F:" + V(*e, "pValorTotalGeral"));
+      break;
+    default:
+      break;
     }
   }
   std::string out;
@@ -206,9 +215,8 @@ TEST_F(ReciboImpostosTest, HeadBuildsTheAddressAndPhone) {
   estab(3, 1, "Gama", 2, 1, "das Flores", "", "Sala 2");
   estab(4, 1, "Delta", 2, 2, "Avenida Brasil", "100", "", "  ");
   estab(5, 1, "Épsilon", 0, 1, "Sete", " ", "", "21", 99);
-  obrigacoes({{1, 3, 1, 1, "2026-02-10", 10.0, 1},
-              {2, 4, 1, 1, "2026-02-10", 10.0, 1},
-              {3, 5, 1, 1, "2026-02-10", 10.0, 1}});
+  obrigacoes(
+      {{1, 3, 1, 1, "2026-02-10", 10.0, 1}, {2, 4, 1, 1, "2026-02-10", 10.0, 1}, {3, 5, 1, 1, "2026-02-10", 10.0, 1}});
   struct Caso {
     const char *nome, *endereco, *telefone, *tipoInscr, *municipio;
   } casos[] = {
@@ -238,8 +246,10 @@ TEST_F(ReciboImpostosTest, HeadBuildsTheAddressAndPhone) {
 TEST_F(ReciboImpostosTest, RegistrationTypeTexts) {
   estab(3, 1, "Gama", 1, 1, "A", "1", "");
   estab(4, 1, "Delta", 3, 1, "B", "2", "");
-  obrigacoes({{1, 1, 1, 1, "2026-02-10", 10.0, 1}, {2, 2, 1, 1, "2026-02-10", 10.0, 1},
-              {3, 3, 1, 1, "2026-02-10", 10.0, 1}, {4, 4, 1, 1, "2026-02-10", 10.0, 1}});
+  obrigacoes({{1, 1, 1, 1, "2026-02-10", 10.0, 1},
+              {2, 2, 1, 1, "2026-02-10", 10.0, 1},
+              {3, 3, 1, 1, "2026-02-10", 10.0, 1},
+              {4, 4, 1, 1, "2026-02-10", 10.0, 1}});
   Lista tipos;
   for (const auto *e : recibos({}).Sections())
     if (e->section == 8)
@@ -266,19 +276,19 @@ TEST_F(ReciboImpostosTest, LinesAndFootOfAReceipt) {
   EXPECT_EQ(V(*recibos({{"pImprimirData", "0"}}).Sections().back(), "pData"), "_____/______/______");
 
   const std::string texto = host::RenderText(recibos({}), kNome);
-  for (const char *trecho : {"Recibo de Impostos             Vencimentos de 01/02/2026 a 28/02/2026",
-                             "Cliente:  1 Alfa Matriz", "Endereço: Rua Flores 120",
-                             "\n      7  CSLL                                   01/01/2026 à 31/01/2026  10/02/2026        1.234,50\n",
-                             "Total:           1.234,50"})
+  for (const char *trecho :
+       {"Recibo de Impostos             Vencimentos de 01/02/2026 a 28/02/2026", "Cliente:  1 Alfa Matriz",
+        "Endereço: Rua Flores 120",
+        "\n      7  CSLL                                   01/01/2026 à 31/01/2026  10/02/2026        1.234,50\n",
+        "Total:           1.234,50"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
 // Establishment 2 selects company 1, whose receipt lists both establishments;
 // the head comes from the lowest establishment's row whatever the line order.
 TEST_F(ReciboImpostosTest, EstablishmentSelectsTheCompanyOnly) {
-  obrigacoes({{1, 1, 1, 1, "2026-02-10", 50.0, 1},
-              {2, 1, 2, 2, "2026-02-11", 5.0, 1},
-              {3, 2, 1, 1, "2026-02-12", 9.0, 1}});
+  obrigacoes(
+      {{1, 1, 1, 1, "2026-02-10", 50.0, 1}, {2, 1, 2, 2, "2026-02-11", 5.0, 1}, {3, 2, 1, 1, "2026-02-12", 9.0, 1}});
   auto &r = recibos({{"pCodigoEstab", "2"}, {"pOrdenacao", "2"}, {"pQuantCopias", "2"}});
   EXPECT_EQ(Linhas(r), (Lista{"2|5,00", "1|50,00", "2|5,00", "1|50,00"}));
   EXPECT_EQ(Cabecalhos(r), (Lista{"1 Alfa Matriz", "1 Alfa Matriz"}));
@@ -323,18 +333,15 @@ TEST_F(ReciboImpostosTest, BadListIsRefused) {
 }
 
 TEST_F(ReciboImpostosTest, LinesInTheChosenOrder) {
-  obrigacoes({{1, 1, 1, 2, "2026-02-20", 30.0, 1},
-              {2, 1, 1, 3, "2026-02-10", 10.0, 1},
-              {3, 1, 1, 1, "2026-02-15", 20.0, 1}});
+  obrigacoes(
+      {{1, 1, 1, 2, "2026-02-20", 30.0, 1}, {2, 1, 1, 3, "2026-02-10", 10.0, 1}, {3, 1, 1, 1, "2026-02-15", 20.0, 1}});
   struct Caso {
     const char *ordem;
     Lista chaves;
   } casos[] = {
       {"-1", {"3|20,00", "1|30,00", "2|10,00"}}, // establishment, then tax code
-      {"0", {"2|10,00", "3|20,00", "1|30,00"}},
-      {"1", {"2|10,00", "1|30,00", "3|20,00"}},
-      {"2", {"2|10,00", "3|20,00", "1|30,00"}},
-      {"7", {"3|20,00", "1|30,00", "2|10,00"}},
+      {"0", {"2|10,00", "3|20,00", "1|30,00"}},  {"1", {"2|10,00", "1|30,00", "3|20,00"}},
+      {"2", {"2|10,00", "3|20,00", "1|30,00"}},  {"7", {"3|20,00", "1|30,00", "2|10,00"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ordem);

@@ -37,8 +37,10 @@ protected:
   ReciboPagamento() : ReportFixture("nTesORReciboTransacaoPagamento") {}
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME, INSCFEDERAL",
-              {{1, "Escritório Centro", "11222333000181"}, {2, "Escritório Norte", "44555666000199"},
-               {501, "Imobiliária Sol", "55666777000188"}, {502, "Luz e Força SA", "99888777000166"}});
+              {{1, "Escritório Centro", "11222333000181"},
+               {2, "Escritório Norte", "44555666000199"},
+               {501, "Imobiliária Sol", "55666777000188"},
+               {502, "Luz e Força SA", "99888777000166"}});
     db.insert("TIPOLOGRADOURO", "CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD", {{1, "Rua"}});
     db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, CODIGOMUNICIPIO, NOMEMUNIC", {{1, "SP", 3550308, "São Paulo"}});
     db.insert("ENDERECO", "CODIGOENDERECO, CODIGOTIPOLOGRAD, LOGRADOURO, CODIGOMUNIC, SIGLAESTADO",
@@ -47,22 +49,36 @@ protected:
               {{1, 1, "100", 1}, {2, 2, "5", 0}});
     db.insert("ZOLCONTA", "CODIGOCONTA, DESCRCONTA", {{1, "Aluguel"}, {2, "Energia"}, {3, "Telefone"}});
     db.insert("ZOLCONTAPAGARCAB", "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA",
-              {{1, 1, 501, 1}, {1, 2, 501, 2}, {1, 3, 501, 3}, {1, 4, 502, 2}, {1, 5, 501, 1}, {1, 6, 501, 99},
+              {{1, 1, 501, 1},
+               {1, 2, 501, 2},
+               {1, 3, 501, 3},
+               {1, 4, 502, 2},
+               {1, 5, 501, 1},
+               {1, 6, 501, 99},
                {2, 1, 502, 2}});
     db.insert("ZOLCONTAPAGARBAIXA",
               "CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA, DATALANCAMENTOBAIXA, VALORBAIXA",
-              {{1, 1, 1, 1, "2025-03-10", 1000.0}, {1, 2, 1, 1, "2025-03-12", 250.5}, {1, 3, 1, 1, "2025-03-11", 80.0},
-               {1, 4, 1, 1, "2025-03-05", -50.0}, {1, 5, 1, 1, "2025-04-01", 777777777.77},
-               {1, 6, 1, 1, "2025-04-02", 10.0}, {2, 1, 1, 1, "2025-03-10", 30.0}});
+              {{1, 1, 1, 1, "2025-03-10", 1000.0},
+               {1, 2, 1, 1, "2025-03-12", 250.5},
+               {1, 3, 1, 1, "2025-03-11", 80.0},
+               {1, 4, 1, 1, "2025-03-05", -50.0},
+               {1, 5, 1, 1, "2025-04-01", 777777777.77},
+               {1, 6, 1, 1, "2025-04-02", 10.0},
+               {2, 1, 1, 1, "2025-03-10", 30.0}});
     db.insert("ZOLRECIBOPAGAMENTO", "CODIGOESCRIT, NUMERORECIBO, CODIGOACERTO",
               {{1, 1, 10}, {1, 2, 11}, {1, 3, 12}, {1, 4, 13}, {2, 1, 20}});
     db.insert("ZOLRECIBOPAGAMENTOCP", "CODIGOESCRIT, NUMERORECIBO, CODIGOPAGARCAB, CODIGOPAGAR, CODIGOPAGBAIXA",
-              {{1, 1, 1, 1, 1}, {1, 1, 2, 1, 1}, {1, 1, 3, 1, 1}, {1, 2, 4, 1, 1}, {1, 3, 5, 1, 1}, {1, 4, 6, 1, 1},
+              {{1, 1, 1, 1, 1},
+               {1, 1, 2, 1, 1},
+               {1, 1, 3, 1, 1},
+               {1, 2, 4, 1, 1},
+               {1, 3, 5, 1, 1},
+               {1, 4, 6, 1, 1},
                {2, 1, 1, 1, 1}});
   }
 };
 
-const Params kEscritorio1 = {{"pCodigoEscrit", "1"}, {"pCodigoAcerto", ""}, {"pCodigoPagar", ""},
+const Params kEscritorio1 = {{"pCodigoEscrit", "1"},  {"pCodigoAcerto", ""},   {"pCodigoPagar", ""},
                              {"pCodigoPagarCab", ""}, {"pCodigoPagBaixa", ""}, {"pQuantidadeCopia", ""}};
 
 // Sections after the header and page ends: "8 account", "9 account", "10", "end".
@@ -145,7 +161,8 @@ TEST_F(ReciboPagamento, TheAmountInWordsOnTwoPaddedLines) {
       EXPECT_EQ(linha.substr(0, std::string(inicio).size()), inicio) << c.acerto;
       const int tamanho = Length(linha);
       EXPECT_TRUE(tamanho == 115 || tamanho == 116) << nome << ": " << tamanho;
-      EXPECT_EQ(linha.substr(std::string(inicio).size()), kEstrelas.substr(0, linha.size() - std::string(inicio).size()));
+      EXPECT_EQ(linha.substr(std::string(inicio).size()),
+                kEstrelas.substr(0, linha.size() - std::string(inicio).size()));
     }
   }
   auto &r = run(Com(kEscritorio1, {{"pCodigoAcerto", "10"}}));

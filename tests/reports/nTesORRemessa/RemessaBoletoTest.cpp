@@ -42,12 +42,15 @@ TEST_F(RemessaBoleto, TheSlipShowsTheRemittancesOurNumber) {
   struct {
     const char *conta, *remessa, *boleto;
   } casos[] = {
-      {"3", "109/00000192-9", "000001929 00000192-9"},        // bank 341: eight digits behind the wallet
+      {"3", "109/00000192-9", "000001929 00000192-9"},     // bank 341: eight digits behind the wallet
       {"5", "000000001929", "000000001929 00000000192-9"}, // bank 237: eleven digits
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.conta);
-    auto &r = run({{"pOrdem", "0"}, {"pRelatorioProcesso", ""}, {"pCodigoEscrit", "1"}, {"pContaCaixa", c.conta},
+    auto &r = run({{"pOrdem", "0"},
+                   {"pRelatorioProcesso", ""},
+                   {"pCodigoEscrit", "1"},
+                   {"pContaCaixa", c.conta},
                    {"pCarteira", "109"}});
     std::string naRemessa;
     for (const TnrwRunEvent *e : r.Sections())

@@ -40,16 +40,16 @@ struct Titulo {
 // The 15 columns with the provider's names; `sem` leaves one out.
 inline std::unique_ptr<TnClientDataSet> Titulos(const std::vector<Titulo> &titulos, const std::string &sem = "") {
   const test::Colunas colunas = {
-      {"CODIGOBANCO", ftInteger},      {"NOMEBANCO", ftString},       {"NUMEROAGENCIA", ftInteger},
-      {"NUMEROCONTA", ftInteger},      {"DIGITOCONTA", ftString},     {"CODIGOCAIXACONTA", ftString},
-      {"CODIGOCLIENTE", ftInteger},    {"RAZAOSOCIALCLIENTE", ftString}, {"NUMERODCTOCR", ftString},
-      {"NOSSONUMERO", ftString},       {"DATAEMISSAOCR", ftDateTime}, {"DATAVCTOCR", ftDateTime},
-      {"VALORCR", ftFloat},            {"CODIGOESCRIT", ftInteger},   {"NOMEESCRIT", ftString}};
+      {"CODIGOBANCO", ftInteger},   {"NOMEBANCO", ftString},          {"NUMEROAGENCIA", ftInteger},
+      {"NUMEROCONTA", ftInteger},   {"DIGITOCONTA", ftString},        {"CODIGOCAIXACONTA", ftString},
+      {"CODIGOCLIENTE", ftInteger}, {"RAZAOSOCIALCLIENTE", ftString}, {"NUMERODCTOCR", ftString},
+      {"NOSSONUMERO", ftString},    {"DATAEMISSAOCR", ftDateTime},    {"DATAVCTOCR", ftDateTime},
+      {"VALORCR", ftFloat},         {"CODIGOESCRIT", ftInteger},      {"NOMEESCRIT", ftString}};
   std::vector<std::vector<Variant>> linhas;
   for (const Titulo &t : titulos)
-    linhas.push_back({t.banco, t.nomeBanco, t.agencia, t.conta, t.digito, t.caixaConta, t.cliente, t.razao,
-                      t.documento, t.nossoNumero, Variant::FromDate(t.emissao), Variant::FromDate(t.vencimento),
-                      t.valor, t.escritorio, t.nomeEscritorio});
+    linhas.push_back({t.banco, t.nomeBanco, t.agencia, t.conta, t.digito, t.caixaConta, t.cliente, t.razao, t.documento,
+                      t.nossoNumero, Variant::FromDate(t.emissao), Variant::FromDate(t.vencimento), t.valor,
+                      t.escritorio, t.nomeEscritorio});
   return test::DadosEntregues(colunas, linhas, sem);
 }
 
@@ -81,9 +81,9 @@ inline std::vector<std::string> Linhas(const TnrwRunRecord &r) {
   std::vector<std::string> out;
   for (const TnrwRunEvent *e : r.Sections()) {
     if (e->section == 8)
-      out.push_back("8 " + V(*e, "pImpCliente") + "|" + V(*e, "pImpNumeroDcto") + "|" + V(*e, "pImpNossoNumero") +
-                    "|" + V(*e, "pImpDataEmissao") + "|" + V(*e, "pImpDataVcto") + "|" + V(*e, "pImpValor") +
-                    "|" + V(*e, "pImpEscritorio"));
+      out.push_back("8 " + V(*e, "pImpCliente") + "|" + V(*e, "pImpNumeroDcto") + "|" + V(*e, "pImpNossoNumero") + "|" +
+                    V(*e, "pImpDataEmissao") + "|" + V(*e, "pImpDataVcto") + "|" + V(*e, "pImpValor") + "|" +
+                    V(*e, "pImpEscritorio"));
     else if (e->section == 9)
       out.push_back("9 " + V(*e, "pTotalRegistro") + "|" + V(*e, "pTotalValor"));
   }

@@ -11,14 +11,28 @@ using namespace remessa;
 
 namespace {
 
-const Titulo kItau1 = {341, "Itaú Unibanco", 456, 12345, "6", Variant("3"), 10, "Alfa Ltda", "A1",
-                       Variant("123456789"), D(1, 2), D(10, 3), 1234.5, 1, "Escritório Centro"};
-const Titulo kItau2 = {341, "Itaú Unibanco", 456, 12345, "6", Variant("3"), 7, "Beta SA", "B2",
-                       Variant("42"), D(2, 2), D(5, 3), 100.25, 1, "Escritório Centro"};
-const Titulo kItau3 = {341, "Itaú Unibanco", 456, 12345, "6", Variant("3"), 8, "Gama ME", "C3",
-                       Variant(""), D(3, 2), D(20, 3), 0.1, 2, "Escritório Norte"};
-const Titulo kBradesco = {237, "Bradesco", 2233, 7788, "0", Variant("5"), 9, "Delta", "D4",
-                          Variant("987654321"), D(4, 2), D(1, 3), 10, 1, "Escritório Centro"};
+const Titulo kItau1 = {341,
+                       "Itaú Unibanco",
+                       456,
+                       12345,
+                       "6",
+                       Variant("3"),
+                       10,
+                       "Alfa Ltda",
+                       "A1",
+                       Variant("123456789"),
+                       D(1, 2),
+                       D(10, 3),
+                       1234.5,
+                       1,
+                       "Escritório Centro"};
+const Titulo kItau2 = {341,           "Itaú Unibanco", 456,     12345,  "6", Variant("3"),       7, "Beta SA", "B2",
+                       Variant("42"), D(2, 2),         D(5, 3), 100.25, 1,   "Escritório Centro"};
+const Titulo kItau3 = {341,         "Itaú Unibanco", 456,      12345, "6", Variant("3"),      8, "Gama ME", "C3",
+                       Variant(""), D(3, 2),         D(20, 3), 0.1,   2,   "Escritório Norte"};
+const Titulo kBradesco = {237,          "Bradesco", 2233,    7788, "0",
+                          Variant("5"), 9,          "Delta", "D4", Variant("987654321"),
+                          D(4, 2),      D(1, 3),    10,      1,    "Escritório Centro"};
 
 // The provider replaced: it records the parameters it was given, in the
 // order they were set, and answers rows or raises.
@@ -33,11 +47,31 @@ class ProvedorFalso : public TnDMPowerParam {
 public:
   ProvedorFalso() {
     ++Espiao::criados;
-    for (const char *nome :
-         {"pCodigoEscrit", "pContaCaixa", "pData", "pSerieNS", "pNotaInicial", "pNotaFinal", "pNumeroDctoInicial",
-          "pNumeroDctoFinal", "pMensagem", "pCaminhoArquivo", "pCarteira", "pTipoCobranca", "pPostagemTitulo",
-          "pLayout", "pEmissaoBoleto", "pNossoNumero", "pJuro", "pMulta", "pAceite", "pProtesto", "pProtestoDias",
-          "pRelatorioProcesso", "pCds", "pEspecieTitulo", "pIdentificacaoOcorrencia"})
+    for (const char *nome : {"pCodigoEscrit",
+                             "pContaCaixa",
+                             "pData",
+                             "pSerieNS",
+                             "pNotaInicial",
+                             "pNotaFinal",
+                             "pNumeroDctoInicial",
+                             "pNumeroDctoFinal",
+                             "pMensagem",
+                             "pCaminhoArquivo",
+                             "pCarteira",
+                             "pTipoCobranca",
+                             "pPostagemTitulo",
+                             "pLayout",
+                             "pEmissaoBoleto",
+                             "pNossoNumero",
+                             "pJuro",
+                             "pMulta",
+                             "pAceite",
+                             "pProtesto",
+                             "pProtestoDias",
+                             "pRelatorioProcesso",
+                             "pCds",
+                             "pEspecieTitulo",
+                             "pIdentificacaoOcorrencia"})
       Params()->Add(nome);
   }
   ~ProvedorFalso() override { ++Espiao::liberados; }
@@ -77,12 +111,12 @@ protected:
 TEST_F(RemessaRun, HeaderFromTheFirstRowLinesAndTotals) {
   auto ds = Titulos({kItau1, kItau2, kItau3, kBradesco});
   auto &r = runP(ds.get(), {{"pCarteira", "109"}});
-  EXPECT_EQ(Linhas(r), (std::vector<std::string>{
-                           "8 0010 Alfa Ltda|A1|109/12345678-9|01/02/2025|10/03/2025|1.234,50|0001 Escritório Centro",
-                           "8 0007 Beta SA|B2|109/42-2|02/02/2025|05/03/2025|100,25|0001 Escritório Centro",
-                           "8 0008 Gama ME|C3|109/-|03/02/2025|20/03/2025|0,10|0002 Escritório Norte",
-                           "8 0009 Delta|D4|987654321|04/02/2025|01/03/2025|10,00|0001 Escritório Centro",
-                           "9 4|1.344,85"}));
+  EXPECT_EQ(Linhas(r),
+            (std::vector<std::string>{
+                "8 0010 Alfa Ltda|A1|109/12345678-9|01/02/2025|10/03/2025|1.234,50|0001 Escritório Centro",
+                "8 0007 Beta SA|B2|109/42-2|02/02/2025|05/03/2025|100,25|0001 Escritório Centro",
+                "8 0008 Gama ME|C3|109/-|03/02/2025|20/03/2025|0,10|0002 Escritório Norte",
+                "8 0009 Delta|D4|987654321|04/02/2025|01/03/2025|10,00|0001 Escritório Centro", "9 4|1.344,85"}));
   // Only the first row's bank, agency and accounts, though the last row differs.
   EXPECT_EQ(valor("pImpBanco"), "341 Itaú Unibanco");
   EXPECT_EQ(valor("pImpAgencia"), "00456");
@@ -91,7 +125,8 @@ TEST_F(RemessaRun, HeaderFromTheFirstRowLinesAndTotals) {
   const auto sections = r.Sections();
   ASSERT_FALSE(sections.empty());
   EXPECT_EQ(sections.front()->section, 1);
-  EXPECT_NE(sections.front()->lines[1].find("341 Itaú Unibanco"), std::string::npos) << "the page header shows the bank";
+  EXPECT_NE(sections.front()->lines[1].find("341 Itaú Unibanco"), std::string::npos)
+      << "the page header shows the bank";
   EXPECT_TRUE(r.Of(TnrwRunEvent::Kind::PageEnd).empty());
   EXPECT_TRUE(r.Of(TnrwRunEvent::Kind::Progress).empty());
   // The handed-over set stays the caller's: indexed as the run left it, its cursor past the end.
@@ -169,12 +204,29 @@ TEST_F(RemessaRun, ModePInAnyCaseAndOtherModesRunTheProvider) {
 // occurrence.
 TEST_F(RemessaRun, TheProviderGetsItsParameters) {
   falso();
-  const char *nomes[] = {"pCodigoEscrit", "pContaCaixa", "pData", "pSerieNS", "pNotaInicial", "pNotaFinal",
-                         "pNumeroDctoInicial", "pNumeroDctoFinal", "pMensagem", "pCaminhoArquivo", "pCarteira",
-                         "pTipoCobranca", "pPostagemTitulo", "pLayout", "pEmissaoBoleto", "pNossoNumero", "pJuro",
-                         "pMulta", "pAceite", "pProtesto", "pProtestoDias"};
-  Params params = {{"pOrdem", "3"}, {"pRelatorioProcesso", ""}, {"pEspecieTitulo", "02"},
-                   {"pIdentificacaoOcorrencia", "09"}};
+  const char *nomes[] = {"pCodigoEscrit",
+                         "pContaCaixa",
+                         "pData",
+                         "pSerieNS",
+                         "pNotaInicial",
+                         "pNotaFinal",
+                         "pNumeroDctoInicial",
+                         "pNumeroDctoFinal",
+                         "pMensagem",
+                         "pCaminhoArquivo",
+                         "pCarteira",
+                         "pTipoCobranca",
+                         "pPostagemTitulo",
+                         "pLayout",
+                         "pEmissaoBoleto",
+                         "pNossoNumero",
+                         "pJuro",
+                         "pMulta",
+                         "pAceite",
+                         "pProtesto",
+                         "pProtestoDias"};
+  Params params = {
+      {"pOrdem", "3"}, {"pRelatorioProcesso", ""}, {"pEspecieTitulo", "02"}, {"pIdentificacaoOcorrencia", "09"}};
   std::vector<std::string> esperado;
   int i = 0;
   for (const char *n : nomes) {
@@ -214,7 +266,9 @@ TEST_F(RemessaRun, BadOrdersAndReferences) {
       {{{"pOrdem", "x"}, {"pRelatorioProcesso", "R"}}, true, "'x' is not a valid integer value"},
       {{{"pClientDataSet", ""}}, true, "'' is not a valid integer value"},
       {{{"pClientDataSet", "abc"}}, true, "'abc' is not a valid integer value"},
-      {{{"pClientDataSet", "12345"}}, false, "Parâmetro pClientDataSet: a referência 12345 não é de um TnClientDataSet existente"},
+      {{{"pClientDataSet", "12345"}},
+       false,
+       "Parâmetro pClientDataSet: a referência 12345 não é de um TnClientDataSet existente"},
       {{{"pClientDataSet", freedRef}}, false, "não é de um TnClientDataSet existente"},
       {{{"pClientDataSet", reportRef}}, false, "não é de um TnClientDataSet existente"},
   };
@@ -272,7 +326,8 @@ TEST_F(RemessaRun, AMissingColumnFailsBeforeAnyLine) {
 // The stand-in provider on the database, end to end.
 TEST_F(RemessaRun, TheProviderOnTheDatabase) {
   db.insert("BANCO", "CODIGOBANCO, NOMEBANCO", {{341, "Itaú Unibanco S.A."}});
-  db.exec("update CAIXACONTA set NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6' where CODIGOCAIXACONTA = 3");
+  db.exec(
+      "update CAIXACONTA set NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6' where CODIGOCAIXACONTA = 3");
   db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
   db.insert("CONTARECEBER",
@@ -281,8 +336,12 @@ TEST_F(RemessaRun, TheProviderOnTheDatabase) {
             {{1, "A1", 10, "2025-02-01", "2025-03-10", 100.0, 1, 3, 12345678},
              {1, "A2", 10, "2025-02-01", "2025-04-10", 50.0, 3, 3, 12345679},
              {1, "A3", 10, "2024-02-01", "2024-04-10", 70.0, 1, 3, 12345670}});
-  auto &r = run({{"pOrdem", "3"}, {"pRelatorioProcesso", ""}, {"pCodigoEscrit", "1"}, {"pContaCaixa", "3"},
-                 {"pData", "01/01/2025"}, {"pCarteira", "109"}});
+  auto &r = run({{"pOrdem", "3"},
+                 {"pRelatorioProcesso", ""},
+                 {"pCodigoEscrit", "1"},
+                 {"pContaCaixa", "3"},
+                 {"pData", "01/01/2025"},
+                 {"pCarteira", "109"}});
   EXPECT_EQ(Linhas(r), (std::vector<std::string>{
                            "8 0010 Alfa Ltda|A1|109/12345678-9|01/02/2025|10/03/2025|100,00|0001 Escritório Centro",
                            "9 1|100,00"}));

@@ -40,12 +40,15 @@ struct Titulo {
 
 // The 19 columns with the provider's names and types.
 inline test::Colunas ColunasRetorno() {
-  return {{"CODIGOBANCO", ftInteger},   {"NOMEBANCO", ftString},          {"NUMEROAGENCIA", ftInteger},
-          {"NUMEROCONTA", ftInteger},   {"DIGITOCONTA", ftString},        {"CODIGOCAIXACONTA", ftString},
-          {"NUMERODCTOCR", ftString},   {"NOSSONUMERO", ftString},        {"DATAEMISSAOCR", ftDateTime},
-          {"VALORCR", ftFloat},         {"TAXAJUROCONTA", ftFloat},       {"TAXAMULTACONTA", ftFloat},
-          {"DESCONTOCONTA", ftFloat},   {"TARIFABANCARIA", ftFloat},      {"CODIGOESCRIT", ftInteger},
-          {"NOMEESCRIT", ftString},     {"TIPOINSCR", ftInteger},         {"CODIGOCLIENTE", ftInteger},
+  return {{"CODIGOBANCO", ftInteger},      {"NOMEBANCO", ftString},
+          {"NUMEROAGENCIA", ftInteger},    {"NUMEROCONTA", ftInteger},
+          {"DIGITOCONTA", ftString},       {"CODIGOCAIXACONTA", ftString},
+          {"NUMERODCTOCR", ftString},      {"NOSSONUMERO", ftString},
+          {"DATAEMISSAOCR", ftDateTime},   {"VALORCR", ftFloat},
+          {"TAXAJUROCONTA", ftFloat},      {"TAXAMULTACONTA", ftFloat},
+          {"DESCONTOCONTA", ftFloat},      {"TARIFABANCARIA", ftFloat},
+          {"CODIGOESCRIT", ftInteger},     {"NOMEESCRIT", ftString},
+          {"TIPOINSCR", ftInteger},        {"CODIGOCLIENTE", ftInteger},
           {"RAZAOSOCIALCLIENTE", ftString}};
 }
 
@@ -96,9 +99,9 @@ inline std::vector<std::string> Linhas(const TnrwRunRecord &r) {
   for (const TnrwRunEvent *e : r.Sections()) {
     switch (e->section) {
     case 9:
-      out.push_back("9 " + juntar(*e, {"pImpCliente", "pImpNumeroDcto", "pImpValorDcto", "pImpNossoNumero",
-                                       "pImpDataRcto", "pImpValorPago", "pImpMultaJuro", "pImpDesconto", "pImpTarifa",
-                                       "pImpEscritorio"}));
+      out.push_back("9 " +
+                    juntar(*e, {"pImpCliente", "pImpNumeroDcto", "pImpValorDcto", "pImpNossoNumero", "pImpDataRcto",
+                                "pImpValorPago", "pImpMultaJuro", "pImpDesconto", "pImpTarifa", "pImpEscritorio"}));
       break;
     case 12:
       out.push_back("12 " + juntar(*e, {"pTotalRegistro", "D1", "D2", "D3", "D4", "D5", "pTotalValor"}));
@@ -107,8 +110,10 @@ inline std::vector<std::string> Linhas(const TnrwRunRecord &r) {
       out.push_back("11 " + juntar(*e, {"pImpNumeroDcto", "pImpNossoNumero", "pImpCliente", "pImpValorDcto",
                                         "pImpValorPago", "pMotivo"}));
       break;
-    case 1: break;
-    default: out.push_back(std::to_string(e->section));
+    case 1:
+      break;
+    default:
+      out.push_back(std::to_string(e->section));
     }
   }
   return out;

@@ -15,9 +15,9 @@ namespace {
 
 struct Espiao {
   static inline std::vector<std::string> eventos; // what happened, in order
-  static inline bool falhar = false;               // the provider raises
-  static inline bool semLinhas = false;            // the module holds no data set
-  static inline std::string semColuna;             // a column the rows lack
+  static inline bool falhar = false;              // the provider raises
+  static inline bool semLinhas = false;           // the module holds no data set
+  static inline std::string semColuna;            // a column the rows lack
 };
 
 class ProvedorFalso : public TnDMPowerParam {
@@ -97,7 +97,10 @@ TEST_F(RetornoProvedor, BothAreFreedOnEveryWayOut) {
   } cases[] = {
       {"the provider raises", true, false, "", {"provider made", kRodou, "provider freed"}},
       {"no rows", false, true, "", {"provider made", kRodou, "module made", "module freed", "provider freed"}},
-      {"a missing column", false, false, "NOSSONUMERO",
+      {"a missing column",
+       false,
+       false,
+       "NOSSONUMERO",
        {"provider made", kRodou, "module made", "module freed", "provider freed"}},
   };
   for (const auto &c : cases) {
@@ -105,8 +108,8 @@ TEST_F(RetornoProvedor, BothAreFreedOnEveryWayOut) {
     Espiao::falhar = c.falhar;
     Espiao::semLinhas = c.semLinhas;
     Espiao::semColuna = c.semColuna;
-    const Params params = {{"pOrdem", "1"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", "/x/ret.txt"},
-                           {"pLayout", "17"}};
+    const Params params = {
+        {"pOrdem", "1"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", "/x/ret.txt"}, {"pLayout", "17"}};
     if (c.falhar || *c.semColuna)
       EXPECT_ANY_THROW(run(params)) << c.what;
     else
@@ -133,8 +136,7 @@ TEST_F(RetornoProvedor, ModulesOfAnotherClass) {
   EXPECT_THROW(
       run({{"pOrdem", "1"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", "/x/ret.txt"}, {"pLayout", "17"}}),
       EInvalidCast);
-  EXPECT_EQ(Espiao::eventos,
-            (Eventos{"provider made", kRodou, "provider made", "provider freed", "provider freed"}));
+  EXPECT_EQ(Espiao::eventos, (Eventos{"provider made", kRodou, "provider made", "provider freed", "provider freed"}));
 }
 
 // The real stand-ins on a small file: every status, the header from the
@@ -160,11 +162,11 @@ TEST_F(RetornoProvedor, TheStandInsOnAReturnFile) {
   auto &r = run({{"pOrdem", "3"}, {"pRelatorioProcesso", "0"}, {"pCaminhoArquivo", arquivo}});
   std::remove(arquivo.c_str());
   EXPECT_EQ(Linhas(r), (Textos{"8", "9 0010 Alfa Ltda|B1|300,00|501|05/12/2025|300,00|7,50|0,00|2,50|Financeiro",
-                                "12 1|300,00|300,00|7,50|0,00|2,50|305,00", "10",
-                                "11 B1|501|0010 Alfa Ltda|300,00|300,00|Nosso Número repetido no arq. retorno",
-                                "11 B2|502|0011 Beta SA|200,00|200,00|Documento já quitado",
-                                "11 B3|503|0011 Beta SA|150,00|75,00|Registro já existe em Conta Recebida",
-                                "11 |999||0,00|10,00|Documento/Valor não existente"}));
+                               "12 1|300,00|300,00|7,50|0,00|2,50|305,00", "10",
+                               "11 B1|501|0010 Alfa Ltda|300,00|300,00|Nosso Número repetido no arq. retorno",
+                               "11 B2|502|0011 Beta SA|200,00|200,00|Documento já quitado",
+                               "11 B3|503|0011 Beta SA|150,00|75,00|Registro já existe em Conta Recebida",
+                               "11 |999||0,00|10,00|Documento/Valor não existente"}));
   EXPECT_EQ(valor("pImpBanco"), "341 Itaú Unibanco S.A.");
   EXPECT_EQ(valor("pImpContaBancaria"), "12345-6");
   EXPECT_EQ(valor("pImpCaixaConta"), "0003 Itaú - 0456-7");

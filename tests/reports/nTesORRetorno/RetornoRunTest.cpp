@@ -8,9 +8,14 @@ using namespace retorno;
 namespace {
 
 const Titulo kA1 = {.nossoNumero = "101", .documento = "A1", .pago = 100, .juro = 1.25, .multa = 2, .tarifa = 1.5};
-const Titulo kA2 = {.nossoNumero = "102", .documento = "A2", .pago = 245.1, .desconto = 4.9, .tarifa = 2.35,
-                    .cliente = 11, .razao = "Beta SA", .data = EncodeDate(2025, 12, 8)};
-
+const Titulo kA2 = {.nossoNumero = "102",
+                    .documento = "A2",
+                    .pago = 245.1,
+                    .desconto = 4.9,
+                    .tarifa = 2.35,
+                    .cliente = 11,
+                    .razao = "Beta SA",
+                    .data = EncodeDate(2025, 12, 8)};
 
 } // namespace
 
@@ -18,11 +23,10 @@ TEST_F(RetornoTest, SettledLinesTotalsAndHeader) {
   auto ds = Titulos({kA1, kA2});
   auto &r = run1(ds.get());
   EXPECT_EQ(Linhas(r),
-            (Textos{"8",
-                     "9 0010 Alfa Ltda|A1|100,00|101|05/12/2025|100,00|3,25|0,00|1,50|0001 Escritório Centro",
-                     "9 0011 Beta SA|A2|250,00|102|08/12/2025|245,10|0,00|4,90|2,35|0001 Escritório Centro",
-                     // paid 345,10 - tariffs 3,85 + interest and fine 3,25
-                     "12 2|350,00|345,10|3,25|4,90|3,85|344,50"}));
+            (Textos{"8", "9 0010 Alfa Ltda|A1|100,00|101|05/12/2025|100,00|3,25|0,00|1,50|0001 Escritório Centro",
+                    "9 0011 Beta SA|A2|250,00|102|08/12/2025|245,10|0,00|4,90|2,35|0001 Escritório Centro",
+                    // paid 345,10 - tariffs 3,85 + interest and fine 3,25
+                    "12 2|350,00|345,10|3,25|4,90|3,85|344,50"}));
   EXPECT_EQ(valor("pImpBanco"), "341 Itaú Unibanco");
   EXPECT_EQ(valor("pImpAgencia"), "00456");
   EXPECT_EQ(valor("pImpContaBancaria"), "12345-6");
@@ -68,16 +72,24 @@ TEST_F(RetornoTest, OfficeCaption) {
 // The header comes from the first row with an office, though the listing
 // keeps the rows without one.
 TEST_F(RetornoTest, TheHeaderSkipsRowsWithoutOffice) {
-  Titulo desconhecido = {.nossoNumero = "900", .documento = nullptr, .pago = 5, .status = 3, .escritorio = 0,
-                         .nomeEscritorio = "", .cliente = 0, .razao = "", .banco = 237, .nomeBanco = "Bradesco",
+  Titulo desconhecido = {.nossoNumero = "900",
+                         .documento = nullptr,
+                         .pago = 5,
+                         .status = 3,
+                         .escritorio = 0,
+                         .nomeEscritorio = "",
+                         .cliente = 0,
+                         .razao = "",
+                         .banco = 237,
+                         .nomeBanco = "Bradesco",
                          .caixaConta = Variant("5")};
   auto ds = Titulos({desconhecido, kA1});
   auto &r = run1(ds.get());
   EXPECT_EQ(valor("pImpBanco"), "341 Itaú Unibanco");
   EXPECT_EQ(valor("pImpCaixaConta"), "0003 Itaú - 0456-7");
   EXPECT_EQ(Linhas(r), (Textos{"8", "9 0010 Alfa Ltda|A1|100,00|101|05/12/2025|100,00|3,25|0,00|1,50|Financeiro",
-                                "12 1|100,00|100,00|3,25|0,00|1,50|101,75", "10",
-                                "11 |900||0,00|5,00|Documento/Valor não existente"}));
+                               "12 1|100,00|100,00|3,25|0,00|1,50|101,75", "10",
+                               "11 |900||0,00|5,00|Documento/Valor não existente"}));
 
   // Only rows without office: the first row gives the header.
   auto so = Titulos({desconhecido});
@@ -136,12 +148,11 @@ TEST_F(RetornoTest, EveryRowRejected) {
     titulos.push_back({.nossoNumero = nossos[s - 1], .documento = "A1", .pago = 10.0 * s, .status = s});
   auto ds = Titulos(titulos);
   auto &r = run1(ds.get(), {{"pOrdem", "3"}});
-  EXPECT_EQ(Linhas(r), (Textos{"10",
-                                "11 A1|201|0010 Alfa Ltda|100,00|10,00|Documento já quitado",
-                                "11 A1|202|0010 Alfa Ltda|100,00|20,00|Registro já existe em Conta Recebida",
-                                "11 |203||0,00|30,00|Documento/Valor não existente",
-                                "11 A1|204|0010 Alfa Ltda|100,00|40,00|Nosso Número repetido no arq. retorno",
-                                "11 A1|205|0010 Alfa Ltda|100,00|50,00|Falha na geração da transação"}));
+  EXPECT_EQ(Linhas(r), (Textos{"10", "11 A1|201|0010 Alfa Ltda|100,00|10,00|Documento já quitado",
+                               "11 A1|202|0010 Alfa Ltda|100,00|20,00|Registro já existe em Conta Recebida",
+                               "11 |203||0,00|30,00|Documento/Valor não existente",
+                               "11 A1|204|0010 Alfa Ltda|100,00|40,00|Nosso Número repetido no arq. retorno",
+                               "11 A1|205|0010 Alfa Ltda|100,00|50,00|Falha na geração da transação"}));
   EXPECT_EQ(r.SectionNumbers(), (std::vector<int>{1, 10, 11, 11, 11, 11, 11}));
   EXPECT_EQ(valor("pTotalRegistro"), "") << "no totals without a settled line";
 }

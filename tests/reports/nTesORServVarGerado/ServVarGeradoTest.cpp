@@ -102,10 +102,17 @@ Lista Linhas(const TnrwRunRecord &r) {
     case 8:
       out.push_back(V(*e, "D0") + "|" + V(*e, "D1") + "|" + V(*e, "D2") + "|" + V(*e, "D3") + "|" + V(*e, "D4"));
       break;
-    case 9: out.push_back(""); break;
-    case 10: out.push_back("---"); break;
-    case 11: out.push_back("T " + V(*e, "pTitulo")); break;
-    default: break;
+    case 9:
+      out.push_back("");
+      break;
+    case 10:
+      out.push_back("---");
+      break;
+    case 11:
+      out.push_back("T " + V(*e, "pTitulo"));
+      break;
+    default:
+      break;
     }
   }
   return out;

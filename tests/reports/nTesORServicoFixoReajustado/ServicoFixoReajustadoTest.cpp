@@ -28,7 +28,8 @@ protected:
   void SetUp() override {
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}, {2, "Escritório Norte"}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}, {20, "Beta SA"}});
-    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT", {{1, "Honorários"}, {2, "Folha"}, {3, "Consultoria"}});
+    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT",
+              {{1, "Honorários"}, {2, "Folha"}, {3, "Consultoria"}});
     db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{3, "Índice anual", 6, 7}});
     // office, client, service, currency, new, previous, start, last adjustment
     db.insert("SERVICOFIXO",
@@ -60,8 +61,7 @@ Lista Linhas(const TnrwRunRecord &r) {
       continue;
     switch (e.section) {
     case 1:
-      out.push_back("page " + std::to_string(e.page) + " no " + std::to_string(e.pageNo) + " " +
-                    V(e, "pNomeEscrit"));
+      out.push_back("page " + std::to_string(e.page) + " no " + std::to_string(e.pageNo) + " " + V(e, "pNomeEscrit"));
       break;
     case 8:
       out.push_back("L " + V(e, "pNomeEscrit") + "|" + V(e, "pPercentReaj") + "|" + V(e, "pValorServicoFixo") + "|" +
@@ -69,10 +69,12 @@ Lista Linhas(const TnrwRunRecord &r) {
       break;
     case 9:
     case 10:
-      out.push_back((e.section == 9 ? "T " : "C ") + V(e, "pDescricao") + "|" + V(e, "R1") + "|" + V(e, "R2") +
-                    "|" + V(e, "R3"));
+      out.push_back((e.section == 9 ? "T " : "C ") + V(e, "pDescricao") + "|" + V(e, "R1") + "|" + V(e, "R2") + "|" +
+                    V(e, "R3"));
       break;
-    default: out.push_back(std::to_string(e.section)); break;
+    default:
+      out.push_back(std::to_string(e.section));
+      break;
     }
   }
   return out;
@@ -86,21 +88,14 @@ Lista Linhas(const TnrwRunRecord &r) {
 // decimals, the totals take the mask of the office's last row.
 TEST_F(ServicoFixoReajustado, OneBlockPerOffice) {
   auto &r = run(Com(kJaneiro, {{"pQuebraPag", "2"}}));
-  EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1 0001 Escritório Centro",
-                              "L 0001 Escritório Centro|1,0500|105,00|100,00",
-                              "L 0001 Escritório Centro|0,0000|200,00|200,00",
-                              "L 0001 Escritório Centro|0,0000|300,00|0,00",
-                              "T Total Escritório|605,00|300,00|305,00",
-                              "C Total Contratos Novos|300,00|0,00|300,00",
-                              "C Total Contratos Reajustados|305,00|300,00|5,00",
-                              "page end",
-                              "page 2 no 2 0002 Escritório Norte",
-                              "L 0002 Escritório Norte|1,0288|12,345678|12,000000",
-                              "L 0002 Escritório Norte|1,2500|50,00|40,00",
-                              "T Total Escritório|62,35|52,00|10,35",
-                              "C Total Contratos Novos|0,00|0,00|0,00",
-                              "C Total Contratos Reajustados|62,35|52,00|10,35",
-                              "page end"}));
+  EXPECT_EQ(Linhas(r),
+            (Lista{"page 1 no 1 0001 Escritório Centro", "L 0001 Escritório Centro|1,0500|105,00|100,00",
+                   "L 0001 Escritório Centro|0,0000|200,00|200,00", "L 0001 Escritório Centro|0,0000|300,00|0,00",
+                   "T Total Escritório|605,00|300,00|305,00", "C Total Contratos Novos|300,00|0,00|300,00",
+                   "C Total Contratos Reajustados|305,00|300,00|5,00", "page end", "page 2 no 2 0002 Escritório Norte",
+                   "L 0002 Escritório Norte|1,0288|12,345678|12,000000", "L 0002 Escritório Norte|1,2500|50,00|40,00",
+                   "T Total Escritório|62,35|52,00|10,35", "C Total Contratos Novos|0,00|0,00|0,00",
+                   "C Total Contratos Reajustados|62,35|52,00|10,35", "page end"}));
   EXPECT_EQ(r.Of(K::PageNoReset).size(), 0u);
   EXPECT_EQ(r.Of(K::Progress).size(), 5u);
 }
@@ -114,8 +109,7 @@ TEST_F(ServicoFixoReajustado, OneBlockForThePeriod) {
     EXPECT_EQ(linhas, (Lista{"page 1 no 1 Financeiro", "L Financeiro|1,0500|105,00|100,00",
                              "L Financeiro|0,0000|200,00|200,00", "L Financeiro|0,0000|300,00|0,00",
                              "L Financeiro|1,0288|12,345678|12,000000", "L Financeiro|1,2500|50,00|40,00",
-                             "T Total Período|667,35|352,00|315,35",
-                             "C Total Contratos Novos|300,00|0,00|300,00",
+                             "T Total Período|667,35|352,00|315,35", "C Total Contratos Novos|300,00|0,00|300,00",
                              "C Total Contratos Reajustados|367,35|352,00|15,35"}));
   }
 }
@@ -126,10 +120,10 @@ TEST_F(ServicoFixoReajustado, TotalsTakeTheLastRowsMask) {
   db.exec("delete from SERVICOFIXO where CODIGOESCRIT = 2 and CODIGOCLIENTE = 20");
   const Lista linhas = Linhas(run(Com(kJaneiro, {{"pQuebraPag", "1"}})));
   ASSERT_GE(linhas.size(), 3u);
-  EXPECT_EQ(Lista(linhas.end() - 3, linhas.end()),
-            (Lista{"T Total Período|617,345678|312,000000|305,345678",
-                   "C Total Contratos Novos|300,000000|0,00|300,000000",
-                   "C Total Contratos Reajustados|317,345678|312,000000|5,345678"}));
+  EXPECT_EQ(
+      Lista(linhas.end() - 3, linhas.end()),
+      (Lista{"T Total Período|617,345678|312,000000|305,345678", "C Total Contratos Novos|300,000000|0,00|300,000000",
+             "C Total Contratos Reajustados|317,345678|312,000000|5,345678"}));
 }
 
 // The contract lines follow the parameter's presence, not its value.
@@ -146,21 +140,20 @@ TEST_F(ServicoFixoReajustado, SeparateTotalsByPresence) {
   for (const std::string &l : linhas)
     if (l[0] != 'L')
       totais.push_back(l);
-  EXPECT_EQ(totais, (Lista{"page 1 no 1 0001 Escritório Centro", "T Total Escritório|605,00|300,00|305,00",
-                           "page end", "page 2 no 2 0002 Escritório Norte", "T Total Escritório|62,35|52,00|10,35",
-                           "page end"}));
+  EXPECT_EQ(totais, (Lista{"page 1 no 1 0001 Escritório Centro", "T Total Escritório|605,00|300,00|305,00", "page end",
+                           "page 2 no 2 0002 Escritório Norte", "T Total Escritório|62,35|52,00|10,35", "page end"}));
 }
 
 // A stop ends the run after the current line, without any total.
 TEST_F(ServicoFixoReajustado, AStopEndsTheRunWithoutTotals) {
   sessao().Report().SetProgressHandler([](int posicao, int) { return posicao == 4; });
   const Lista linhas = Linhas(run(Com(kJaneiro, {{"pQuebraPag", "2"}})));
-  EXPECT_EQ(linhas, (Lista{"page 1 no 1 0001 Escritório Centro", "L 0001 Escritório Centro|1,0500|105,00|100,00",
-                           "L 0001 Escritório Centro|0,0000|200,00|200,00",
-                           "L 0001 Escritório Centro|0,0000|300,00|0,00", "T Total Escritório|605,00|300,00|305,00",
-                           "C Total Contratos Novos|300,00|0,00|300,00",
-                           "C Total Contratos Reajustados|305,00|300,00|5,00", "page end",
-                           "page 2 no 2 0002 Escritório Norte", "L 0002 Escritório Norte|1,0288|12,345678|12,000000"}));
+  EXPECT_EQ(linhas,
+            (Lista{"page 1 no 1 0001 Escritório Centro", "L 0001 Escritório Centro|1,0500|105,00|100,00",
+                   "L 0001 Escritório Centro|0,0000|200,00|200,00", "L 0001 Escritório Centro|0,0000|300,00|0,00",
+                   "T Total Escritório|605,00|300,00|305,00", "C Total Contratos Novos|300,00|0,00|300,00",
+                   "C Total Contratos Reajustados|305,00|300,00|5,00", "page end", "page 2 no 2 0002 Escritório Norte",
+                   "L 0002 Escritório Norte|1,0288|12,345678|12,000000"}));
 }
 
 // The query: services adjusted in the period or, never adjusted, started in

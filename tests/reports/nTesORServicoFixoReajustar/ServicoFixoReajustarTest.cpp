@@ -59,7 +59,8 @@ protected:
     RegisterModuleClass<ProvedorEspiao>(kProvedor);
     db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}, {2, "Escritório Norte"}});
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Zeta Ltda"}, {20, "Alfa SA"}});
-    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT", {{1, "Honorários"}, {2, "Folha"}, {3, "Consultoria"}});
+    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT",
+              {{1, "Honorários"}, {2, "Folha"}, {3, "Consultoria"}});
     // office, client, service, value, start
     db.insert("SERVICOFIXO",
               "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOMOEDA, VALORSERVICOFIXO, COMPETINICIALVALID, "
@@ -99,31 +100,38 @@ Lista Linhas(const TnrwRunRecord &r) {
     case 1:
       out.push_back("page " + std::to_string(e.page) + " no " + std::to_string(e.pageNo) + " " + V(e, "D9"));
       break;
-    case 10: out.push_back("H " + V(e, "D1") + " " + V(e, "D2")); break;
+    case 10:
+      out.push_back("H " + V(e, "D1") + " " + V(e, "D2"));
+      break;
     case 8:
       out.push_back("L " + V(e, "D1") + "|" + V(e, "D2") + "|" + V(e, "D3") + "|" + V(e, "D4") + "|" + V(e, "D5") +
                     "|" + V(e, "D6") + "|" + V(e, "D7") + "|" + V(e, "D8"));
       break;
-    case 9: out.push_back("T " + V(e, "D1") + " " + V(e, "D2")); break;
-    case 11: out.push_back("-"); break;
-    default: out.push_back(std::to_string(e.section)); break;
+    case 9:
+      out.push_back("T " + V(e, "D1") + " " + V(e, "D2"));
+      break;
+    case 11:
+      out.push_back("-");
+      break;
+    default:
+      out.push_back(std::to_string(e.section));
+      break;
     }
   }
   return out;
 }
 
-const Lista kSemGrupos = {
-    "page 1 no 1 0001 Escritório Centro",
-    "L 0020|Alfa SA|0001|Honorários|800,13|01/02/2024|12|01/02/2025",
-    "L 0020|Alfa SA|0002|Folha|300,13|01/03/2024|12|01/03/2025",
-    "L 0010|Zeta Ltda|0001|Honorários|1.000,00|01/01/2024|12|01/01/2025",
-    "L 0010|Zeta Ltda|0003|Consultoria|0,00|01/04/2024|12|01/04/2025",
-    "page number 1",
-    "page end",
-    "page 2 no 1 0002 Escritório Norte",
-    "L 0020|Alfa SA|0001|Honorários|500,00|01/05/2024|12|01/05/2025",
-    "L 0010|Zeta Ltda|0003|Consultoria|0,00|01/06/2024|12|01/06/2025",
-    "T 2.600,25 Período"};
+const Lista kSemGrupos = {"page 1 no 1 0001 Escritório Centro",
+                          "L 0020|Alfa SA|0001|Honorários|800,13|01/02/2024|12|01/02/2025",
+                          "L 0020|Alfa SA|0002|Folha|300,13|01/03/2024|12|01/03/2025",
+                          "L 0010|Zeta Ltda|0001|Honorários|1.000,00|01/01/2024|12|01/01/2025",
+                          "L 0010|Zeta Ltda|0003|Consultoria|0,00|01/04/2024|12|01/04/2025",
+                          "page number 1",
+                          "page end",
+                          "page 2 no 1 0002 Escritório Norte",
+                          "L 0020|Alfa SA|0001|Honorários|500,00|01/05/2024|12|01/05/2025",
+                          "L 0010|Zeta Ltda|0003|Consultoria|0,00|01/06/2024|12|01/06/2025",
+                          "T 2.600,25 Período"};
 
 } // namespace
 
@@ -206,14 +214,10 @@ TEST_F(ServicoFixoReajustar, TheLastGroupAlwaysGetsItsTotal) {
 // provider decides: here one client, terminated clients and every interval
 // taken as twelve months.
 TEST_F(ServicoFixoReajustar, TheProviderGetsTheEightParameters) {
-  const Params p = {{"pCodigoEscrit", "1;2"},
-                    {"pCodigoCliente", "20"},
-                    {"pCodigoServicoEscrit", "1-2"},
-                    {"pDataInicial", "01/02/2025"},
-                    {"pDataFinal", "31/05/2025"},
-                    {"pConsiderarClientesBaixados", "1"},
-                    {"pConsiderarTempoReajuste", "0"},
-                    {"pReajustarServicosIndexadosMoeda", "1"}};
+  const Params p = {{"pCodigoEscrit", "1;2"},          {"pCodigoCliente", "20"},
+                    {"pCodigoServicoEscrit", "1-2"},   {"pDataInicial", "01/02/2025"},
+                    {"pDataFinal", "31/05/2025"},      {"pConsiderarClientesBaixados", "1"},
+                    {"pConsiderarTempoReajuste", "0"}, {"pReajustarServicosIndexadosMoeda", "1"}};
   auto &r = run(p);
   EXPECT_EQ(Espiao::recebidos, (Params{{"CodigoEscrit", "1;2"},
                                        {"CodigoCliente", "20"},
@@ -276,9 +280,9 @@ TEST_F(ServicoFixoReajustar, ProviderErrorsReachTheHost) {
 TEST_F(ServicoFixoReajustar, AProviderWithoutRowsIsAClearError) {
   RegisterModule(kProvedor, [] {
     auto p = std::make_unique<TnDMPowerParam>();
-    for (const char *nome : {"CodigoEscrit", "CodigoCliente", "CodigoServicoEscrit", "DataIniReajuste",
-                             "DataFimReajuste", "ConsiderCliebaixa", "ConsiderarTempoReajuste",
-                             "ReajustarServicosIndexadosMoeda"})
+    for (const char *nome :
+         {"CodigoEscrit", "CodigoCliente", "CodigoServicoEscrit", "DataIniReajuste", "DataFimReajuste",
+          "ConsiderCliebaixa", "ConsiderarTempoReajuste", "ReajustarServicosIndexadosMoeda"})
       p->Params()->Add(nome);
     return std::unique_ptr<TObject>(std::move(p));
   });

@@ -37,8 +37,12 @@ protected:
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, DATABAIXACLIENTE",
               {{10, "Alfa Ltda", nullptr}, {20, "Beta SA", nullptr}, {30, "Gama ME", "2025-06-30"}});
     db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
-              {{1, "Honorários", 1}, {2, "Folha", 1}, {3, "Escrita fiscal", 1}, {4, "Consultoria", 1},
-               {5, "Auditoria", 1}, {9, "Desconto", -1}});
+              {{1, "Honorários", 1},
+               {2, "Folha", 1},
+               {3, "Escrita fiscal", 1},
+               {4, "Consultoria", 1},
+               {5, "Auditoria", 1},
+               {9, "Desconto", -1}});
     db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO",
               {{1, "Dólar", 4, 1}, {2, "Salário mínimo", 2, 2}, {3, "Índice anual", 6, 7}});
   }
@@ -71,9 +75,14 @@ protected:
   }
 };
 
-const Params kBase = {{"pQuebra", "1"},        {"pOrdenacao", "1"},     {"pDataInicial", "01/01/2025"},
-                      {"pDataFinal", "31/12/2025"}, {"pDataCotacao", "15/03/2025"}, {"pConsidBaixados", "0"},
-                      {"pCodigoCliente", ""},  {"pCodigoServicoEscrit", ""}};
+const Params kBase = {{"pQuebra", "1"},
+                      {"pOrdenacao", "1"},
+                      {"pDataInicial", "01/01/2025"},
+                      {"pDataFinal", "31/12/2025"},
+                      {"pDataCotacao", "15/03/2025"},
+                      {"pConsidBaixados", "0"},
+                      {"pCodigoCliente", ""},
+                      {"pCodigoServicoEscrit", ""}};
 
 // The record as short lines: headers, details, footers and page events.
 Lista Linhas(const TnrwRunRecord &r, bool paginas = false) {
@@ -92,16 +101,25 @@ Lista Linhas(const TnrwRunRecord &r, bool paginas = false) {
       if (paginas)
         out.push_back("titles " + V(e, "pTituloCodigoDetalhe"));
       break;
-    case 9: out.push_back("H " + V(e, "pDescrCabecalho")); break;
+    case 9:
+      out.push_back("H " + V(e, "pDescrCabecalho"));
+      break;
     case 10:
       out.push_back("D " + V(e, "pDescrDetalhe") + "|" + V(e, "pValorQuantidade") + "|" + V(e, "pMoeda") + "|" +
-                    V(e, "pCotacao") + "|" + V(e, "pValorServico") + "|" + V(e, "pDataIni") + "|" +
-                    V(e, "pDataFim") + "|" + V(e, "pTempReaj"));
+                    V(e, "pCotacao") + "|" + V(e, "pValorServico") + "|" + V(e, "pDataIni") + "|" + V(e, "pDataFim") +
+                    "|" + V(e, "pTempReaj"));
       break;
-    case 13: out.push_back("-"); break;
-    case 11: out.push_back("T " + V(e, "pQtdTotal") + "|" + V(e, "pDescrTotal") + "|" + V(e, "pValorTotal")); break;
-    case 12: out.push_back("."); break;
-    default: break;
+    case 13:
+      out.push_back("-");
+      break;
+    case 11:
+      out.push_back("T " + V(e, "pQtdTotal") + "|" + V(e, "pDescrTotal") + "|" + V(e, "pValorTotal"));
+      break;
+    case 12:
+      out.push_back(".");
+      break;
+    default:
+      break;
     }
   }
   return out;
@@ -123,14 +141,10 @@ TEST_F(ServicoFixoRelacao, OneClientWithThreeServices) {
          {1, 10, 1, 0, 1234.5, "2024-01-01", "2025-06-30", nullptr},
          {1, 10, 2, 0, 150.25, "2025-02-01", nullptr, 6}});
   auto &r = run(kBase);
-  EXPECT_EQ(Linhas(r), (Lista{"H 10  Alfa Ltda",
-                              "D 1  Honorários|1.234,50|    -|-|1.234,50|01/01/2024|30/06/2025|0",
+  EXPECT_EQ(Linhas(r), (Lista{"H 10  Alfa Ltda", "D 1  Honorários|1.234,50|    -|-|1.234,50|01/01/2024|30/06/2025|0",
                               "D 2  Folha|150,25|    -|-|150,25|01/02/2025||6",
-                              "D 3  Escrita fiscal|300,00|    -|-|300,00|01/01/2024||12",
-                              "-",
-                              "T Total Cliente: 3|Serviços|1.684,75",
-                              ".",
-                              "T Total Geral: 3|Serviços|1.684,75"}));
+                              "D 3  Escrita fiscal|300,00|    -|-|300,00|01/01/2024||12", "-",
+                              "T Total Cliente: 3|Serviços|1.684,75", ".", "T Total Geral: 3|Serviços|1.684,75"}));
 }
 
 TEST_F(ServicoFixoRelacao, OneLineGroupsUseTheSingular) {
@@ -166,11 +180,11 @@ TEST_F(ServicoFixoRelacao, ByServiceGroupsTheClientsOfEachService) {
   fixo(10, 1, 0, 50.0);
   fixo(10, 2, 0, 70.0);
   auto &r = run(Com(kBase, {{"pQuebra", "2"}}));
-  EXPECT_EQ(Linhas(r), (Lista{"H 1  Honorários", "D 10  Alfa Ltda|50,00|    -|-|50,00|01/01/2024||12",
-                              "D 20  Beta SA|100,00|    -|-|100,00|01/01/2024||12", "-",
-                              "T Total Serviço: 2|Clientes|150,00", ".", "H 2  Folha",
-                              "D 10  Alfa Ltda|70,00|    -|-|70,00|01/01/2024||12", "-",
-                              "T Total Serviço: 1|Cliente|70,00", ".", "T Total Geral: 3|Clientes|220,00"}));
+  EXPECT_EQ(Linhas(r),
+            (Lista{"H 1  Honorários", "D 10  Alfa Ltda|50,00|    -|-|50,00|01/01/2024||12",
+                   "D 20  Beta SA|100,00|    -|-|100,00|01/01/2024||12", "-", "T Total Serviço: 2|Clientes|150,00", ".",
+                   "H 2  Folha", "D 10  Alfa Ltda|70,00|    -|-|70,00|01/01/2024||12", "-",
+                   "T Total Serviço: 1|Cliente|70,00", ".", "T Total Geral: 3|Clientes|220,00"}));
   EXPECT_EQ(V(*r.Sections()[1], "pTituloCodigoDetalhe"), "Cliente");
 }
 
@@ -189,11 +203,11 @@ TEST_F(ServicoFixoRelacao, DueDaysAreRunsInTheClientOrder) {
   for (const std::string &l : Linhas(run(Com(kBase, {{"pQuebra", "3"}, {"pConsidBaixados", "1"}}))))
     if (l[0] == 'H' || l[0] == 'T')
       cabecalhos.push_back(l);
-  EXPECT_EQ(cabecalhos, (Lista{"H Dia Vencimento: 05", "T Total Dia Vencimento: 1|Cliente|10,00",
-                               "H Dia Vencimento: 10", "T Total Dia Vencimento: 1|Cliente|20,00",
-                               "H Dia Vencimento: 05", "T Total Dia Vencimento: 1|Cliente|30,00",
-                               "H Dia Vencimento: 00", "T Total Dia Vencimento: 1|Cliente|50,00",
-                               "T Total Geral: 4|Clientes|110,00"}));
+  EXPECT_EQ(cabecalhos,
+            (Lista{"H Dia Vencimento: 05", "T Total Dia Vencimento: 1|Cliente|10,00", "H Dia Vencimento: 10",
+                   "T Total Dia Vencimento: 1|Cliente|20,00", "H Dia Vencimento: 05",
+                   "T Total Dia Vencimento: 1|Cliente|30,00", "H Dia Vencimento: 00",
+                   "T Total Dia Vencimento: 1|Cliente|50,00", "T Total Geral: 4|Clientes|110,00"}));
 }
 
 // Two clients of one company name interleave by service under order 3, and
@@ -253,10 +267,9 @@ TEST_F(ServicoFixoRelacao, OrderClausesByLayout) {
 TEST_F(ServicoFixoRelacao, ADeductionPrintsNegativeAndReducesTheTotals) {
   fixo(10, 1, 0, 500.0);
   fixo(10, 9, 0, 100.0);
-  EXPECT_EQ(Linhas(run(kBase)),
-            (Lista{"H 10  Alfa Ltda", "D 1  Honorários|500,00|    -|-|500,00|01/01/2024||12",
-                   "D 9  Desconto|-100,00|    -|-|-100,00|01/01/2024||12", "-", "T Total Cliente: 2|Serviços|400,00",
-                   ".", "T Total Geral: 2|Serviços|400,00"}));
+  EXPECT_EQ(Linhas(run(kBase)), (Lista{"H 10  Alfa Ltda", "D 1  Honorários|500,00|    -|-|500,00|01/01/2024||12",
+                                       "D 9  Desconto|-100,00|    -|-|-100,00|01/01/2024||12", "-",
+                                       "T Total Cliente: 2|Serviços|400,00", ".", "T Total Geral: 2|Serviços|400,00"}));
 }
 
 // 10 units of an index quoted 2,5 show with six decimals and convert to 25;
@@ -287,8 +300,8 @@ TEST_F(ServicoFixoRelacao, TheQuoteDateFollowsTheQuoteType) {
   deHoje[FormatDateTime("yyyy-mm-dd", hoje)] = 2.5;
   std::vector<DbRow> linhas;
   for (int moeda : {1, 2, 3, 4}) {
-    for (const auto &[dia, valor] : std::map<std::string, double>{
-             {"2024-03-15", 1.5}, {"2024-03-01", 1.3}, {"2024-01-01", 1.1}})
+    for (const auto &[dia, valor] :
+         std::map<std::string, double>{{"2024-03-15", 1.5}, {"2024-03-01", 1.3}, {"2024-01-01", 1.1}})
       linhas.push_back({moeda, dia, valor});
     for (const auto &[dia, valor] : deHoje)
       if (dia.substr(0, 4) != "2024")
@@ -312,7 +325,8 @@ TEST_F(ServicoFixoRelacao, TheQuoteDateFollowsTheQuoteType) {
     Lista esperado;
   } casos[] = {
       {"15/03/2024",
-       {"1 Dólar|1,5000|15,00", "2 Salário mínimo|1,30|13,00", "3 Índice anual|1,100000|11,00", "4 Sem tipo|1,5000|15,00"}},
+       {"1 Dólar|1,5000|15,00", "2 Salário mínimo|1,30|13,00", "3 Índice anual|1,100000|11,00",
+        "4 Sem tipo|1,5000|15,00"}},
       {"", agora},
       {"31/02/2024", agora},
   };
@@ -330,8 +344,8 @@ TEST_F(ServicoFixoRelacao, TheQuoteMaskFollowsTheCurrencysDecimals) {
   fixo(10, 2, 12, 2.0);
   fixo(10, 3, 13, 2.0);
   fixo(10, 4, 14, 2.0);
-  EXPECT_EQ(Conversoes(run(kBase)), (Lista{"11 Nula|5,25|10,50", "12 Quatro|5,2500|10,50", "13 Seis|5,250000|10,50",
-                                           "14 Zero|5,5|11,00"}));
+  EXPECT_EQ(Conversoes(run(kBase)),
+            (Lista{"11 Nula|5,25|10,50", "12 Quatro|5,2500|10,50", "13 Seis|5,250000|10,50", "14 Zero|5,5|11,00"}));
 }
 
 // Local currency: quote 1, "-" and "    -"; a null currency code reads as 0.
@@ -428,8 +442,7 @@ TEST_F(ServicoFixoRelacao, EachOfficeStartsANewPage) {
                    "D 1  Honorários|1,00|    -|-|1,00|01/01/2024||12", "-", "T Total Cliente: 1|Serviço|1,00", ".",
                    "T Total Geral: 1|Serviço|1,00", "page end", "page 2 no 2 Escritório: 0003 Escritório Sul",
                    "titles Serviço", "H 20  Beta SA", "D 1  Honorários|2,00|    -|-|2,00|01/01/2024||12", "-",
-                   "T Total Cliente: 1|Serviço|2,00", ".", "T Total Geral: 1|Serviço|2,00",
-                   "page end"}))
+                   "T Total Cliente: 1|Serviço|2,00", ".", "T Total Geral: 1|Serviço|2,00", "page end"}))
       << "a page end is asked after the last office too";
 }
 
@@ -437,7 +450,8 @@ TEST_F(ServicoFixoRelacao, TitlesFollowEveryPageHeaderOfALongList) {
   std::vector<DbRow> linhas;
   for (int s = 1; s <= 5; ++s)
     for (int dia = 1; dia <= 6; ++dia)
-      linhas.push_back({1, 10, s, 0, 1.0, "2024-01-" + std::string(dia < 10 ? "0" : "") + std::to_string(dia), nullptr, 12});
+      linhas.push_back(
+          {1, 10, s, 0, 1.0, "2024-01-" + std::string(dia < 10 ? "0" : "") + std::to_string(dia), nullptr, 12});
   fixos(linhas);
   TnrwDefinition def = definicao();
   def.pageLines = 20;

@@ -135,8 +135,8 @@ Lista Linhas(const TnrwRunRecord &r, bool paginas = false) {
       out.push_back("L " + Junto(e.lines.at(0)));
       break;
     case 14:
-      out.push_back("S " + V(e, "pCodigoServicoEscrit") + "|" + V(e, "pDescrServicoEscrit") + "|" + V(e, "pQtd") +
-                    "|" + V(e, "pValorTotal"));
+      out.push_back("S " + V(e, "pCodigoServicoEscrit") + "|" + V(e, "pDescrServicoEscrit") + "|" + V(e, "pQtd") + "|" +
+                    V(e, "pValorTotal"));
       break;
     case 16:
       out.push_back("T " + V(e, "pValorTotalBruto") + "|" + V(e, "pValorTotalImpostos") + "|" + V(e, "pValorTotal"));
@@ -157,27 +157,30 @@ Lista operator+(Lista a, const Lista &b) {
 // number; layout 1 sums each office's invoices.
 TEST_F(ServicoNotaTest, LayoutOneListsTheOfficesInvoicesWithTheirTotals) {
   notas({{.escrit = 2, .numero = 7, .cliente = 20, .bruto = 50.0, .liquido = 50.0},
-         {.numero = 2, .emissao = "2025-03-31", .vistaPrazo = 1, .bruto = 200.20, .liquido = 190.10, .irrf = 3.0,
-          .csll = 2.0, .pis = 1.3, .cofins = 2.0, .inss = 1.0, .iss = 0.8},
+         {.numero = 2,
+          .emissao = "2025-03-31",
+          .vistaPrazo = 1,
+          .bruto = 200.20,
+          .liquido = 190.10,
+          .irrf = 3.0,
+          .csll = 2.0,
+          .pis = 1.3,
+          .cofins = 2.0,
+          .inss = 1.0,
+          .iss = 0.8},
          {.numero = 1, .emissao = "2025-03-01", .vistaPrazo = 1, .bruto = 100.10, .liquido = 100.10},
          {.serie = "B", .numero = 1, .vistaPrazo = 1, .bruto = 0.01, .liquido = 0.01},
          {.numero = 3, .bruto = 999.0, .liquido = 999.0, .cancelada = "1"},
          {.numero = 4, .emissao = "2025-02-28", .bruto = 999.0, .liquido = 999.0},
          {.numero = 5, .emissao = "2025-04-01", .bruto = 999.0, .liquido = 999.0}});
   auto &r = run({{"pModelo", "1"}});
-  EXPECT_EQ(Linhas(r, true),
-            (Lista{"H11 p1 Escritório: 0001 Escritório Centro",
-                   "L A 1 01/03/2025 01/03/2025 10 Alfa Ltda 100,10 0,00 100,10",
-                   "L A 2 31/03/2025 31/03/2025 10 Alfa Ltda 200,20 10,10 190,10",
-                   "L B 1 05/03/2025 05/03/2025 10 Alfa Ltda 0,01 0,00 0,01",
-                   "T 300,31|10,10|290,21",
-                   "page number 1",
-                   "page end (pending)",
-                   "H11 p1 Escritório: 0002 Escritório Norte",
-                   "L A 7 05/03/2025 20 Beta SA 50,00 0,00 50,00",
-                   "T 50,00|0,00|50,00",
-                   "page number 1",
-                   "page end (pending)"}));
+  EXPECT_EQ(Linhas(r, true), (Lista{"H11 p1 Escritório: 0001 Escritório Centro",
+                                    "L A 1 01/03/2025 01/03/2025 10 Alfa Ltda 100,10 0,00 100,10",
+                                    "L A 2 31/03/2025 31/03/2025 10 Alfa Ltda 200,20 10,10 190,10",
+                                    "L B 1 05/03/2025 05/03/2025 10 Alfa Ltda 0,01 0,00 0,01", "T 300,31|10,10|290,21",
+                                    "page number 1", "page end (pending)", "H11 p1 Escritório: 0002 Escritório Norte",
+                                    "L A 7 05/03/2025 20 Beta SA 50,00 0,00 50,00", "T 50,00|0,00|50,00",
+                                    "page number 1", "page end (pending)"}));
   EXPECT_FALSE(sessao().Report().OnAfterSection());
 }
 
@@ -199,11 +202,10 @@ TEST_F(ServicoNotaTest, ItemsAndValueLinesOfAnInvoice) {
   itens({{1, "A", 1, 9, 1, 10.0, 10.0, nullptr},
          {1, "A", 1, 1, 2, 150.0, 300.0, "março"},
          {1, "A", 1, 2, 1.5, 10.0, 15.0, nullptr}});
-  EXPECT_EQ(Linhas(run({})),
-            (Lista{"N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
-                   "I 1|Honorários março|2|150,00|300,00", "I 2|Folha|1,5|10,00|15,00", "I 9|Desconto|1|10,00|10,00",
-                   "I IRRF|Valor do IRRF|||15,00", "I ISS |Valor do ISS Retido|||10,00",
-                   "I Tota|Valor do Total da Nota|||265,00"}));
+  EXPECT_EQ(Linhas(run({})), (Lista{"N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
+                                    "I 1|Honorários março|2|150,00|300,00", "I 2|Folha|1,5|10,00|15,00",
+                                    "I 9|Desconto|1|10,00|10,00", "I IRRF|Valor do IRRF|||15,00",
+                                    "I ISS |Valor do ISS Retido|||10,00", "I Tota|Valor do Total da Nota|||265,00"}));
 }
 
 // Layout 2: per office, services by their code as text (100 before the tax
@@ -217,8 +219,8 @@ TEST_F(ServicoNotaTest, SummaryOfTheOfficesServicesAndTaxes) {
          {1, "A", 1, 990, 1, 70.0, 70.0, nullptr},
          {1, "A", 1, 9, 1, 20.0, 20.0, nullptr},
          {1, "A", 2, 1, 1, 100.0, 100.0, nullptr}});
-  const Lista resumo = {"S 1|Honorários|2|250,00",        "S 100|Serviço cem|1|200,00", "S 9|Desconto|1|-20,00",
-                        "S IRRF|IRRF|2|-16,00",           "S PIS|PIS|1|-5,00",          "S 990|Serviço novecentos|1|70,00",
+  const Lista resumo = {"S 1|Honorários|2|250,00",   "S 100|Serviço cem|1|200,00", "S 9|Desconto|1|-20,00",
+                        "S IRRF|IRRF|2|-16,00",      "S PIS|PIS|1|-5,00",          "S 990|Serviço novecentos|1|70,00",
                         "S TOT|Total Geral|6|479,00"};
   Lista resumoImpresso;
   for (const std::string &l : Linhas(run({{"pModelo", "2"}})))
@@ -262,14 +264,13 @@ TEST_F(ServicoNotaTest, EachOfficeEndsWithItsOwnSummaryPage) {
 TEST_F(ServicoNotaTest, OfficeWithAnEmptySummaryStillEndsItsPages) {
   notas({{.numero = 1}, {.escrit = 2, .numero = 1, .bruto = 30.0, .liquido = 30.0}});
   auto &r = run({{"pModelo", "2"}});
-  EXPECT_EQ(Linhas(r, true),
-            (Lista{"H8 p1 Escritório: 0001 Escritório Centro",
-                   "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025", "page number 1",
-                   "page end (pending)", "H8 p1 Escritório: 0002 Escritório Norte",
-                   "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
-                   "I Tota|Valor do Total da Nota|||30,00", "page end (pending)",
-                   "H13 p2 Resumo dos serviços e impostos do escritório", "S TOT|Total Geral|0|0,00",
-                   "page number 1", "page end (pending)"}));
+  EXPECT_EQ(Linhas(r, true), (Lista{"H8 p1 Escritório: 0001 Escritório Centro",
+                                    "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
+                                    "page number 1", "page end (pending)", "H8 p1 Escritório: 0002 Escritório Norte",
+                                    "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
+                                    "I Tota|Valor do Total da Nota|||30,00", "page end (pending)",
+                                    "H13 p2 Resumo dos serviços e impostos do escritório", "S TOT|Total Geral|0|0,00",
+                                    "page number 1", "page end (pending)"}));
 }
 
 // Layout 0, and whatever pModelo is not a number: items and value lines, the
@@ -384,7 +385,8 @@ TEST_F(ServicoNotaTest, OfficeListInTheDefinitionsQuery) {
   struct Caso {
     const char *lista;
     Lista totais;
-  } casos[] = {{"2", {"T 30,00|0,00|30,00"}}, {"1-2", {"T 10,00|0,00|10,00", "T 30,00|0,00|30,00"}},
+  } casos[] = {{"2", {"T 30,00|0,00|30,00"}},
+               {"1-2", {"T 10,00|0,00|10,00", "T 30,00|0,00|30,00"}},
                {"", {"T 10,00|0,00|10,00", "T 30,00|0,00|30,00"}}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.lista);

@@ -73,7 +73,9 @@ TEST_F(Dialogo, FormOfPayment) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.forma) + "/" + c.desconsid);
-    Valores({{"pCodigoCaixaConta", "7"}, {"pCodigoCaixaPlano", "31"}, {"pDesconsidDataVcto", c.desconsid},
+    Valores({{"pCodigoCaixaConta", "7"},
+             {"pCodigoCaixaPlano", "31"},
+             {"pDesconsidDataVcto", c.desconsid},
              {"pDataVctoParam", "10/04/2026"}});
     D().Change("pFormaPgto", c.forma);
     EXPECT_EQ(Estado("pCodigoCaixaConta"), c.conta);

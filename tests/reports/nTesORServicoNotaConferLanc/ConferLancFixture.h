@@ -34,23 +34,38 @@ struct Nota {
   const char *serie = "S";
 
   Row row() const {
-    return {{"CodigoEscrit", escrit}, {"SerieNS", serie}, {"NumeroNS", numero}, {"CodigoCliente", cliente},
-            {"RazaoSocialCliente", razao}, {"PeriodoNota", "02/2026"},
+    return {{"CodigoEscrit", escrit},
+            {"SerieNS", serie},
+            {"NumeroNS", numero},
+            {"CodigoCliente", cliente},
+            {"RazaoSocialCliente", razao},
+            {"PeriodoNota", "02/2026"},
             {"DataEmissaoNS", nrw::Variant::FromDate(nrw::EncodeDate(2026, 3, 5))},
             {"DataBaseNS", nrw::Variant::FromDate(nrw::EncodeDate(2026, 3, 1))},
-            {"ValorLiquido", liquido}, {"ValorBruto", bruto}, {"ValorIRRF", irrf}, {"ValorINSS", inss},
-            {"ValorISS", iss}, {"ValorISSRetido", issRetido}, {"ValorPIS", pis}, {"ValorCOFINS", cofins},
-            {"ValorCSLL", csll}, {"DataVcto", nrw::Variant::FromDate(nrw::EncodeDate(2026, 4, 10))},
+            {"ValorLiquido", liquido},
+            {"ValorBruto", bruto},
+            {"ValorIRRF", irrf},
+            {"ValorINSS", inss},
+            {"ValorISS", iss},
+            {"ValorISSRetido", issRetido},
+            {"ValorPIS", pis},
+            {"ValorCOFINS", cofins},
+            {"ValorCSLL", csll},
+            {"DataVcto", nrw::Variant::FromDate(nrw::EncodeDate(2026, 4, 10))},
             {"CodigoCaixaConta", conta}};
   }
 };
 
 // One item of invoice `numero` of series "S" (or `serie`).
 inline Row Item(int numero, int servico, const char *descricao, double valor, const char *serie = "S") {
-  return {{"CodigoEscrit", 1},         {"SerieNS", serie},
-          {"NumeroNS", numero},        {"CodigoServicoEscrit", servico},
-          {"DescrServicoEscrit", descricao}, {"QtdadeServNotaItem", 1.0},
-          {"ValorTotalServNotaItem", valor}, {"ObsServNotaItem", ""}};
+  return {{"CodigoEscrit", 1},
+          {"SerieNS", serie},
+          {"NumeroNS", numero},
+          {"CodigoServicoEscrit", servico},
+          {"DescrServicoEscrit", descricao},
+          {"QtdadeServNotaItem", 1.0},
+          {"ValorTotalServNotaItem", valor},
+          {"ObsServNotaItem", ""}};
 }
 
 class ConferLanc : public nrw::test::ReportFixture {
@@ -96,8 +111,8 @@ inline Lines Linhas(const nrw::TnrwRunRecord &r, bool cabecalhos = false) {
       out.push_back("10");
       break;
     case 13:
-      out.push_back("13 " + V(e, "pServico") + "|" + V(e, "pDescrServico") + "|" + V(e, "pQtd") + "|" +
-                    V(e, "pMenos") + "|" + V(e, "pValor"));
+      out.push_back("13 " + V(e, "pServico") + "|" + V(e, "pDescrServico") + "|" + V(e, "pQtd") + "|" + V(e, "pMenos") +
+                    "|" + V(e, "pValor"));
       break;
     case 15: {
       std::string l = "15";

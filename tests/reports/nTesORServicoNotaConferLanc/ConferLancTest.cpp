@@ -15,14 +15,26 @@ namespace {
 
 TEST_F(ConferLanc, TheProviderGetsTheDialogsValuesTheLaterAssignmentWinning) {
   Notas({Nota{}});
-  const Params dialogo = {
-      {"pDataInicial", "01/02/2026"},    {"pDataFinal", "28/02/2026"},        {"pGerarValorServicoFixo", "1"},
-      {"pGerarValoresServicoVariavel", "0"}, {"pHonorarioBalanco", "1"},      {"pCodigoCliente", "10-20"},
-      {"pCodigoServicoEscrit", "1;3"},   {"pCodigoEscrit", "1"},              {"pDataBase", "05/03/2026"},
-      {"pPeriodoBase", "Março/2026"},    {"pDataEmissao", "06/03/2026"},      {"pFormaPgto", "1"},
-      {"pOrdenacao", "2"},               {"pHBCodigoServicoEscrit", "12"},    {"pPorcentagem", "10,5"},
-      {"pCodigoCaixaConta", "7"},        {"pCodigoCaixaPlano", "31"},         {"pDesconsidDataVcto", "1"},
-      {"pDataVctoParam", "10/04/2026"},  {"pOrdenaServicoEscrit", "2"}};
+  const Params dialogo = {{"pDataInicial", "01/02/2026"},
+                          {"pDataFinal", "28/02/2026"},
+                          {"pGerarValorServicoFixo", "1"},
+                          {"pGerarValoresServicoVariavel", "0"},
+                          {"pHonorarioBalanco", "1"},
+                          {"pCodigoCliente", "10-20"},
+                          {"pCodigoServicoEscrit", "1;3"},
+                          {"pCodigoEscrit", "1"},
+                          {"pDataBase", "05/03/2026"},
+                          {"pPeriodoBase", "Março/2026"},
+                          {"pDataEmissao", "06/03/2026"},
+                          {"pFormaPgto", "1"},
+                          {"pOrdenacao", "2"},
+                          {"pHBCodigoServicoEscrit", "12"},
+                          {"pPorcentagem", "10,5"},
+                          {"pCodigoCaixaConta", "7"},
+                          {"pCodigoCaixaPlano", "31"},
+                          {"pDesconsidDataVcto", "1"},
+                          {"pDataVctoParam", "10/04/2026"},
+                          {"pOrdenaServicoEscrit", "2"}};
   run(dialogo);
   ASSERT_EQ(provedor.runs.size(), 1u);
   const std::map<std::string, std::string> esperado = {
@@ -115,24 +127,37 @@ TEST_F(ConferLanc, ErrorsReachTheHostAfterEverythingIsReleased) {
 // (two nets of 10,004 total 20,01); an account without a description shows
 // blank. One office caption serves the run: the first invoice's.
 TEST_F(ConferLanc, ListingLinesAndTotals) {
-  Notas({Nota{.numero = 1, .liquido = 10.004, .bruto = 12.004, .irrf = 1, .inss = 0.5, .iss = 7, .issRetido = 0.25,
-              .pis = 0.1, .cofins = 0.1, .csll = 0.05, .conta = 7},
-         Nota{.numero = 2, .liquido = 10.004, .bruto = 10.004, .conta = 99, .cliente = 20, .razao = "Beta SA",
+  Notas({Nota{.numero = 1,
+              .liquido = 10.004,
+              .bruto = 12.004,
+              .irrf = 1,
+              .inss = 0.5,
+              .iss = 7,
+              .issRetido = 0.25,
+              .pis = 0.1,
+              .cofins = 0.1,
+              .csll = 0.05,
+              .conta = 7},
+         Nota{.numero = 2,
+              .liquido = 10.004,
+              .bruto = 10.004,
+              .conta = 99,
+              .cliente = 20,
+              .razao = "Beta SA",
               .escrit = 2},
          Nota{.numero = 3, .liquido = 5, .bruto = 5, .conta = 8, .cliente = 30, .razao = "Gama ME", .escrit = 2}});
   const TnrwRunRecord &r = run({{"pTipo", "1"}});
-  EXPECT_EQ(Linhas(r, true), (Lines{"H14",
-                                    "15 10|Alfa Ltda|02/2026|10,00|05/03/2026|10/04/2026|Banco A|12,00|2,00",
-                                    "15 20|Beta SA|02/2026|10,00|05/03/2026|10/04/2026||10,00|0,00",
-                                    "15 30|Gama ME|02/2026|5,00|05/03/2026|10/04/2026|Caixa|5,00|0,00",
-                                    "16 25,01|27,01|2,00"}));
+  EXPECT_EQ(Linhas(r, true),
+            (Lines{"H14", "15 10|Alfa Ltda|02/2026|10,00|05/03/2026|10/04/2026|Banco A|12,00|2,00",
+                   "15 20|Beta SA|02/2026|10,00|05/03/2026|10/04/2026||10,00|0,00",
+                   "15 30|Gama ME|02/2026|5,00|05/03/2026|10/04/2026|Caixa|5,00|0,00", "16 25,01|27,01|2,00"}));
   for (const TnrwRunEvent *e : r.Sections())
     EXPECT_EQ(V(*e, "pCodigoNomeEscrit"), "0001 Escritório Centro");
 }
 
 TEST_F(ConferLanc, ListingTotalsAfterAStop) {
-  Notas({Nota{.numero = 1, .liquido = 1, .bruto = 2, .irrf = 1}, Nota{.numero = 2, .liquido = 10, .bruto = 20, .pis = 10},
-         Nota{.numero = 3, .liquido = 100, .bruto = 200}});
+  Notas({Nota{.numero = 1, .liquido = 1, .bruto = 2, .irrf = 1},
+         Nota{.numero = 2, .liquido = 10, .bruto = 20, .pis = 10}, Nota{.numero = 3, .liquido = 100, .bruto = 200}});
   sessao().Report().SetProgressHandler([](int position, int) { return position == 2; });
   const TnrwRunRecord &r = run({{"pTipo", "1"}});
   const Lines linhas = Linhas(r);
@@ -183,8 +208,8 @@ TEST_F(ConferLanc, PerInvoiceLayoutAndSummary) {
   Notas({Nota{.numero = 1, .liquido = 86.5, .bruto = 100, .irrf = 1.5, .iss = 2},
          Nota{.numero = 2, .liquido = 50, .bruto = 50, .cliente = 20, .razao = "Beta SA"},
          Nota{.numero = 3, .liquido = 255, .bruto = 255, .iss = 5.1, .cliente = 30, .razao = "Gama ME"}});
-  provedor.items = {Item(1, 1, "Honorários", 100),   Item(1, 2, "Reembolso", 0),    Item(1, 9, "Desconto", 10),
-                    Item(3, 1, "Honorários mês", 200), Item(3, 2, "Reembolso", 20),  Item(3, 3, "Ajuste", 30),
+  provedor.items = {Item(1, 1, "Honorários", 100),     Item(1, 2, "Reembolso", 0),  Item(1, 9, "Desconto", 10),
+                    Item(3, 1, "Honorários mês", 200), Item(3, 2, "Reembolso", 20), Item(3, 3, "Ajuste", 30),
                     Item(3, 77, "Sem cadastro", 5)};
   const TnrwRunRecord &r = run({{"pTipo", "2"}});
   EXPECT_EQ(Linhas(r, true), (Lines{"H11",
@@ -245,9 +270,9 @@ TEST_F(ConferLanc, AStopDuringAnInvoice) {
 TEST_F(ConferLanc, ASummaryCancellingToZeroHasNoGrandTotal) {
   Notas({Nota{.liquido = 0, .bruto = 10, .iss = 10, .pis = 0}});
   provedor.items = {Item(1, 1, "Honorários", 10)};
-  EXPECT_EQ(Linhas(run({{"pTipo", "2"}})), (Lines{"8 10 Alfa Ltda|02/2026|05/03/2026|10/04/2026",
-                                                  "9 1|Honorários |1|10,00", "9 ISS|ISS||10,00", "10",
-                                                  "13 1|Honorários|1||10,00", "13 ISS|ISS|1|(-)|10,00"}));
+  EXPECT_EQ(Linhas(run({{"pTipo", "2"}})),
+            (Lines{"8 10 Alfa Ltda|02/2026|05/03/2026|10/04/2026", "9 1|Honorários |1|10,00", "9 ISS|ISS||10,00", "10",
+                   "13 1|Honorários|1||10,00", "13 ISS|ISS|1|(-)|10,00"}));
 }
 
 // The summary keeps a description's first 50 characters (letters with
@@ -291,12 +316,16 @@ protected:
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, IRRF", {{10, "Alfa Ltda", 1}, {20, "Beta SA", 0}});
     db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, CODIGOCAIXACONTA, DIAVCTO",
               {{1, 10, 7, 15}, {1, 20, 7, 5}});
-    db.insert("SERVICOFIXO",
-              "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOMOEDA, VALORSERVICOFIXO, COMPETINICIALVALID",
-              {{1, 10, 1, 0, 1000.0, "2025-01-01"}, {1, 10, 9, 0, 50.0, "2025-01-01"}, {1, 20, 1, 0, 300.0, "2025-01-01"}});
+    db.insert(
+        "SERVICOFIXO",
+        "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOMOEDA, VALORSERVICOFIXO, COMPETINICIALVALID",
+        {{1, 10, 1, 0, 1000.0, "2025-01-01"}, {1, 10, 9, 0, 50.0, "2025-01-01"}, {1, 20, 1, 0, 300.0, "2025-01-01"}});
   }
-  const Params kGeracao = {{"pDataBase", "30/01/2026"}, {"pPeriodoBase", "Janeiro/2026"},
-                           {"pGerarValorServicoFixo", "1"}, {"pFormaPgto", "2"}, {"pDesconsidDataVcto", "0"}};
+  const Params kGeracao = {{"pDataBase", "30/01/2026"},
+                           {"pPeriodoBase", "Janeiro/2026"},
+                           {"pGerarValorServicoFixo", "1"},
+                           {"pFormaPgto", "2"},
+                           {"pDesconsidDataVcto", "0"}};
 };
 
 TEST_F(ConferLancGeracao, ListingAndPerInvoice) {

@@ -52,14 +52,14 @@ protected:
               "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, PERIODONOTA, CANCELADANS, VALORBRUTO, "
               "VALORINSS, VALORISS, VALORISSRETIDO, VALORIRRF, VALORPIS, VALORCOFINS, VALORCSLL, VALORLIQUIDO, "
               "BASEIRRF, BASEPIS, BASECOFINS, BASECSLL",
-              {{escrit, serie, numero, cliente, emissao, "02/2025", cancelada, bruto, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0,
-                7.0, bruto - 25, bruto, bruto, bruto, bruto}});
+              {{escrit, serie, numero, cliente, emissao, "02/2025",  cancelada, bruto, 1.0,   2.0,
+                3.0,    4.0,   5.0,    6.0,     7.0,     bruto - 25, bruto,     bruto, bruto, bruto}});
   }
   // An invoice whose bases and withheld values tell its columns apart: IRRF
   // base and value, then a PIS base (COFINS and CSLL bases 1 and 2 above it)
   // and the PIS, COFINS and CSLL values.
-  void notaBases(int escrit, const char *serie, int numero, const char *emissao, const char *cancelada,
-                 double baseIrrf, double irrf, double basePcc, double pis, double cofins, double csll) {
+  void notaBases(int escrit, const char *serie, int numero, const char *emissao, const char *cancelada, double baseIrrf,
+                 double irrf, double basePcc, double pis, double cofins, double csll) {
     db.insert("SERVICONOTA",
               "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, CANCELADANS, VALORBRUTO, VALORLIQUIDO, "
               "BASEIRRF, VALORIRRF, BASEPIS, VALORPIS, BASECOFINS, VALORCOFINS, BASECSLL, VALORCSLL",
@@ -128,12 +128,16 @@ Lista Linhas(const TnrwRunRecord &r) {
       continue;
     const std::string n = std::to_string(e.section);
     switch (e.section) {
-    case 8: out.push_back(n + " " + V(e, "pNomeEscrit")); break;
+    case 8:
+      out.push_back(n + " " + V(e, "pNomeEscrit"));
+      break;
     case 10:
       out.push_back(n + " " + V(e, "pDescTitulo") + "|" + V(e, "pDescVencimento") + "|" + V(e, "pINSS") + "|" +
                     V(e, "pTotal"));
       break;
-    case 11: out.push_back(n + " " + V(e, "pNomeCliente")); break;
+    case 11:
+      out.push_back(n + " " + V(e, "pNomeCliente"));
+      break;
     case 12:
       out.push_back(n + " " + V(e, "pReferencia") + "|" + V(e, "pSerie") + "|" + V(e, "pNumeroNF") + "|" +
                     V(e, "pValorBruto") + "|" + V(e, "pIR") + "|" + V(e, "pTotal"));
@@ -148,15 +152,18 @@ Lista Linhas(const TnrwRunRecord &r) {
       break;
     case 18:
       out.push_back(n + " " + V(e, "pNFDet") + "|" + V(e, "pBIrrfDet") + "|" + V(e, "pVIrrfDet") + "|" +
-                    V(e, "pBPisDet") + "|" + V(e, "pVPisDet") + "|" + V(e, "pBCofinsDet") + "|" +
-                    V(e, "pVCofinsDet") + "|" + V(e, "pBCsllDet") + "|" + V(e, "pVCsllDet"));
+                    V(e, "pBPisDet") + "|" + V(e, "pVPisDet") + "|" + V(e, "pBCofinsDet") + "|" + V(e, "pVCofinsDet") +
+                    "|" + V(e, "pBCsllDet") + "|" + V(e, "pVCsllDet"));
       break;
     case 9:
     case 13:
     case 16:
     case 17:
-    case 19: out.push_back(n); break;
-    default: break;
+    case 19:
+      out.push_back(n);
+      break;
+    default:
+      break;
     }
   }
   return out;
@@ -172,7 +179,7 @@ Lista Notas(const TnrwRunRecord &r) {
 }
 
 const Params kBase = {{"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"}, {"pQuebra", "1"},
-                      {"pQuebraPagina", "2"},         {"pDatalhaNFAcum", "0"},       {"pCodigoEscrit", ""},
+                      {"pQuebraPagina", "2"},         {"pDatalhaNFAcum", "0"},      {"pCodigoEscrit", ""},
                       {"pCodigoCliente", ""}};
 
 Lista Juntar(std::initializer_list<Lista> partes) {
@@ -202,17 +209,21 @@ TEST_F(ServicoNotaImpostoTest, OfficeBreak) {
   const Lista notas1 = {"15 1|0010 Beta Comércio|4,00|75,00", "15 2|0020 Alfa Serviços|4,00|175,00",
                         "15 3|0010 Beta Comércio|4,00|275,00"};
   const Lista total1 = {"13", "14 Total do Escritório:||3,00|525,00"};
-  const Lista escritorio2 = {"--- immediate", "8 0002 Escritório Norte",           kCab10Escrit,
-                             "15 1|0010 Beta Comércio|4,00|375,00", "13", "14 Total do Escritório:||1,00|375,00"};
+  const Lista escritorio2 = {"--- immediate",
+                             "8 0002 Escritório Norte",
+                             kCab10Escrit,
+                             "15 1|0010 Beta Comércio|4,00|375,00",
+                             "13",
+                             "14 Total do Escritório:||1,00|375,00"};
   const Lista geral = {"17", "14 Total Geral:||4,00|900,00"};
   const Lista inteiro = Juntar({cabecalho1, notas1, total1, escritorio2, geral});
-  const Lista curto = Juntar({cabecalho1, notas1, {"--- immediate"}, cabecalho1, total1, escritorio2,
-                              {"--- overflow"}, geral});
+  const Lista curto =
+      Juntar({cabecalho1, notas1, {"--- immediate"}, cabecalho1, total1, escritorio2, {"--- overflow"}, geral});
   struct Caso {
     const char *quebra;
     int linhas;
     const Lista &esperado;
-  } casos[] = {{"1", 0, inteiro}, {" 1 ", 0, inteiro}, {"", 0, inteiro}, {"x", 0, inteiro},
+  } casos[] = {{"1", 0, inteiro}, {" 1 ", 0, inteiro}, {"", 0, inteiro},   {"x", 0, inteiro},
                {"0", 0, inteiro}, {"4", 0, inteiro},   {"-2", 0, inteiro}, {"1", 9, curto}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string("pQuebra=") + c.quebra + " lines " + std::to_string(c.linhas));
@@ -233,15 +244,24 @@ TEST_F(ServicoNotaImpostoTest, ClientBreaksInBothPageModes) {
   const Lista cliente20 = {"12 02/2025|A|2|200,00|4,00|175,00", "13", "14 Total Cliente:|200,00|1,00|175,00"};
   const Lista escritorio2 = {"12 02/2025|A|1|400,00|4,00|375,00", "13", "14 Total Cliente:|400,00|1,00|375,00"};
   const Lista seguidos =
-      Juntar({cabecalho("0001 Escritório Centro", "0010  Beta Comércio"), cliente10, {"16", "11 0020 Alfa Serviços"},
-              cliente20, {"17", "14 Total do Escritório:|600,00|3,00|525,00", "--- immediate"},
-              cabecalho("0002 Escritório Norte", "0010  Beta Comércio"), escritorio2,
+      Juntar({cabecalho("0001 Escritório Centro", "0010  Beta Comércio"),
+              cliente10,
+              {"16", "11 0020 Alfa Serviços"},
+              cliente20,
+              {"17", "14 Total do Escritório:|600,00|3,00|525,00", "--- immediate"},
+              cabecalho("0002 Escritório Norte", "0010  Beta Comércio"),
+              escritorio2,
               {"17", "14 Total do Escritório:|400,00|1,00|375,00", "17", "14 Total Geral:|1.000,00|4,00|900,00"}});
   // By name: Alfa Serviços comes first in office 1.
-  const Lista porPagina =
-      Juntar({cabecalho("0001 Escritório Centro", "0020  Alfa Serviços"), cliente20, {"--- immediate"},
-              cabecalho("0001 Escritório Centro", "0010  Beta Comércio"), cliente10, {"--- immediate"},
-              cabecalho("0002 Escritório Norte", "0010  Beta Comércio"), escritorio2, {"17"}});
+  const Lista porPagina = Juntar({cabecalho("0001 Escritório Centro", "0020  Alfa Serviços"),
+                                  cliente20,
+                                  {"--- immediate"},
+                                  cabecalho("0001 Escritório Centro", "0010  Beta Comércio"),
+                                  cliente10,
+                                  {"--- immediate"},
+                                  cabecalho("0002 Escritório Norte", "0010  Beta Comércio"),
+                                  escritorio2,
+                                  {"17"}});
   struct Caso {
     const char *quebra, *pagina;
     const Lista &esperado;
@@ -262,11 +282,11 @@ TEST_F(ServicoNotaImpostoTest, ClientsOfTheSameNameStayApart) {
   for (const std::string &l : Linhas(run(Com(kBase, {{"pQuebra", "3"}}))))
     if (l.rfind("11 ", 0) == 0 || l.rfind("12 ", 0) == 0 || l.rfind("14 ", 0) == 0)
       clientes.push_back(l);
-  EXPECT_EQ(clientes, (Lista{"11 0010  Beta Comércio", "12 02/2025|A|2|200,00|4,00|175,00",
-                             "14 Total Cliente:|200,00|1,00|175,00", "11 0030 Beta Comércio",
-                             "12 02/2025|A|1|100,00|4,00|75,00", "12 02/2025|A|3|300,00|4,00|275,00",
-                             "14 Total Cliente:|400,00|2,00|350,00", "14 Total do Escritório:|600,00|3,00|525,00",
-                             "14 Total Geral:|600,00|3,00|525,00"}));
+  EXPECT_EQ(clientes,
+            (Lista{"11 0010  Beta Comércio", "12 02/2025|A|2|200,00|4,00|175,00",
+                   "14 Total Cliente:|200,00|1,00|175,00", "11 0030 Beta Comércio", "12 02/2025|A|1|100,00|4,00|75,00",
+                   "12 02/2025|A|3|300,00|4,00|275,00", "14 Total Cliente:|400,00|2,00|350,00",
+                   "14 Total do Escritório:|600,00|3,00|525,00", "14 Total Geral:|600,00|3,00|525,00"}));
 }
 
 // Pages of ten lines: a page header of three and a client heading of five
@@ -389,11 +409,12 @@ TEST_F(ServicoNotaImpostoTest, AccumulatedInvoices) {
       "18 NFs Acum.|Base IRRF|Vlr. IRRF|Base PIS|Vlr. PIS|Base Cofins|Vlr. Cofins|Base CSLL|Vlr. CSLL"};
   Lista esperado = {"15 1|0010 Beta Comércio|4,00|975,00"};
   esperado.insert(esperado.end(), cabecalho.begin(), cabecalho.end());
-  esperado.insert(esperado.end(),
-                  {"18 A 2|100,00|1,50|0,00|0,00|0,00|0,00|0,00|0,00", "18 A 3|0,00|0,00|200,00|1,30|201,00|6,00|202,00|2,00",
-                   "18 A 4|300,00|4,50|300,00|1,95|301,00|9,00|302,00|3,00",
-                   "18 A 5|500,00|7,50|0,00|0,00|0,00|0,00|0,00|0,00", "18 A 6|0,00|0,00|600,00|3,90|601,00|18,00|602,00|6,00",
-                   "18 A 7|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00", "19"});
+  esperado.insert(esperado.end(), {"18 A 2|100,00|1,50|0,00|0,00|0,00|0,00|0,00|0,00",
+                                   "18 A 3|0,00|0,00|200,00|1,30|201,00|6,00|202,00|2,00",
+                                   "18 A 4|300,00|4,50|300,00|1,95|301,00|9,00|302,00|3,00",
+                                   "18 A 5|500,00|7,50|0,00|0,00|0,00|0,00|0,00|0,00",
+                                   "18 A 6|0,00|0,00|600,00|3,90|601,00|18,00|602,00|6,00",
+                                   "18 A 7|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00", "19"});
   for (const char *linha : {"15 2|0010 Beta Comércio|1,50|50,00", "15 3|0010 Beta Comércio|3,00|50,00",
                             "15 4|0010 Beta Comércio|4,50|50,00", "15 8|0010 Beta Comércio|4,00|55,00",
                             "15 1|0010 Beta Comércio|4,00|65,00"})
@@ -444,8 +465,8 @@ TEST_F(ServicoNotaImpostoTest, BadListsStopBeforeAnyStatement) {
   std::vector<StatementLogEntry> log;
   sessao();
   nDMConexao()->SetStatementLog(&log);
-  for (const Params &p : {Params{{"pCodigoEscrit", "1;x"}}, Params{{"pCodigoCliente", "10-"}},
-                          Params{{"pCodigoEscrit", "1 or 1=1"}}}) {
+  for (const Params &p :
+       {Params{{"pCodigoEscrit", "1;x"}}, Params{{"pCodigoCliente", "10-"}}, Params{{"pCodigoEscrit", "1 or 1=1"}}}) {
     SCOPED_TRACE(p.begin()->second);
     EXPECT_THROW(run(Com(kBase, p)), EConvertError);
     EXPECT_TRUE(sessao().Report().Record().Sections().empty());

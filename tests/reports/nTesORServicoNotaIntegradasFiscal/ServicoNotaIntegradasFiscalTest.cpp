@@ -100,9 +100,9 @@ protected:
     return s.Report().Record();
   }
 
-  static inline const Params kMarco = {{"pDataInicial", "01/03/2025"},   {"pDataFinal", "31/03/2025"},
-                                       {"pCodigoEscritExibir", ""},       {"pCodigoClienteExibir", ""},
-                                       {"pCodigoCaixaContaExibir", ""},   {"pTipo", "2"}};
+  static inline const Params kMarco = {{"pDataInicial", "01/03/2025"},  {"pDataFinal", "31/03/2025"},
+                                       {"pCodigoEscritExibir", ""},     {"pCodigoClienteExibir", ""},
+                                       {"pCodigoCaixaContaExibir", ""}, {"pTipo", "2"}};
 
   test::TestDatabase db;
   std::unique_ptr<host::ReportSession> session;
@@ -133,8 +133,8 @@ Lista Linhas(const TnrwRunRecord &r, bool paginas = false) {
       out.push_back("N " + V(e, "pNumeroNS") + "|" + V(e, "pDataVcto"));
       break;
     case 10:
-      out.push_back("I " + V(e, "pCodigoServicoEscrit") + "|" + V(e, "pDescrServicoEscrit") + "|" + V(e, "pQtd") +
-                    "|" + V(e, "pValorUnit") + "|" + V(e, "pValorTotal"));
+      out.push_back("I " + V(e, "pCodigoServicoEscrit") + "|" + V(e, "pDescrServicoEscrit") + "|" + V(e, "pQtd") + "|" +
+                    V(e, "pValorUnit") + "|" + V(e, "pValorTotal"));
       break;
     case 12:
       out.push_back("L " + V(e, "pNumeroNS") + "|" + V(e, "pCodigoCliente") + "|" + V(e, "pRazaoSocialCliente") + "|" +
@@ -142,8 +142,8 @@ Lista Linhas(const TnrwRunRecord &r, bool paginas = false) {
                     V(e, "pDescrCaixaConta") + "|" + V(e, "pValorLiquido"));
       break;
     case 14:
-      out.push_back("S " + V(e, "pCodigoServicoEscrit") + "|" + V(e, "pDescrServicoEscrit") + "|" + V(e, "pQtd") +
-                    "|" + V(e, "pValorTotal"));
+      out.push_back("S " + V(e, "pCodigoServicoEscrit") + "|" + V(e, "pDescrServicoEscrit") + "|" + V(e, "pQtd") + "|" +
+                    V(e, "pValorTotal"));
       break;
     case 16:
       out.push_back("T " + V(e, "pCodigoEscrit") + "|" + V(e, "pValorTotal"));
@@ -168,40 +168,56 @@ Lista Filtrar(const Lista &linhas, const std::string &tipos) {
 // of the previous month into it (or taken as discounts), discounts taken from
 // the items in order, unit values recomputed.
 TEST_F(IntegradasTest, AdjustmentsAfterTheOfficesRules) {
-  notas({{.numero = 1, .bruto = 120.0}, {.numero = 2, .bruto = 110.0}, {.numero = 3, .bruto = 80.0},
-         {.numero = 4, .bruto = 50.0},  {.numero = 5, .bruto = 100.0}, {.numero = 6, .bruto = 100.0},
-         {.numero = 7, .bruto = 50.0},  {.numero = 9, .bruto = 5.0},   {.escrit = 2, .numero = 8, .bruto = 100.0}});
+  notas({{.numero = 1, .bruto = 120.0},
+         {.numero = 2, .bruto = 110.0},
+         {.numero = 3, .bruto = 80.0},
+         {.numero = 4, .bruto = 50.0},
+         {.numero = 5, .bruto = 100.0},
+         {.numero = 6, .bruto = 100.0},
+         {.numero = 7, .bruto = 50.0},
+         {.numero = 9, .bruto = 5.0},
+         {.escrit = 2, .numero = 8, .bruto = 100.0}});
   itens({// reimbursement deducted
-         {1, "A", 1, 1, 1, 60.0}, {1, "A", 1, 2, 1, 40.0}, {1, "A", 1, 7, 1, 20.0},
+         {1, "A", 1, 1, 1, 60.0},
+         {1, "A", 1, 2, 1, 40.0},
+         {1, "A", 1, 7, 1, 20.0},
          // discounts 30 on 20 and 50: the first goes, the second becomes 40, the third stays
-         {1, "A", 2, 1, 1, 20.0}, {1, "A", 2, 2, 1, 50.0}, {1, "A", 2, 3, 1, 40.0}, {1, "A", 2, 9, 1, 10.0},
+         {1, "A", 2, 1, 1, 20.0},
+         {1, "A", 2, 2, 1, 50.0},
+         {1, "A", 2, 3, 1, 40.0},
+         {1, "A", 2, 9, 1, 10.0},
          {1, "A", 2, 10, 1, 20.0},
          // a discount equal to an item's total leaves it at 0
-         {1, "A", 3, 1, 1, 30.0}, {1, "A", 3, 2, 1, 50.0}, {1, "A", 3, 9, 1, 30.0},
+         {1, "A", 3, 1, 1, 30.0},
+         {1, "A", 3, 2, 1, 50.0},
+         {1, "A", 3, 9, 1, 30.0},
          // discounts larger than every item together
-         {1, "A", 4, 1, 1, 20.0}, {1, "A", 4, 2, 1, 30.0}, {1, "A", 4, 9, 1, 60.0},
+         {1, "A", 4, 1, 1, 20.0},
+         {1, "A", 4, 2, 1, 30.0},
+         {1, "A", 4, 9, 1, 60.0},
          // a credit of the previous month joins the gross value where the office adds it
-         {1, "A", 5, 1, 1, 100.0}, {1, "A", 5, 11, 1, 15.0},
+         {1, "A", 5, 1, 1, 100.0},
+         {1, "A", 5, 11, 1, 15.0},
          // the unit value follows the discounted total
-         {1, "A", 6, 1, 2, 100.0}, {1, "A", 6, 9, 1, 10.0},
+         {1, "A", 6, 1, 2, 100.0},
+         {1, "A", 6, 9, 1, 10.0},
          // quantity 0: the unit is the total
          {1, "A", 7, 1, 0, 50.0},
          // elsewhere a credit is a discount like any other
-         {2, "A", 8, 1, 1, 100.0}, {2, "A", 8, 11, 1, 15.0}});
+         {2, "A", 8, 1, 1, 100.0},
+         {2, "A", 8, 11, 1, 15.0}});
   EXPECT_EQ(Filtrar(Linhas(run({})), "NI"),
             (Lista{"N 1|", "I 1|Honorários|1|60,00|60,00", "I 2|Folha|1|40,00|40,00",
-                   "I Tota|Valor do Total da Nota|||100,00",
-                   "N 2|", "I 2|Folha|1|40,00|40,00", "I 3|Escrituração|1|40,00|40,00",
-                   "I Tota|Valor do Total da Nota|||110,00",
-                   "N 3|", "I 1|Honorários|1|0,00|0,00", "I 2|Folha|1|50,00|50,00",
-                   "I Tota|Valor do Total da Nota|||80,00",
-                   "N 4|", "I Tota|Valor do Total da Nota|||50,00",
-                   "N 5|", "I 1|Honorários|1|100,00|100,00", "I Tota|Valor do Total da Nota|||115,00",
-                   "N 6|", "I 1|Honorários|2|45,00|90,00", "I Tota|Valor do Total da Nota|||100,00",
-                   "N 7|", "I 1|Honorários|0|50,00|50,00", "I Tota|Valor do Total da Nota|||50,00",
+                   "I Tota|Valor do Total da Nota|||100,00", "N 2|", "I 2|Folha|1|40,00|40,00",
+                   "I 3|Escrituração|1|40,00|40,00", "I Tota|Valor do Total da Nota|||110,00", "N 3|",
+                   "I 1|Honorários|1|0,00|0,00", "I 2|Folha|1|50,00|50,00", "I Tota|Valor do Total da Nota|||80,00",
+                   "N 4|", "I Tota|Valor do Total da Nota|||50,00", "N 5|", "I 1|Honorários|1|100,00|100,00",
+                   "I Tota|Valor do Total da Nota|||115,00", "N 6|", "I 1|Honorários|2|45,00|90,00",
+                   "I Tota|Valor do Total da Nota|||100,00", "N 7|", "I 1|Honorários|0|50,00|50,00",
+                   "I Tota|Valor do Total da Nota|||50,00",
                    // an invoice without items has no item line
-                   "N 9|", "I Tota|Valor do Total da Nota|||5,00",
-                   "N 8|", "I 1|Honorários|1|85,00|85,00", "I Tota|Valor do Total da Nota|||100,00"}));
+                   "N 9|", "I Tota|Valor do Total da Nota|||5,00", "N 8|", "I 1|Honorários|1|85,00|85,00",
+                   "I Tota|Valor do Total da Nota|||100,00"}));
 }
 
 // One item per invoice under the office's standard description, worth the
@@ -223,13 +239,27 @@ TEST_F(IntegradasTest, DetailedLayoutAndItsSummary) {
   notas({{.escrit = 2, .numero = 1, .bruto = 130.0, .irrf = 10.0, .pis = 0.0, .iss = 3.0},
          {.escrit = 2, .numero = 2, .cliente = 20, .bruto = 40.0, .irrf = 1.0}});
   itens({{2, "A", 1, 1, 1, 100.0}, {2, "A", 1, 2, 1, -5.0}, {2, "A", 1, 12, 1, 0.0}, {2, "A", 2, 1, 1, 40.0}});
-  EXPECT_EQ(Linhas(run({}), true),
-            (Lista{"H1 p1 0002", "H8 p1 0002", "N 1|", "I 1|Honorários|1|100,00|100,00", "I 2|Folha|1|-5,00|-5,00",
-                   "I 12|Ajuste|1|0,00|0,00", "I IRRF|Valor do IRRF|||10,00", "I ISS |Valor do ISS Retido|||3,00",
-                   "I Tota|Valor do Total da Nota|||130,00", "N 2|", "I 1|Honorários|1|40,00|40,00",
-                   "I IRRF|Valor do IRRF|||1,00", "I Tota|Valor do Total da Nota|||40,00", "page end (pending)",
-                   "H1 p2 0002", "H13 p2 0002", "S 1|Honorários|2|140,00", "S IRRF|IRRF|2|11,00",
-                   "S RET|ISS Retido|1|3,00", "S TOT|Total Geral||126,00", "page end (pending)"}));
+  EXPECT_EQ(Linhas(run({}), true), (Lista{"H1 p1 0002",
+                                          "H8 p1 0002",
+                                          "N 1|",
+                                          "I 1|Honorários|1|100,00|100,00",
+                                          "I 2|Folha|1|-5,00|-5,00",
+                                          "I 12|Ajuste|1|0,00|0,00",
+                                          "I IRRF|Valor do IRRF|||10,00",
+                                          "I ISS |Valor do ISS Retido|||3,00",
+                                          "I Tota|Valor do Total da Nota|||130,00",
+                                          "N 2|",
+                                          "I 1|Honorários|1|40,00|40,00",
+                                          "I IRRF|Valor do IRRF|||1,00",
+                                          "I Tota|Valor do Total da Nota|||40,00",
+                                          "page end (pending)",
+                                          "H1 p2 0002",
+                                          "H13 p2 0002",
+                                          "S 1|Honorários|2|140,00",
+                                          "S IRRF|IRRF|2|11,00",
+                                          "S RET|ISS Retido|1|3,00",
+                                          "S TOT|Total Geral||126,00",
+                                          "page end (pending)"}));
   EXPECT_FALSE(sessao().Report().OnAfterSection());
 }
 
@@ -239,8 +269,8 @@ TEST_F(IntegradasTest, CancelledInvoices) {
   notas({{.numero = 1, .bruto = 100.0, .irrf = 5.0}, {.numero = 2, .bruto = 70.0, .irrf = 2.0, .cancelada = "1"}});
   itens({{1, "A", 1, 1, 1, 100.0}, {1, "A", 2, 1, 1, 70.0}});
   EXPECT_EQ(Filtrar(Linhas(run({{"pTipo", "1"}})), "LT"),
-            (Lista{"L 1|10|Alfa Ltda|05/03/2025||02/2025|Banco A|100,00", "L 2|10|Alfa Ltda|05/03/2025||02/2025|Banco A|0,00",
-                   "T 0001|100,00"}));
+            (Lista{"L 1|10|Alfa Ltda|05/03/2025||02/2025|Banco A|100,00",
+                   "L 2|10|Alfa Ltda|05/03/2025||02/2025|Banco A|0,00", "T 0001|100,00"}));
   EXPECT_EQ(Filtrar(Linhas(run({{"pTipo", "2"}})), "NIS"),
             (Lista{"N 1|", "I 1|Honorários|1|100,00|100,00", "I IRRF|Valor do IRRF|||5,00",
                    "I Tota|Valor do Total da Nota|||100,00", "N 2|", "I |Nota Cancelada|||0,00",
@@ -258,12 +288,12 @@ TEST_F(IntegradasTest, OneLineLayoutWithDueDates) {
   itens({{1, "A", 1, 1, 1, 10.0}, {1, "A", 2, 1, 1, 12.0}, {1, "A", 2, 2, 1, 8.0}});
   db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, SERIENS, NUMERONS, DATAVCTOCR",
             {{1, "A2-2", "A", 2, "2025-05-10"}, {1, "A2-1", "A", 2, "2025-04-10"}});
-  EXPECT_EQ(Linhas(run({{"pTipo", " 1 "}}), true),
-            (Lista{"H1 p1 0001", "H11 p1 0001", "L 1|10|Alfa Ltda|05/03/2025|05/03/2025|02/2025|Banco A|10,00",
-                   "L 2|20|Beta SA|05/03/2025|10/04/2025|02/2025|Caixa|20,00",
-                   "L 3|10|Alfa Ltda|31/03/2025||02/2025|Banco A|30,00", "T 0001|60,00", "page end (pending)",
-                   "H1 p2 0002", "H11 p2 0002", "L 1|10|Alfa Ltda|05/03/2025||02/2025|Banco A|5,00", "T 0002|5,00",
-                   "page end (pending)"}));
+  EXPECT_EQ(
+      Linhas(run({{"pTipo", " 1 "}}), true),
+      (Lista{"H1 p1 0001", "H11 p1 0001", "L 1|10|Alfa Ltda|05/03/2025|05/03/2025|02/2025|Banco A|10,00",
+             "L 2|20|Beta SA|05/03/2025|10/04/2025|02/2025|Caixa|20,00",
+             "L 3|10|Alfa Ltda|31/03/2025||02/2025|Banco A|30,00", "T 0001|60,00", "page end (pending)", "H1 p2 0002",
+             "H11 p2 0002", "L 1|10|Alfa Ltda|05/03/2025||02/2025|Banco A|5,00", "T 0002|5,00", "page end (pending)"}));
 }
 
 // The rows go into the model in the order of the data set's index fields
@@ -292,7 +322,9 @@ TEST_F(IntegradasTest, OfficeBlocksFollowTheRowOrder) {
 // The three lists of the dialog narrow the definition's query; one that does
 // not parse stops everything before a statement runs.
 TEST_F(IntegradasTest, ListsOfTheDefinitionsQuery) {
-  notas({{.numero = 1, .bruto = 1.0}, {.numero = 2, .cliente = 20, .bruto = 2.0}, {.escrit = 2, .numero = 3, .bruto = 4.0}});
+  notas({{.numero = 1, .bruto = 1.0},
+         {.numero = 2, .cliente = 20, .bruto = 2.0},
+         {.escrit = 2, .numero = 3, .bruto = 4.0}});
   struct Caso {
     const char *lista, *valor;
     Lista totais;
@@ -322,8 +354,8 @@ TEST_F(IntegradasTest, ListsOfTheDefinitionsQuery) {
 // prints, and the handler and the index are given back.
 TEST_F(IntegradasTest, ErrorsEndTheRunBeforeAnythingPrints) {
   notas({{.numero = 1, .bruto = 1.0}});
-  for (const Params &p : {Params{{"pDataInicial", ""}}, Params{{"pDataFinal", "31/02/2025"}},
-                          Params{{"pDataInicial", " abc "}}}) {
+  for (const Params &p :
+       {Params{{"pDataInicial", ""}}, Params{{"pDataFinal", "31/02/2025"}}, Params{{"pDataInicial", " abc "}}}) {
     SCOPED_TRACE(p.begin()->first + "=" + p.begin()->second);
     EXPECT_THROW(run({}, p), EConvertError);
     EXPECT_TRUE(sessao().Report().Record().Sections().empty());

@@ -44,8 +44,8 @@ protected:
   }
   // IRRF, CSLL, PIS, COFINS, ISS, INSS and ISS withheld of an invoice of office 1.
   void impostos(int numero, std::vector<double> v) {
-    const char *colunas[] = {"VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORISS", "VALORINSS",
-                             "VALORISSRETIDO"};
+    const char *colunas[] = {"VALORIRRF", "VALORCSLL", "VALORPIS",      "VALORCOFINS",
+                             "VALORISS",  "VALORINSS", "VALORISSRETIDO"};
     std::string sets;
     for (size_t i = 0; i < v.size(); ++i)
       sets += std::string(i ? ", " : "") + colunas[i] + " = " + std::to_string(v[i]);
@@ -74,9 +74,9 @@ protected:
   const TnChartSeries &serie() { return *session->Report().GraficoByName("Gráfico1")->Chart()->GetSeries(0); }
 };
 
-const test::Params kMarco = {{"pDataIni", "01/03/2025"}, {"pDataFim", "31/03/2025"}, {"pDataFiltrar", "0"},
-                             {"pTipo", "3"},             {"pOrdenar", "1"},          {"pTipoServico", ""},
-                             {"pCodigoEscrit", ""},      {"pCodigoServicoEscrit", ""}};
+const test::Params kMarco = {
+    {"pDataIni", "01/03/2025"}, {"pDataFim", "31/03/2025"}, {"pDataFiltrar", "0"}, {"pTipo", "3"},
+    {"pOrdenar", "1"},          {"pTipoServico", ""},       {"pCodigoEscrit", ""}, {"pCodigoServicoEscrit", ""}};
 
 // Every section but the page header as one short line: its number and the
 // variables it shows joined by "|".
@@ -164,7 +164,10 @@ TEST_F(ServicoNotaItemTest, TheWhereTextAndTheTitle) {
       {{{"pDataIni", ""}, {"pTipoServico", " 1 ; -1 "}},
        " where SN.DATAEMISSAONS <= '2025-03-31' and (SE.TipoServico = -1 or SE.TipoServico = 1)",
        "Totais Faturados"},
-      {{{"pDataIni", ""}, {"pDataFim", ""}, {"pCodigoEscrit", "1"}, {"pCodigoServicoEscrit", "1"},
+      {{{"pDataIni", ""},
+        {"pDataFim", ""},
+        {"pCodigoEscrit", "1"},
+        {"pCodigoServicoEscrit", "1"},
         {"pTipoServico", "1"}},
        " where (S.CODIGOESCRIT = 1) and (S.CODIGOSERVICOESCRIT = 1) and (SE.TipoServico = 1)",
        "Totais Faturados"},
@@ -187,9 +190,14 @@ TEST_F(ServicoNotaItemTest, TheWhereTextAndTheTitle) {
 // to 4, or none, is by code.
 TEST_F(ServicoNotaItemTest, OrderText) {
   nota(1, 1, 10, "2025-03-10", 1, 100.0);
-  for (auto [ordenar, texto] : std::vector<std::pair<const char *, const char *>>{
-           {"1", "order by 1"}, {"2", "order by 5"}, {"3", "order by  2, 1 "}, {"4", "order by  2, 5 "},
-           {"9", "order by 1"}, {"0", "order by 1"}, {"x", "order by 1"}, {"", "order by 1"}}) {
+  for (auto [ordenar, texto] : std::vector<std::pair<const char *, const char *>>{{"1", "order by 1"},
+                                                                                  {"2", "order by 5"},
+                                                                                  {"3", "order by  2, 1 "},
+                                                                                  {"4", "order by  2, 5 "},
+                                                                                  {"9", "order by 1"},
+                                                                                  {"0", "order by 1"},
+                                                                                  {"x", "order by 1"},
+                                                                                  {"", "order by 1"}}) {
     SCOPED_TRACE(ordenar);
     auto log = comLog(Com(kMarco, {{"pOrdenar", ordenar}}));
     ASSERT_EQ(log.size(), 3u);
@@ -247,17 +255,29 @@ TEST_F(ServicoNotaItemTest, TypeGroupsAndTheSummary) {
   nota(1, 3, 10, "2025-03-12", 1, 200.0, 2);
   impostos(1, {1.5, 0, 0.65, 3, 5, 0, 2});
   impostos(3, {3, 1, 1.3, 6, 10, 0, 0});
-  const Lista grupo2 = {"11|1|50,00", "8", "16|Faturamento|6|600,00", "17|IRRF|4,50", "17|CSLL|1,00",
-                        "17|PIS|1,95", "17|COFINS|9,00", "17|ISS|15,00", "17|ISS Retido|2,00", "17|Liquido|566,55",
-                        "16|Ressarcimento|1|50,00", "16||7|650,00", "12"};
+  const Lista grupo2 = {"11|1|50,00",
+                        "8",
+                        "16|Faturamento|6|600,00",
+                        "17|IRRF|4,50",
+                        "17|CSLL|1,00",
+                        "17|PIS|1,95",
+                        "17|COFINS|9,00",
+                        "17|ISS|15,00",
+                        "17|ISS Retido|2,00",
+                        "17|Liquido|566,55",
+                        "16|Ressarcimento|1|50,00",
+                        "16||7|650,00",
+                        "12"};
   struct Caso {
     const char *ordenar;
     Lista secoes;
   } casos[] = {
-      {"3", {"9", "15|Faturamento", "10|1|Honorários|3|300,00|100,00|46,1538", "10|7|Auditoria|3|300,00|100,00|46,1538",
-             "11|6|600,00", "13", "14", "15|Ressarcimento", "10|2|Reembolso|1|50,00|50,00|7,6923"}},
-      {"4", {"9", "15|Faturamento", "10|7|Auditoria|3|300,00|100,00|46,1538", "10|1|Honorários|3|300,00|100,00|46,1538",
-             "11|6|600,00", "13", "14", "15|Ressarcimento", "10|2|Reembolso|1|50,00|50,00|7,6923"}},
+      {"3",
+       {"9", "15|Faturamento", "10|1|Honorários|3|300,00|100,00|46,1538", "10|7|Auditoria|3|300,00|100,00|46,1538",
+        "11|6|600,00", "13", "14", "15|Ressarcimento", "10|2|Reembolso|1|50,00|50,00|7,6923"}},
+      {"4",
+       {"9", "15|Faturamento", "10|7|Auditoria|3|300,00|100,00|46,1538", "10|1|Honorários|3|300,00|100,00|46,1538",
+        "11|6|600,00", "13", "14", "15|Ressarcimento", "10|2|Reembolso|1|50,00|50,00|7,6923"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ordenar);
@@ -277,13 +297,28 @@ TEST_F(ServicoNotaItemTest, NetValueWithoutBilling) {
   item(1, 1, 3, 30.0, 2);
   impostos(1, {1, 0, 0, 0, 0, 0, 0});
   auto &r = run(Com(kMarco, {{"pOrdenar", "3"}}));
-  EXPECT_EQ(Secoes(r), (Lista{"9", "15|Troco/Crédito Mês Anterior", "10|4|Crédito anterior|1|-5,00|-5,00|-10,0000",
-                              "11|1|-5,00", "13", "14", "15|Bonificação/Desconto",
-                              "10|3|Desconto|2|-30,00|-15,00|-60,0000", "11|2|-30,00", "13", "14",
-                              "15|Ressarcimento", "10|2|Reembolso|1|50,00|50,00|100,0000", "11|1|50,00", "8",
-                              "17|IRRF|1,00", "17|Liquido|-1,00", "16|Ressarcimento|1|50,00",
-                              "16|Troco/Crédito Mês Anterior|1|-5,00", "16|Bonificação/Desconto|2|-30,00",
-                              "16||4|15,00", "12"}));
+  EXPECT_EQ(Secoes(r), (Lista{"9",
+                              "15|Troco/Crédito Mês Anterior",
+                              "10|4|Crédito anterior|1|-5,00|-5,00|-10,0000",
+                              "11|1|-5,00",
+                              "13",
+                              "14",
+                              "15|Bonificação/Desconto",
+                              "10|3|Desconto|2|-30,00|-15,00|-60,0000",
+                              "11|2|-30,00",
+                              "13",
+                              "14",
+                              "15|Ressarcimento",
+                              "10|2|Reembolso|1|50,00|50,00|100,0000",
+                              "11|1|50,00",
+                              "8",
+                              "17|IRRF|1,00",
+                              "17|Liquido|-1,00",
+                              "16|Ressarcimento|1|50,00",
+                              "16|Troco/Crédito Mês Anterior|1|-5,00",
+                              "16|Bonificação/Desconto|2|-30,00",
+                              "16||4|15,00",
+                              "12"}));
   EXPECT_EQ(Grafico(r), (Fatias{{"Ressarcimento", 50}})) << "deductions are never charted";
 }
 
@@ -316,9 +351,9 @@ TEST_F(ServicoNotaItemTest, SlicesOthersAndDiscount) {
   nota(1, 3, 10, "2025-03-10", 7, 5.0);
   nota(1, 4, 10, "2025-03-10", 3, 30.0);
   auto &r = run(kMarco);
-  EXPECT_EQ(Secoes(r), (Lista{"9", "10|1|Honorários|1|595,00|595,00|59,5000", "10|2|Reembolso|1|400,00|400,00|40,0000",
-                              "10|3|Desconto|1|-30,00|-30,00|-3,0000", "10|7|Auditoria|1|5,00|5,00|0,5000",
-                              "11|4|970,00", "12"}));
+  EXPECT_EQ(Secoes(r),
+            (Lista{"9", "10|1|Honorários|1|595,00|595,00|59,5000", "10|2|Reembolso|1|400,00|400,00|40,0000",
+                   "10|3|Desconto|1|-30,00|-30,00|-3,0000", "10|7|Auditoria|1|5,00|5,00|0,5000", "11|4|970,00", "12"}));
   EXPECT_EQ(Grafico(r), (Fatias{{"Honorários", 595}, {"Reembolso", 400}, {"Outros", 5}}));
   // The text page lists the slices under the chart's section.
   const std::string texto = host::RenderText(r, "nTesORServicoNotaItem");
@@ -377,9 +412,8 @@ TEST_F(ServicoNotaItemTest, CancelledInvoicesDoNotCount) {
   impostos(1, {10, 0, 0, 0, 0, 0, 0});
   impostos(2, {10, 0, 0, 0, 0, 0, 0});
   auto &r = run(Com(kMarco, {{"pOrdenar", "3"}}));
-  EXPECT_EQ(Secoes(r), (Lista{"9", "15|Faturamento", "10|1|Honorários|1|100,00|100,00|100,0000", "11|1|100,00",
-                              "8", "16|Faturamento|1|100,00", "17|IRRF|10,00", "17|Liquido|90,00",
-                              "16||1|100,00", "12"}));
+  EXPECT_EQ(Secoes(r), (Lista{"9", "15|Faturamento", "10|1|Honorários|1|100,00|100,00|100,0000", "11|1|100,00", "8",
+                              "16|Faturamento|1|100,00", "17|IRRF|10,00", "17|Liquido|90,00", "16||1|100,00", "12"}));
 }
 
 // By due dates an invoice is taken once when one of its receivables falls
@@ -390,10 +424,10 @@ TEST_F(ServicoNotaItemTest, ByDueDatesAnInvoiceCountsOnce) {
   receber(1, 2, "2025-04-10");
   receber(1, 3, "2025-05-10");
   impostos(1, {9, 0, 0, 0, 0, 0, 0});
-  nota(1, 2, 10, "2025-03-05", 7, 40.0);     // issued in the period, due after it
+  nota(1, 2, 10, "2025-03-05", 7, 40.0); // issued in the period, due after it
   receber(2, 1, "2025-06-10");
-  nota(1, 3, 10, "2025-04-05", 2, 20.0);     // no receivable: by its issue date
-  nota(1, 4, 10, "2025-01-05", 2, 1000.0);   // no receivable, issued before
+  nota(1, 3, 10, "2025-04-05", 2, 20.0);   // no receivable: by its issue date
+  nota(1, 4, 10, "2025-01-05", 2, 1000.0); // no receivable, issued before
   const test::Params vencimento = Com(kMarco, {{"pDataFiltrar", "1"}, {"pDataFim", "31/05/2025"}, {"pOrdenar", "3"}});
   auto &r = run(vencimento);
   EXPECT_EQ(Secoes(r), (Lista{"9", "15|Faturamento", "10|1|Honorários|3|300,00|100,00|93,7500", "11|3|300,00", "13",

@@ -54,8 +54,8 @@ Lista Linhas(const TnrwRunRecord &r) {
   return out;
 }
 
-const test::Params kAno = {{"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pModelo", "1"},
-                           {"pListar", "1"},           {"pOrdenar", "1"}};
+const test::Params kAno = {
+    {"pDataIni", "01/01/2025"}, {"pDataFim", "31/12/2025"}, {"pModelo", "1"}, {"pListar", "1"}, {"pOrdenar", "1"}};
 
 } // namespace
 
@@ -142,8 +142,8 @@ TEST_F(ColunasTest, WholeMonthsForTheExactPeriodsServices) {
   nDMConexao()->SetStatementLog(&log);
   auto &r = rodar(Com(kAno, {{"pDataIni", "15/01/2025"}, {"pDataFim", "10/03/2025"}}));
   nDMConexao()->SetStatementLog(nullptr);
-  EXPECT_EQ(Linhas(r), (Lista{"8|Serviço||01/2025|02/2025|03/2025|||", "9", "10|1|Honorários|30,00|0,00|40,00|||",
-                              "9", "10||Totais|30,00|0,00|40,00|||"}));
+  EXPECT_EQ(Linhas(r), (Lista{"8|Serviço||01/2025|02/2025|03/2025|||", "9", "10|1|Honorários|30,00|0,00|40,00|||", "9",
+                              "10||Totais|30,00|0,00|40,00|||"}));
   EXPECT_EQ(log.size(), 4u) << "the period, then one re-run per month";
 }
 
@@ -163,8 +163,8 @@ TEST_F(ColunasTest, ACancelStillPrintsTheTotals) {
   nota(1, 3, 10, "2025-01-05", 3, 1.0);
   sessao().Report().SetProgressHandler([](int position, int) { return position >= 1; });
   auto &r = rodar(Com(kAno, {{"pDataFim", "31/01/2025"}}));
-  EXPECT_EQ(Linhas(r), (Lista{"8|Serviço||01/2025|||||", "9", "10|1|Honorários|10,00|||||", "9",
-                              "10||Totais|10,00|||||"}));
+  EXPECT_EQ(Linhas(r),
+            (Lista{"8|Serviço||01/2025|||||", "9", "10|1|Honorários|10,00|||||", "9", "10||Totais|10,00|||||"}));
   EXPECT_EQ(r.Of(K::Progress).size(), 1u);
   EXPECT_FALSE(session->Report().OnAfterSection());
 }
@@ -175,8 +175,10 @@ TEST_F(ColunasTest, OrderTypesOfficesAndServices) {
   nota(1, 3, 10, "2025-01-05", 3, 1.0);  // Desconto
   auto servicos = [&](const test::Params &p) {
     Lista out;
-    for (const TnrwRunEvent *e : rodar(Com(kAno, Com({{"pDataFim", "31/01/2025"}, {"pOrdenar", "1"},
-                                                      {"pTipoServico", ""}, {"pCodigoEscrit", ""},
+    for (const TnrwRunEvent *e : rodar(Com(kAno, Com({{"pDataFim", "31/01/2025"},
+                                                      {"pOrdenar", "1"},
+                                                      {"pTipoServico", ""},
+                                                      {"pCodigoEscrit", ""},
                                                       {"pCodigoServicoEscrit", ""}},
                                                      p)))
                                      .Sections())

@@ -39,8 +39,7 @@ protected:
   // (discount), service 4 (billing); each has an account of the cash plan.
   void SetUp() override {
     InvoiceFixture::SetUp();
-    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
-              {{4, "Consultoria", 1}});
+    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO", {{4, "Consultoria", 1}});
     db.exec("update SERVICOESCRIT set CODIGOCAIXAPLANO = case CODIGOSERVICOESCRIT when 1 then 3101 "
             "when 2 then 3201 when 3 then 3301 else 3102 end");
   }
@@ -75,7 +74,8 @@ protected:
     db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR",
               {{escrit, doc, seq, data, valor}});
     const int acerto = ++acertos_;
-    db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO", {{escrit, acerto, data, valor + retido}});
+    db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO",
+              {{escrit, acerto, data, valor + retido}});
     db.insert("ZOLACERTOCX",
               "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
               {{escrit, acerto, 1, doc, 1, 2, valor}, {escrit, acerto, 2, doc, 1, 1, retido}});
@@ -96,10 +96,14 @@ private:
   int acertos_ = 0;
 };
 
-const test::Params kMarco = {{"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"},
-                             {"pExibirCliente", "0"},        {"pQuebraPag", "0"},
-                             {"pOrdenar", "0"},              {"pCodigoEscrit", ""},
-                             {"pCodigoCliente", ""},         {"pCodigoServicoEscrit", ""},
+const test::Params kMarco = {{"pDataInicial", "01/03/2025"},
+                             {"pDataFinal", "31/03/2025"},
+                             {"pExibirCliente", "0"},
+                             {"pQuebraPag", "0"},
+                             {"pOrdenar", "0"},
+                             {"pCodigoEscrit", ""},
+                             {"pCodigoCliente", ""},
+                             {"pCodigoServicoEscrit", ""},
                              {"pCodigoConta", ""}};
 const test::Params kCliente = Com(kMarco, {{"pExibirCliente", "1"}});
 
@@ -117,10 +121,17 @@ Lista Linhas(const TnrwRunRecord &r, bool paginas = false) {
       out.push_back(V(e, "R1") + "|" + V(e, "R2") + "|" + V(e, "R3") + "|" + V(e, "R4") + "|" + V(e, "R5") +
                     V(e, "R7") + "|" + V(e, "R6") + V(e, "R9") + "|" + V(e, "R10"));
       break;
-    case 9: out.push_back("cliente " + V(e, "pDescrCliente")); break;
-    case 10: out.push_back("total " + V(e, "R1") + "|" + V(e, "R2") + "|" + V(e, "R3")); break;
-    case 11: out.push_back("geral " + V(e, "R1") + "|" + V(e, "R3")); break;
-    default: break;
+    case 9:
+      out.push_back("cliente " + V(e, "pDescrCliente"));
+      break;
+    case 10:
+      out.push_back("total " + V(e, "R1") + "|" + V(e, "R2") + "|" + V(e, "R3"));
+      break;
+    case 11:
+      out.push_back("geral " + V(e, "R1") + "|" + V(e, "R3"));
+      break;
+    default:
+      break;
     }
   }
   return out;
@@ -159,9 +170,12 @@ TEST_F(ServicoRecebidoTest, WithheldValuesProratedPerItem) {
     Lista esperado;
   } casos[] = {
       {"an item that is the whole invoice keeps it whole", false, 100, 10, {{1, 100}}, {"1 100,00 10,00"}},
-      {"30 of a 120 invoice with 12 withheld", false, 120, 12, {{1, 30}, {4, 90}},
-       {"1 30,00 3,00", "4 90,00 9,00"}},
-      {"each share rounded to 2 decimals", false, 100, 10, {{1, 33.33}, {2, 33.33}, {4, 33.34}},
+      {"30 of a 120 invoice with 12 withheld", false, 120, 12, {{1, 30}, {4, 90}}, {"1 30,00 3,00", "4 90,00 9,00"}},
+      {"each share rounded to 2 decimals",
+       false,
+       100,
+       10,
+       {{1, 33.33}, {2, 33.33}, {4, 33.34}},
        {"1 33,33 3,33", "2 33,33 3,33", "4 33,34 3,33"}},
       {"a cash invoice's settlement", true, 120, 12, {{1, 30}, {4, 90}}, {"1 30,00 3,00", "4 90,00 9,00"}},
       {"an invoice whose service value is 0 shares nothing", false, 0, 5, {{1, 50}}, {"1 50,00 0,00"}},
@@ -316,8 +330,8 @@ TEST_F(ServicoRecebidoTest, PerServiceLayoutWithAndWithoutTheOfficeBreak) {
   Lista cabecalhos;
   for (const TnrwRunEvent *e : r.Sections())
     if (e->section == 1)
-      cabecalhos.push_back(std::to_string(e->pageNo) + " " + V(*e, "pDescrEscrit") + " [" +
-                           V(*e, "pTituloPercent") + "]");
+      cabecalhos.push_back(std::to_string(e->pageNo) + " " + V(*e, "pDescrEscrit") + " [" + V(*e, "pTituloPercent") +
+                           "]");
   EXPECT_EQ(cabecalhos, (Lista{"1 0001 Escritório Centro [%]", "2 0002 Escritório Norte [%]"}));
 
   const TnrwRunRecord &junto = run(kMarco);
@@ -386,8 +400,8 @@ TEST_F(ServicoRecebidoTest, AServiceReceivesWhatEachOfItsInvoicesReceived) {
   prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 50}, {2, 50}});
   recebimento(1, 1, 1, "2025-03-15", 100);
   vista(1, 2, 10, "2025-03-10", 1000, 1000, {{1, 1000}});
-  EXPECT_EQ(Linhas(run(kMarco)), (Lista{"1|Honorários|3101|2|50,00|50,0000|0,00", "2|Reembolso|3201|1|50,00|50,0000|0,00",
-                                        "total 100,00|100,0000|0,00"}));
+  EXPECT_EQ(Linhas(run(kMarco)), (Lista{"1|Honorários|3101|2|50,00|50,0000|0,00",
+                                        "2|Reembolso|3201|1|50,00|50,0000|0,00", "total 100,00|100,0000|0,00"}));
   const TnrwRunRecord &r = run(kCliente);
   ASSERT_FALSE(r.Sections().empty());
   EXPECT_EQ(Linhas(r).back(), "geral 100,00|0,00");

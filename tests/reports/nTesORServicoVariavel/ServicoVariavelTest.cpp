@@ -108,11 +108,18 @@ Lista Linhas(const TnrwRunRecord &r) {
       out.push_back("8 " + V(e, "pCodigoD0") + " " + V(e, "pDescD0") + " p" + std::to_string(e.page) + "/" +
                     std::to_string(e.pageNo));
       break;
-    case 9: out.push_back("9 " + V(e, "pCodigoD1") + " " + V(e, "C1") + " " + V(e, "C2")); break;
-    case 12: out.push_back("12 " + V(e, "pCodigoD1") + " " + V(e, "C4") + " " + V(e, "C1") + " " + V(e, "C2")); break;
+    case 9:
+      out.push_back("9 " + V(e, "pCodigoD1") + " " + V(e, "C1") + " " + V(e, "C2"));
+      break;
+    case 12:
+      out.push_back("12 " + V(e, "pCodigoD1") + " " + V(e, "C4") + " " + V(e, "C1") + " " + V(e, "C2"));
+      break;
     case 10:
-    case 13: out.push_back(n + " " + V(e, "C1") + " " + V(e, "C2")); break;
-    default: break;
+    case 13:
+      out.push_back(n + " " + V(e, "C1") + " " + V(e, "C2"));
+      break;
+    default:
+      break;
     }
   }
   return out;

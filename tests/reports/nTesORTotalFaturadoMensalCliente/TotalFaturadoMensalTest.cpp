@@ -47,14 +47,27 @@ Lista Linhas(const TnrwRunRecord &r) {
   Lista out;
   for (const TnrwRunEvent *e : r.Sections()) {
     switch (e->section) {
-    case 10: out.push_back("cliente " + V(*e, "pDescricaoCliente")); break;
-    case 8: out.push_back(V(*e, "pDescricao") + ": " + Celulas(*e)); break;
-    case 9: out.push_back("total: " + Celulas(*e)); break;
-    case 11: out.push_back("--"); break;
-    case 12: out.push_back("resumo"); break;
+    case 10:
+      out.push_back("cliente " + V(*e, "pDescricaoCliente"));
+      break;
+    case 8:
+      out.push_back(V(*e, "pDescricao") + ": " + Celulas(*e));
+      break;
+    case 9:
+      out.push_back("total: " + Celulas(*e));
+      break;
+    case 11:
+      out.push_back("--");
+      break;
+    case 12:
+      out.push_back("resumo");
+      break;
     case 13:
-    case 14: out.push_back(V(*e, "R1") + " " + V(*e, "R2")); break;
-    default: break;
+    case 14:
+      out.push_back(V(*e, "R1") + " " + V(*e, "R2"));
+      break;
+    default:
+      break;
     }
   }
   return out;
@@ -138,9 +151,8 @@ TEST_F(TotalFaturadoTest, MonthsFromTheStartsMonthToTheEndsMonth) {
   // The client total: the database may return March before January, which
   // then takes two lines, but the months keep their columns.
   const Lista linhas = Linhas(r);
-  EXPECT_EQ(Lista(linhas.end() - 4, linhas.end()),
-            (Lista{"total: 1.234,50 |0,00 |50,00 |||||||||=1.284,50 ", "resumo", "Honorários 1.284,50 ",
-                   "Total 1.284,50 "}));
+  EXPECT_EQ(Lista(linhas.end() - 4, linhas.end()), (Lista{"total: 1.234,50 |0,00 |50,00 |||||||||=1.284,50 ", "resumo",
+                                                          "Honorários 1.284,50 ", "Total 1.284,50 "}));
   // The header names the report, the period and the print date beside the page number.
   EXPECT_NE(r.Sections()[0]->lines[1].find("15/01/2025 a 10/03/2025"), std::string::npos);
 }
@@ -222,10 +234,10 @@ TEST_F(TotalFaturadoTest, ClientsSharingAServiceCodeKeepTheirOwnLines) {
   nota(1, 2, 20, "2025-05-10", 1, 50.0);
   auto &r = run(Com(kTrimestre, {{"pDataFinal", "30/06/2025"}}));
   EXPECT_EQ(Linhas(r), (Lista{"cliente 10 - Alfa Ltda", "Honorários: 10,00 |0,00 |0,00 |0,00 |0,00 |0,00 ||||||=10,00 ",
-                              "total: 10,00 |0,00 |0,00 |0,00 |0,00 |0,00 ||||||=10,00 ", "--",
-                              "cliente 20 - Beta SA", "Honorários: 0,00 |0,00 |0,00 |0,00 |50,00 |0,00 ||||||=50,00 ",
-                              "total: 0,00 |0,00 |0,00 |0,00 |50,00 |0,00 ||||||=50,00 ", "resumo",
-                              "Honorários 60,00 ", "Total 60,00 "}));
+                              "total: 10,00 |0,00 |0,00 |0,00 |0,00 |0,00 ||||||=10,00 ", "--", "cliente 20 - Beta SA",
+                              "Honorários: 0,00 |0,00 |0,00 |0,00 |50,00 |0,00 ||||||=50,00 ",
+                              "total: 0,00 |0,00 |0,00 |0,00 |50,00 |0,00 ||||||=50,00 ", "resumo", "Honorários 60,00 ",
+                              "Total 60,00 "}));
 }
 
 // A discount of 50 counts negative in its month, the line, the client and the
@@ -238,8 +250,8 @@ TEST_F(TotalFaturadoTest, DeductionsCountNegativeAndCancelledInvoicesNot) {
   auto &r = run(kTrimestre);
   EXPECT_EQ(Linhas(r), (Lista{"cliente 10 - Alfa Ltda", "Honorários: 0,00 |200,00 |999,00 |||||||||=1.199,00 ",
                               "Desconto: 0,00 | (50,00)|0,00 |||||||||= (50,00)",
-                              "total: 0,00 |150,00 |999,00 |||||||||=1.149,00 ", "resumo",
-                              "Honorários 1.199,00 ", "Desconto  (50,00)", "Total 1.149,00 "}));
+                              "total: 0,00 |150,00 |999,00 |||||||||=1.149,00 ", "resumo", "Honorários 1.199,00 ",
+                              "Desconto  (50,00)", "Total 1.149,00 "}));
 }
 
 // Client 10's items cancel out: no total line (synthetic: only its header);
@@ -253,10 +265,10 @@ TEST_F(TotalFaturadoTest, AClientTotalOfExactlyZeroPrintsNoTotal) {
                    "Desconto: 0,00 | (100,00)|0,00 |||||||||= (100,00)", "cliente 20 - Beta SA",
                    "Honorários: 40,00 |0,00 |0,00 |||||||||=40,00 ", "total: 40,00 |0,00 |0,00 |||||||||=40,00 ",
                    "resumo", "Honorários 140,00 ", "Desconto  (100,00)", "Total 40,00 "}));
-  EXPECT_EQ(Linhas(run(Com(kTrimestre, {{"pModeloImprimir", "1"}}))),
-            (Lista{"cliente 10 - Alfa Ltda", "cliente 20 - Beta SA",
-                   "Total Faturado: 40,00 |0,00 |0,00 |||||||||=40,00 ", "resumo", "Honorários 140,00 ",
-                   "Desconto  (100,00)", "Total 40,00 "}));
+  EXPECT_EQ(
+      Linhas(run(Com(kTrimestre, {{"pModeloImprimir", "1"}}))),
+      (Lista{"cliente 10 - Alfa Ltda", "cliente 20 - Beta SA", "Total Faturado: 40,00 |0,00 |0,00 |||||||||=40,00 ",
+             "resumo", "Honorários 140,00 ", "Desconto  (100,00)", "Total 40,00 "}));
 }
 
 // Analytic: header, lines, total and a separator except after the last
@@ -306,10 +318,8 @@ TEST_F(TotalFaturadoTest, ListsSelectOfficesClientsServicesAndTypes) {
   struct Caso {
     const char *parametro, *lista, *total;
   } casos[] = {
-      {"pCodigoEscrit", "2", "Total 2,00 "},
-      {"pCodigoPessoaFin", "20", "Total  (4,00)"},
-      {"pCodigoServicoEscrit", "1-2", "Total 3,00 "},
-      {"pTipoServicoEscrit", "-2..-1", "Total  (4,00)"},
+      {"pCodigoEscrit", "2", "Total 2,00 "},          {"pCodigoPessoaFin", "20", "Total  (4,00)"},
+      {"pCodigoServicoEscrit", "1-2", "Total 3,00 "}, {"pTipoServicoEscrit", "-2..-1", "Total  (4,00)"},
       {"pTipoServicoEscrit", " ", "Total  (1,00)"},
   };
   for (const Caso &c : casos) {

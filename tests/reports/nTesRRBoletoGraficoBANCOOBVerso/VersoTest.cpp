@@ -18,7 +18,8 @@ protected:
 
 TEST_F(VersoTest, PrintsItsThreeSectionsWithTheValuesGiven) {
   EXPECT_EQ(sessao().Versao(), "[versao: 1.0.0.0]");
-  TnrwRunRecord &r = run({{"R1", "Escritório Centro"}, {"R5", "01001000"}, {"R7", "Alfa Ltda"}, {"R12", "Uberaba - MG"}});
+  TnrwRunRecord &r =
+      run({{"R1", "Escritório Centro"}, {"R5", "01001000"}, {"R7", "Alfa Ltda"}, {"R12", "Uberaba - MG"}});
   EXPECT_EQ(r.SectionNumbers(), (std::vector<int>{1, 8, 9, 10}));
   EXPECT_TRUE(r.Of(TnrwRunEvent::Kind::PageEnd).empty());
   const auto s = r.Sections();
