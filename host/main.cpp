@@ -254,7 +254,7 @@ void checkParams(Options &o, const std::optional<TnrwDefinition> &def) {
         throw BadInput("--param " + name + ": " + e.what());
       }
     }
-    auto offered = [&](const std::string &opt) { return optionValue(opt) == value; };
+    auto offered = [&value = value](const std::string &opt) { return optionValue(opt) == value; };
     if (!it->options.empty() && !it->multiple && std::none_of(it->options.begin(), it->options.end(), offered))
       throw BadInput("--param " + name + ": '" + value + "' is not one of " + optionValues(*it));
   }
