@@ -284,10 +284,6 @@ TnDMConexao *ConnectionOf(TObject *connection) {
   throw EInvalidCast("The connection given is not a connection module");
 }
 
-} // namespace
-
-namespace {
-
 // Runs a query through `conn`'s prepared statement of its text; `onRow`
 // sees every row. Fills `columns` with the result's fields.
 template <class OnRow>
