@@ -1,9 +1,12 @@
 #include "providers/TnTesDPDadosImpNotaFiscal.h"
 
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "app/Queries.h"
 #include "data/Inclusion.h"
+#include "data/Record.h"
 #include "providers/ComponentesProvedor.h"
 #include "rtl/Rtl.h"
 
@@ -240,6 +243,17 @@ const std::vector<std::string> &TnTesDPDadosImpNotaFiscal::CamposCodificados() {
   return nomes;
 }
 
+struct TnTesDPDadosImpNotaFiscal::Abertos {
+  struct Linha {
+    bool semData; // a null due date is never before a date
+    TDateTime data;
+    std::vector<Variant> celulas;
+  };
+  std::vector<TFieldDef> colunas;
+  std::map<std::pair<int, int>, std::vector<Linha>> porCliente; // (office, client): oldest first
+  TnClientDataSet leitura;
+};
+
 TnTesDPDadosImpNotaFiscal::TnTesDPDadosImpNotaFiscal() {
   for (const std::string &p : Parametros())
     Params()->Add(p);
@@ -314,6 +328,7 @@ void FiltroNotas(Comando &c, const std::function<std::string(const char *)> &par
 } // namespace
 
 void TnTesDPDadosImpNotaFiscal::ExecutarEscritorio() {
+  abertos_.reset();
   auto param = [this](const char *nome) { return Param(nome); };
 
   Comando notas;
@@ -384,20 +399,48 @@ void TnTesDPDadosImpNotaFiscal::ExecutarEscritorio() {
 #undef NRW_TIPO_SERVICO
 
 void TnTesDPDadosImpNotaFiscal::ExecutarSaldoAnterior() {
-  Comando c;
-  c << "select CodigoCaixaConta, Valor, DataEmissao from (select CR.CODIGOCAIXACONTA CodigoCaixaConta,"
-       " CR.VALORCR - coalesce((select sum(coalesce(CB.VALORRCTOCR, 0) + coalesce(CB.DESCONTORCTOCR, 0))"
-       " from CONTARECEBIDA CB where CB.CODIGOESCRIT = CR.CODIGOESCRIT and CB.NUMERODCTOCR = CR.NUMERODCTOCR), 0)"
-       " Valor, CR.DATAVCTOCR DataEmissao, CR.NUMERODCTOCR NumeroDctoCR from CONTARECEBER CR"
-       " where CR.CODIGOESCRIT = ";
-  c.Valor("pCodigoEscrit", StrToInt(Param("pCodigoEscrit")));
-  c << " and CR.CODIGOCLIENTE = ";
-  c.Valor("pCodigoClienteSaldoAnt", StrToInt(Param("pCodigoClienteSaldoAnt")));
-  c << " and CR.DATAVCTOCR < ";
-  const std::string data = Trim(Param("pDataSaldoAnt"));
-  c.Valor("pDataSaldoAnt", Variant::FromDate(data.empty() ? 0 : StrToDate(data)));
-  c << ") T where T.Valor > 0 order by T.DataEmissao, T.NumeroDctoCR";
-  Carregar(saldoPorNota_, c);
+  if (!abertos_)
+    abertos_ = std::make_unique<Abertos>();
+  const std::pair<int, int> chave{StrToInt(Param("pCodigoEscrit")), StrToInt(Param("pCodigoClienteSaldoAnt"))};
+  auto lidos = abertos_->porCliente.find(chave);
+  if (lidos == abertos_->porCliente.end()) {
+    Comando c;
+    c << "select CodigoCaixaConta, Valor, DataEmissao from (select CR.CODIGOCAIXACONTA CodigoCaixaConta,"
+         " CR.VALORCR - coalesce((select sum(coalesce(CB.VALORRCTOCR, 0) + coalesce(CB.DESCONTORCTOCR, 0))"
+         " from CONTARECEBIDA CB where CB.CODIGOESCRIT = CR.CODIGOESCRIT and CB.NUMERODCTOCR = CR.NUMERODCTOCR), 0)"
+         " Valor, CR.DATAVCTOCR DataEmissao, CR.NUMERODCTOCR NumeroDctoCR from CONTARECEBER CR"
+         " where CR.CODIGOESCRIT = ";
+    c.Valor("pCodigoEscrit", chave.first);
+    c << " and CR.CODIGOCLIENTE = ";
+    c.Valor("pCodigoClienteSaldoAnt", chave.second);
+    c << ") T where T.Valor > 0 order by T.DataEmissao, T.NumeroDctoCR";
+    TnClientDataSet &ds = abertos_->leitura;
+    Carregar(&ds, c);
+    if (abertos_->colunas.empty())
+      for (int i = 0; i < ds.FieldCount(); ++i)
+        abertos_->colunas.push_back(
+            TFieldDef{ds.Fields(i)->FieldName(), ds.Fields(i)->DataType(), ds.Fields(i)->Size(), false});
+    std::vector<Abertos::Linha> linhas;
+    const TField *data = ds.FieldByName("DataEmissao");
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      Abertos::Linha &a =
+          linhas.emplace_back(Abertos::Linha{data->IsNull(), data->IsNull() ? 0 : data->AsDateTime(), {}});
+      for (int i = 0; i < ds.FieldCount(); ++i)
+        a.celulas.push_back(ds.Fields(i)->Value());
+    }
+    lidos = abertos_->porCliente.emplace(chave, std::move(linhas)).first;
+  }
+
+  const std::string texto = Trim(Param("pDataSaldoAnt"));
+  const TDateTime antesDe = texto.empty() ? 0 : StrToDate(texto);
+  detail::RecordBatch linhas;
+  std::vector<Variant> celulas;
+  for (const Abertos::Linha &a : lidos->second)
+    if (!a.semData && a.data < antesDe) {
+      celulas = a.celulas;
+      linhas.Add(celulas);
+    }
+  saldoPorNota_->LoadRows(abertos_->colunas, std::move(linhas));
 
   double soma = 0;
   TField *valor = saldoPorNota_->FieldByName("Valor");

@@ -9,7 +9,11 @@
 //   whose open amount (value less receipts and discounts) is above 0, one row
 //   each in "cdsSaldoAnteriorPorNota" (CodigoCaixaConta, Valor: the open
 //   amount, DataEmissao: the due date), oldest first, and their sum in
-//   "cdsSaldoAnterior" (SaldoAnterior).
+//   "cdsSaldoAnterior" (SaldoAnterior). A client's open receivables are read
+//   once per office run, whatever their due date, and each of its invoices
+//   takes those due before its date: the rows and their order are those of
+//   a statement per invoice, at a cost that does not grow with the office.
+//   An office run reads them again.
 // - else pImprimiParcial "1": partial receipt. "cdsRecParcial" holds one row
 //   whose first column is what was received on the receivables of invoice
 //   pSerieNSParcial / pNumeroNSParcial when it is above 0 and the receipts
@@ -89,6 +93,8 @@ private:
 
   TnClientDataSet *servico_, *itens_, *saldo_, *saldoPorNota_, *recParcial_, *imposto_;
   std::vector<std::unique_ptr<TnFieldDefinicao>> definicoes_;
+  struct Abertos; // the clients' open receivables read in this office run
+  std::unique_ptr<Abertos> abertos_;
 };
 
 } // namespace nrw

@@ -270,6 +270,44 @@ TEST_F(ProvedorImpNotaFiscal, PreviousBalanceAndPartialReceiptRuns) {
   EXPECT_EQ(Linhas("cdsSaldoAnterior", {"SaldoAnterior"}), "380");
 }
 
+// A client's open receivables are read once per office run; each invoice
+// takes those due strictly before its date, oldest first.
+TEST_F(ProvedorImpNotaFiscal, PreviousBalancesOfAClientFromOneRead) {
+  Executar({{"pCodigoEscrit", "1"}, {"pDataEmissao", "03/03/2025"}});
+  std::vector<StatementLogEntry> log;
+  nDMConexao()->SetStatementLog(&log);
+  struct Caso {
+    const char *escrit, *cliente, *data, *linhas, *saldo;
+  } casos[] = {
+      {"1", "10", "30/04/2025", "|180|10/01/2025,7|200|10/02/2025,7|200|10/04/2025,7|80|20/04/2025", "660"},
+      {"1", "10", "10/02/2025", "|180|10/01/2025", "180"}, // due that day: not before it
+      {"1", "10", "11/02/2025", "|180|10/01/2025,7|200|10/02/2025", "380"},
+      {"1", "10", "10/01/2025", "", "0"},
+      {"1", "10", "", "", "0"},
+      {"1", "20", "30/04/2025", "", "0"},
+      {"2", "10", "30/04/2025", "7|90|20/01/2025", "90"}, // the same client in another office
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.escrit) + "/" + c.cliente + " " + c.data);
+    Executar({{"pCodigoEscrit", c.escrit},
+              {"pDemonsSaldoAntInterno", "1"},
+              {"pCodigoClienteSaldoAnt", c.cliente},
+              {"pDataSaldoAnt", c.data}});
+    EXPECT_EQ(Linhas("cdsSaldoAnteriorPorNota", {"CodigoCaixaConta", "Valor", "DataEmissao"}), c.linhas);
+    EXPECT_EQ(Linhas("cdsSaldoAnterior", {"SaldoAnterior"}), c.saldo);
+  }
+  nDMConexao()->SetStatementLog(nullptr);
+  EXPECT_EQ(log.size(), 3u) << "one read per office and client";
+
+  // An office run reads them again.
+  nDMConexao()->ExecuteCommand("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, "
+                               "VALORCR) values (1, 'N1', 10, '2025-01-05', 10)");
+  Executar({{"pDemonsSaldoAntInterno", "0"}, {"pCodigoEscrit", "1"}});
+  Executar({{"pDemonsSaldoAntInterno", "1"}, {"pCodigoClienteSaldoAnt", "10"}, {"pDataSaldoAnt", "10/02/2025"}});
+  EXPECT_EQ(Linhas("cdsSaldoAnteriorPorNota", {"CodigoCaixaConta", "Valor", "DataEmissao"}),
+            "|10|05/01/2025,|180|10/01/2025");
+}
+
 TEST_F(ProvedorImpNotaFiscal, BadSelectionsRaise) {
   for (const auto &[nome, valor] : std::vector<std::pair<const char *, const char *>>{
            {"pCodigoCliente", "1;a"}, {"pDataEmissao", "31/02/2025"}, {"pNotaInicial", "um"}}) {
