@@ -6,6 +6,9 @@
 # "ratio" is the report against its SQL through the data layer; the second
 # "ratio" against the same statements through Firebird's own client API (the
 # floor); "written MB" is what a run wrote (the engine's sort files, and pages).
+# Each case runs at every scale before the next case; a case whose time grows
+# more than 1.2x its rows is measured in two more rounds, and its growth is
+# the median of the rounds.
 # Then each case rendered as text and as JSON into a sink that discards it,
 # against runs of --format none in the same process: time, ratio and peak.
 #
@@ -54,14 +57,22 @@ if [ ${#cases[@]} -eq 0 ]; then
 fi
 
 results="$data/results.txt"
+repeats="$data/results-repeats.txt"
 rendered="$data/results-formats.txt"
 : >"$results"
+: >"$repeats"
 : >"$rendered"
-for s in $scales; do
-  for c in "${cases[@]}"; do
-    echo "scale $s: $c..." >&2
-    line=$("$build/bench/nrw-bench" --db "$data/scale$s.fdb" --runs "$runs" --case "$c")
-    printf 'scale=%s\t%s\n' "$s" "$line" >>"$results"
+# A case's scales run one after the other, so that a slow spell of the
+# machine falls on both sides of its growth rather than on one.
+measure() { # case scale file [round]
+  local line
+  echo "scale $2: $1..." >&2
+  line=$("$build/bench/nrw-bench" --db "$data/scale$2.fdb" --runs "$runs" --case "$1")
+  printf 'scale=%s\tround=%s\t%s\n' "$2" "${4:-1}" "$line" >>"$3"
+}
+for c in "${cases[@]}"; do
+  for s in $scales; do
+    measure "$c" "$s" "$results"
     for f in $formats; do
       echo "scale $s: $c as $f..." >&2
       line=$("$build/bench/nrw-bench" --db "$data/scale$s.fdb" --runs "$runs" --case "$c" --format "$f")
@@ -69,6 +80,42 @@ for s in $scales; do
     done
   done
 done
+
+# Growth of each round of a case, from the first scale to the last: report
+# and SQL each against the rows (or, for a case that prints totals, the
+# scales), as "case report-growth SQL-growth base".
+growth='
+  {
+    delete f
+    for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
+    key = f["round"] SUBSEP f["scale"] SUBSEP f["case"]
+    if (!(f["case"] in seen)) { seen[f["case"]] = 1; order[++n] = f["case"] }
+    if (f["round"] > rounds) rounds = f["round"]
+    rows[key] = f["rows"]; rep[key] = f["report_ms"]; sql[key] = f["sql_ms"]; nat[key] = f["native_ms"]
+  }
+  function over(c, r,   a, b, g, base) {
+    a = r SUBSEP first SUBSEP c; b = r SUBSEP last SUBSEP c
+    if (!(a in rows) || !(b in rows) || rows[a] == 0 || rep[a] == 0 || sql[a] == 0 || nat[a] == 0) return ""
+    g = rows[b] / rows[a]
+    # A case that prints totals fetches about as many rows at any size
+    # while its statements read the whole office: it grows like the office.
+    base = (g < (last / first) / 2) ? last / first : g
+    return sprintf("%s %.3f %.3f %.3f %.3f %.3f", c, rep[b] / rep[a], sql[b] / sql[a], nat[b] / nat[a], g, base)
+  }'
+flagged() {
+  awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" "$growth"'
+    END { for (i = 1; i <= n; i++) { split(over(order[i], 1), g, " "); if (g[2] > 1.2 * g[6] || g[3] > 1.2 * g[6]) print order[i] } }' "$results"
+}
+# A case over the line is measured twice more, its scales again one after
+# the other: its growth is the median of the three rounds.
+set -- $scales
+if [ $# -gt 1 ]; then
+  for c in $(flagged); do
+    for r in 2 3; do
+      for s in $scales; do measure "$c" "$s" "$repeats" "$r"; done
+    done
+  done
+fi
 
 # The table, then how each time grew from the first scale to the last.
 awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
@@ -97,31 +144,44 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
         xf = (known && fetched[key] > 0) ? sprintf("%.1f", (repMem[key] - sqlMem[key]) / fetched[key]) : "n/a"
         printf "%-6s %-24s %9d %10.1f %7d %9d %11.1f %11.1f %6.2f %11.1f %6.2f %9.1f %10s %7s %9s %8.1f\n", scaleOrder[j], order[i], rows[key], fetched[key] / 1024, stmts[key], secs[key], rep[key], sql[key], ratio[key], nat[key], rnat[key], wr[key] / 1024, rm, sm, xf, rss[key] / 1024
       }
-    if (m < 2) exit
-    linear = last / first
-    printf "\ngrowth from scale %s to %s (linear: %.0fx)\n", first, last, linear
-    printf "%-24s %8s %9s %8s %8s\n", "case", "rows", "report", "SQL", "native"
-    nflag = 0
-    for (i = 1; i <= n; i++) {
-      a = first SUBSEP order[i]; b = last SUBSEP order[i]
-      if (!(a in rows) || !(b in rows) || rows[a] == 0 || rep[a] == 0 || sql[a] == 0 || nat[a] == 0) continue
-      g = rows[b] / rows[a]; gr = rep[b] / rep[a]; gs = sql[b] / sql[a]
-      printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx\n", order[i], g, gr, gs, nat[b] / nat[a]
-      # A case that prints totals fetches about as many rows at any size
-      # while its statements read the whole office: it grows like the office.
-      base = (g < linear / 2) ? linear : g
-      if (gr > 1.2 * base || gs > 1.2 * base)
-        flagged[++nflag] = sprintf("%-24s report %.1fx, SQL %.1fx against %s %.1fx", order[i], gr, gs,
-                                   base == g ? "rows" : "office (totals)", base)
-    }
-    if (nflag == 0)
-      printf "\nno case grows more than 1.2x its rows\n"
-    else {
-      printf "\ngrowing more than 1.2x their rows:\n"
-      for (i = 1; i <= nflag; i++)
-        printf "  %s\n", flagged[i]
-    }
   }' "$results"
+
+# How each time grew, the median of a case's rounds.
+set -- $scales
+if [ $# -gt 1 ]; then
+  awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" "$growth"'
+    function median(v, k,   i, j, t) {
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return (k % 2) ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+    }
+    END {
+      printf "\ngrowth from scale %s to %s (linear: %.0fx; a case measured in more rounds shows their median)\n", first, last, last / first
+      printf "%-24s %8s %9s %8s %8s %7s\n", "case", "rows", "report", "SQL", "native", "rounds"
+      nflag = 0
+      for (i = 1; i <= n; i++) {
+        k = 0
+        for (r = 1; r <= rounds; r++) {
+          line = over(order[i], r)
+          if (line == "") continue
+          split(line, g, " "); k++; gr[k] = g[2]; gs[k] = g[3]; gn[k] = g[4]; rowsg = g[5]; base = g[6]
+          if (r == 1) firstRows = g[5]
+        }
+        if (k == 0) continue
+        mr = median(gr, k); ms = median(gs, k); mn = median(gn, k)
+        printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx %7d\n", order[i], firstRows, mr, ms, mn, k
+        if (mr > 1.2 * base || ms > 1.2 * base)
+          flaggedLine[++nflag] = sprintf("%-24s report %.1fx, SQL %.1fx against %s %.1fx", order[i], mr, ms,
+                                         base == rowsg ? "rows" : "office (totals)", base)
+      }
+      if (nflag == 0)
+        printf "\nno case grows more than 1.2x its rows\n"
+      else {
+        printf "\ngrowing more than 1.2x their rows:\n"
+        for (i = 1; i <= nflag; i++)
+          printf "  %s\n", flaggedLine[i]
+      }
+    }' "$results" "$repeats"
+fi
 
 # Rendered output: each format's runs against runs of --format none, paired.
 [ -s "$rendered" ] || exit 0
