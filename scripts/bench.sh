@@ -101,15 +101,17 @@ growth='
     # while its statements read the whole office: it grows like the office.
     base = (g < (last / first) / 2) ? last / first : g
     return sprintf("%s %.3f %.3f %.3f %.3f %.3f", c, rep[b] / rep[a], sql[b] / sql[a], nat[b] / nat[a], g, base)
-  }'
+  }
+  function overLine(report, sql, base) { return report > 1.2 * base || sql > 1.2 * base }'
 flagged() {
   awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" "$growth"'
-    END { for (i = 1; i <= n; i++) { split(over(order[i], 1), g, " "); if (g[2] > 1.2 * g[6] || g[3] > 1.2 * g[6]) print order[i] } }' "$results"
+    END { for (i = 1; i <= n; i++) { split(over(order[i], 1), g, " "); if (overLine(g[2], g[3], g[6])) print order[i] } }' "$results"
 }
 # A case over the line is measured twice more, its scales again one after
 # the other: its growth is the median of the three rounds.
 set -- $scales
-if [ $# -gt 1 ]; then
+nscales=$#
+if [ "$nscales" -gt 1 ]; then
   for c in $(flagged); do
     for r in 2 3; do
       for s in $scales; do measure "$c" "$s" "$repeats" "$r"; done
@@ -147,8 +149,7 @@ awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" '
   }' "$results"
 
 # How each time grew, the median of a case's rounds.
-set -- $scales
-if [ $# -gt 1 ]; then
+if [ "$nscales" -gt 1 ]; then
   awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" "$growth"'
     function median(v, k,   i, j, t) {
       for (i = 2; i <= k; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
@@ -164,12 +165,11 @@ if [ $# -gt 1 ]; then
           line = over(order[i], r)
           if (line == "") continue
           split(line, g, " "); k++; gr[k] = g[2]; gs[k] = g[3]; gn[k] = g[4]; rowsg = g[5]; base = g[6]
-          if (r == 1) firstRows = g[5]
         }
         if (k == 0) continue
         mr = median(gr, k); ms = median(gs, k); mn = median(gn, k)
-        printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx %7d\n", order[i], firstRows, mr, ms, mn, k
-        if (mr > 1.2 * base || ms > 1.2 * base)
+        printf "%-24s %7.1fx %8.1fx %7.1fx %7.1fx %7d\n", order[i], rowsg, mr, ms, mn, k
+        if (overLine(mr, ms, base))
           flaggedLine[++nflag] = sprintf("%-24s report %.1fx, SQL %.1fx against %s %.1fx", order[i], mr, ms,
                                          base == rowsg ? "rows" : "office (totals)", base)
       }
