@@ -70,13 +70,19 @@ void TnTesORClienteAniversariante::Imprimir() {
 
 // Only establishment 1 has partners; a partner without a birth date is never
 // selected. The window's bounds reach the SQL as integer literals.
+// The partners lead the join, so the engine reads them through their primary
+// key in the order asked for instead of sorting them all (a sort that grew
+// faster than the office): the outer joins fix that order, and the where
+// clause keeps only partners of a company with establishment 1, the rows an
+// inner join gives. With that establishment fixed, the partners' keys order
+// the rows as the establishment's company and number did.
 void TnTesORClienteAniversariante::AbrirSocios(const TnJanelaDiaMes &janela) {
   const std::string sql =
       "select EST.CODIGOEMPRESA ,  EST.CODIGOESTAB ,  SO.CODIGOSOCIO ,  SO.NOMESOCIO ,  SO.DATANASC,  SO.EMAIL from "
-      "SOCIO SO join EMPRESA EMP on SO.CODIGOEMPRESA = EMP.CODIGOEMPRESA join ESTAB EST on EMP.CODIGOEMPRESA = "
-      "EST.CODIGOEMPRESA where EST.CODIGOESTAB = 1  and " +
+      "SOCIO SO left join EMPRESA EMP on SO.CODIGOEMPRESA = EMP.CODIGOEMPRESA left join ESTAB EST on "
+      "EMP.CODIGOEMPRESA = EST.CODIGOEMPRESA and EST.CODIGOESTAB = 1 where EST.CODIGOESTAB = 1  and " +
       janela.CondicaoSQL("EXTRACT(MONTH FROM SO.DATANASC)", "EXTRACT(DAY FROM SO.DATANASC)") +
-      " order by EST.CODIGOEMPRESA , EST.CODIGOESTAB, SO.CODIGOSOCIO ";
+      " order by SO.CODIGOEMPRESA, SO.CODIGOSOCIO";
   FSocios = nDMConexao()->ExecuteQueryView(sql);
   FSocios->SetIndexFieldNames("CODIGOEMPRESA;CODIGOESTAB;CODIGOSOCIO");
   auto indice = [&](const char *nome) { return FSocios->FieldByName(nome)->Index(); };

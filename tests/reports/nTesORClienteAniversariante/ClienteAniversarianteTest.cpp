@@ -4,11 +4,13 @@
 // both dates blank, and the closing band held back by a pending page end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ReportFixture.h"
 #include "app/Conexao.h"
+#include "data/ClientDataSet.h"
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
@@ -194,6 +196,52 @@ TEST_F(Aniversariante, OnePartnerQueryAndProgress) {
   for (const TnrwRunEvent *e : r.Of(K::Progress))
     progresso.push_back(std::to_string(e->position) + "/" + std::to_string(e->total));
   EXPECT_EQ(progresso, (Lista{"1/7", "2/7"}));
+}
+
+// The partner query reads the partners in their key's order instead of
+// sorting the join: its rows, in their order, are those of the inner joins
+// ordered by establishment, here with a company without establishment 1, one
+// with two establishments and partners of a company the table lacks.
+TEST_F(Aniversariante, PartnerQueryGivesTheRowsOfTheInnerJoinsInTheirOrder) {
+  db.insert("EMPRESA", "CODIGOEMPRESA, NOMEEMPRESA", {{7, "Filial"}});
+  db.insert("ESTAB", "CODIGOEMPRESA, CODIGOESTAB", {{7, 2}});
+  db.insert("SOCIO", "CODIGOEMPRESA, CODIGOSOCIO, NOMESOCIO, DATANASC, EMAIL",
+            {{7, 1, "Hugo", "1980-03-20", nullptr}, {9, 1, "Iris", "1981-03-21", nullptr}});
+  auto linhas = [](const std::string &sql) {
+    Lista out;
+    auto ds = nDMConexao()->ExecuteQueryView(sql);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      std::string linha;
+      for (int i = 0; i < ds->FieldCount(); ++i)
+        linha += ds->Fields(i)->AsString() + "|";
+      out.push_back(linha);
+    }
+    return out;
+  };
+  const char *cases[][2] = {{"15/03/2024", "10/04/2024"}, {"20/12/2025", "10/01/2026"}, {"10/04/2025", "10/04/2026"}};
+  for (const auto &[inicio, fim] : cases) {
+    SCOPED_TRACE(std::string(inicio) + " - " + fim);
+    sessao();
+    std::vector<StatementLogEntry> log;
+    nDMConexao()->SetStatementLog(&log);
+    rodar(inicio, fim);
+    nDMConexao()->SetStatementLog(nullptr);
+    const auto socios = std::find_if(log.begin(), log.end(),
+                                     [](const StatementLogEntry &e) { return e.sql.find("from SOCIO") != e.sql.npos; });
+    ASSERT_NE(socios, log.end());
+    const std::string &sql = socios->sql;
+    const size_t de = sql.find("EST.CODIGOESTAB = 1  and "), ate = sql.find(" order by");
+    ASSERT_TRUE(de != sql.npos && ate != sql.npos) << sql;
+    const std::string janela = sql.substr(de + 25, ate - de - 25);
+    const std::string interna =
+        "select EST.CODIGOEMPRESA ,  EST.CODIGOESTAB ,  SO.CODIGOSOCIO ,  SO.NOMESOCIO ,  SO.DATANASC,  SO.EMAIL from "
+        "SOCIO SO join EMPRESA EMP on SO.CODIGOEMPRESA = EMP.CODIGOEMPRESA join ESTAB EST on EMP.CODIGOEMPRESA = "
+        "EST.CODIGOEMPRESA where EST.CODIGOESTAB = 1  and " +
+        janela + " order by EST.CODIGOEMPRESA , EST.CODIGOESTAB, SO.CODIGOSOCIO ";
+    const Lista esperadas = linhas(interna);
+    EXPECT_FALSE(esperadas.empty());
+    EXPECT_EQ(linhas(sql), esperadas);
+  }
 }
 
 TEST_F(Aniversariante, NoCompaniesNoPartnerQuery) {
