@@ -4,7 +4,6 @@
 // both dates blank, and the closing band held back by a pending page end.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +51,22 @@ protected:
   }
   TnrwRunRecord &rodar(const char *inicio, const char *fim) {
     return run({{"pDataInicial", inicio}, {"pDataFinal", fim}});
+  }
+  // A run whose partner statements go to `socios`, also when it fails.
+  TnrwRunRecord &rodar(const char *inicio, const char *fim, Lista &socios) {
+    sessao();
+    struct Registro {
+      std::vector<StatementLogEntry> log;
+      Lista &socios;
+      ~Registro() {
+        nDMConexao()->SetStatementLog(nullptr);
+        for (const auto &s : log)
+          if (s.sql.find("from SOCIO") != std::string::npos)
+            socios.push_back(s.sql);
+      }
+    } registro{{}, socios};
+    nDMConexao()->SetStatementLog(&registro.log);
+    return rodar(inicio, fim);
   }
 };
 
@@ -158,19 +173,15 @@ TEST_F(Aniversariante, AFinalDateBeforeTheInitialOneIsRefused) {
   const char *cases[][2] = {{"10/04/2025", "15/03/2025"}, {"02/01/2026", "31/12/2025"}, {"01/03/2025", ""}};
   for (const auto &[inicio, fim] : cases) {
     SCOPED_TRACE(std::string(inicio) + " - " + fim);
-    sessao();
-    std::vector<StatementLogEntry> log;
-    nDMConexao()->SetStatementLog(&log);
+    Lista socios;
     try {
-      rodar(inicio, fim);
+      rodar(inicio, fim, socios);
       ADD_FAILURE() << "no error";
     } catch (const EnParam &e) {
       EXPECT_STREQ(e.what(), "A Data Final não pode ser anterior a Inicial, verifique!");
       EXPECT_EQ(e.ParamName(), "pDataFinal");
     }
-    nDMConexao()->SetStatementLog(nullptr);
-    for (const auto &l : log)
-      EXPECT_EQ(l.sql.find("from SOCIO"), std::string::npos);
+    EXPECT_TRUE(socios.empty());
     EXPECT_TRUE(session->Report().Record().Sections().empty());
   }
 }
@@ -178,15 +189,8 @@ TEST_F(Aniversariante, AFinalDateBeforeTheInitialOneIsRefused) {
 // One partner query, its window in integer literals; progress for the
 // companies printed only, against the query's row count.
 TEST_F(Aniversariante, OnePartnerQueryAndProgress) {
-  sessao();
-  std::vector<StatementLogEntry> log;
-  nDMConexao()->SetStatementLog(&log);
-  auto &r = rodar("15/03/2024", "10/04/2024");
-  nDMConexao()->SetStatementLog(nullptr);
   Lista socios;
-  for (const auto &s : log)
-    if (s.sql.find("from SOCIO") != std::string::npos)
-      socios.push_back(s.sql);
+  auto &r = rodar("15/03/2024", "10/04/2024", socios);
   ASSERT_EQ(socios.size(), 1u);
   EXPECT_NE(socios[0].find("EST.CODIGOESTAB = 1  and (EXTRACT(MONTH FROM SO.DATANASC) * 100 + EXTRACT(DAY FROM "
                            "SO.DATANASC)) between 315 and 410 order by"),
@@ -221,15 +225,10 @@ TEST_F(Aniversariante, PartnerQueryGivesTheRowsOfTheInnerJoinsInTheirOrder) {
   const char *cases[][2] = {{"15/03/2024", "10/04/2024"}, {"20/12/2025", "10/01/2026"}, {"10/04/2025", "10/04/2026"}};
   for (const auto &[inicio, fim] : cases) {
     SCOPED_TRACE(std::string(inicio) + " - " + fim);
-    sessao();
-    std::vector<StatementLogEntry> log;
-    nDMConexao()->SetStatementLog(&log);
-    rodar(inicio, fim);
-    nDMConexao()->SetStatementLog(nullptr);
-    const auto socios = std::find_if(log.begin(), log.end(),
-                                     [](const StatementLogEntry &e) { return e.sql.find("from SOCIO") != e.sql.npos; });
-    ASSERT_NE(socios, log.end());
-    const std::string &sql = socios->sql;
+    Lista socios;
+    rodar(inicio, fim, socios);
+    ASSERT_EQ(socios.size(), 1u);
+    const std::string &sql = socios[0];
     const size_t de = sql.find("EST.CODIGOESTAB = 1  and "), ate = sql.find(" order by");
     ASSERT_TRUE(de != sql.npos && ate != sql.npos) << sql;
     const std::string janela = sql.substr(de + 25, ate - de - 25);
