@@ -13,6 +13,26 @@
 
 namespace nrw::host {
 
+namespace {
+
+// Runs of sessions, counted: a sibling report's definition file is looked at
+// once per run, not for each of the hundreds of slips a run may make, and a
+// run prints with the version it first read.
+uint64_t gRunSerial = 0;
+int gRunsOpen = 0;
+
+struct RunScope {
+  RunScope() {
+    ++gRunSerial;
+    ++gRunsOpen;
+  }
+  ~RunScope() { --gRunsOpen; }
+  RunScope(const RunScope &) = delete;
+  RunScope &operator=(const RunScope &) = delete;
+};
+
+} // namespace
+
 ReportSession::ReportSession(const std::string &pluginPath, std::optional<TnrwDefinition> definition)
     : library_(std::make_shared<PluginLibrary>(pluginPath)), report_(std::make_unique<TnrwReport>()) {
   if (definition)
@@ -107,6 +127,7 @@ bool ReportSession::InstanceHandlesSections() const {
 
 void ReportSession::Run() {
   Instance(); // the dialog instance exists before the run, as in the application
+  const RunScope scope;
   report_->BeginPass();
   try {
     if (InstanceHandlesSections())
@@ -122,6 +143,7 @@ void ReportSession::Run() {
 
 void ReportSession::RunPasses(int passes) {
   auto &instance = Instance();
+  const RunScope scope;
   for (int i = 0; i < passes; ++i) {
     if (dataSet_)
       dataSet_->First();
@@ -146,12 +168,14 @@ std::string DefinitionPath(const std::string &dir, const std::string &name) {
 
 void InstallPluginModuleResolver(const std::string &dir) {
   // A sibling report is often made once per slip or invoice: its library is
-  // loaded once and its definition parsed once per version of its file.
+  // loaded once and its definition parsed once per version of its file,
+  // looked at once per run (and at every making outside a run).
   struct Known {
     std::shared_ptr<PluginLibrary> lib;
     std::string defPath;
     std::filesystem::file_time_type time{};
     std::shared_ptr<const TnrwPreparedDefinition> def;
+    uint64_t run = 0; // the run that last looked at the file
   };
   auto known = std::make_shared<std::map<std::string, Known, std::less<>>>();
   SetModuleResolver([dir, known](const std::string &name) -> std::unique_ptr<TObject> {
@@ -163,13 +187,16 @@ void InstallPluginModuleResolver(const std::string &dir) {
       it = known->emplace(name, Known{std::make_shared<PluginLibrary>(path), DefinitionPath(dir, name), {}, {}}).first;
     }
     Known &k = it->second;
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(k.defPath, ec);
-    if (ec)
-      k.def.reset(); // no definition (any more): the report gets none
-    else if (!k.def || k.time != time) {
-      k.def = PrepareDefinition(LoadDefinition(k.defPath));
-      k.time = time;
+    if (gRunsOpen == 0 || k.run != gRunSerial) {
+      k.run = gRunSerial;
+      std::error_code ec;
+      const auto time = std::filesystem::last_write_time(k.defPath, ec);
+      if (ec)
+        k.def.reset(); // no definition (any more): the report gets none
+      else if (!k.def || k.time != time) {
+        k.def = PrepareDefinition(LoadDefinition(k.defPath));
+        k.time = time;
+      }
     }
     auto module = std::make_unique<TnDMReport>();
     if (k.def)

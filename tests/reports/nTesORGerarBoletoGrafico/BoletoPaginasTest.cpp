@@ -3,6 +3,13 @@
 // errors shown and passed over, its office address read again).
 #include "BoletoFixture.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "ReportSession.h"
 #include "app/Conexao.h"
 
@@ -132,4 +139,48 @@ TEST_F(BoletoTest, TheBackSideReport) {
   EXPECT_EQ(V(*verso[1], "R9"), "Av. Brasil 9 Loja 1");
   EXPECT_NE(verso[0]->lines[2].find("Escritório Centro"), std::string::npos);
   EXPECT_NE(verso[1]->lines[3].find("Av. Brasil 9 Loja 1"), std::string::npos);
+}
+
+// A back side's definition is read once a run: every back side of a run
+// prints as the file was when the run first read it, and the next run reads
+// the file again.
+TEST_F(BoletoTest, TheBackSideDefinitionIsReadOnceARun) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("nrw-verso-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const char *ext : {".so", ".json"})
+    fs::copy_file(fs::path(test::PluginsDir()) / (std::string(kVerso) + ext), dir / (std::string(kVerso) + ext),
+                  fs::copy_options::overwrite_existing);
+  host::InstallPluginModuleResolver(dir.string());
+  // Takes the back sides' captions; the first one changes the file.
+  struct Legendas : TnrwRunSink {
+    fs::path json;
+    bool mudar = true;
+    std::vector<std::string> vistas;
+    void Add(const TnrwRunEvent &e) override {
+      if (e.kind != TnrwRunEvent::Kind::Section || e.report != kVerso || e.section != 8 || e.lines.empty())
+        return;
+      vistas.push_back(Trim(e.lines[0]));
+      if (!std::exchange(mudar, false))
+        return;
+      std::stringstream texto;
+      texto << std::ifstream(json).rdbuf();
+      std::string t = texto.str();
+      const std::string antes = "\"Beneficiário\"";
+      t.replace(t.find(antes), antes.size(), "\"Cedente\"");
+      std::ofstream(json, std::ios::trunc) << t;
+      fs::last_write_time(json, fs::last_write_time(json) + std::chrono::hours(1));
+    }
+  } legendas;
+  legendas.json = dir / (std::string(kVerso) + ".json");
+  sessao().Report().Record().StreamTo(&legendas);
+  slips({Boleto(), Boleto(), Boleto()}, {{"pImprimirFrenteVerso", "1"}});
+  const std::vector<std::string> primeira = legendas.vistas;
+  legendas.vistas.clear();
+  slips({Boleto(), Boleto()}, {{"pImprimirFrenteVerso", "1"}});
+  sessao().Report().Record().StreamTo(nullptr);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  EXPECT_EQ(primeira, (std::vector<std::string>(3, "Beneficiário")));
+  EXPECT_EQ(legendas.vistas, (std::vector<std::string>(2, "Cedente")));
 }
