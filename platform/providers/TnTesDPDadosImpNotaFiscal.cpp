@@ -417,9 +417,7 @@ void TnTesDPDadosImpNotaFiscal::ExecutarSaldoAnterior() {
     TnClientDataSet &ds = abertos_->leitura;
     Carregar(&ds, c);
     if (abertos_->colunas.empty())
-      for (int i = 0; i < ds.FieldCount(); ++i)
-        abertos_->colunas.push_back(
-            TFieldDef{ds.Fields(i)->FieldName(), ds.Fields(i)->DataType(), ds.Fields(i)->Size(), false});
+      abertos_->colunas = ds.FieldDefs().Items();
     std::vector<Abertos::Linha> linhas;
     const TField *data = ds.FieldByName("DataEmissao");
     for (ds.First(); !ds.Eof(); ds.Next()) {
