@@ -706,31 +706,37 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru); // the peak so far: the first run and its replay
   // The process without any run's memory (libraries, the database engine's
-  // cache, the statement log), then the peak of each kind of run: what a
-  // report holds shows as its peak above the SQL's.
+  // cache, the statement log), then the peak of each kind of run, from a
+  // pass of their own: what a report holds shows as its peak above the SQL's.
   ResetPeak();
   const long base = PeakKb();
-  std::vector<double> report, sql, ratios, native, nativeRatios;
   long reportPeak = -1, sqlPeak = -1;
+  if (ResetPeak()) {
+    RunReport(c, pluginDir, nullptr);
+    reportPeak = PeakKb();
+    ResetPeak();
+    if (!log.empty())
+      ReplaySql(log, ms);
+    sqlPeak = PeakKb();
+  }
+  // The timed runs take the heap as the allocator leaves it, as a host's
+  // runs do: a trim before each would have the report fault every page of
+  // its rows in again, a cost the native replay, which holds no rows, never
+  // pays.
+  std::vector<double> report, sql, ratios, native, nativeRatios;
   long long written = 0;
   // A short case runs more pairs, until they took a second (99 at most): a
   // run of a tenth of a millisecond varies by a fifth from one run to the next.
   double spent = 0;
   for (int i = 0; i < runs || (spent < 1000 && i < 99); ++i) {
-    const bool peaks = ResetPeak();
     const long long w0 = WrittenBytes();
     report.push_back(RunReport(c, pluginDir, nullptr).ms);
     written = std::max(written, WrittenBytes() - w0);
-    if (peaks)
-      reportPeak = std::max(reportPeak, PeakKb());
-    ResetPeak();
     // A run without statements (a report printing what it was handed) has
     // nothing to compare with: its SQL times and ratios stay 0.
     ms = 0;
     if (!log.empty())
       ReplaySql(log, ms);
-    if (peaks)
-      sqlPeak = std::max(sqlPeak, PeakKb());
     sql.push_back(ms);
     ratios.push_back(ms > 0 ? report.back() / ms : 0.0);
     native.push_back(log.empty() ? 0.0 : ReplayNative(log));
@@ -753,19 +759,21 @@ int BenchFormat(const Case &c, const std::string &pluginDir, int runs, const std
   RunReport(c, pluginDir, nullptr, format); // warms the caches; not counted
   ResetPeak();
   const long base = PeakKb();
-  std::vector<double> none, rendered, ratios;
+  // Peaks from a pass of their own, timed runs without trims, as in Bench.
   long nonePeak = -1, formatPeak = -1;
+  if (ResetPeak()) {
+    RunReport(c, pluginDir, nullptr);
+    nonePeak = PeakKb();
+    ResetPeak();
+    RunReport(c, pluginDir, nullptr, format);
+    formatPeak = PeakKb();
+  }
+  std::vector<double> none, rendered, ratios;
   long long output = 0;
   double spent = 0;
   for (int i = 0; i < runs || (spent < 1000 && i < 99); ++i) {
-    const bool peaks = ResetPeak();
     none.push_back(RunReport(c, pluginDir, nullptr).ms);
-    if (peaks)
-      nonePeak = std::max(nonePeak, PeakKb());
-    ResetPeak();
     const ReportRun r = RunReport(c, pluginDir, nullptr, format);
-    if (peaks)
-      formatPeak = std::max(formatPeak, PeakKb());
     rendered.push_back(r.ms);
     output = r.rendered;
     ratios.push_back(none.back() > 0 ? r.ms / none.back() : 0.0);

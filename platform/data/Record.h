@@ -31,6 +31,8 @@ public:
       next_block_ = std::max(bytes, std::min(next_block_ * 2, kMaxBlock));
       blocks_.emplace_back(new std::byte[next_block_]);
       next_ = blocks_.back().get();
+      if (next_block_ >= kPopulateFrom)
+        Populate(next_, next_block_);
       left_ = next_block_;
     }
     void *p = next_;
@@ -47,8 +49,13 @@ public:
   void Clear() { *this = RowArena(); }
 
 private:
+  // A large block is filled row after row right away: its pages are taken
+  // from the system in one call rather than at a fault each, which costs
+  // many times more (most of all in a virtual machine).
+  static void Populate(void *block, size_t bytes);
+
   // Rows need no more than their numbers' alignment.
-  static constexpr size_t kAlign = alignof(int64_t), kMaxBlock = size_t{1} << 20;
+  static constexpr size_t kAlign = alignof(int64_t), kMaxBlock = size_t{1} << 20, kPopulateFrom = size_t{64} << 10;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte *next_ = nullptr;
   size_t left_ = 0;
