@@ -1,7 +1,9 @@
 #include "app/Queries.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
@@ -143,9 +145,26 @@ std::string RewriteEscapes(const std::string &sql) {
 }
 
 PreparedSql PrepareSql(const std::string &sql) {
+  // Statements run again and again, some of many kilobytes: the text between
+  // the characters that may start a quote, a comment or a name is copied in
+  // one piece.
+  static constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (unsigned char c : std::string_view("'\"-/:"))
+      special[c] = true;
+    return special;
+  }();
   PreparedSql p;
   p.sql.reserve(sql.size());
   for (size_t i = 0; i < sql.size();) {
+    size_t plain = i;
+    while (plain < sql.size() && !kSpecial[static_cast<unsigned char>(sql[plain])])
+      ++plain;
+    if (plain > i) {
+      p.sql.append(sql, i, plain - i);
+      i = plain;
+      continue;
+    }
     if (size_t q = SkipQuoted(sql, i)) {
       p.sql.append(sql, i, q);
       i += q;

@@ -25,6 +25,8 @@ TEST(SqlTextTest, NamedParametersBecomePositional) {
       {"select x from T", "select x from T", {}, {}},
       {"where A = :p_1$x", "where A = ?", {"P_1$X"}, {0}},
       {"where A = : x or B = :1", "where A = : x or B = :1", {}, {}},
+      {"select a - :b / 2, c:d from T", "select a - ? / 2, c:d from T", {"B"}, {0}},
+      {":a", "?", {"A"}, {0}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.sql);
