@@ -38,6 +38,7 @@ void TnTesORServicoFixoRelacao::ImprimirInterno() {
   if (escritorios->IsEmpty())
     return;
   nDMConexao()->StartTransactionRO(1);
+  FCotacoes.clear();
   Report->SetOnAfterSection(TnOnAfterSection::Of(this, &TnTesORServicoFixoRelacao::ImprimirTitulo));
   const TnLiberarAoSair liberar([this] { Encerrar(); });
   ImprimirEscritorios();

@@ -8,6 +8,7 @@
 //   nTesORServicoFixoRelacaoCotacao.cpp   the currency conversion of a row
 //   nTesORServicoFixoRelacaoLayouts.cpp   the three layouts, one skeleton
 //   nTesORServicoFixoRelacaoDialogo.cpp   the parameter dialog
+#include <map>
 #include <string>
 
 #include "engine/BaseDll.h"
@@ -48,8 +49,18 @@ private:
   // Currency conversion: sets FCotacao, pCotacao and pMoeda for a row's currency.
   void AtualizarCotacao(int codigoMoeda);
 
+  // A currency's quote as the run read it for a reference date: the run's
+  // lookups answer every row after the first from memory anyway, and making
+  // their texts again was most of a row's cost.
+  struct TnCotacaoLida {
+    TDateTime referencia;
+    double cotacao;
+    std::string moeda, texto;
+  };
+
   std::string FMascara;
   double FCotacao = 1;
+  std::map<int, TnCotacaoLida> FCotacoes; // by currency, emptied at every run
   int FOrdenacao = 1;
 };
 

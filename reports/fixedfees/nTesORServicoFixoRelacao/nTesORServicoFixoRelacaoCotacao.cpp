@@ -1,6 +1,6 @@
 // The currency conversion of one row: the quote of the reference date (or of
-// the first day of its month or year, as the currency is quoted), looked up
-// afresh for every row.
+// the first day of its month or year, as the currency is quoted), read once
+// a run for each currency.
 #include "nTesORServicoFixoRelacao.h"
 
 #include "app/SQLDataSet.h"
@@ -36,6 +36,13 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
     return;
   }
   const TDateTime referencia = StrToDateDef(RepParam("pDataCotacao"), Date());
+  if (const auto lida = FCotacoes.find(codigoMoeda);
+      lida != FCotacoes.end() && lida->second.referencia == referencia) {
+    FCotacao = lida->second.cotacao;
+    RepParam("pMoeda", lida->second.moeda);
+    RepParam("pCotacao", lida->second.texto);
+    return;
+  }
   const std::string condicao = " CODIGOMOEDA = " + IntToStr(codigoMoeda);
   TnDMSQLDataSet *sql = nDMSQLDataSet();
   const Variant decimais = sql->PegarValorCampo("MOEDA", "NUMERODECIMAL", condicao);
@@ -53,14 +60,15 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
     valor = sql->PegarValorCampo("COTACAO", "VALORCOTACAO",
                                  condicao + " and DATACOTACAO = " + ValorParaSQL(Variant::FromDate(data)));
   }
-  if (VarIsNull(valor)) {
-    FCotacao = 0;
-    RepParam("pCotacao", "Sem cotação");
-    return;
+  std::string texto = "Sem cotação";
+  FCotacao = 0;
+  if (!VarIsNull(valor)) {
+    const int casas = VarIsNull(decimais) ? 2 : decimais.toInt();
+    FCotacao = valor.toDouble();
+    texto = FormatFloat("##,###,##0." + PreencherEsquerda("0", casas, "0"), FCotacao);
   }
-  const int casas = VarIsNull(decimais) ? 2 : decimais.toInt();
-  FCotacao = valor.toDouble();
-  RepParam("pCotacao", FormatFloat("##,###,##0." + PreencherEsquerda("0", casas, "0"), FCotacao));
+  RepParam("pCotacao", texto);
+  FCotacoes[codigoMoeda] = {referencia, FCotacao, moeda, std::move(texto)};
 }
 
 } // namespace nrw

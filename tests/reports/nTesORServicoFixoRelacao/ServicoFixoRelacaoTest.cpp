@@ -380,6 +380,20 @@ TEST_F(ServicoFixoRelacao, AnUnknownCurrencyOrNullCurrencyColumnsKeepTheListGoin
   EXPECT_EQ(Conversoes(run(kBase)), (Lista{"7 |Sem cotação|0,00", "8 |3,00|30,00", "    -|-|5,00"}));
 }
 
+// A currency's quote serves every row of a run, between rows of other
+// currencies too; the next run reads the quote again.
+TEST_F(ServicoFixoRelacao, EachRunReadsTheQuotesAgain) {
+  cotacoes({{1, "2025-03-15", 5.0}, {2, "2025-03-01", 2.0}});
+  fixo(10, 1, 1, 10.0);
+  fixo(10, 2, 2, 10.0);
+  fixo(20, 1, 1, 1.0);
+  EXPECT_EQ(Conversoes(run(kBase)),
+            (Lista{"1 Dólar|5,0000|50,00", "2 Salário mínimo|2,00|20,00", "1 Dólar|5,0000|5,00"}));
+  db.exec("update COTACAO set VALORCOTACAO = 6 where CODIGOMOEDA = 1");
+  EXPECT_EQ(Conversoes(run(kBase)),
+            (Lista{"1 Dólar|6,0000|60,00", "2 Salário mínimo|2,00|20,00", "1 Dólar|6,0000|6,00"}));
+}
+
 TEST_F(ServicoFixoRelacao, TerminatedClientsOnlyWhenAsked) {
   fixo(10, 1, 0, 1.0);
   fixo(30, 1, 0, 3.0);
