@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "HandedDataSets.h"
@@ -367,6 +368,19 @@ long PeakKb() {
     if (line.rfind("VmHWM:", 0) == 0)
       return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
+}
+
+// The peaks of two kinds of run, each measured alone in a pass of its own
+// before the timed runs, which then take the heap as the allocator leaves it.
+// {-1, -1} where the kernel cannot reset the mark.
+template <class First, class Second> std::pair<long, long> PeaksOf(First first, Second second) {
+  if (!ResetPeak())
+    return {-1, -1};
+  first();
+  const long a = PeakKb();
+  ResetPeak();
+  second();
+  return {a, PeakKb()};
 }
 
 struct ReportRun {
@@ -710,15 +724,11 @@ int Bench(const Case &c, const std::string &pluginDir, int runs) {
   // pass of their own: what a report holds shows as its peak above the SQL's.
   ResetPeak();
   const long base = PeakKb();
-  long reportPeak = -1, sqlPeak = -1;
-  if (ResetPeak()) {
-    RunReport(c, pluginDir, nullptr);
-    reportPeak = PeakKb();
-    ResetPeak();
-    if (!log.empty())
-      ReplaySql(log, ms);
-    sqlPeak = PeakKb();
-  }
+  const auto [reportPeak, sqlPeak] = PeaksOf([&] { RunReport(c, pluginDir, nullptr); },
+                                              [&] {
+                                                if (!log.empty())
+                                                  ReplaySql(log, ms);
+                                              });
   // The timed runs take the heap as the allocator leaves it, as a host's
   // runs do: a trim before each would have the report fault every page of
   // its rows in again, a cost the native replay, which holds no rows, never
@@ -759,15 +769,8 @@ int BenchFormat(const Case &c, const std::string &pluginDir, int runs, const std
   RunReport(c, pluginDir, nullptr, format); // warms the caches; not counted
   ResetPeak();
   const long base = PeakKb();
-  // Peaks from a pass of their own, timed runs without trims, as in Bench.
-  long nonePeak = -1, formatPeak = -1;
-  if (ResetPeak()) {
-    RunReport(c, pluginDir, nullptr);
-    nonePeak = PeakKb();
-    ResetPeak();
-    RunReport(c, pluginDir, nullptr, format);
-    formatPeak = PeakKb();
-  }
+  const auto [nonePeak, formatPeak] =
+      PeaksOf([&] { RunReport(c, pluginDir, nullptr); }, [&] { RunReport(c, pluginDir, nullptr, format); });
   std::vector<double> none, rendered, ratios;
   long long output = 0;
   double spent = 0;
