@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/BaseDll.h"
+#include "engine/ParamRef.h"
 #include "rtl/DateTime.h"
 
 namespace nrw {
@@ -48,6 +49,8 @@ private:
 
   // Currency conversion: sets FCotacao, pCotacao and pMoeda for a row's currency.
   void AtualizarCotacao(int codigoMoeda);
+  // A variable of a printed line.
+  void Var(TnParamRef &variavel, const std::string &valor);
 
   // A currency's quote as the run read it for a reference date: the run's
   // lookups answer every row after the first from memory anyway, and making
@@ -62,6 +65,10 @@ private:
   double FCotacao = 1;
   std::map<int, TnCotacaoLida> FCotacoes; // by currency, emptied at every run
   int FOrdenacao = 1;
+  // Written for every fixed service: found by name once, not at every row.
+  TnParamRef FVarDescrDetalhe{"pDescrDetalhe"}, FVarValorQuantidade{"pValorQuantidade"}, FVarDataIni{"pDataIni"},
+      FVarDataFim{"pDataFim"}, FVarTempReaj{"pTempReaj"}, FVarValorServico{"pValorServico"}, FVarMoeda{"pMoeda"},
+      FVarCotacao{"pCotacao"};
 };
 
 } // namespace nrw

@@ -31,16 +31,18 @@ TDateTime DataDaCotacao(TDateTime referencia, int tipoCotacao) {
 void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
   if (codigoMoeda == 0) {
     FCotacao = 1;
-    RepParam("pCotacao", "-");
-    RepParam("pMoeda", "    -");
+    Var(FVarCotacao, "-");
+    Var(FVarMoeda, "    -");
     return;
   }
-  const TDateTime referencia = StrToDateDef(RepParam("pDataCotacao"), Date());
-  if (const auto lida = FCotacoes.find(codigoMoeda);
-      lida != FCotacoes.end() && lida->second.referencia == referencia) {
+  // Today only for a reference date that is blank or no date.
+  TDateTime referencia = 0;
+  if (!TryStrToDate(RepParam("pDataCotacao"), referencia))
+    referencia = Date();
+  if (const auto lida = FCotacoes.find(codigoMoeda); lida != FCotacoes.end() && lida->second.referencia == referencia) {
     FCotacao = lida->second.cotacao;
-    RepParam("pMoeda", lida->second.moeda);
-    RepParam("pCotacao", lida->second.texto);
+    Var(FVarMoeda, lida->second.moeda);
+    Var(FVarCotacao, lida->second.texto);
     return;
   }
   const std::string condicao = " CODIGOMOEDA = " + IntToStr(codigoMoeda);
@@ -52,7 +54,7 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
   const Variant tipo = sql->PegarValorCampo("MOEDA", "TIPOCOTACAO", condicao);
   const Variant nome = sql->PegarValorCampo("MOEDA", "coalesce(NOMEMOEDA, '')", condicao);
   const std::string moeda = IntToStr(codigoMoeda) + " " + VarToStr(nome);
-  RepParam("pMoeda", moeda);
+  Var(FVarMoeda, moeda);
 
   Variant valor = Variant::Null();
   if (!VarIsNull(nome)) {
@@ -67,7 +69,7 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
     FCotacao = valor.toDouble();
     texto = FormatFloat("##,###,##0." + PreencherEsquerda("0", casas, "0"), FCotacao);
   }
-  RepParam("pCotacao", texto);
+  Var(FVarCotacao, texto);
   FCotacoes[codigoMoeda] = {referencia, FCotacao, moeda, std::move(texto)};
 }
 

@@ -152,14 +152,14 @@ void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codig
   while (!ds->Eof()) {
     const int codigoMoeda = ds->Fields(col.moeda)->AsInteger();
     const double valor = ds->Fields(col.valor)->AsFloat();
-    RepParam("pDescrDetalhe", col.Texto(*ds, layout.detalhe));
-    RepParam("pValorQuantidade", FormatFloat(codigoMoeda == 0 ? "##,###,##0.00" : "##,###,##0.000000", valor));
-    RepParam("pDataIni", ds->Fields(col.inicio)->AsString());
-    RepParam("pDataFim", ds->Fields(col.fim)->AsString());
-    RepParam("pTempReaj", ds->Fields(col.reajuste)->AsInteger());
+    Var(FVarDescrDetalhe, col.Texto(*ds, layout.detalhe));
+    Var(FVarValorQuantidade, FormatFloat(codigoMoeda == 0 ? "##,###,##0.00" : "##,###,##0.000000", valor));
+    Var(FVarDataIni, ds->Fields(col.inicio)->AsString());
+    Var(FVarDataFim, ds->Fields(col.fim)->AsString());
+    Var(FVarTempReaj, IntToStr(ds->Fields(col.reajuste)->AsInteger()));
     AtualizarCotacao(codigoMoeda);
     const double convertido = valor * FCotacao;
-    RepParam("pValorServico", FormatFloat(FMascara, convertido));
+    Var(FVarValorServico, FormatFloat(FMascara, convertido));
     Report->RepPrintSection(10);
     totalGrupo += convertido;
     totalGeral += convertido;
