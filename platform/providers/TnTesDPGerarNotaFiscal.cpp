@@ -66,14 +66,19 @@ struct Item {
   TDateTime data = 0; // of a variable service
 };
 
+// A contract, and its invoice once it has items. Kept small: a run holds
+// every contract of the offices.
 struct Nota {
   int escrit = 0, cliente = 0;
-  std::string razaoSocial;
+  int diaVcto = 0; // the contract's due day, 0 for none
   bool retemIRRF = false;
-  Variant conta;   // the contract's cash account
-  Variant diaVcto; // the contract's due day
+  Variant razaoSocial; // text, shared with the invoice's row
+  Variant conta;       // the contract's cash account
   std::vector<Item> itens;
-  int numero = 0;
+};
+
+// What an invoice's items come to.
+struct Valores {
   double bruto = 0, liquido = 0, irrf = 0, iss = 0, pis = 0, cofins = 0, csll = 0;
   TDateTime vcto = 0;
 };
@@ -230,10 +235,11 @@ std::vector<Nota> LerContratos(const Entrada &e, PorChave &porChave) {
            Nota n;
            n.escrit = r.AsInteger(0);
            n.cliente = r.AsInteger(1);
-           n.razaoSocial = r.AsString(2);
+           n.razaoSocial = Variant(r.AsString(2));
            n.retemIRRF = r.AsInteger(3) == 1;
            n.conta = r.Value(4);
-           n.diaVcto = r.Value(5);
+           if (const Variant dia = r.Value(5); !dia.isNull())
+             n.diaVcto = dia.toInt();
            porChave.Add(Chave(n.escrit, n.cliente), notas.size());
            notas.push_back(std::move(n));
          });
@@ -387,7 +393,8 @@ double Aliquota(double base, int64_t centesimos) {
   return static_cast<double>((cents * centesimos + 5000) / 10000) / 100;
 }
 
-void Calcular(Nota &n, const Entrada &e) {
+Valores Calcular(const Nota &n, const Entrada &e) {
+  Valores v;
   double faturado = 0, reembolso = 0, deducoes = 0;
   for (const Item &i : n.itens) {
     if (i.tipo.isNull())
@@ -400,33 +407,32 @@ void Calcular(Nota &n, const Entrada &e) {
     else if (tipo < 0)
       deducoes += i.valor;
   }
-  n.bruto = RoundValor(faturado + reembolso, 2);
+  v.bruto = RoundValor(faturado + reembolso, 2);
   deducoes = RoundValor(deducoes, 2);
   const double base = std::max(RoundValor(faturado - deducoes, 2), 0.0);
-  n.iss = Aliquota(base, 200);
+  v.iss = Aliquota(base, 200);
   if (n.retemIRRF) {
-    n.irrf = Aliquota(base, 150);
-    if (n.irrf < 10)
-      n.irrf = 0;
-    n.pis = Aliquota(base, 65);
-    n.cofins = Aliquota(base, 300);
-    n.csll = Aliquota(base, 100);
-    if (RoundValor(n.pis + n.cofins + n.csll, 2) < 10)
-      n.pis = n.cofins = n.csll = 0;
+    v.irrf = Aliquota(base, 150);
+    if (v.irrf < 10)
+      v.irrf = 0;
+    v.pis = Aliquota(base, 65);
+    v.cofins = Aliquota(base, 300);
+    v.csll = Aliquota(base, 100);
+    if (RoundValor(v.pis + v.cofins + v.csll, 2) < 10)
+      v.pis = v.cofins = v.csll = 0;
   }
-  n.liquido = RoundValor(n.bruto - deducoes - n.irrf - n.pis - n.cofins - n.csll, 2);
+  v.liquido = RoundValor(v.bruto - deducoes - v.irrf - v.pis - v.cofins - v.csll, 2);
 
   if (e.aVista) {
-    n.vcto = e.emissao;
+    v.vcto = e.emissao;
   } else if (e.desconsidVcto) {
-    n.vcto = e.dataVcto;
+    v.vcto = e.dataVcto;
+  } else if (n.diaVcto < 1) {
+    v.vcto = e.mesSeguinte;
   } else {
-    const int dia = n.diaVcto.isNull() ? 0 : n.diaVcto.toInt();
-    if (dia < 1)
-      n.vcto = e.mesSeguinte;
-    else
-      n.vcto = EncodeDate(e.anoSeguinte, e.mesDoSeguinte, std::min(dia, e.diasDoSeguinte));
+    v.vcto = EncodeDate(e.anoSeguinte, e.mesDoSeguinte, std::min(n.diaVcto, e.diasDoSeguinte));
   }
+  return v;
 }
 
 // A result's rows, written in one step once all are made; each value
@@ -512,8 +518,8 @@ void TnTesDPGerarNotaFiscal::Executar() {
     if (!n.itens.empty())
       notas.push_back(&n);
   std::stable_sort(notas.begin(), notas.end(), [&e](const Nota *a, const Nota *b) {
-    if (e.porNome && a->razaoSocial != b->razaoSocial)
-      return TextLess(a->razaoSocial, b->razaoSocial);
+    if (e.porNome && a->razaoSocial.textView() != b->razaoSocial.textView())
+      return TextLess(a->razaoSocial.textView(), b->razaoSocial.textView());
     if (a->cliente != b->cliente)
       return a->cliente < b->cliente;
     return a->escrit < b->escrit;
@@ -525,14 +531,14 @@ void TnTesDPGerarNotaFiscal::Executar() {
   int numero = e.numeroInicial;
   for (Nota *nota : notas) {
     Nota &n = *nota;
-    n.numero = numero++;
+    const int numeroNota = numero++;
     OrdenarItens(n, e.itensPorDescricao);
-    Calcular(n, e);
-    linhasNotas.Add(n.escrit, serie, n.numero, n.cliente, n.razaoSocial, periodo, emissao, dataBase, n.liquido, n.bruto,
-                    n.irrf, zero, n.iss, zero, n.pis, n.cofins, n.csll, Variant::FromDate(n.vcto),
+    const Valores v = Calcular(n, e);
+    linhasNotas.Add(n.escrit, serie, numeroNota, n.cliente, n.razaoSocial, periodo, emissao, dataBase, v.liquido,
+                    v.bruto, v.irrf, zero, v.iss, zero, v.pis, v.cofins, v.csll, Variant::FromDate(v.vcto),
                     e.aVista ? e.contaAVista : n.conta);
     for (const Item &i : n.itens)
-      linhasItens.Add(n.escrit, serie, n.numero, i.servico, i.descricao, um, i.valor, Variant::Null());
+      linhasItens.Add(n.escrit, serie, numeroNota, i.servico, i.descricao, um, i.valor, Variant::Null());
   }
   linhasNotas.Gravar();
   linhasItens.Gravar();
