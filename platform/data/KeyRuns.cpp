@@ -65,15 +65,10 @@ void KeyRuns::Follow(const RecordStore &store, uint64_t before) {
 
 void KeyRuns::Build(const std::vector<Record *> &rows, const std::vector<int> &keys, const RecordStore &store,
                     size_t prefix) {
-  // Every row may start a run: room for them all at most half full.
-  size_t capacity = 16;
-  shift_ = 60;
-  while (capacity < rows.size() * 2) {
-    capacity *= 2;
-    --shift_;
-  }
-  starts_.assign(capacity, Slot{});
-  const size_t mask = capacity - 1;
+  // The runs first, so that the table is sized by them rather than by the
+  // rows: detail lists often hold a few rows per key, and a table's memory
+  // is fresh at every build.
+  std::vector<Slot> runs;
   classes_.assign(prefix, kNull);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Record *r = rows[i];
@@ -87,10 +82,22 @@ void KeyRuns::Build(const std::vector<Record *> &rows, const std::vector<int> &k
     size_t h = 0;
     for (size_t k = 0; k < prefix; ++k)
       h = Combine(h, Hash(r->cells()[static_cast<size_t>(keys[k])]));
-    size_t at = Home(h);
+    runs.push_back(Slot{h, i});
+  }
+  // At most half full.
+  size_t capacity = 16;
+  shift_ = 60;
+  while (capacity < runs.size() * 2) {
+    capacity *= 2;
+    --shift_;
+  }
+  starts_.assign(capacity, Slot{});
+  const size_t mask = capacity - 1;
+  for (const Slot &run : runs) {
+    size_t at = Home(run.hash);
     while (starts_[at].row != kNone)
       at = (at + 1) & mask;
-    starts_[at] = Slot{h, i};
+    starts_[at] = run;
   }
   serial_ = store.serial;
   version_ = store.version;
