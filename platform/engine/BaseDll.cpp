@@ -1,6 +1,7 @@
 #include "engine/BaseDll.h"
 
 #include "engine/Modules.h"
+#include "engine/ParamRef.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -52,6 +53,9 @@ void TnrwBaseDll::RepParam(std::string_view name, const std::string &value) {
   Report->GetParams()->SetValues(name, value);
 }
 void TnrwBaseDll::RepParam(std::string_view name, int value) { Report->GetParams()->SetValues(name, IntToStr(value)); }
+void TnrwBaseDll::RepParam(TnParamRef &variable, const std::string &value) {
+  variable.Set(*Report->GetParams(), value);
+}
 
 void TnrwBaseDll::RepPrintSection(int section) { Report->RepPrintSection(section); }
 void TnrwBaseDll::RepEndOfPage(bool endNow) { Report->RepEndOfPage(endNow); }

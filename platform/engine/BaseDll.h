@@ -17,6 +17,7 @@ class TnrwReport;
 class TnClientDataSet;
 class TnDMReport;
 class TnpqParamItem;
+class TnParamRef;
 class TWinControl;
 
 using TIntArray = std::vector<int>;
@@ -47,6 +48,8 @@ public:
   std::string RepParam(std::string_view name) const;
   void RepParam(std::string_view name, const std::string &value);
   void RepParam(std::string_view name, int value);
+  // A variable written for every line, through a reference found by name once.
+  void RepParam(TnParamRef &variable, const std::string &value);
   void RepPrintSection(int section);
   void RepEndOfPage(bool endNow);
 };

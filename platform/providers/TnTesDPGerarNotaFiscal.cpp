@@ -235,11 +235,10 @@ std::vector<Nota> LerContratos(const Entrada &e, PorChave &porChave) {
            Nota n;
            n.escrit = r.AsInteger(0);
            n.cliente = r.AsInteger(1);
-           n.razaoSocial = Variant(r.AsString(2));
+           n.razaoSocial = Variant::FromText(r.Text(2));
            n.retemIRRF = r.AsInteger(3) == 1;
            n.conta = r.Value(4);
-           if (const Variant dia = r.Value(5); !dia.isNull())
-             n.diaVcto = dia.toInt();
+           n.diaVcto = r.AsInteger(5);
            porChave.Add(Chave(n.escrit, n.cliente), notas.size());
            notas.push_back(std::move(n));
          });

@@ -88,10 +88,6 @@ void TnTesORServicoFixoRelacao::ImprimirEscritorios() {
   }
 }
 
-void TnTesORServicoFixoRelacao::Var(TnParamRef &variavel, const std::string &valor) {
-  variavel.Set(*Report->GetParams(), valor);
-}
-
 void TnTesORServicoFixoRelacao::ImprimirTitulo(TObject *, int _ASection) {
   if (_ASection == 1)
     Report->RepPrintSection(8);

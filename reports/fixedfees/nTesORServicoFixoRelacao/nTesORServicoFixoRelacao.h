@@ -49,8 +49,6 @@ private:
 
   // Currency conversion: sets FCotacao, pCotacao and pMoeda for a row's currency.
   void AtualizarCotacao(int codigoMoeda);
-  // A variable of a printed line.
-  void Var(TnParamRef &variavel, const std::string &valor);
 
   // A currency's quote as the run read it for a reference date: the run's
   // lookups answer every row after the first from memory anyway, and making

@@ -31,8 +31,8 @@ TDateTime DataDaCotacao(TDateTime referencia, int tipoCotacao) {
 void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
   if (codigoMoeda == 0) {
     FCotacao = 1;
-    Var(FVarCotacao, "-");
-    Var(FVarMoeda, "    -");
+    RepParam(FVarCotacao, "-");
+    RepParam(FVarMoeda, "    -");
     return;
   }
   // Today only for a reference date that is blank or no date.
@@ -41,8 +41,8 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
     referencia = Date();
   if (const auto lida = FCotacoes.find(codigoMoeda); lida != FCotacoes.end() && lida->second.referencia == referencia) {
     FCotacao = lida->second.cotacao;
-    Var(FVarMoeda, lida->second.moeda);
-    Var(FVarCotacao, lida->second.texto);
+    RepParam(FVarMoeda, lida->second.moeda);
+    RepParam(FVarCotacao, lida->second.texto);
     return;
   }
   const std::string condicao = " CODIGOMOEDA = " + IntToStr(codigoMoeda);
@@ -54,7 +54,7 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
   const Variant tipo = sql->PegarValorCampo("MOEDA", "TIPOCOTACAO", condicao);
   const Variant nome = sql->PegarValorCampo("MOEDA", "coalesce(NOMEMOEDA, '')", condicao);
   const std::string moeda = IntToStr(codigoMoeda) + " " + VarToStr(nome);
-  Var(FVarMoeda, moeda);
+  RepParam(FVarMoeda, moeda);
 
   Variant valor = Variant::Null();
   if (!VarIsNull(nome)) {
@@ -69,7 +69,7 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
     FCotacao = valor.toDouble();
     texto = FormatFloat("##,###,##0." + PreencherEsquerda("0", casas, "0"), FCotacao);
   }
-  Var(FVarCotacao, texto);
+  RepParam(FVarCotacao, texto);
   FCotacoes[codigoMoeda] = {referencia, FCotacao, moeda, std::move(texto)};
 }
 

@@ -152,14 +152,14 @@ void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codig
   while (!ds->Eof()) {
     const int codigoMoeda = ds->Fields(col.moeda)->AsInteger();
     const double valor = ds->Fields(col.valor)->AsFloat();
-    Var(FVarDescrDetalhe, col.Texto(*ds, layout.detalhe));
-    Var(FVarValorQuantidade, FormatFloat(codigoMoeda == 0 ? "##,###,##0.00" : "##,###,##0.000000", valor));
-    Var(FVarDataIni, ds->Fields(col.inicio)->AsString());
-    Var(FVarDataFim, ds->Fields(col.fim)->AsString());
-    Var(FVarTempReaj, IntToStr(ds->Fields(col.reajuste)->AsInteger()));
+    RepParam(FVarDescrDetalhe, col.Texto(*ds, layout.detalhe));
+    RepParam(FVarValorQuantidade, FormatFloat(codigoMoeda == 0 ? "##,###,##0.00" : "##,###,##0.000000", valor));
+    RepParam(FVarDataIni, ds->Fields(col.inicio)->AsString());
+    RepParam(FVarDataFim, ds->Fields(col.fim)->AsString());
+    RepParam(FVarTempReaj, IntToStr(ds->Fields(col.reajuste)->AsInteger()));
     AtualizarCotacao(codigoMoeda);
     const double convertido = valor * FCotacao;
-    Var(FVarValorServico, FormatFloat(FMascara, convertido));
+    RepParam(FVarValorServico, FormatFloat(FMascara, convertido));
     Report->RepPrintSection(10);
     totalGrupo += convertido;
     totalGeral += convertido;
