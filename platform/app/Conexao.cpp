@@ -291,7 +291,12 @@ FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *tr
     if (transaction != &reader_)
       EndReader(true);
   }
-  if (!InRun() || !dml) {
+  // A write whose values are written into its text (the invoice printer's
+  // marks) comes back with other values, never the same text: kept, it would
+  // only push the run's queries out, and the engine's memory of each kept
+  // statement goes cold before it is freed.
+  const bool literalWrite = !IsQueryWord(w) && sql.find('?') == std::string::npos;
+  if (!InRun() || !dml || literalWrite) {
     owned = std::make_unique<FbStatement>(db, transaction, sql);
     return *owned;
   }
