@@ -2,7 +2,8 @@
 # Benchmark: what each report run costs beside the SQL it executes, at two
 # sizes of the demo office. Builds Release, makes the databases on first use
 # (build-release/bench-data/, made again when db/ is newer), runs
-# every case in a process of its own and prints the table and the growth.
+# every case in a process of its own, each on a fresh copy of its office,
+# and prints the table and the growth.
 # "ratio" is the report against its SQL through the data layer; the second
 # "ratio" against the same statements through Firebird's own client API (the
 # floor); "written MB" is what a run wrote (the engine's sort files, and pages).
@@ -62,12 +63,22 @@ rendered="$data/results-formats.txt"
 : >"$results"
 : >"$repeats"
 : >"$rendered"
+# Every measurement runs on a copy of the office as it was made: the cases
+# that mark invoices leave record versions behind, which would make the
+# cases after them read more than their rows.
+work="$data/work.fdb"
+fresh() { # scale
+  cp "$data/scale$1.fdb" "$work"
+  if [ -f "$data/scale$1.fdb.retorno.txt" ]; then cp "$data/scale$1.fdb.retorno.txt" "$work.retorno.txt"; fi
+}
+trap 'rm -f "$work" "$work.retorno.txt"' EXIT
 # A case's scales run one after the other, so that a slow spell of the
 # machine falls on both sides of its growth rather than on one.
 measure() { # case scale file [round]
   local line
   echo "scale $2: $1..." >&2
-  line=$("$build/bench/nrw-bench" --db "$data/scale$2.fdb" --runs "$runs" --case "$1")
+  fresh "$2"
+  line=$("$build/bench/nrw-bench" --db "$work" --runs "$runs" --case "$1")
   printf 'scale=%s\tround=%s\t%s\n' "$2" "${4:-1}" "$line" >>"$3"
 }
 for c in "${cases[@]}"; do
@@ -75,7 +86,8 @@ for c in "${cases[@]}"; do
     measure "$c" "$s" "$results"
     for f in $formats; do
       echo "scale $s: $c as $f..." >&2
-      line=$("$build/bench/nrw-bench" --db "$data/scale$s.fdb" --runs "$runs" --case "$c" --format "$f")
+      fresh "$s"
+      line=$("$build/bench/nrw-bench" --db "$work" --runs "$runs" --case "$c" --format "$f")
       printf 'scale=%s\t%s\n' "$s" "$line" >>"$rendered"
     done
   done
