@@ -277,13 +277,15 @@ FbHandle *TnDMConexao::StatementTransaction(bool query) {
 FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *transaction,
                                             std::unique_ptr<FbStatement> &owned) {
   FbHandle *db = DatabaseHandle();
-  // Only a run's query and DML texts are kept: a kept text needs no other test.
+  // Only a run's queries and writes with parameters are kept: a kept text
+  // needs no other test.
   if (auto it = preparedByText_.find(sql); it != preparedByText_.end()) {
     prepared_.splice(prepared_.begin(), prepared_, it->second);
     return *prepared_.front();
   }
   const std::string w = FirstWord(sql);
-  const bool dml = IsQueryWord(w) || w == "INSERT" || w == "UPDATE" || w == "DELETE";
+  const bool query = IsQueryWord(w);
+  const bool dml = query || w == "INSERT" || w == "UPDATE" || w == "DELETE";
   if (!dml) {
     // A change of the schema may need the objects that the kept statements
     // and the query transaction use.
@@ -295,7 +297,7 @@ FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *tr
   // marks) comes back with other values, never the same text: kept, it would
   // only push the run's queries out, and the engine's memory of each kept
   // statement goes cold before it is freed.
-  const bool literalWrite = !IsQueryWord(w) && sql.find('?') == std::string::npos;
+  const bool literalWrite = !query && sql.find('?') == std::string::npos;
   if (!InRun() || !dml || literalWrite) {
     owned = std::make_unique<FbStatement>(db, transaction, sql);
     return *owned;
