@@ -458,12 +458,8 @@ void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector
   conn->LogStatement(sql, values);
   std::vector<TFieldDef> columns;
   detail::RecordBatch rows;
-  std::vector<Variant> cells;
   RunStatement(conn, sql, values, columns, [&](FbStatement &st) {
-    cells.resize(static_cast<size_t>(st.ColumnCount()));
-    for (int i = 0; i < st.ColumnCount(); ++i)
-      cells[static_cast<size_t>(i)] = st.Value(i);
-    rows.Add(cells);
+    rows.Emplace(static_cast<size_t>(st.ColumnCount()), [&st](size_t i) { return st.Value(static_cast<int>(i)); });
   });
   OrdenarComoLeitor(sql, columns, rows);
   ds.LoadRows(columns, std::move(rows));

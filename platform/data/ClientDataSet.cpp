@@ -181,6 +181,94 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
 
 } // namespace
 
+namespace {
+enum KeyKind : uint8_t { kInts, kReals, kTexts };
+
+// Sorts `rows` on copies of their first N keys (`kinds`: what each holds);
+// ties of the copies go by insertion order when the copies are the `whole`
+// key, else by `less` on the rows.
+template <size_t N, bool Texts, class Less>
+void SortOnCopies(std::vector<Record *> &rows, const std::vector<int> &keys, const KeyKind *kinds, bool whole,
+                  Less less) {
+  struct Item {
+    union Key {
+      int64_t i;
+      double d;
+      char t[Texts ? Variant::kInlineText + 2 : sizeof(int64_t)]; // the text, its length in the last byte
+    } key[N];
+    uint8_t nulls; // bit n: key n is null; nulls come first, all alike
+    int64_t ord;
+    Record *r;
+  };
+  constexpr size_t kLengthAt = Variant::kInlineText + 1;
+  std::vector<Item> items(rows.size());
+  for (size_t n = 0; n < rows.size(); ++n) {
+    Item &it = items[n];
+    it.r = rows[n];
+    it.ord = rows[n]->ord;
+    it.nulls = 0;
+    for (size_t k = 0; k < N; ++k) {
+      const Variant &c = rows[n]->cells()[static_cast<size_t>(keys[k])];
+      if (c.isNull() || c.isEmpty()) {
+        it.nulls = static_cast<uint8_t>(it.nulls | (1u << k));
+        it.key[k].i = 0;
+      } else if (kinds[k] == kInts) {
+        it.key[k].i = *c.intIf();
+      } else if (kinds[k] == kReals) {
+        it.key[k].d = *c.realIf();
+      } else if constexpr (Texts) {
+        const std::string_view t = c.textView();
+        std::copy(t.begin(), t.end(), it.key[k].t);
+        it.key[k].t[kLengthAt] = static_cast<char>(t.size());
+      }
+    }
+  }
+  // Insertion order breaks ties of the whole key: the order is total, so an
+  // unstable sort gives what a stable one does.
+  std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+    for (size_t k = 0; k < N; ++k) {
+      const bool na = a.nulls & (1u << k), nb = b.nulls & (1u << k);
+      if (na != nb)
+        return na;
+      if (na)
+        continue;
+      const typename Item::Key &x = a.key[k], &y = b.key[k];
+      if (kinds[k] == kInts) {
+        if (x.i != y.i)
+          return x.i < y.i;
+      } else if (kinds[k] == kReals) {
+        if (x.d != y.d)
+          return x.d < y.d;
+      } else if constexpr (Texts) {
+        const int c = CompareTexts(std::string_view(x.t, static_cast<size_t>(x.t[kLengthAt])),
+                                   std::string_view(y.t, static_cast<size_t>(y.t[kLengthAt])));
+        if (c != 0)
+          return c < 0;
+      }
+    }
+    return whole ? a.ord < b.ord : less(a.r, b.r);
+  });
+  for (size_t n = 0; n < rows.size(); ++n)
+    rows[n] = items[n].r;
+}
+
+// SortOnCopies with N = `copied` (1 to 4).
+template <bool Texts, class Less>
+void SortOnFirstCopies(size_t copied, std::vector<Record *> &rows, const std::vector<int> &keys, const KeyKind *kinds,
+                       bool whole, Less less) {
+  switch (copied) {
+  case 1:
+    return SortOnCopies<1, Texts>(rows, keys, kinds, whole, less);
+  case 2:
+    return SortOnCopies<2, Texts>(rows, keys, kinds, whole, less);
+  case 3:
+    return SortOnCopies<3, Texts>(rows, keys, kinds, whole, less);
+  default:
+    return SortOnCopies<4, Texts>(rows, keys, kinds, whole, less);
+  }
+}
+} // namespace
+
 // When the leading keys each hold only integers, only reals or only short
 // texts (and nulls), the rows are sorted on a copy of those keys, so the sort
 // reads one compact array instead of every row; rows equal in the copied keys
@@ -188,8 +276,7 @@ template <class It, class Pred> It GallopPartition(It first, It last, It hint, P
 void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
   auto less = [this](const Record *a, const Record *b) { return Less(a, b); };
   constexpr size_t kCopied = 4;
-  enum Kind : uint8_t { kInts, kReals, kTexts };
-  Kind kinds[kCopied] = {};
+  KeyKind kinds[kCopied] = {};
   size_t copied = 0;
   if (rows.size() >= 64)
     for (; copied < std::min(kCopied, keys.size()); ++copied) {
@@ -214,67 +301,13 @@ void TnClientDataSet::View::SortRows(std::vector<Record *> &rows) const {
     std::stable_sort(rows.begin(), rows.end(), less);
     return;
   }
-  struct Item {
-    union Key {
-      int64_t i;
-      double d;
-      char t[Variant::kInlineText + 2]; // the text, its length in the last byte
-    } key[kCopied];
-    uint8_t nulls; // bit n: key n is null; nulls come first, all alike
-    int64_t ord;
-    Record *r;
-  };
-  constexpr size_t kLengthAt = Variant::kInlineText + 1;
-  std::vector<Item> items(rows.size());
-  for (size_t n = 0; n < rows.size(); ++n) {
-    Item &it = items[n];
-    it.r = rows[n];
-    it.ord = rows[n]->ord;
-    it.nulls = 0;
-    for (size_t k = 0; k < copied; ++k) {
-      const Variant &c = rows[n]->cells()[static_cast<size_t>(keys[k])];
-      if (c.isNull() || c.isEmpty()) {
-        it.nulls = static_cast<uint8_t>(it.nulls | (1u << k));
-        it.key[k].i = 0;
-      } else if (kinds[k] == kInts) {
-        it.key[k].i = *c.intIf();
-      } else if (kinds[k] == kReals) {
-        it.key[k].d = *c.realIf();
-      } else {
-        const std::string_view t = c.textView();
-        std::copy(t.begin(), t.end(), it.key[k].t);
-        it.key[k].t[kLengthAt] = static_cast<char>(t.size());
-      }
-    }
-  }
-  // Insertion order breaks ties of the whole key: the order is total, so an
-  // unstable sort gives what a stable one does.
   const bool whole = copied == keys.size();
-  std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-    for (size_t k = 0; k < copied; ++k) {
-      const bool na = a.nulls & (1u << k), nb = b.nulls & (1u << k);
-      if (na != nb)
-        return na;
-      if (na)
-        continue;
-      const Item::Key &x = a.key[k], &y = b.key[k];
-      if (kinds[k] == kInts) {
-        if (x.i != y.i)
-          return x.i < y.i;
-      } else if (kinds[k] == kReals) {
-        if (x.d != y.d)
-          return x.d < y.d;
-      } else {
-        const int c = CompareTexts(std::string_view(x.t, static_cast<size_t>(x.t[kLengthAt])),
-                                   std::string_view(y.t, static_cast<size_t>(y.t[kLengthAt])));
-        if (c != 0)
-          return c < 0;
-      }
-    }
-    return whole ? a.ord < b.ord : less(a.r, b.r);
-  });
-  for (size_t n = 0; n < rows.size(); ++n)
-    rows[n] = items[n].r;
+  // Items hold only the keys copied, and text room only when a key is a
+  // text: the smaller they are, the fewer bytes the sort moves.
+  if (std::find(kinds, kinds + copied, kTexts) != kinds + copied)
+    SortOnFirstCopies<true>(copied, rows, keys, kinds, whole, less);
+  else
+    SortOnFirstCopies<false>(copied, rows, keys, kinds, whole, less);
 }
 
 TnClientDataSet::TnClientDataSet(TComponent *owner) : TComponent(owner), view_(std::make_unique<View>()) {}

@@ -100,6 +100,14 @@ struct RecordBatch {
   RowArena arena;
   std::vector<RecordPtr> rows;
   void Add(std::span<Variant> cells) { rows.emplace_back(Record::Make(arena, cells)); }
+  // A row of `count` cells, cell i made in place by make(i).
+  template <class Make> void Emplace(size_t count, Make make) {
+    auto *r = new (arena.Allocate(sizeof(Record) + count * sizeof(Variant))) Record;
+    rows.emplace_back(r); // owns the cells made so far, should one throw
+    Variant *cell = reinterpret_cast<Variant *>(r + 1);
+    for (; r->count < count; ++r->count)
+      new (cell + r->count) Variant(make(r->count));
+  }
 };
 
 // How a row's leading keys (`keys`: cell positions) compare with `values`,
