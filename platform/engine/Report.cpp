@@ -102,8 +102,10 @@ void TnrwReport::SetDefinition(std::shared_ptr<const TnrwPreparedDefinition> pre
   pageSetup_.Lines = def.pageLines;
   pageSetup_.Columns = def.pageColumns;
   for (const auto &p : def.parameters) {
-    bool existed = params_.ParamExists(p.name);
-    auto *item = params_.Add(p.name);
+    auto *item = params_.ParamUnCheck(p.name);
+    const bool existed = item != nullptr;
+    if (!existed)
+      item = params_.Add(p.name);
     item->SetCaption(p.caption);
     item->SetDefault(p.defaultValue);
     item->SetKind(p.kind);

@@ -46,7 +46,7 @@ void TnSacadoBoleto::Definir(const TnClientDataSet &boletos, TnpqPowerParam &par
     params.SetValues(campos_[i].parametro, boletos.Fields(indices_[i])->AsString());
 }
 
-int TnSacadoBoleto::Indice(const std::string &coluna) const {
+int TnSacadoBoleto::Indice(std::string_view coluna) const {
   for (size_t i = 0; i < indices_.size(); ++i)
     if (coluna == campos_[i].coluna)
       return indices_[i];

@@ -4,7 +4,7 @@
 // in their order from the current row. The graphic slip and the slip on
 // pre-printed forms print the same payer; the graphic one adds the client's
 // code and phone and names the municipality's column apart.
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace nrw {
@@ -25,7 +25,7 @@ public:
   // Every parameter, as text, from the current row.
   void Definir(const TnClientDataSet &boletos, TnpqPowerParam &params) const;
   // The located index of one of the block's columns (-1 for another name).
-  int Indice(const std::string &coluna) const;
+  int Indice(std::string_view coluna) const;
 
 private:
   const std::vector<TnCampoSacado> &campos_;
