@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,31 @@ TEST(RowArena, RowsOfEverySizeKeepTheirCellsAcrossBlocksAndBatches) {
   EXPECT_TRUE(store.records.empty());
   std::vector<Variant> cells = CellsFor(0, 4);
   EXPECT_EQ(store.Add(cells)->cells()[1], CellsFor(0, 4)[1]); // usable after a clear
+}
+
+// Rows whose cells are made in place: each keeps what was made, also the row
+// whose making failed half way (its cells are freed with the batch).
+TEST(RowArena, RowsMadeInPlaceKeepTheirCellsAndAFailedRowItsFirstCells) {
+  RecordBatch batch;
+  for (size_t row = 0; row < 300; ++row) {
+    const std::vector<Variant> cells = CellsFor(row, row % 9);
+    batch.Emplace(cells.size(), [&](size_t c) { return cells[c]; });
+  }
+  const std::vector<Variant> failing = CellsFor(300, 6);
+  EXPECT_THROW(batch.Emplace(failing.size(),
+                             [&](size_t c) {
+                               if (c == 3)
+                                 throw std::runtime_error("no value");
+                               return failing[c];
+                             }),
+               std::runtime_error);
+  ASSERT_EQ(batch.rows.size(), 301u);
+  for (size_t row = 0; row < batch.rows.size(); ++row) {
+    const std::vector<Variant> expected = CellsFor(row, row < 300 ? row % 9 : 3);
+    ASSERT_EQ(batch.rows[row]->count, expected.size()) << "row " << row;
+    for (size_t c = 0; c < expected.size(); ++c)
+      ASSERT_EQ(batch.rows[row]->cells()[c], expected[c]) << "row " << row << " cell " << c;
+  }
 }
 
 } // namespace
