@@ -99,7 +99,9 @@ using RecordPtr = std::unique_ptr<Record, Record::Free>;
 struct RecordBatch {
   RowArena arena;
   std::vector<RecordPtr> rows;
-  void Add(std::span<Variant> cells) { rows.emplace_back(Record::Make(arena, cells)); }
+  void Add(std::span<Variant> cells) {
+    Emplace(cells.size(), [&cells](size_t i) { return std::move(cells[i]); });
+  }
   // A row of `count` cells, cell i made in place by make(i).
   template <class Make> void Emplace(size_t count, Make make) {
     auto *r = new (arena.Allocate(sizeof(Record) + count * sizeof(Variant))) Record;
