@@ -1,23 +1,47 @@
 #include "data/Record.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
+
+#include <cstdint>
+#include <new>
 
 namespace nrw::detail {
 
-void RowArena::Populate(void *block, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  // The whole pages inside the block; a kernel without the advice refuses it
-  // and the pages come at first use, as they would have.
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-  if (end > begin)
-    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-  (void)block;
-  (void)bytes;
+RowArena::Block RowArena::Block::Plain(size_t bytes) {
+  Block b;
+  b.data = new std::byte[bytes];
+  return b;
+}
+
+RowArena::Block RowArena::Block::Large() {
+  // Twice the size mapped, to cut an aligned block out of it: a large page
+  // needs its own alignment.
+  constexpr size_t size = kLargeBlock;
+  void *raw = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED)
+    throw std::bad_alloc();
+  const uintptr_t from = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t begin = (from + size - 1) & ~(size - 1);
+  if (begin > from)
+    munmap(raw, begin - from);
+  if (const uintptr_t tail = from + 2 * size - (begin + size))
+    munmap(reinterpret_cast<void *>(begin + size), tail);
+  Block b;
+  b.data = reinterpret_cast<std::byte *>(begin);
+  b.mapped = true;
+#ifdef MADV_HUGEPAGE
+  // Refused where the system has no large pages: small ones come then, at
+  // first use, as for any memory.
+  madvise(b.data, size, MADV_HUGEPAGE);
 #endif
+  return b;
+}
+
+RowArena::Block::~Block() {
+  if (mapped && data)
+    munmap(data, kLargeBlock);
+  else
+    delete[] data;
 }
 
 } // namespace nrw::detail

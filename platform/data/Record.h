@@ -8,6 +8,7 @@
 #include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Values.h"
@@ -28,11 +29,9 @@ public:
     bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
     if (bytes > left_) {
       // Small tables stay small; large ones get few, large blocks.
-      next_block_ = std::max(bytes, std::min(next_block_ * 2, kMaxBlock));
-      blocks_.emplace_back(new std::byte[next_block_]);
-      next_ = blocks_.back().get();
-      if (next_block_ >= kPopulateFrom)
-        Populate(next_, next_block_);
+      next_block_ = std::max(bytes, next_block_ >= kSmallBlocks ? kLargeBlock : next_block_ * 2);
+      blocks_.push_back(next_block_ == kLargeBlock ? Block::Large() : Block::Plain(next_block_));
+      next_ = blocks_.back().data;
       left_ = next_block_;
     }
     void *p = next_;
@@ -48,15 +47,35 @@ public:
   }
   void Clear() { *this = RowArena(); }
 
-private:
-  // A large block is filled row after row right away: its pages are taken
-  // from the system in one call rather than at a fault each, which costs
-  // many times more (most of all in a virtual machine).
-  static void Populate(void *block, size_t bytes);
+  // The size of a large table's blocks after its first few, and their
+  // alignment: that of a large page.
+  static constexpr size_t kLargeBlock = size_t{2} << 20;
 
-  // Rows need no more than their numbers' alignment.
-  static constexpr size_t kAlign = alignof(int64_t), kMaxBlock = size_t{1} << 20, kPopulateFrom = size_t{64} << 10;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+private:
+  // A table's rows are written once each, row after row. A first write to
+  // a small page of memory costs a fault, many times the write (most of all
+  // in a virtual machine); a large table's blocks are large pages where the
+  // system has them, a fault for each.
+  struct Block {
+    std::byte *data = nullptr;
+    bool mapped = false; // a large block, given back to the system whole
+
+    static Block Plain(size_t bytes);
+    static Block Large();
+    Block() = default;
+    Block(Block &&other) noexcept : data(std::exchange(other.data, nullptr)), mapped(other.mapped) {}
+    Block &operator=(Block &&other) noexcept {
+      std::swap(data, other.data);
+      std::swap(mapped, other.mapped);
+      return *this;
+    }
+    ~Block();
+  };
+
+  // Rows need no more than their numbers' alignment. Blocks double up to
+  // kSmallBlocks, then are large.
+  static constexpr size_t kAlign = alignof(int64_t), kSmallBlocks = size_t{32} << 10;
+  std::vector<Block> blocks_;
   std::byte *next_ = nullptr;
   size_t left_ = 0;
   size_t next_block_ = 128;

@@ -82,4 +82,37 @@ TEST(RowArena, RowsMadeInPlaceKeepTheirCellsAndAFailedRowItsFirstCells) {
   }
 }
 
+// A table past its small blocks: rows in large blocks, one row larger than
+// a large block between them, and blocks moved from a batch to the store.
+TEST(RowArena, ALargeTableKeepsEveryRowAcrossLargeBlocks) {
+  const size_t giant = RowArena::kLargeBlock / sizeof(Variant) + 10;
+  RecordStore store;
+  std::vector<Record *> made;
+  RecordBatch batch;
+  size_t bytes = 0;
+  for (size_t row = 0; bytes < 3 * RowArena::kLargeBlock; ++row) {
+    const size_t count = row == 5000 ? giant : 1 + row % 12;
+    std::vector<Variant> cells = CellsFor(row, count);
+    batch.Add(cells);
+    bytes += sizeof(Record) + count * sizeof(Variant);
+  }
+  for (auto &r : batch.rows)
+    made.push_back(store.Adopt(std::move(r)));
+  store.arena.Take(std::move(batch.arena));
+  for (size_t i = 0; i < 20000; ++i) { // the store's own rows, after the batch's
+    std::vector<Variant> cells = CellsFor(made.size(), 1 + i % 5);
+    made.push_back(store.Add(cells));
+  }
+  for (size_t row = 0; row < made.size(); ++row) {
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(made[row]) % alignof(Record), 0u);
+    const std::vector<Variant> expected = CellsFor(row, made[row]->count);
+    for (size_t c = 0; c < expected.size(); ++c)
+      ASSERT_EQ(made[row]->cells()[c], expected[c]) << "row " << row << " cell " << c;
+  }
+  EXPECT_EQ(made[5000]->count, giant);
+  store.Clear();
+  std::vector<Variant> cells = CellsFor(0, 3);
+  EXPECT_EQ(store.Add(cells)->cells()[2], CellsFor(0, 3)[2]);
+}
+
 } // namespace
