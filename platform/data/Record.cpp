@@ -7,13 +7,7 @@
 
 namespace nrw::detail {
 
-RowArena::Block RowArena::Block::Plain(size_t bytes) {
-  Block b;
-  b.data = new std::byte[bytes];
-  return b;
-}
-
-RowArena::Block RowArena::Block::Large() {
+RowArena::Block RowArena::Large() {
   // Twice the size mapped, to cut an aligned block out of it: a large page
   // needs its own alignment.
   constexpr size_t size = kLargeBlock;
@@ -26,19 +20,17 @@ RowArena::Block RowArena::Block::Large() {
     munmap(raw, begin - from);
   if (const uintptr_t tail = from + 2 * size - (begin + size))
     munmap(reinterpret_cast<void *>(begin + size), tail);
-  Block b;
-  b.data = reinterpret_cast<std::byte *>(begin);
-  b.mapped = true;
+  Block b(reinterpret_cast<std::byte *>(begin), Free{true});
 #ifdef MADV_HUGEPAGE
   // Refused where the system has no large pages: small ones come then, at
   // first use, as for any memory.
-  madvise(b.data, size, MADV_HUGEPAGE);
+  madvise(b.get(), size, MADV_HUGEPAGE);
 #endif
   return b;
 }
 
-RowArena::Block::~Block() {
-  if (mapped && data)
+void RowArena::Free::operator()(std::byte *data) const {
+  if (mapped)
     munmap(data, kLargeBlock);
   else
     delete[] data;

@@ -8,7 +8,6 @@
 #include <new>
 #include <span>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "data/Values.h"
@@ -30,8 +29,8 @@ public:
     if (bytes > left_) {
       // Small tables stay small; large ones get few, large blocks.
       next_block_ = std::max(bytes, next_block_ >= kSmallBlocks ? kLargeBlock : next_block_ * 2);
-      blocks_.push_back(next_block_ == kLargeBlock ? Block::Large() : Block::Plain(next_block_));
-      next_ = blocks_.back().data;
+      blocks_.push_back(next_block_ == kLargeBlock ? Large() : Plain(next_block_));
+      next_ = blocks_.back().get();
       left_ = next_block_;
     }
     void *p = next_;
@@ -56,21 +55,13 @@ private:
   // a small page of memory costs a fault, many times the write (most of all
   // in a virtual machine); a large table's blocks are large pages where the
   // system has them, a fault for each.
-  struct Block {
-    std::byte *data = nullptr;
+  struct Free {
     bool mapped = false; // a large block, given back to the system whole
-
-    static Block Plain(size_t bytes);
-    static Block Large();
-    Block() = default;
-    Block(Block &&other) noexcept : data(std::exchange(other.data, nullptr)), mapped(other.mapped) {}
-    Block &operator=(Block &&other) noexcept {
-      std::swap(data, other.data);
-      std::swap(mapped, other.mapped);
-      return *this;
-    }
-    ~Block();
+    void operator()(std::byte *data) const;
   };
+  using Block = std::unique_ptr<std::byte[], Free>;
+  static Block Plain(size_t bytes) { return Block(new std::byte[bytes]); }
+  static Block Large();
 
   // Rows need no more than their numbers' alignment. Blocks double up to
   // kSmallBlocks, then are large.
