@@ -482,6 +482,16 @@ bool FbStatement::Text(int i, std::string_view &text) const {
   return true;
 }
 
+bool FbStatement::Integer(int i, int32_t &value) const {
+  const XSQLVAR &v = out_->sqlvar[i];
+  const int type = v.sqltype & ~1;
+  if ((type != SQL_LONG && type != SQL_SHORT) || v.sqlscale != 0 || IsNull(i))
+    return false;
+  value =
+      type == SQL_LONG ? *reinterpret_cast<const int32_t *>(v.sqldata) : *reinterpret_cast<const int16_t *>(v.sqldata);
+  return true;
+}
+
 Variant FbStatement::Value(int i) {
   if (IsNull(i))
     return Variant::Null();

@@ -101,6 +101,9 @@ public:
   // The bytes of a text column's value on the current row; false for NULL or
   // a column of another type.
   bool Text(int i, std::string_view &text) const;
+  // The value of a whole-number column of at most 32 bits on the current
+  // row; false for NULL or a column of another type or scale.
+  bool Integer(int i, int32_t &value) const;
   // Bytes of the value as fetched: numbers and dates at their width, texts
   // and blobs at their length (a blob is read to measure it), NULL nothing.
   long long ValueBytes(int i);

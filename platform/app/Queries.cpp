@@ -493,7 +493,11 @@ std::string_view TnQueryRow::Text(int i) const {
   std::string_view text;
   return st_.Text(i, text) ? text : std::string_view();
 }
-int32_t TnQueryRow::AsInteger(int i) const { return FieldInteger(Value(i)); }
+int32_t TnQueryRow::AsInteger(int i) const {
+  if (int32_t n = 0; st_.Integer(i, n))
+    return n;
+  return FieldInteger(Value(i));
+}
 double TnQueryRow::AsFloat(int i) const { return FieldFloat(Value(i)); }
 TDateTime TnQueryRow::AsDateTime(int i) const { return FieldDateTime(Value(i)); }
 

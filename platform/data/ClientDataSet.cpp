@@ -58,6 +58,7 @@ struct TnClientDataSet::View {
     return FindId(b.id);
   }
   std::vector<Variant> low, high;
+  std::vector<Variant> spare;               // the range's keys converted before they replace `low`
   std::unique_ptr<FilterExpression> filter; // set while filtered
   // The filter's "field = literal" terms, and the rows grouped by those
   // fields: a filter on an invoice's key looks at that invoice's rows only.
@@ -512,14 +513,19 @@ void TnClientDataSet::RebuildView() const {
     if (v.ranged) {
       v.baseValid = true;
       v.baseVersion = store_->version;
-      // Searched from where the last range began: ranges set in key order
-      // (a walk over another table) then touch few, nearby rows.
-      // A range on one key value, the common lookup of detail rows, is
-      // answered by the hashed runs once the list has had a few of them.
+      // A walk over another table in key order asks next for the key right
+      // after the last range: two comparisons settle that. Otherwise a range
+      // on one key value, the common lookup of detail rows, is answered by
+      // the hashed runs once the list has had a few of them, and any other
+      // is searched from where the last range began.
       size_t at = detail::KeyRuns::kUnknown;
-      if (v.low.size() == v.high.size() &&
-          std::equal(v.low.begin(), v.low.end(), v.high.begin(),
-                     [](const Variant &a, const Variant &b) { return detail::CompareValues(a, b) == 0; }))
+      const size_t next = v.rangeHint + v.rows.size();
+      if (next < v.base.size() && v.ComparePrefix(v.base[next], v.low) == 0 &&
+          (next == 0 || v.ComparePrefix(v.base[next - 1], v.low) < 0))
+        at = next;
+      else if (v.low.size() == v.high.size() &&
+               std::equal(v.low.begin(), v.low.end(), v.high.begin(),
+                          [](const Variant &a, const Variant &b) { return detail::CompareValues(a, b) == 0; }))
         at = v.runs.Find(v.base, v.keys, *store_, v.low);
       if (at == detail::KeyRuns::kNone) {
         v.rows.clear();
@@ -932,12 +938,16 @@ void TnClientDataSet::SetIndexFieldNames(const std::string &names) {
 }
 
 std::vector<Variant> TnClientDataSet::KeyValues(const std::vector<Variant> &values) const {
-  const size_t n = std::min(values.size(), view_->keys.size());
   std::vector<Variant> out;
-  out.reserve(n);
-  for (size_t i = 0; i < n; ++i)
-    out.push_back(fields_[static_cast<size_t>(view_->keys[i])]->Convert(values[i]));
+  KeyValuesInto(values, out);
   return out;
+}
+
+void TnClientDataSet::KeyValuesInto(const std::vector<Variant> &values, std::vector<Variant> &out) const {
+  const size_t n = std::min(values.size(), view_->keys.size());
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    out[i] = fields_[static_cast<size_t>(view_->keys[i])]->Convert(values[i]);
 }
 
 bool TnClientDataSet::FindKey(const std::vector<Variant> &key) {
@@ -963,8 +973,18 @@ void TnClientDataSet::SetRange(const std::vector<Variant> &low, const std::vecto
   if (view_->keys.empty())
     throw EDatabaseError("SetRange needs index field names");
   CheckBrowse();
-  view_->low = KeyValues(low);
-  view_->high = &high == &low ? view_->low : KeyValues(high); // one key's run: converted once
+  // Converted aside first: a key that does not convert leaves the range as it was.
+  View &v = *view_;
+  KeyValuesInto(low, v.spare);
+  if (&high == &low) {
+    v.low.swap(v.spare);
+    v.high.assign(v.low.begin(), v.low.end()); // one key's run: converted once
+  } else {
+    std::vector<Variant> converted;
+    KeyValuesInto(high, converted);
+    v.low.swap(v.spare);
+    v.high.swap(converted);
+  }
   if (!view_->ranged && view_->version == store_->version) {
     view_->base.swap(view_->rows); // the full view, in index order
     view_->idPosValid = false;

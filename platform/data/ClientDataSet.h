@@ -79,7 +79,7 @@ public:
 
   // Index: ";"-separated field names, any case; "" = insertion order.
   void SetIndexFieldNames(const std::string &names);
-  std::string IndexFieldNames() const { return indexText_; }
+  const std::string &IndexFieldNames() const { return indexText_; }
   // Partial keys allowed; values converted to the fields' types. On no match
   // the cursor stays put. Without index field names: EDatabaseError.
   bool FindKey(const std::vector<Variant> &key);
@@ -152,6 +152,9 @@ private:
   void ResolveIndex();
   void ResolveFilter();
   std::vector<Variant> KeyValues(const std::vector<Variant> &values) const;
+  // KeyValues into `out`, whose room is kept: ranges are set once per row
+  // of another table.
+  void KeyValuesInto(const std::vector<Variant> &values, std::vector<Variant> &out) const;
   void SyncView() const;
   void RebuildView() const;
   void GotoFirstRow();

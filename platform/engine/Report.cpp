@@ -171,7 +171,7 @@ void TnrwReport::startPage() {
   ++record_->pages;
   // whatever the header's handler prints belongs to the header: it never overflows
   headerEnd_ = pageLines();
-  printOne(1, false);
+  printOne(1, sectionOf(1), false);
   headerEnd_ = y_;
 }
 
@@ -238,10 +238,9 @@ TnrwValues TnrwReport::snapshotValues() {
   return lastValues_;
 }
 
-void TnrwReport::printOne(int section, bool label) {
+void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label) {
   if (depth_ >= kMaxDepth)
     throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
-  const TnrwSectionDef *def = sectionOf(section);
   bool zebra = false;
   for (size_t i = 0; i < zebra_.size(); ++i)
     if (zebra_[i] == section) {
@@ -285,13 +284,14 @@ void TnrwReport::RepPrintSection(int section) {
   }
   if (!pageOpen_)
     startPage();
-  int h = heightOf(section);
+  const TnrwSectionDef *def = sectionOf(section);
   // A section taller than an empty page prints anyway, alone below the header.
-  if (y_ + h > pageLines() && y_ > headerEnd_) {
+  if (y_ + (def ? def->height : 1) > pageLines() && y_ > headerEnd_) {
     endPage("overflow");
     startPage();
+    def = sectionOf(section); // the new page's heading may change what a condition reads
   }
-  printOne(section, false);
+  printOne(section, def, false);
 }
 
 void TnrwReport::DllPrintLabel() {
@@ -306,7 +306,7 @@ void TnrwReport::DllPrintLabel() {
     endPage("overflow");
     startPage();
   }
-  printOne(section, true);
+  printOne(section, sectionOf(section), true);
 }
 
 bool TnrwReport::DllCanPrintSection(int section) const {

@@ -246,7 +246,8 @@ private:
   void resetPages();
   void startPage();
   void endPage(const char *kind);
-  void printOne(int section, bool label);
+  // `def`: the section as sectionOf finds it now.
+  void printOne(int section, const TnrwSectionDef *def, bool label);
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
   void recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const;

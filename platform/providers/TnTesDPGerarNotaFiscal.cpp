@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -207,22 +208,49 @@ std::string CondicaoContratos(const Entrada &e) {
 int64_t Chave(int escrit, int cliente) { return (static_cast<int64_t>(escrit) << 32) | static_cast<uint32_t>(cliente); }
 
 // The contracts by office and client: their place in the list, the first
-// one of a key when it repeats.
+// one of a key when it repeats. Hashed: every item row looks its contract
+// up, in no order a search could follow.
 class PorChave {
 public:
-  void Add(int64_t chave, size_t indice) { pares_.emplace_back(chave, indice); }
-  void Ordenar() {
-    std::stable_sort(pares_.begin(), pares_.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  void Add(int64_t chave, size_t indice) {
+    if (2 * (usados_ + 1) > slots_.size())
+      Crescer();
+    if (Slot &s = slots_[Posicao(chave)]; s.indice == kVazio) {
+      s = {chave, indice};
+      ++usados_;
+    }
   }
   // nullptr when no contract has the key.
   const size_t *Find(int64_t chave) const {
-    auto it =
-        std::lower_bound(pares_.begin(), pares_.end(), chave, [](const auto &par, int64_t k) { return par.first < k; });
-    return it != pares_.end() && it->first == chave ? &it->second : nullptr;
+    if (slots_.empty())
+      return nullptr;
+    const Slot &s = slots_[Posicao(chave)];
+    return s.indice == kVazio ? nullptr : &s.indice;
   }
 
 private:
-  std::vector<std::pair<int64_t, size_t>> pares_;
+  static constexpr size_t kVazio = SIZE_MAX;
+  struct Slot {
+    int64_t chave = 0;
+    size_t indice = kVazio;
+  };
+  // The key's slot, or the empty one where it would go.
+  size_t Posicao(int64_t chave) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = static_cast<size_t>((static_cast<uint64_t>(chave) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[at].indice != kVazio && slots_[at].chave != chave)
+      at = (at + 1) & mask;
+    return at;
+  }
+  void Crescer() {
+    std::vector<Slot> antigos(std::max<size_t>(64, slots_.size() * 2));
+    antigos.swap(slots_);
+    for (const Slot &s : antigos)
+      if (s.indice != kVazio)
+        slots_[Posicao(s.chave)] = s;
+  }
+  std::vector<Slot> slots_; // a power of two long, at most half full
+  size_t usados_ = 0;
 };
 
 std::vector<Nota> LerContratos(const Entrada &e, PorChave &porChave) {
@@ -242,7 +270,6 @@ std::vector<Nota> LerContratos(const Entrada &e, PorChave &porChave) {
            porChave.Add(Chave(n.escrit, n.cliente), notas.size());
            notas.push_back(std::move(n));
          });
-  porChave.Ordenar();
   return notas;
 }
 
@@ -285,6 +312,8 @@ void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> 
     item.valor = r.AsFloat(5);
     item.fixo = fixo;
     auto &itens = notas[*nota].itens;
+    if (itens.empty())
+      itens.reserve(4); // a contract has a few items: room for them at once
     int moeda = 0;
     if (fixo)
       moeda = r.AsInteger(6);
@@ -438,17 +467,23 @@ Valores Calcular(const Nota &n, const Entrada &e) {
 // converted as its field's SetValue would.
 class Linhas {
 public:
-  explicit Linhas(TnClientDataSet &ds) : ds_(ds) {}
+  explicit Linhas(TnClientDataSet &ds) : ds_(ds) {
+    for (int i = 0; i < ds.FieldCount(); ++i)
+      campos_.push_back(ds.Fields(i));
+  }
   template <class... Valores> void Add(Valores &&...valores) {
-    int i = 0;
+    if (sizeof...(Valores) != campos_.size())
+      throw ERangeError(std::string(kNome) + ": uma linha com outro número de colunas que a tabela");
+    size_t i = 0;
     std::array<Variant, sizeof...(Valores)> cells = {Campo(i++, Variant(std::forward<Valores>(valores)))...};
     batch_.Add(cells);
   }
   void Gravar() { ds_.ReplaceRows(std::move(batch_)); }
 
 private:
-  Variant Campo(int i, Variant &&valor) const { return ds_.Fields(i)->Converted(std::move(valor)); }
+  Variant Campo(size_t i, Variant &&valor) const { return campos_[i]->Converted(std::move(valor)); }
   TnClientDataSet &ds_;
+  std::vector<const TField *> campos_; // looked up once: every cell passes here
   detail::RecordBatch batch_;
 };
 

@@ -133,17 +133,6 @@ const char *nonFinite(double value) {
   return value < 0 ? "-INF" : "INF";
 }
 
-// The digits with a '.' before each group of three from the right.
-// `zeros` forced zeros, then `digits`, grouped by thousands with '.'.
-void AppendGrouped(std::string &out, size_t zeros, std::string_view digits) {
-  const size_t n = zeros + digits.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0)
-      out += '.';
-    out += i < zeros ? '0' : digits[i - zeros];
-  }
-}
-
 struct Mask {
   std::string prefix, suffix;
   int minInt = 0; // forced integer digits
@@ -214,7 +203,8 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
     Parsed masks[4];
     size_t next = 0;
   };
-  thread_local Recent recent;
+  thread_local Recent recentOfThread;
+  Recent &recent = recentOfThread; // its address looked up once
   const Mask *found = nullptr;
   for (const Parsed &p : recent.masks)
     if (p.text == mask) {
@@ -266,24 +256,30 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
   while (static_cast<int>(fraction.size()) > m.minDec && fraction.back() == '0')
     fraction.remove_suffix(1);
 
-  // Built in place: amounts are formatted by the thousand.
-  std::string out;
+  // Sized once and written in place: amounts are formatted by the thousand.
   const size_t whole = zeros + integer.size();
-  out.reserve(m.prefix.size() + 1 + whole + whole / 3 + 1 + fraction.size() + m.suffix.size());
-  out += m.prefix;
+  const size_t dots = m.thousands && whole > 0 ? (whole - 1) / 3 : 0;
+  std::string out(m.prefix.size() + (negative ? 1 : 0) + whole + dots + (fraction.empty() ? 0 : 1 + fraction.size()) +
+                      m.suffix.size(),
+                  '\0');
+  char *p = std::copy(m.prefix.begin(), m.prefix.end(), out.data());
   if (negative)
-    out += '-';
-  if (m.thousands) {
-    AppendGrouped(out, zeros, integer);
-  } else {
-    out.append(zeros, '0');
-    out += integer;
+    *p++ = '-';
+  // The digits, with a '.' before each group of three from the right.
+  size_t untilDot = whole > 0 ? (whole - 1) % 3 + 1 : 0;
+  for (size_t i = 0; i < whole; ++i, --untilDot) {
+    if (untilDot == 0) {
+      if (m.thousands)
+        *p++ = '.';
+      untilDot = 3;
+    }
+    *p++ = i < zeros ? '0' : integer[i - zeros];
   }
   if (!fraction.empty()) {
-    out += ',';
-    out += fraction;
+    *p++ = ',';
+    p = std::copy(fraction.begin(), fraction.end(), p);
   }
-  out += m.suffix;
+  std::copy(m.suffix.begin(), m.suffix.end(), p);
   return out;
 }
 

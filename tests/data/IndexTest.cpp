@@ -217,6 +217,24 @@ TEST(IndexTest, AppendOutsideTheRangeLeavesTheView) {
   EXPECT_EQ(ds->RecordCount(), 9);
 }
 
+// A range whose limit is no value of its key fails whole: the range before
+// stays, both its limits, for the rows added under it too.
+TEST(IndexTest, ARangeThatDoesNotConvertKeepsTheRangeBefore) {
+  for (bool lowFails : {false, true}) {
+    SCOPED_TRACE(lowFails ? "low" : "high");
+    auto ds = Sample();
+    ds->SetIndexFieldNames("CODIGO");
+    ds->SetRange({1}, {3});
+    const std::vector<Variant> text = {"x"}, two = {2};
+    EXPECT_THROW(ds->SetRange(lowFails ? text : two, lowFails ? two : text), EConvertError);
+    EXPECT_EQ(Column(*ds), "1,2,3");
+    ds->Append();
+    ds->FieldByName("CODIGO")->SetAsInteger(3);
+    ds->Post();
+    EXPECT_EQ(Column(*ds), "1,2,3,3");
+  }
+}
+
 // A range moved after edits made under another range sees them: the rows
 // kept in index order for ranges follow edits, inserts and deletes.
 TEST(IndexTest, RangesFollowEditsMadeUnderARange) {

@@ -56,6 +56,24 @@ TEST(FormatFloat, MasksOfTheReports) {
 }
 
 // Rounding is half up on the 17 significant digits of the stored double.
+// The text is put together around the digits: literals before and after,
+// forced zeros inside the groups, a sign after a prefix, no digit at all.
+TEST(FormatFloat, LiteralsAndForcedZerosAroundTheDigits) {
+  const FormatCase cases[] = {
+      {"R$ #,##0.00", 1234.5, "R$ 1.234,50"},
+      {"R$ #,##0.00", -0.5, "R$ -0,50"},
+      {"\"Total: \"#,##0.00", 12, "Total: 12,00"},
+      {"000,000", 5, "000.005"},
+      {"0,000.00", 7, "0.007,00"},
+      {"#,###", 1234567, "1.234.567"},
+      {"##,###,##0.00", 100000, "100.000,00"},
+      {"#.00", 0.5, ",50"},
+      {"#", 0, ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
+}
+
 TEST(FormatFloat, RoundsTheDecimalExpansionHalfUp) {
   const FormatCase cases[] = {
       {"0.00", 0.125, "0,13"},   // exactly representable: half goes up

@@ -42,7 +42,9 @@ void TnTesORServicoNotaConferLanc::ImprimirInterno() {
 
 void TnTesORServicoNotaConferLanc::Liberar() {
   Report->SetOnAfterSection({});
+  FResumoPorChave.clear();
   FResumo.clear();
+  FChaveItens.clear();
   cdsServicoNota = cdsServicoNotaItem = nullptr;
   FProvedor.reset();
   DestruirSQL(FCaixaConta);

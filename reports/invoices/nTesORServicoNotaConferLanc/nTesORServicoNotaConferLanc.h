@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "data/ClientDataSet.h"
 #include "engine/BaseDll.h"
@@ -71,7 +73,7 @@ private:
   void ImprimirNotas();
   void ImprimirItens();
   void ImprimirResumo();
-  void AddToSummary(const std::string &codigo, const std::string &descricao, double valor);
+  void AddToSummary(const std::string &codigo, std::string_view descricao, double valor);
   void AddTaxLine(double valor, const std::string &rotulo);
   // The summary adds a service of a billing or reimbursement type and deducts
   // any other (0, a deduction type, or a service that does not exist).
@@ -101,6 +103,13 @@ private:
     double valor = 0;
   };
   std::map<std::string, TnLinhaResumo, std::less<>> FResumo;
+  // FResumo's lines by key, for the lines added: a summary line is found per
+  // item and tax line of every invoice.
+  std::unordered_map<std::string_view, TnLinhaResumo *> FResumoPorChave;
+  // Kept across the invoices for their room: an invoice's item key, and a
+  // line's text put together before it is set.
+  std::vector<Variant> FChaveItens;
+  std::string FLinha;
   std::unique_ptr<TnDMPowerParam> FProvedor;
   // The provider's result data sets (its own).
   TnClientDataSet *cdsServicoNota = nullptr;

@@ -27,18 +27,19 @@ bool EhImposto(const std::string &chave) {
 
 // QTD counts the lines added under a key; a key longer than 10 characters
 // is cut, and so found again under its first 10 characters.
-void TnTesORServicoNotaConferLanc::AddToSummary(const std::string &codigo, const std::string &descricao, double valor) {
+void TnTesORServicoNotaConferLanc::AddToSummary(const std::string &codigo, std::string_view descricao, double valor) {
   // A key of at most 10 bytes is at most 10 characters: found without a copy.
   if (codigo.size() <= 10) {
-    if (auto achada = FResumo.find(std::string_view(codigo)); achada != FResumo.end()) {
-      ++achada->second.qtd;
-      achada->second.valor += valor;
+    if (auto achada = FResumoPorChave.find(std::string_view(codigo)); achada != FResumoPorChave.end()) {
+      ++achada->second->qtd;
+      achada->second->valor += valor;
       return;
     }
   }
   auto [linha, nova] = FResumo.try_emplace(Copy(codigo, 1, 10));
   if (nova) {
-    linha->second.descricao = Copy(descricao, 1, 50);
+    FResumoPorChave.emplace(linha->first, &linha->second);
+    linha->second.descricao = Copy(std::string(descricao), 1, 50);
     linha->second.qtd = 1;
     linha->second.valor = valor;
     return;
@@ -65,7 +66,8 @@ void TnTesORServicoNotaConferLanc::ImprimirNotas() {
   const int total = notas.RecordCount();
   notas.First();
   while (!notas.Eof()) {
-    SetValues("pCodigoNomeCliente", NotaTexto(ixCodigoCliente) + " " + NotaTexto(ixRazaoSocialCliente));
+    FLinha.assign(NotaTexto(ixCodigoCliente)).append(" ").append(NotaTexto(ixRazaoSocialCliente));
+    SetValues("pCodigoNomeCliente", FLinha);
     SetValues("pPeriodo", NotaTexto(ixPeriodoNota));
     SetValues("pDataEmissao", NotaData(ixDataEmissao));
     SetValues("pDataVcto", NotaData(ixDataVcto));
@@ -93,15 +95,26 @@ void TnTesORServicoNotaConferLanc::ImprimirItens() {
   TnClientDataSet &itens = *cdsServicoNotaItem;
   if (itens.IndexFieldNames() != kIndiceItens)
     itens.SetIndexFieldNames(kIndiceItens);
-  const std::vector<Variant> chave = {Variant(NotaTexto(ixSerieNS)), Variant(NotaInt(ixNumeroNS))};
-  itens.SetRange(chave, chave);
+  // The series as text, as the invoice's text cell holds it already.
+  FChaveItens.resize(2);
+  FChaveItens[0] = cdsServicoNota->Fields(ixSerieNS)->Value();
+  if (FChaveItens[0].type() != Variant::Type::String)
+    FChaveItens[0] = Variant(NotaTexto(ixSerieNS));
+  FChaveItens[1] = Variant(NotaInt(ixNumeroNS));
+  itens.SetRange(FChaveItens, FChaveItens);
   for (itens.First(); !itens.Eof(); itens.Next()) {
     const std::string codigo = itens.Fields(ixCodigoServicoEscrit)->AsString();
-    const std::string descricao = itens.Fields(ixDescrServicoEscrit)->AsString();
+    // A text cell's bytes as they are: items are printed by the thousand.
+    const Variant celula = itens.Fields(ixDescrServicoEscrit)->Value();
+    std::string outra;
+    const std::string_view descricao = celula.type() == Variant::Type::String
+                                           ? celula.textView()
+                                           : std::string_view(outra = itens.Fields(ixDescrServicoEscrit)->AsString());
     const double valor = itens.Fields(ixValorTotalServico)->AsFloat();
     TnpqPowerParam &params = *Report->GetParams();
     FVarServico.Set(params, codigo);
-    FVarDescrServico.Set(params, descricao + " " + itens.Fields(ixObsServNotaItem)->AsString());
+    FLinha.assign(descricao).append(" ").append(itens.Fields(ixObsServNotaItem)->AsString());
+    FVarDescrServico.Set(params, FLinha);
     FVarQtd.Set(params, itens.Fields(ixQtdadeServicoEscrit)->AsString());
     FVarValor.Set(params, FormatFloat(FMascara, valor));
     if (valor != 0)
