@@ -50,16 +50,8 @@ TEST(FormatFloat, MasksOfTheReports) {
       {"0.##", 2, "2"},
       {"0.0#", 2.125, "2,13"},
       {"#,##0.00 %", 12.5, "12,50 %"},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
-}
-
-// Rounding is half up on the 17 significant digits of the stored double.
-// The text is put together around the digits: literals before and after,
-// forced zeros inside the groups, a sign after a prefix, no digit at all.
-TEST(FormatFloat, LiteralsAndForcedZerosAroundTheDigits) {
-  const FormatCase cases[] = {
+      // A literal before the digits and the sign after it, forced zeros inside
+      // the groups, no digit at all.
       {"R$ #,##0.00", 1234.5, "R$ 1.234,50"},
       {"R$ #,##0.00", -0.5, "R$ -0,50"},
       {"\"Total: \"#,##0.00", 12, "Total: 12,00"},
@@ -74,6 +66,7 @@ TEST(FormatFloat, LiteralsAndForcedZerosAroundTheDigits) {
     EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
 }
 
+// Rounding is half up on the 17 significant digits of the stored double.
 TEST(FormatFloat, RoundsTheDecimalExpansionHalfUp) {
   const FormatCase cases[] = {
       {"0.00", 0.125, "0,13"},   // exactly representable: half goes up
