@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <iterator>
 
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -19,59 +19,66 @@ const char *const kDezenas[10] = {"",          "",         "vinte",   "trinta", 
 const char *const kCentenas[10] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
                                    "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
-// 1 to 999.
-std::string Grupo(int n) {
-  if (n == 100)
-    return "cem";
-  std::string out = kCentenas[n / 100];
+// 1 to 999, appended to `out`.
+void Grupo(int n, std::string &out) {
+  if (n == 100) {
+    out += "cem";
+    return;
+  }
+  const size_t inicio = out.size();
+  out += kCentenas[n / 100];
   const int resto = n % 100;
   if (resto == 0)
-    return out;
-  if (!out.empty())
+    return;
+  if (out.size() > inicio)
     out += " e ";
-  if (resto < 20)
-    return out + kUnidades[resto];
+  if (resto < 20) {
+    out += kUnidades[resto];
+    return;
+  }
   out += kDezenas[resto / 10];
-  if (resto % 10 != 0)
-    out += std::string(" e ") + kUnidades[resto % 10];
-  return out;
+  if (resto % 10 != 0) {
+    out += " e ";
+    out += kUnidades[resto % 10];
+  }
 }
 
-struct Parte {
-  int valor; // the group's 1 to 999
-  std::string texto;
-  bool pedeDe; // milhão(ões) or bilhão(ões): "de" before the currency when last
-};
-
-std::string Inteiro(int64_t inteiro, bool &terminaEmMilhao) {
+// The words of a whole amount, appended to `out` with no text made on the
+// way: a printed invoice writes three amounts in words.
+void Inteiro(int64_t inteiro, std::string &out, bool &terminaEmMilhao) {
   static const struct {
     int64_t divisor;
     const char *singular, *plural;
   } kEscalas[] = {{1000000000, "bilhão", "bilhões"}, {1000000, "milhão", "milhões"}, {1000, "mil", "mil"}, {1, "", ""}};
-  std::vector<Parte> partes;
-  for (const auto &e : kEscalas) {
-    const int g = static_cast<int>(inteiro / e.divisor % 1000);
-    if (g == 0)
-      continue;
-    std::string texto;
-    if (e.divisor == 1)
-      texto = Grupo(g);
-    else if (e.divisor == 1000)
-      texto = g == 1 ? "mil" : Grupo(g) + " mil";
-    else
-      texto = Grupo(g) + " " + (g == 1 ? e.singular : e.plural);
-    partes.push_back({g, texto, e.divisor >= 1000000});
-  }
-  std::string out;
-  for (size_t i = 0; i < partes.size(); ++i) {
-    if (i > 0) {
-      const bool ultima = i + 1 == partes.size();
-      out += ultima && (partes[i].valor < 100 || partes[i].valor % 100 == 0) ? " e " : " ";
+  struct Parte {
+    int valor; // the group's 1 to 999
+    int escala;
+  } partes[std::size(kEscalas)];
+  size_t n = 0;
+  for (size_t e = 0; e < std::size(kEscalas); ++e)
+    if (const int g = static_cast<int>(inteiro / kEscalas[e].divisor % 1000); g != 0)
+      partes[n++] = {g, static_cast<int>(e)};
+  for (size_t i = 0; i < n; ++i) {
+    const int g = partes[i].valor;
+    const auto &escala = kEscalas[partes[i].escala];
+    if (i > 0)
+      out += i + 1 == n && (g < 100 || g % 100 == 0) ? " e " : " ";
+    if (escala.divisor == 1) {
+      Grupo(g, out);
+    } else if (escala.divisor == 1000) {
+      if (g != 1) {
+        Grupo(g, out);
+        out += ' ';
+      }
+      out += "mil";
+    } else {
+      Grupo(g, out);
+      out += ' ';
+      out += g == 1 ? escala.singular : escala.plural;
     }
-    out += partes[i].texto;
   }
-  terminaEmMilhao = !partes.empty() && partes.back().pedeDe;
-  return out;
+  // milhão(ões) or bilhão(ões) last: "de" before the currency
+  terminaEmMilhao = n > 0 && kEscalas[partes[n - 1].escala].divisor >= 1000000;
 }
 
 } // namespace
@@ -89,18 +96,26 @@ std::string ValorPorExtenso(double valor, const std::string &singular, const std
   if (total == 0)
     return "zero " + plural;
 
-  std::string out = arredondado < 0 ? "menos " : "";
+  std::string out;
+  out.reserve(128);
+  if (arredondado < 0)
+    out += "menos ";
   if (inteiro > 0) {
     bool terminaEmMilhao = false;
-    out += Inteiro(inteiro, terminaEmMilhao);
+    Inteiro(inteiro, out, terminaEmMilhao);
     if (terminaEmMilhao)
       out += " de";
-    out += " " + (inteiro == 1 ? singular : plural);
+    out += ' ';
+    out += inteiro == 1 ? singular : plural;
     if (centavos > 0)
       out += " e ";
   }
-  if (centavos > 0)
-    out += centavos == 1 ? "um centavo" : Grupo(centavos) + " centavos";
+  if (centavos == 1) {
+    out += "um centavo";
+  } else if (centavos > 0) {
+    Grupo(centavos, out);
+    out += " centavos";
+  }
   return out;
 }
 

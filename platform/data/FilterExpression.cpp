@@ -1,7 +1,5 @@
 #include "data/FilterExpression.h"
 
-#include <cctype>
-
 #include "data/Field.h"
 #include "data/Values.h"
 #include "rtl/Exceptions.h"
@@ -12,6 +10,10 @@ namespace nrw {
 namespace {
 
 enum class Tok { End, Ident, Number, String, Op, LParen, RParen, Comma };
+
+// ASCII only: a byte from 0x80 on is a letter of a name wherever it stands.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 struct Token {
   Tok kind = Tok::End;
@@ -68,11 +70,12 @@ public:
           Fail("missing ]", t.pos);
         t.text = s_.substr(i_ + 1, close - i_ - 1);
         i_ = close + 1;
-      } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-                 (c == '.' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
+      } else if (IsDigit(c) || (c == '.' && i_ + 1 < s_.size() && IsDigit(s_[i_ + 1]))) {
         t.kind = Tok::Number;
-        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.'))
-          t.text += s_[i_++];
+        const size_t from = i_;
+        while (i_ < s_.size() && (IsDigit(s_[i_]) || s_[i_] == '.'))
+          ++i_;
+        t.text.assign(s_, from, i_ - from);
       } else if (c == '=' || c == '<' || c == '>' || c == '!') {
         t.kind = Tok::Op;
         t.text = c;
@@ -85,11 +88,13 @@ public:
         t.kind = Tok::Op;
         t.text = "-";
         ++i_;
-      } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+      } else if (IsLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
         t.kind = Tok::Ident;
-        while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_' || s_[i_] == '.' ||
+        const size_t from = i_;
+        while (i_ < s_.size() && (IsDigit(s_[i_]) || IsLetter(s_[i_]) || s_[i_] == '_' || s_[i_] == '.' ||
                                   static_cast<unsigned char>(s_[i_]) >= 0x80))
-          t.text += s_[i_++];
+          ++i_;
+        t.text.assign(s_, from, i_ - from);
       } else {
         Fail(std::string("unexpected character '") + c + "'", t.pos);
       }
@@ -204,7 +209,7 @@ private:
   };
 
   const Token &Peek() const { return toks_[k_]; }
-  Token Take() { return toks_[k_ < toks_.size() - 1 ? k_++ : k_]; }
+  const Token &Take() { return toks_[k_ < toks_.size() - 1 ? k_++ : k_]; }
   bool IsWord(const Token &t, const char *w) const { return t.kind == Tok::Ident && SameText(t.text, w); }
   static std::string Describe(const Token &t) {
     switch (t.kind) {
@@ -358,15 +363,12 @@ private:
   }
 
   Operand ParseOperand() {
-    Token t = Take();
+    const Token *sign = &Take();
+    const bool negative = sign->kind == Tok::Op && sign->text == "-";
+    const Token &t = negative ? Take() : *sign;
+    if (negative && t.kind != Tok::Number)
+      lexer_.Fail("number expected after '-'", t.pos);
     Operand o;
-    bool negative = false;
-    if (t.kind == Tok::Op && t.text == "-") {
-      negative = true;
-      t = Take();
-      if (t.kind != Tok::Number)
-        lexer_.Fail("number expected after '-'", t.pos);
-    }
     switch (t.kind) {
     case Tok::Number: {
       const std::string s = (negative ? "-" : "") + t.text;

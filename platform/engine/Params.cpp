@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "rtl/Exceptions.h"
@@ -99,6 +100,18 @@ bool SameName(const std::string &a, std::string_view b) {
 } // namespace
 
 TnpqParamItem *TnpqPowerParam::find(std::string_view name) const {
+  // Literals lie a few bytes apart: the address is mixed before it picks a hint.
+  Hint &hint = hints_[(reinterpret_cast<uintptr_t>(name.data()) * 0x9E3779B97F4A7C15ULL) >> (64 - kHintBits)];
+  if (hint.name == name.data() && hint.item && hint.item->Name().size() == name.size() &&
+      std::memcmp(hint.item->Name().data(), name.data(), name.size()) == 0)
+    return hint.item;
+  TnpqParamItem *item = lookUp(name);
+  if (item)
+    hint = {name.data(), item};
+  return item;
+}
+
+TnpqParamItem *TnpqPowerParam::lookUp(std::string_view name) const {
   if (slots_.empty())
     return nullptr;
   const uint64_t h = FoldedHash(name);

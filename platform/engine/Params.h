@@ -1,6 +1,7 @@
 #pragma once
 // The report's parameter set: dialog parameters and report variables, text
 // values addressed by name (any case, at most 128 characters).
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -145,6 +146,7 @@ public:
   void Clear() {
     items_.clear();
     slots_.clear();
+    hints_.fill({});
     ++version_;
     ++changes_;
   }
@@ -159,10 +161,21 @@ private:
   };
   std::vector<std::unique_ptr<TnpqParamItem>> items_;
   std::vector<Slot> slots_; // a power of two, at most half full
+  // A report passes the same literal names line after line: the item last
+  // found for a name's address is tried first, taken only when its name is
+  // that text byte for byte (an address may come back with another text).
+  // Items live until Clear, which forgets the hints.
+  struct Hint {
+    const char *name = nullptr;
+    TnpqParamItem *item = nullptr;
+  };
+  static constexpr int kHintBits = 10;
+  mutable std::array<Hint, size_t{1} << kHintBits> hints_{};
   bool checkParam_ = true;
   uint64_t version_ = 1;
   uint64_t changes_ = 1;
   TnpqParamItem *find(std::string_view name) const;
+  [[gnu::noinline]] TnpqParamItem *lookUp(std::string_view name) const; // by the hash, no hint
   void index(TnpqParamItem *item, uint64_t hash);
 };
 

@@ -63,20 +63,18 @@ char32_t lowerOf(char32_t c) {
 }
 
 // Maps the one- and two-byte characters; anything else is copied as it is.
+// A mapped character keeps its length, so the copy is mapped in place.
 template <class Map> std::string mapCase(const std::string &s, Map map) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char b = s[i];
+  std::string out = s;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const unsigned char b = out[i];
     if (b < 0x80) {
-      out += static_cast<char>(map(b));
-    } else if ((b & 0xE0) == 0xC0 && i + 1 < s.size() && isContinuation(s[i + 1])) {
-      char32_t c = map(static_cast<char32_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F)));
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      out[i] = static_cast<char>(map(b));
+    } else if ((b & 0xE0) == 0xC0 && i + 1 < out.size() && isContinuation(out[i + 1])) {
+      char32_t c = map(static_cast<char32_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(out[i + 1]) & 0x3F)));
+      out[i] = static_cast<char>(0xC0 | (c >> 6));
+      out[i + 1] = static_cast<char>(0x80 | (c & 0x3F));
       ++i;
-    } else {
-      out += static_cast<char>(b);
     }
   }
   return out;
@@ -141,8 +139,9 @@ std::string LowerCase(const std::string &s) {
   return out;
 }
 
-std::string AnsiUpperCase(const std::string &s) { return mapCase(s, upperOf); }
-std::string AnsiLowerCase(const std::string &s) { return mapCase(s, lowerOf); }
+// Lambdas, not the functions' addresses: the maps are inlined.
+std::string AnsiUpperCase(const std::string &s) { return mapCase(s, [](char32_t c) { return upperOf(c); }); }
+std::string AnsiLowerCase(const std::string &s) { return mapCase(s, [](char32_t c) { return lowerOf(c); }); }
 
 int CompareText(const std::string &a, const std::string &b) {
   size_t n = std::min(a.size(), b.size());

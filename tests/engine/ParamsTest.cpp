@@ -2,6 +2,8 @@
 // of dialog parameters.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "ReportProbe.h"
 #include "engine/BaseDll.h"
 #include "engine/Report.h"
@@ -68,6 +70,40 @@ TEST(Params, ManyNamesFoundInAnyCaseAcrossGrowth) {
   EXPECT_EQ(p.GetValues(names[5]), "");
   p.SetValues(names[5], "again");
   EXPECT_EQ(p.GetValues(UpperCase(names[5])), "again");
+  EXPECT_EQ(p.Count(), 1);
+}
+
+// A name is remembered by its address: one buffer rewritten with other
+// names (same length, other case, a shorter one) still finds each its own
+// item, and a set cleared finds none of the items it had.
+TEST(Params, NamesInOneBufferRewrittenFindTheirOwnItems) {
+  TnpqPowerParam p;
+  p.SetValues("pDataVctoNotaDia", "15");
+  p.SetValues("pDataVctoNotaMes", "03");
+  p.SetValues("pDataVcto", "x");
+  char buffer[32];
+  auto in = [&buffer](const char *name) {
+    std::snprintf(buffer, sizeof buffer, "%s", name);
+    return std::string_view(buffer);
+  };
+  const struct {
+    const char *name, *value;
+  } cases[] = {
+      {"pDataVctoNotaDia", "15"}, {"pDataVctoNotaMes", "03"}, {"PDATAVCTONOTADIA", "15"},
+      {"pDataVctoNotaDia", "15"}, {"pDataVcto", "x"},         {"pDataVctoNotaAno", ""},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto &c : cases)
+      EXPECT_EQ(p.GetValues(in(c.name)), c.value) << c.name;
+  p.SetValues(in("pDataVctoNotaMes"), "04");
+  EXPECT_EQ(p.GetValues("pDataVctoNotaMes"), "04");
+  EXPECT_EQ(p.GetValues("pDataVctoNotaDia"), "15");
+
+  p.Clear();
+  EXPECT_EQ(p.GetValues(in("pDataVctoNotaDia")), "");
+  EXPECT_EQ(p.ParamUnCheck(in("pDataVcto")), nullptr);
+  p.SetValues(in("pDataVcto"), "y");
+  EXPECT_EQ(p.GetValues("PDATAVCTO"), "y");
   EXPECT_EQ(p.Count(), 1);
 }
 

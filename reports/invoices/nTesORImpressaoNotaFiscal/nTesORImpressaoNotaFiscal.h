@@ -159,7 +159,8 @@ private:
   // The issue date of a cash invoice, else its receivable's due date (0 when none).
   TDateTime DataVencimentoNota() const;
   void DefinirDataVencimento();
-  void DefinirPartesData(const std::string &prefixo, TDateTime data, bool vazio);
+  // `nomes`: the variables of the day, month, month in words, year and two-digit year.
+  void DefinirPartesData(const char *const (&nomes)[5], TDateTime data, bool vazio);
   void CalcularSaldoAnterior();
   void CalcularJuroMultaSaldoAnterior();
   void CalcularImpostosClientes();

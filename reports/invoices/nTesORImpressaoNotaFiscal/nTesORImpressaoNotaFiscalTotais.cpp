@@ -40,6 +40,11 @@ const char *const kSqlPagamentos =
 
 const char *const kAsteriscos = "* * * * * * * * * * *";
 
+const char *const kPartesVcto[] = {"pDataVctoNotaDia", "pDataVctoNotaMes", "pDataVctoNotaMesExt", "pDataVctoNotaAno4",
+                                   "pDataVctoNotaAno2"};
+const char *const kPartesEmissao[] = {"pDataEmissaoNotaDia", "pDataEmissaoNotaMes", "pDataEmissaoNotaMesExt",
+                                      "pDataEmissaoNotaAno4", "pDataEmissaoNotaAno2"};
+
 } // namespace
 
 std::string TnTesORImpressaoNotaFiscal::Valor(double valor) const { return FormatFloat(FMascara, valor); }
@@ -62,11 +67,13 @@ TDateTime TnTesORImpressaoNotaFiscal::DataVencimentoNota() const {
   return NotaInt(ixVistaPrazo) == 1 ? NotaData(ixDataEmissaoNS) : NotaData(ixDataVctoCR);
 }
 
-// <prefixo>Dia, Mes, MesExt, Ano4 and Ano2 of a date, or blank.
-void TnTesORImpressaoNotaFiscal::DefinirPartesData(const std::string &prefixo, TDateTime data, bool vazio) {
-  const char *const partes[][2] = {{"Dia", "dd"}, {"Mes", "mm"}, {"MesExt", "mmmm"}, {"Ano4", "yyyy"}, {"Ano2", "yy"}};
-  for (const auto &[parte, formato] : partes)
-    SetValues(prefixo + parte, vazio ? "" : FormatDateTime(formato, data));
+// The parts of a date, or blank. The names are written out, not joined to a
+// prefix: a name the parameter set saw at the same address is found without
+// hashing it.
+void TnTesORImpressaoNotaFiscal::DefinirPartesData(const char *const (&nomes)[5], TDateTime data, bool vazio) {
+  static const std::string formatos[] = {"dd", "mm", "mmmm", "yyyy", "yy"};
+  for (int i = 0; i < 5; ++i)
+    SetValues(nomes[i], vazio ? "" : FormatDateTime(formatos[i], data));
 }
 
 // A term invoice without a receivable has no due date: its parts stay
@@ -75,7 +82,7 @@ void TnTesORImpressaoNotaFiscal::DefinirDataVencimento() {
   const int vistaPrazo = NotaInt(ixVistaPrazo);
   const bool semData = vistaPrazo != 1 && NotaNula(ixDataVctoCR);
   const TDateTime vcto = FVia.dataVcto;
-  DefinirPartesData("pDataVctoNota", vcto, semData);
+  DefinirPartesData(kPartesVcto, vcto, semData);
   std::string texto; // blank without a due date
   if (!semData && vcto == NotaData(ixDataEmissaoNS) && vistaPrazo == 2)
     texto = "Apresentação"; // payable on presentation
@@ -297,7 +304,7 @@ void TnTesORImpressaoNotaFiscal::DefinirCabecalhoDepoisDoLiquido() {
   SetValues("pValorServico", Valor(NotaValor(ixValorServico)));
   SetValues("pValorBonif", Valor(NotaValor(ixValorBonif)));
   SetValues("pObservNota", NotaTexto(ixObservNota));
-  DefinirPartesData("pDataEmissaoNota", emissao, false);
+  DefinirPartesData(kPartesEmissao, emissao, false);
   const std::pair<const char *, int> cliente[] = {{"pCodigoCliente", ixCodigoCliente},
                                                   {"pNomeFantasiaCliente", ixNOMEFANTASIACLIENTE},
                                                   {"pRazaoSocialCliente", ixRazaoSocialCliente},
