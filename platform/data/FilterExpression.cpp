@@ -11,10 +11,6 @@ namespace {
 
 enum class Tok { End, Ident, Number, String, Op, LParen, RParen, Comma };
 
-// ASCII only: a byte from 0x80 on is a letter of a name wherever it stands.
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 struct Token {
   Tok kind = Tok::End;
   std::string text; // identifier / literal text / operator
@@ -70,10 +66,10 @@ public:
           Fail("missing ]", t.pos);
         t.text = s_.substr(i_ + 1, close - i_ - 1);
         i_ = close + 1;
-      } else if (IsDigit(c) || (c == '.' && i_ + 1 < s_.size() && IsDigit(s_[i_ + 1]))) {
+      } else if (AsciiDigit(c) || (c == '.' && i_ + 1 < s_.size() && AsciiDigit(s_[i_ + 1]))) {
         t.kind = Tok::Number;
         const size_t from = i_;
-        while (i_ < s_.size() && (IsDigit(s_[i_]) || s_[i_] == '.'))
+        while (i_ < s_.size() && (AsciiDigit(s_[i_]) || s_[i_] == '.'))
           ++i_;
         t.text.assign(s_, from, i_ - from);
       } else if (c == '=' || c == '<' || c == '>' || c == '!') {
@@ -88,10 +84,11 @@ public:
         t.kind = Tok::Op;
         t.text = "-";
         ++i_;
-      } else if (IsLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+      } else if (AsciiLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+        // A byte from 0x80 on is a letter of a name wherever it stands.
         t.kind = Tok::Ident;
         const size_t from = i_;
-        while (i_ < s_.size() && (IsDigit(s_[i_]) || IsLetter(s_[i_]) || s_[i_] == '_' || s_[i_] == '.' ||
+        while (i_ < s_.size() && (AsciiDigit(s_[i_]) || AsciiLetter(s_[i_]) || s_[i_] == '_' || s_[i_] == '.' ||
                                   static_cast<unsigned char>(s_[i_]) >= 0x80))
           ++i_;
         t.text.assign(s_, from, i_ - from);
@@ -363,9 +360,9 @@ private:
   }
 
   Operand ParseOperand() {
-    const Token *sign = &Take();
-    const bool negative = sign->kind == Tok::Op && sign->text == "-";
-    const Token &t = negative ? Take() : *sign;
+    const Token &first = Take();
+    const bool negative = first.kind == Tok::Op && first.text == "-";
+    const Token &t = negative ? Take() : first;
     if (negative && t.kind != Tok::Number)
       lexer_.Fail("number expected after '-'", t.pos);
     Operand o;

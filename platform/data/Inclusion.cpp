@@ -19,7 +19,6 @@ std::string quoted(const std::string &item) {
   throw EConvertError("Lista de inclusão inválida: " + quoted(item) + (why.empty() ? "" : " (" + why + ")"));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 void skipBlanks(const std::string &s, size_t &i) {
@@ -35,10 +34,10 @@ bool readNumber(const std::string &s, size_t &i, int64_t &out, const std::string
     neg = true;
     ++p;
   }
-  if (p >= s.size() || !isDigit(s[p]))
+  if (p >= s.size() || !AsciiDigit(s[p]))
     return false;
   int64_t v = 0; // accumulated negatively so the whole int64 range fits
-  for (; p < s.size() && isDigit(s[p]); ++p) {
+  for (; p < s.size() && AsciiDigit(s[p]); ++p) {
     int d = s[p] - '0';
     if (v < (INT64_MIN + d) / 10)
       badItem(item, "número grande demais");

@@ -19,6 +19,8 @@ std::string AnsiUpperCase(const std::string &s);              // Latin letters w
 std::string AnsiLowerCase(const std::string &s);
 // An ASCII letter in upper case; any other byte as it is.
 inline int AsciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+inline bool AsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool AsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 int CompareText(const std::string &a, const std::string &b); // ASCII case-insensitive, <0, 0, >0
 bool SameText(const std::string &a, const std::string &b);
 

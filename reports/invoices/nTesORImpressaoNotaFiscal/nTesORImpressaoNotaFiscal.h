@@ -118,7 +118,6 @@ private:
   void PreencherComplementoNFSe();
   std::string ItemListaServico();
   static std::string DescricaoDefinicao(const std::string &codigo, const TnFieldDefinicao *definicao);
-  void LimparDatasNota();
 
   // --- the body (nTesORImpressaoNotaFiscalCorpo.cpp) ---
   // "CodigoEscrit = .. and NumeroNS = .. and SerieNS = '..'" of the current invoice.
@@ -161,6 +160,7 @@ private:
   void DefinirDataVencimento();
   // `nomes`: the variables of the day, month, month in words, year and two-digit year.
   void DefinirPartesData(const char *const (&nomes)[5], TDateTime data, bool vazio);
+  void LimparDatasNota(); // both dates' parts, blank
   void CalcularSaldoAnterior();
   void CalcularJuroMultaSaldoAnterior();
   void CalcularImpostosClientes();

@@ -179,11 +179,4 @@ std::string TnTesORImpressaoNotaFiscal::ItemListaServico() {
   return resultado;
 }
 
-void TnTesORImpressaoNotaFiscal::LimparDatasNota() {
-  for (const char *nome : {"pDataEmissaoNotaDia", "pDataEmissaoNotaMes", "pDataEmissaoNotaMesExt",
-                           "pDataEmissaoNotaAno4", "pDataEmissaoNotaAno2", "pDataVctoNotaDia", "pDataVctoNotaMes",
-                           "pDataVctoNotaMesExt", "pDataVctoNotaAno4", "pDataVctoNotaAno2"})
-    SetValues(nome, "");
-}
-
 } // namespace nrw

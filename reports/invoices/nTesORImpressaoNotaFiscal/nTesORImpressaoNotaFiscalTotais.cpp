@@ -76,6 +76,11 @@ void TnTesORImpressaoNotaFiscal::DefinirPartesData(const char *const (&nomes)[5]
     SetValues(nomes[i], vazio ? "" : FormatDateTime(formatos[i], data));
 }
 
+void TnTesORImpressaoNotaFiscal::LimparDatasNota() {
+  DefinirPartesData(kPartesEmissao, 0, true);
+  DefinirPartesData(kPartesVcto, 0, true);
+}
+
 // A term invoice without a receivable has no due date: its parts stay
 // blank instead of showing an earlier invoice's.
 void TnTesORImpressaoNotaFiscal::DefinirDataVencimento() {
