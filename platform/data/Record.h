@@ -56,7 +56,7 @@ private:
   // in a virtual machine); a large table's blocks are large pages where the
   // system has them, a fault for each.
   struct Free {
-    bool mapped = false; // a large block, given back to the system whole
+    bool mapped = false; // a large block: kept for another table, or given back whole
     void operator()(std::byte *data) const;
   };
   using Block = std::unique_ptr<std::byte[], Free>;

@@ -12,7 +12,7 @@ namespace {
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Byte offset of the character with 0-based index `index` (s.size() past the end).
-size_t byteOffset(const std::string &s, int index) {
+size_t byteOffset(std::string_view s, int index) {
   size_t i = 0;
   for (int n = 0; i < s.size() && n < index; ++n) {
     ++i;
@@ -82,6 +82,10 @@ template <class Map> std::string mapCase(const std::string &s, Map map) {
 
 bool blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+int charCount(std::string_view s) {
+  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return !isContinuation(c); }));
+}
+
 } // namespace
 
 std::string Trim(const std::string &s) { return TrimRight(TrimLeft(s)); }
@@ -100,9 +104,7 @@ std::string TrimRight(const std::string &s) {
   return s.substr(0, e);
 }
 
-int Length(const std::string &s) {
-  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return !isContinuation(c); }));
-}
+int Length(const std::string &s) { return charCount(s); }
 
 std::string Copy(const std::string &s, int index, int count) {
   if (index < 1)
@@ -112,15 +114,18 @@ std::string Copy(const std::string &s, int index, int count) {
   size_t b = byteOffset(s, index - 1);
   if (b >= s.size())
     return "";
-  size_t e = b + byteOffset(s.substr(b), count);
-  return s.substr(b, e - b);
+  // Cut from a view: no copy of the rest of the text first.
+  const std::string_view rest = std::string_view(s).substr(b);
+  return std::string(rest.substr(0, byteOffset(rest, count)));
 }
 
 int Pos(const std::string &sub, const std::string &s) {
   if (sub.empty())
     return 0;
   size_t at = s.find(sub);
-  return at == std::string::npos ? 0 : Length(s.substr(0, at)) + 1;
+  if (at == std::string::npos)
+    return 0;
+  return charCount(std::string_view(s).substr(0, at)) + 1;
 }
 
 std::string UpperCase(const std::string &s) {

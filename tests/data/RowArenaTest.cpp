@@ -115,4 +115,33 @@ TEST(RowArena, ALargeTableKeepsEveryRowAcrossLargeBlocks) {
   EXPECT_EQ(store.Add(cells)->cells()[2], CellsFor(0, 3)[2]);
 }
 
+// Large blocks of freed tables serve the tables made after them: three
+// tables filled row by row together, with more large blocks between them
+// than are kept, each keep their own rows; one is emptied while the others
+// live, then all are freed, and the next round's tables take their blocks.
+TEST(RowArena, TablesMadeFromBlocksOfFreedOnesKeepTheirOwnRows) {
+  constexpr int64_t kTables = 3, kRows = 40000;
+  auto cellsFor = [](int64_t round, int64_t table, int64_t row) {
+    return std::vector<Variant>{Variant(round), Variant(table), Variant(row), Variant(row * 7 + table)};
+  };
+  for (int64_t round = 0; round < 3; ++round) {
+    RecordStore stores[kTables];
+    std::vector<Record *> made[kTables];
+    for (int64_t row = 0; row < kRows; ++row)
+      for (int64_t t = 0; t < kTables; ++t) {
+        std::vector<Variant> cells = cellsFor(round, t, row);
+        made[t].push_back(stores[t].Add(cells));
+      }
+    for (int64_t t = 0; t < kTables; ++t)
+      for (int64_t row = 0; row < kRows; ++row) {
+        const Record &r = *made[t][static_cast<size_t>(row)];
+        ASSERT_EQ(r.count, 4u);
+        const std::vector<Variant> expected = cellsFor(round, t, row);
+        for (size_t c = 0; c < expected.size(); ++c)
+          ASSERT_EQ(r.cells()[c], expected[c]) << "round " << round << " table " << t << " row " << row;
+      }
+    stores[round % kTables].Clear();
+  }
+}
+
 } // namespace

@@ -13,6 +13,9 @@ namespace nrw {
 namespace {
 
 const char *const kTotalLiquido = "Total Líquido";
+// The tax lines' labels, made once: every invoice passes each of them.
+const std::string kRotuloIRRF = "IRRF", kRotuloINSS = "INSS", kRotuloISS = "ISS", kRotuloISSRetido = "ISS Retido",
+                  kRotuloPIS = "PIS", kRotuloCOFINS = "COFINS", kRotuloCSLL = "CSLL", kRotuloLiquido = kTotalLiquido;
 const char *const kIndiceItens = "SerieNS;NumeroNS";
 
 // The summary keys of the taxes, deducted from the grand total.
@@ -29,23 +32,18 @@ bool EhImposto(const std::string &chave) {
 // is cut, and so found again under its first 10 characters.
 void TnTesORServicoNotaConferLanc::AddToSummary(const std::string &codigo, std::string_view descricao, double valor) {
   // A key of at most 10 bytes is at most 10 characters: found without a copy.
-  if (codigo.size() <= 10) {
-    if (auto achada = FResumoPorChave.find(std::string_view(codigo)); achada != FResumoPorChave.end()) {
-      ++achada->second->qtd;
-      achada->second->valor += valor;
-      return;
-    }
-  }
-  auto [linha, nova] = FResumo.try_emplace(Copy(codigo, 1, 10));
-  if (nova) {
-    FResumoPorChave.emplace(linha->first, &linha->second);
-    linha->second.descricao = Copy(std::string(descricao), 1, 50);
-    linha->second.qtd = 1;
-    linha->second.valor = valor;
+  std::string cortada;
+  const std::string_view chave = codigo.size() <= 10 ? std::string_view(codigo) : (cortada = Copy(codigo, 1, 10));
+  if (auto achada = FResumoPorChave.find(chave); achada != FResumoPorChave.end()) {
+    ++achada->second->qtd;
+    achada->second->valor += valor;
     return;
   }
-  ++linha->second.qtd;
-  linha->second.valor += valor;
+  auto linha = FResumo.try_emplace(std::string(chave)).first;
+  FResumoPorChave.emplace(linha->first, &linha->second);
+  linha->second.descricao = Copy(std::string(descricao), 1, 50);
+  linha->second.qtd = 1;
+  linha->second.valor = valor;
 }
 
 void TnTesORServicoNotaConferLanc::AddTaxLine(double valor, const std::string &rotulo) {
@@ -73,14 +71,14 @@ void TnTesORServicoNotaConferLanc::ImprimirNotas() {
     SetValues("pDataVcto", NotaData(ixDataVcto));
     RepPrintSection(8);
     ImprimirItens();
-    AddTaxLine(NotaValor(ixValorIRRF), "IRRF");
-    AddTaxLine(NotaValor(ixValorINSS), "INSS");
-    AddTaxLine(NotaValor(ixValorISS), "ISS");
-    AddTaxLine(NotaValor(ixValorISSRetido), "ISS Retido");
-    AddTaxLine(NotaValor(ixValorPIS), "PIS");
-    AddTaxLine(NotaValor(ixValorCOFINS), "COFINS");
-    AddTaxLine(NotaValor(ixValorCSLL), "CSLL");
-    AddTaxLine(NotaValor(ixValorLiquido), kTotalLiquido);
+    AddTaxLine(NotaValor(ixValorIRRF), kRotuloIRRF);
+    AddTaxLine(NotaValor(ixValorINSS), kRotuloINSS);
+    AddTaxLine(NotaValor(ixValorISS), kRotuloISS);
+    AddTaxLine(NotaValor(ixValorISSRetido), kRotuloISSRetido);
+    AddTaxLine(NotaValor(ixValorPIS), kRotuloPIS);
+    AddTaxLine(NotaValor(ixValorCOFINS), kRotuloCOFINS);
+    AddTaxLine(NotaValor(ixValorCSLL), kRotuloCSLL);
+    AddTaxLine(NotaValor(ixValorLiquido), kRotuloLiquido);
     if (Report->CSLShowProgress(++count, total))
       break; // this invoice's section 10 is not printed
     notas.Next();
