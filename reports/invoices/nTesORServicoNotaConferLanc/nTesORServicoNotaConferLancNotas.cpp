@@ -20,8 +20,9 @@ const char *const kIndiceItens = "SerieNS;NumeroNS";
 
 // The summary keys of the taxes, deducted from the grand total.
 bool EhImposto(const std::string &chave) {
-  for (const char *imposto : {"COFINS", "CSLL", "INSS", "IRRF", "ISS", "PIS", "ISS Retido"})
-    if (chave == imposto)
+  for (const std::string *imposto :
+       {&kRotuloIRRF, &kRotuloINSS, &kRotuloISS, &kRotuloISSRetido, &kRotuloPIS, &kRotuloCOFINS, &kRotuloCSLL})
+    if (chave == *imposto)
       return true;
   return false;
 }
