@@ -8,7 +8,7 @@
 # "ratio" against the same statements through Firebird's own client API (the
 # floor); "written MB" is what a run wrote (the engine's sort files, and pages).
 # Each case runs at every scale before the next case; a case whose time grows
-# more than 1.2x its rows is measured in two more rounds, and its growth is
+# more than 1.2x its rows is measured in four more rounds, and its growth is
 # the median of the rounds.
 # Then each case rendered as text and as JSON into a sink that discards it,
 # against runs of --format none in the same process: time, ratio and peak.
@@ -119,13 +119,16 @@ flagged() {
   awk -F'\t' -v first="${scales%% *}" -v last="${scales##* }" "$growth"'
     END { for (i = 1; i <= n; i++) { split(over(order[i], 1), g, " "); if (overLine(g[2], g[3], g[6])) print order[i] } }' "$results"
 }
-# A case over the line is measured twice more, its scales again one after
-# the other: its growth is the median of the three rounds.
+# A case over the line is measured four times more, its scales again one
+# after the other: its growth is the median of the five rounds. The machine's
+# time for one measurement moves by a third from one minute to the next, so
+# the median of three still flagged a case now and then that grew like its
+# rows when measured again.
 set -- $scales
 nscales=$#
 if [ "$nscales" -gt 1 ]; then
   for c in $(flagged); do
-    for r in 2 3; do
+    for r in 2 3 4 5; do
       for s in $scales; do measure "$c" "$s" "$repeats" "$r"; done
     done
   done
