@@ -71,25 +71,29 @@ std::string TnTesORExtratoMovimento::SqlContaReceber(bool anterior, bool umEscri
 }
 
 std::string TnTesORExtratoMovimento::SqlContaRecebida(bool anterior, bool umEscritorio) {
+  // The refund's invoice is looked up, not joined: SERVICOVARIAVEL has no
+  // key, and a joined twin row would print the receipt twice. Of several
+  // invoices that carried it, the first one issued counts.
   std::string sql = "select cr.CodigoCliente, cb.NumeroDctoCr, cb.DataRctoCR, cb.ValorRctoCR, "
                     "cb.ValorDevolver, cb.MultaRctoCR, cb.JuroRctoCR, cb.DescontoRctoCR, "
-                    "cb.CodigoEscrit, cb.DataDevValor, sn.DataEmissaoNS, CB.OrigemDado ";
+                    "cb.CodigoEscrit, cb.DataDevValor, "
+                    "(select min(sn.DataEmissaoNS) from ServicoVariavel vc "
+                    "inner join ServicoNota sn "
+                    "on sn.CodigoEscrit = vc.CodigoEscrit "
+                    "and sn.SerieNS = vc.SerieNS "
+                    "and sn.NumeroNS = vc.NumeroNS "
+                    "where vc.CodigoEscrit = cb.CodigoEscrit "
+                    "and vc.CodigoCliente = cr.CodigoCliente "
+                    "and vc.CodigoServicoEscrit = cb.CodigoServicoEscritDev "
+                    "and vc.ValorTotalServVar = cb.ValorDevolver "
+                    "and vc.DataServVar = cb.DataRctoCR) DataEmissaoNS, "
+                    "CB.OrigemDado ";
   if (!anterior)
     sql += ", cb.ObservRcto ";
   sql += "from ContaRecebida cb ";
   sql += "left outer join ContaReceber cr ";
   sql += "on cb.CodigoEscrit = cr.CodigoEscrit ";
   sql += "and cb.NumeroDctoCR = cr.NumeroDctoCr ";
-  sql += "left join ServicoVariavel vc ";
-  sql += "on vc.CodigoEscrit = cb.CodigoEscrit ";
-  sql += "and vc.CodigoServicoEscrit = cb.CodigoServicoEscritDev ";
-  sql += "and vc.CodigoCliente = cr.CodigoCliente ";
-  sql += "and vc.ValorTotalServVar = cb.ValorDevolver ";
-  sql += "and vc.DataServVar = cb.DataRctoCR ";
-  sql += "left join ServicoNota sn ";
-  sql += "on sn.CodigoEscrit = cb.Codigoescrit ";
-  sql += "and sn.SerieNS = vc.SerieNS ";
-  sql += "and sn.NumeroNS = vc.NumeroNS ";
   if (umEscritorio)
     sql += " where cb.CodigoEscrit = :pCodigoEscrit ";
   else

@@ -143,6 +143,8 @@ private:
   void EscreverPendente();
   // Finds the client on the list; its name and registration, empty when absent.
   bool LocalizarCliente(int cliente);
+  // Whether the client has a line with a document from the current line on.
+  bool ClienteTemDocumento(int cliente);
   void ImprimirTotalEscritorio(const std::string &nome);
 };
 

@@ -150,6 +150,21 @@ void TnTesORExtratoMovimento::EscreverPendente() {
 
 bool TnTesORExtratoMovimento::LocalizarCliente(int cliente) { return curClientes->FindKey({Variant(cliente)}); }
 
+// Whether the client's lines, from the current one on, hold one with a
+// document. A first line of 0,00 / 0,00 (a share rounded away) is no sign of
+// a client without movement when lines follow it.
+bool TnTesORExtratoMovimento::ClienteTemDocumento(int cliente) {
+  const TBookmark inicio = cdsDados->GetBookmark();
+  bool tem = false;
+  for (; !cdsDados->Eof() && FDados->CodigoCliente->AsInteger() == cliente; cdsDados->Next())
+    if (!Trim(FDados->NumeroDcto->AsString()).empty()) {
+      tem = true;
+      break;
+    }
+  cdsDados->GotoBookmark(inicio);
+  return tem;
+}
+
 void TnTesORExtratoMovimento::ImprimirDados() {
   LinhasNotasVista();
   IncluirClientesSemMovimento();
@@ -172,7 +187,8 @@ void TnTesORExtratoMovimento::ImprimirDados() {
       if (clienteVisto)
         FTotalEscritAtual += ASaldoAtual;
       ASaldoAtual = SaldoAnteriorCliente(escritorio, cliente);
-      if (FDados->ValorDebito->AsFloat() == 0 && FDados->ValorCredito->AsFloat() == 0 && ASaldoAtual == 0) {
+      if (FDados->ValorDebito->AsFloat() == 0 && FDados->ValorCredito->AsFloat() == 0 && ASaldoAtual == 0 &&
+          !ClienteTemDocumento(cliente)) {
         clienteVisto = true;
         clienteAtual = cliente;
         cdsDados->Next();

@@ -56,6 +56,34 @@ TEST_F(Extrato, InstallmentsCarryTheirShareAndTheResidue) {
   EXPECT_EQ(Paginas(r), (Linhas_t{"reset", "pending"}));
 }
 
+// A first line of 0,00 / 0,00 (an IRRF of 0,01 split three ways) is no sign
+// of a client without movement: the client's lines print under its own
+// header, from its own previous balance.
+TEST_F(Extrato, FirstLineRoundedToZeroKeepsTheClientsHeader) {
+  Receber(1, "R1", 10, "2024-03-01", 50.00);
+  Nota(1, "A", 121, 20, "2024-03-05", 2, 89.99, {{1, 90.00}}, 0.01);
+  Receber(1, "121-1", 20, "2024-03-05", 30.00, "A", 121);
+  Receber(1, "121-2", 20, "2024-03-06", 30.00, "A", 121);
+  Receber(1, "121-3", 20, "2024-03-07", 29.99, "A", 121);
+  const std::string irrf = "IRRF ref. Nota Fiscal";
+  struct Caso {
+    const char *modelo;
+    Linhas_t linhas;
+  } casos[] = {
+      {"1",
+       {"8 10 Alfa Ltda | ant 0,00", L9("01/03/2024", kCR, "R1", "50,00", "0,00", "50,00"), "10",
+        "8 20 Beta SA | ant 0,00", L9("05/03/2024", irrf, "121-1", "0,00", "0,00", "0,00"),
+        L9("05/03/2024", irrf, "121-2", "0,00", "0,00", "0,00"),
+        L9("05/03/2024", kHon, "121-1", "30,00", "0,00", "30,00"),
+        L9("05/03/2024", kHon, "121-2", "30,00", "0,00", "60,00"),
+        L9("05/03/2024", kHon, "121-3", "30,00", "0,00", "90,00"),
+        L9("05/03/2024", irrf, "121-3", "0,00", "0,01", "89,99")}},
+      {"3", {"11 10 Alfa Ltda | 50,00", "11 20 Beta SA | 89,99"}},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(Linhas(Run({{"pModelo", c.modelo}})->Report()), c.linhas) << "layout " << c.modelo;
+}
+
 // Layout 2, previous balance 150.00: the invoice, its IRRF and the receipt.
 TEST_F(Extrato, OneLinePerInvoiceWalksTheBalance) {
   Receber(1, "R1", 10, "2024-02-10", 150.00);
@@ -106,6 +134,31 @@ TEST_F(Extrato, NegativeBalancesPrintInParentheses) {
   EXPECT_EQ(TnrwRunRecord::ValueOf(*sec[2], "pSaldoAtual"), "(30,00");
   EXPECT_EQ(TnrwRunRecord::ValueOf(*sec[2], "pParent"), ")");
   EXPECT_EQ(TnrwRunRecord::ValueOf(*sec[3], "pParent"), ""); // back above 0: cleared
+}
+
+// SERVICOVARIAVEL has no key: a refund matched by two equal rows is still
+// one receipt, in the period and in the previous balance.
+TEST_F(Extrato, RefundMatchedByTwinVariableServicesCountsOnce) {
+  db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, VISTAPRAZO, CANCELADANS",
+            {{1, "V", 8, 20, "2024-02-20", 2, "0"}, {1, "V", 9, 10, "2024-03-20", 2, "0"}});
+  db.insert("SERVICOVARIAVEL",
+            "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, DATASERVVAR, VALORTOTALSERVVAR, SERIENS, NUMERONS",
+            {{1, 20, 2, "2024-02-15", 100.00, "V", 8},
+             {1, 20, 2, "2024-02-15", 100.00, "V", 8},
+             {1, 10, 2, "2024-03-15", 100.00, "V", 9},
+             {1, 10, 2, "2024-03-15", 100.00, "V", 9}});
+  Receber(1, "R7", 10, "2024-03-01", 500.00);
+  Receber(1, "R8", 20, "2024-02-01", 500.00);
+  for (const auto &[dcto, data] : {std::pair{"R7", "2024-03-15"}, std::pair{"R8", "2024-02-15"}})
+    db.exec(std::string("insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, "
+                        "VALORDEVOLVER, CODIGOSERVICOESCRITDEV, ORIGEMDADO) values (1, '") +
+            dcto + "', 1, '" + data + "', 600, 100, 2, 4)");
+  auto s = Run();
+  EXPECT_EQ(Linhas(s->Report()), (Linhas_t{
+                                     "8 10 Alfa Ltda | ant 0,00",
+                                     L9("01/03/2024", kCR, "R7", "500,00", "0,00", "500,00"),
+                                     L9("15/03/2024", kRec, "R7", "0,00", "500,00", "0,00"),
+                                 }));
 }
 
 // Without movement: nothing for a balance of 0 (the next client still gets
