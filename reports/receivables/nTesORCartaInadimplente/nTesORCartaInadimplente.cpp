@@ -107,8 +107,8 @@ void TnTesORCartaInadimplente::AbrirTitulos() {
 void TnTesORCartaInadimplente::AbrirRecebidas() {
   // By office too: the same document number in two offices is two titles,
   // each paid by its own receipts.
-  std::string sql = "select cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR, sum(cb.ValorRctoCR + "
-                    "cb.DescontoRctoCR) ValorRctoCR from ContaRecebida cb join ContaReceber cr on "
+  std::string sql = "select cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR, sum(coalesce(cb.ValorRctoCR, 0) + "
+                    "coalesce(cb.DescontoRctoCR, 0)) ValorRctoCR from ContaRecebida cb join ContaReceber cr on "
                     "cr.CodigoEscrit = cb.CodigoEscrit and cr.NumeroDctoCR = cb.NumeroDctoCR where "
                     "cb.DataRctoCR <= :pDataFinal ";
   sql += FInclusionEscrit + FInclusionClienteAlias + " group by cr.CodigoEscrit, cr.CodigoCliente, cb.NumeroDctoCR ";

@@ -130,6 +130,18 @@ TEST_F(CartaInadimplenteTest, ReceiptsUpToTheFinalDateAreDeducted) {
                                        "11", "12 Ribeirão Preto, 5 de abril de 2025", "page end (pending)"}));
 }
 
+// An empty discount or receipt value counts as 0: the title paid whole
+// without a discount is not owed.
+TEST_F(CartaInadimplenteTest, EmptyReceiptColumnsCountAsZero) {
+  titulos({{1, "E1", 20, "2026-01-10", 500.0, 1, 1}, {1, "E2", 20, "2026-01-10", 500.0, 1, 1}});
+  recebidas({{1, "E1", 1, "2026-01-12", 500.0, nullptr},
+             {1, "E2", 1, "2026-01-12", 200.0, nullptr},
+             {1, "E2", 2, "2026-01-13", nullptr, 100.0}});
+  EXPECT_EQ(Linhas(run(Com(kBase, {{"pCalcularJuros", "0"}, {"pDataBase", ""}}))),
+            (Lista{"9 Beta SA|E2|10/01/2026|200,00|0,00|0,00|", "10 200,00|0,00|0,00|200,00",
+                   "12 Ribeirão Preto, 5 de abril de 2025", "page end (pending)"}));
+}
+
 // Each office's receipts pay its own title: the one paid in office 1 is gone,
 // the one partly paid in office 2 owes the rest.
 TEST_F(CartaInadimplenteTest, SameDocumentInTwoOfficesTakesItsOwnReceipts) {

@@ -148,6 +148,25 @@ TEST_F(ContaReceberTest, AccountingAgainstFinancialView) {
   }
 }
 
+// An empty discount or receipt value counts as 0: a title paid whole
+// without a discount is not open, in either view.
+TEST_F(ContaReceberTest, EmptyReceiptColumnsCountAsZero) {
+  titulos({{1, "C1", 10, "2026-01-10", 500.0, 1, 1},
+           {1, "C2", 10, "2026-01-10", 500.0, 1, 1},
+           {1, "C3", 10, "2026-01-10", 500.0, 1, 1}});
+  recebidas({{1, "C1", 1, "2026-01-15", 500.0, nullptr},
+             {1, "C2", 1, "2026-01-15", 400.0, nullptr},
+             {1, "C2", 2, "2026-01-16", nullptr, nullptr},
+             {1, "C3", 1, "2026-01-15", nullptr, 50.0}});
+  for (const char *modelo : {"0", "1"}) {
+    SCOPED_TRACE(modelo);
+    EXPECT_EQ(Linhas(run(Com(kBase, {{"pModelo", modelo}}))),
+              (Lista{"T 10|C2|10/01/2026|100,00|0,00|0,00|100,00", "T |C3|10/01/2026|450,00|0,00|0,00|450,00",
+                     "S14 Total do Cliente:|550,00|0,00|0,00|550,00",
+                     "S14 Total do Período:|550,00|0,00|0,00|550,00"}));
+  }
+}
+
 TEST_F(ContaReceberTest, ReceiptsPayOffTitlesAndInterestRunsOnTheRest) {
   titulos({{1, "B1", 20, "2026-01-10", 100.0, 1, 1},
            {1, "B2", 20, "2026-01-10", 1000.0, 1, 1},

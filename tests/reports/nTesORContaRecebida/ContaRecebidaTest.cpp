@@ -224,6 +224,18 @@ TEST_F(ContaRecebidaTest, ReceiptsInTwoPartsCountTheOpenValueOnceInTheGrandTotal
              "page end"}));
 }
 
+// An empty discount of the earlier receipt counts as 0: the second receipt's
+// open value is what the first one left.
+TEST_F(ContaRecebidaTest, AnEmptyDiscountOfAnEarlierReceiptCountsAsZero) {
+  Receber(1, "D2", 10, "2025-03-10", 100.0);
+  db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR",
+            {{1, "D2", 1, "2025-03-10", 30.0, nullptr}});
+  Recebida(1, "D2", 2, "2025-03-12", 70.0);
+  const Lista linhas = Linhas(run());
+  ASSERT_EQ(linhas.size(), 5u);
+  EXPECT_EQ(linhas[2], "L 12/03/2025|10|Alfa Ltda|D2||10/03/2025|70,00|70,00|0,00|0,00|0,00|0,00|0,00|0,00|");
+}
+
 // Balances never below 0, the partial mark, a tariff-only receipt (open 0,
 // and not counted: the document's later receipt still brings its open value
 // into the grand total), fine and interest, refund and discount as read.
