@@ -16,12 +16,16 @@ void TnTesORCartaInadimplente::ImprimirCartas() {
   TnClientDataSet &cr = *cdsContaReceber;
   cr.First();
 
+  // Built even when no title is left, so that a bad letter date is an error
+  // whatever the titles.
+  if (cr.Eof())
+    SetValues("pMunicipio", LinhaLocalData(0));
+
   double valor = 0, juro = 0, multa = 0;
   bool inicioCarta = true;
   while (!cr.Eof()) {
     const int cliente = cr.Fields(ixCRCodigoCliente)->AsInteger();
     const int escrit = cr.Fields(ixCRCodigoEscrit)->AsInteger();
-    // Built only for a letter that prints: a run without titles needs no date.
     if (inicioCarta)
       SetValues("pMunicipio", LinhaLocalData(escrit));
     inicioCarta = false;

@@ -233,22 +233,27 @@ TEST_F(CartaInadimplenteTest, PlaceLineOfEachLettersOffice) {
                            ", 5 de abril de 2025"}));
 }
 
-TEST_F(CartaInadimplenteTest, LetterDateIsStrictOnlyWhenALetterPrints) {
-  // No open title: nothing printed and no date needed.
+TEST_F(CartaInadimplenteTest, LetterDateIsStrictWhetherOrNotALetterPrints) {
+  // No open title: nothing printed, the place line is the date alone.
   titulos({{1, "Z1", 20, "2026-01-10", 100.0, 3, 1}});
   recebidas({{1, "Z1", 1, "2026-01-11", 100.0, 0.0}});
-  auto &vazio = run(Com(kBase, {{"pDataEmissao", ""}}));
+  auto &vazio = run(kBase);
   EXPECT_TRUE(vazio.Sections().empty());
-  EXPECT_EQ(sessao().Report().GetParams()->GetValues("pMunicipio"), "");
+  EXPECT_EQ(sessao().Report().GetParams()->GetValues("pMunicipio"), "5 de abril de 2025");
 
-  // An open title: the conversion error, before any section.
-  nDMConexao()->Close();
-  session.reset();
-  titulos({{1, "Z2", 20, "2026-01-10", 100.0, 1, 1}});
-  for (const char *data : {"", "31/02/2026", "amanhã"}) {
-    SCOPED_TRACE(data);
-    EXPECT_THROW(run(Com(kBase, {{"pDataEmissao", data}})), EConvertError);
-    EXPECT_TRUE(sessao().Report().Record().Sections().empty());
+  // A bad date is the conversion error before any section, with or without
+  // an open title.
+  for (bool aberto : {false, true}) {
+    if (aberto) {
+      nDMConexao()->Close();
+      session.reset();
+      titulos({{1, "Z2", 20, "2026-01-10", 100.0, 1, 1}});
+    }
+    for (const char *data : {"", "31/02/2026", "amanhã"}) {
+      SCOPED_TRACE(std::string(data) + (aberto ? " open title" : " no title"));
+      EXPECT_THROW(run(Com(kBase, {{"pDataEmissao", data}})), EConvertError);
+      EXPECT_TRUE(sessao().Report().Record().Sections().empty());
+    }
   }
 }
 
