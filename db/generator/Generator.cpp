@@ -944,9 +944,10 @@ private:
         }
         devService = kServiceCredit;
       }
+      // What was received, the overpayment to return included.
       out_.put("CONTARECEBIDA", cols::Recebida,
-               {k.office, doc, seq, Iso(p.date), Money(p.value), Money(p.discount), Money(p.interest), Money(p.fine),
-                Money(tariff), Money(p.refund), devDate, devService, origin,
+               {k.office, doc, seq, Iso(p.date), Money(p.value + p.refund), Money(p.discount), Money(p.interest),
+                Money(p.fine), Money(tariff), Money(p.refund), devDate, devService, origin,
                 p.fine ? DbValue("Recebido com atraso") : DbValue(), k.account});
       settlement(k, p.date, p.value + p.interest + p.fine + p.refund, doc, seq, seq == 1 ? withheld : 0);
     }

@@ -65,7 +65,8 @@ std::string ReturnFileText(soci::session &session, const Options &options) {
   std::vector<Title> open;
   soci::rowset<soci::row> rows =
       (session.prepare
-       << "select cr.NOSSONUMERO, cast((cr.VALORCR - coalesce((select sum(coalesce(r.VALORRCTOCR, 0) + coalesce(r.DESCONTORCTOCR, 0)) "
+       << "select cr.NOSSONUMERO, cast((cr.VALORCR - coalesce((select sum(coalesce(r.VALORRCTOCR, 0) + "
+          "coalesce(r.DESCONTORCTOCR, 0)) "
           "from CONTARECEBIDA r where r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0)) "
           "* 100 as bigint), cr.DATAVCTOCR from CONTARECEBER cr "
           "where cr.CODIGOESCRIT = " +

@@ -206,6 +206,10 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from CONTARECEBER cr where (cr.STATUSCR = 3) <> (cr.VALORCR <= coalesce("
        "(select sum(cb.VALORRCTOCR + cb.DESCONTORCTOCR) from CONTARECEBIDA cb where "
        "cb.CODIGOESCRIT = cr.CODIGOESCRIT and cb.NUMERODCTOCR = cr.NUMERODCTOCR), 0))"},
+      {"a settled receivable's receipts, less what they returned, pay its value",
+       "select count(*) from CONTARECEBER cr where cr.STATUSCR = 3 and cr.VALORCR <> (select "
+       "sum(cb.VALORRCTOCR + cb.DESCONTORCTOCR - cb.VALORDEVOLVER) from CONTARECEBIDA cb where "
+       "cb.CODIGOESCRIT = cr.CODIGOESCRIT and cb.NUMERODCTOCR = cr.NUMERODCTOCR)"},
       {"gross value is the sum of the billing and reimbursement items",
        "select count(*) from SERVICONOTA sn where sn.VALORBRUTO <> (select sum(i.VALORTOTALSERVNOTAITEM) "
        "from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
@@ -463,7 +467,7 @@ TEST_F(DemoDatabase, EveryTableHoldsTheKnownRows) {
       {"CLIENTECOBRANCA", 2, 0xf9d73e0261a377c2ull},
       {"CONTADOR", 2, 0x0ba9f1085f067805ull},
       {"CONTARECEBER", 787, 0xeef1b5d5b879e812ull},
-      {"CONTARECEBIDA", 800, 0x1a06a2095d85e651ull},
+      {"CONTARECEBIDA", 800, 0xce36acedfaa60984ull},
       {"COTACAO", 550, 0xae10bd205e31370eull},
       {"EMPRESA", 39, 0x1f4c2d64cc3a0e11ull},
       {"ENDERECO", 11, 0x1ea94beba37eec8dull},

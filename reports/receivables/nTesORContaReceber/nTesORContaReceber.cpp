@@ -210,8 +210,8 @@ std::string TnTesORContaReceber::MontarGroupByRecebidas() const {
 
 void TnTesORContaReceber::AbrirRecebidas() {
   std::string sql = std::string("select cr.CodigoEscrit, cr.CodigoCliente,") + " cb.NumeroDctoCR, " +
-                    "sum(coalesce(cb.ValorRctoCR, 0) + coalesce(cb.DescontoRctoCR, 0)) ValorRctoCR " + "from ContaRecebida cb " +
-                    "join ContaReceber cr " + "on cr.CodigoEscrit = cb.CodigoEscrit " +
+                    "sum(coalesce(cb.ValorRctoCR, 0) + coalesce(cb.DescontoRctoCR, 0)) ValorRctoCR " +
+                    "from ContaRecebida cb " + "join ContaReceber cr " + "on cr.CodigoEscrit = cb.CodigoEscrit " +
                     "and cr.NumeroDctoCR = cb.NumeroDctoCR ";
   Variant valores = Variant::Null();
   if (FModelo == sFinanceiro) {

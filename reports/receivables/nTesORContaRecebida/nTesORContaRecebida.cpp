@@ -26,7 +26,8 @@ std::string Inclusao(const std::string &coluna, const std::string &lista) {
 }
 
 const char *const kRecebidoAnterior =
-    "select sum(coalesce(ValorRctoCR, 0) + coalesce(DescontoRctoCR, 0)) from ContaRecebida where CodigoEscrit = :pCodigoEscrit and "
+    "select sum(coalesce(ValorRctoCR, 0) + coalesce(DescontoRctoCR, 0)) from ContaRecebida where CodigoEscrit = "
+    ":pCodigoEscrit and "
     "NumeroDctoCR = :pNumeroDctoCR and (DataRctoCR < :pData or (SeqCR < :pSeqCR and DataRctoCR <= :pData))";
 
 // The series trimmed, at the series' own width. LTRIM and RTRIM answer texts

@@ -160,10 +160,10 @@ TEST_F(ContaReceberTest, EmptyReceiptColumnsCountAsZero) {
              {1, "C3", 1, "2026-01-15", nullptr, 50.0}});
   for (const char *modelo : {"0", "1"}) {
     SCOPED_TRACE(modelo);
-    EXPECT_EQ(Linhas(run(Com(kBase, {{"pModelo", modelo}}))),
-              (Lista{"T 10|C2|10/01/2026|100,00|0,00|0,00|100,00", "T |C3|10/01/2026|450,00|0,00|0,00|450,00",
-                     "S14 Total do Cliente:|550,00|0,00|0,00|550,00",
-                     "S14 Total do Período:|550,00|0,00|0,00|550,00"}));
+    EXPECT_EQ(
+        Linhas(run(Com(kBase, {{"pModelo", modelo}}))),
+        (Lista{"T 10|C2|10/01/2026|100,00|0,00|0,00|100,00", "T |C3|10/01/2026|450,00|0,00|0,00|450,00",
+               "S14 Total do Cliente:|550,00|0,00|0,00|550,00", "S14 Total do Período:|550,00|0,00|0,00|550,00"}));
   }
 }
 
