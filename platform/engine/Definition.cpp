@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/LineParts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 
@@ -41,6 +42,14 @@ TnrwCondition ParseCondition(const std::string &when) {
   }
   c.equal = differs == std::string::npos;
   return c;
+}
+
+// Whether the line holds its wrapField as a sized, left-aligned field.
+bool WrapsAField(const TnrwLineDef &line) {
+  for (const TnrwLinePart &part : ParseLineParts(line.text))
+    if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right)
+      return true;
+  return false;
 }
 
 } // namespace
@@ -84,6 +93,10 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           ld.align = get<std::string>(l, "align", "left");
           ld.width = get<int>(l, "width", 0);
           ld.wrap = get<bool>(l, "wrap", false);
+          ld.wrapField = get<std::string>(l, "wrapField", "");
+          if (!ld.wrapField.empty() && !WrapsAField(ld))
+            throw Exception("section " + std::to_string(sd.number) + ": wrapField '" + ld.wrapField +
+                            "' is no sized text field {" + ld.wrapField + ":N} of its line");
           ld.when = ParseCondition(get<std::string>(l, "when", ""));
         }
         sd.lines.push_back(std::move(ld));

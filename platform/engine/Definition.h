@@ -57,7 +57,14 @@
 // A line with "wrap": true is a memo: its text, once filled, breaks at its
 // CR LF pairs and between words so that no line is wider than the line's
 // "width" (the page's columns when 0; a word wider than that is cut at the
-// edge), and prints as that many lines. The
+// edge), and prints as that many lines. A line with "wrapField": "pName"
+// wraps that one sized text field ("{pName:N}") alone, at N, where a form
+// cannot cut it: the line prints once for each piece, the lines after the
+// first blank but for the pieces and the line's frame (the characters other
+// than blanks, letters and digits at its start and its end); what
+// follows the value's last letter or digit (a filler of "* * *") fills the
+// last piece and is cut there; each piece after the first adds a line to the
+// section's height. Otherwise the
 // section's height stays as declared (give it room for the longest text).
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
@@ -108,6 +115,7 @@ struct TnrwLineDef {
   std::string align = "left"; // left, right, center
   int width = 0;              // 0 = as long as the text
   bool wrap = false;          // a memo: broken into lines at `width` or the page's columns
+  std::string wrapField;      // the one field of the line that wraps inside it
   TnrwCondition when;         // laid out only while it holds
 };
 

@@ -1,5 +1,7 @@
 #include "engine/Report.h"
 
+#include <cctype>
+
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
 #include "data/TextHelpers.h"
@@ -32,6 +34,57 @@ std::string pad(const std::string &text, const std::string &align, int width) {
   return text + std::string(gap, ' ');
 }
 
+// `text` broken between words into pieces of at most `width` characters; a
+// word wider than that is cut at the edge.
+std::vector<std::string> WrapPieces(const std::string &text, int width) {
+  std::vector<std::string> pieces;
+  for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
+    const int length = Length(piece);
+    if (length <= width) {
+      pieces.push_back(piece);
+      continue;
+    }
+    for (int at = 1; at <= length; at += width)
+      pieces.push_back(Copy(piece, at, width));
+  }
+  return pieces;
+}
+
+// The pieces of a wrapped field. What follows the value's last letter or
+// digit (a filler of "* * *" that closes an amount in words) is no content:
+// it fills the rest of the last piece and never starts a line of its own.
+std::vector<std::string> FieldPieces(const std::string &value, int width) {
+  size_t end = value.size();
+  while (end > 0) {
+    const unsigned char c = static_cast<unsigned char>(value[end - 1]);
+    if (c >= 0x80 || std::isalnum(c))
+      break;
+    --end;
+  }
+  if (end == 0)
+    return {value};
+  std::vector<std::string> pieces = WrapPieces(value.substr(0, end), width);
+  pieces.back() += value.substr(end);
+  return pieces;
+}
+
+// `text` with every character blank but its frame: the run of characters
+// other than blanks, letters and digits at its start (`inicio`) or its end.
+std::string FrameOnly(const std::string &text, bool inicio) {
+  auto moldura = [](unsigned char c) { return c < 0x80 && c != ' ' && !std::isalnum(c); };
+  size_t b = 0, e = text.size();
+  if (inicio)
+    while (b < e && moldura(static_cast<unsigned char>(text[b])))
+      ++b;
+  else
+    while (e > 0 && moldura(static_cast<unsigned char>(text[e - 1])))
+      --e;
+  const std::string meio = inicio ? text.substr(b) : text.substr(0, e);
+  const std::string borda = inicio ? text.substr(0, b) : text.substr(e);
+  const std::string brancos(static_cast<size_t>(Length(meio)), ' ');
+  return inicio ? borda + brancos : brancos + borda;
+}
+
 // pad() on the line itself, for the common case without a copy.
 void padInPlace(std::string &text, const std::string &align, int width) {
   const int len = Length(text);
@@ -56,8 +109,9 @@ std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition d
   p->def = std::move(definition);
   for (const auto &section : p->def.sections) {
     auto &lines = p->lineParts.emplace_back();
-    bool columns = false;
+    bool columns = false, wraps = false;
     for (const auto &line : section.lines) {
+      wraps = wraps || !line.wrapField.empty();
       lines.push_back(ParseLineParts(line.text));
       for (auto &part : lines.back()) {
         if (part.kind == TnrwLinePart::Kind::Name)
@@ -66,6 +120,7 @@ std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition d
       }
     }
     p->columnLines.push_back(columns);
+    p->fieldWraps.push_back(wraps);
   }
   return p;
 }
@@ -266,7 +321,7 @@ void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label) {
     checkColumns(def);
     record_->Tally(TnrwRunEvent::Kind::Section);
   }
-  y_ += def ? def->height : 1;
+  y_ += heightOf(def);
   if (onAfterSection_) {
     ++depth_;
     struct Guard {
@@ -286,7 +341,7 @@ void TnrwReport::RepPrintSection(int section) {
     startPage();
   const TnrwSectionDef *def = sectionOf(section);
   // A section taller than an empty page prints anyway, alone below the header.
-  if (y_ + (def ? def->height : 1) > pageLines() && y_ > headerEnd_) {
+  if (y_ + heightOf(def) > pageLines() && y_ > headerEnd_) {
     endPage("overflow");
     startPage();
     def = sectionOf(section); // the new page's heading may change what a condition reads
@@ -565,9 +620,39 @@ const TnrwSectionDef *TnrwReport::sectionOf(int number) const {
   return nullptr;
 }
 
-int TnrwReport::heightOf(int number) const {
-  const TnrwSectionDef *def = sectionOf(number);
-  return def ? def->height : 1;
+int TnrwReport::heightOf(int number) const { return heightOf(sectionOf(number)); }
+
+int TnrwReport::heightOf(const TnrwSectionDef *def) const {
+  if (!def)
+    return 1;
+  const size_t index = static_cast<size_t>(def - prepared_->def.sections.data());
+  if (!prepared_->fieldWraps[index])
+    return def->height;
+  int height = def->height;
+  const auto &parts = prepared_->lineParts[index];
+  for (size_t l = 0; l < def->lines.size(); ++l) {
+    const TnrwLineDef &line = def->lines[l];
+    if (line.wrapField.empty() || !holds(line.when))
+      continue;
+    for (const TnrwLinePart &part : parts[l])
+      if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right) {
+        height += static_cast<int>(FieldPieces(nameValue(part), part.width).size()) - 1;
+        break;
+      }
+  }
+  return height;
+}
+
+const std::string &TnrwReport::nameValue(const TnrwLinePart &part) const {
+  static const std::string none;
+  NameBinding &name = names_[static_cast<size_t>(part.slot)];
+  if (name.label)
+    return name.label->Visible() ? LabelText(*name.label) : none;
+  if (name.version != params_.Version()) {
+    name.item = params_.ParamUnCheck(part.text);
+    name.version = params_.Version();
+  }
+  return name.item ? name.item->Value() : none;
 }
 
 std::vector<std::string> TnrwReport::LayoutSection(int section,
@@ -623,8 +708,19 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
     const TnrwLineDef &line = def->lines[l];
     if (!holds(line.when))
       continue;
-    std::string &text = line.wrap ? wrapText_ : next();
+    // A wrapped field: the line prints once for each of its pieces, the
+    // lines after the first only with the line's frame around them.
+    const TnrwLinePart *campo = nullptr;
+    if (!line.wrapField.empty())
+      for (const TnrwLinePart &part : parts[l])
+        if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right) {
+          campo = &part;
+          break;
+        }
+    std::string &text = line.wrap && !campo ? wrapText_ : next();
     text.clear();
+    std::string valorCampo;
+    size_t noTexto = 0;
     for (const TnrwLinePart &part : parts[l]) {
       const std::string *value = &none;
       switch (part.kind) {
@@ -654,40 +750,42 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
           row->emplace_back(*columnName, scratch);
         break;
       }
-      case TnrwLinePart::Kind::Name: {
-        NameBinding &name = names_[static_cast<size_t>(part.slot)];
-        if (name.label) {
-          if (name.label->Visible())
-            value = &LabelText(*name.label);
-          break;
-        }
-        if (name.version != params_.Version()) {
-          name.item = params_.ParamUnCheck(part.text);
-          name.version = params_.Version();
-        }
-        if (name.item)
-          value = &name.item->Value();
+      case TnrwLinePart::Kind::Name:
+        value = &nameValue(part);
         break;
       }
+      if (&part == campo) {
+        valorCampo = *value;
+        noTexto = text.size();
+        continue;
       }
       AppendField(text, *value, part.right, part.width);
+    }
+    if (campo) {
+      const std::vector<std::string> pieces = FieldPieces(valorCampo, campo->width);
+      const std::string antes = FrameOnly(text.substr(0, noTexto), true);
+      const std::string depois = FrameOnly(text.substr(noTexto), false);
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        std::string peca;
+        AppendField(peca, pieces[i], false, campo->width);
+        std::string &linha = i == 0 ? text : next();
+        if (i == 0)
+          linha.insert(noTexto, peca);
+        else
+          linha = antes + peca + depois;
+        if (line.width > 0)
+          padInPlace(linha, line.align, line.width);
+      }
+      continue;
     }
     if (!line.wrap) {
       if (line.width > 0)
         padInPlace(text, line.align, line.width);
       continue;
     }
-    const int width = line.width > 0 ? line.width : prepared_->def.pageColumns;
-    for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
-      // A word wider than the line (a list of codes without blanks) is cut at its edge.
-      const int length = Length(piece);
-      if (length <= width) {
-        next() = pad(piece, line.align, line.width);
-        continue;
-      }
-      for (int at = 1; at <= length; at += width)
-        next() = pad(Copy(piece, at, width), line.align, line.width);
-    }
+    // A word wider than the line (a list of codes without blanks) is cut at its edge.
+    for (const std::string &piece : WrapPieces(text, line.width > 0 ? line.width : prepared_->def.pageColumns))
+      next() = pad(piece, line.align, line.width);
   }
 }
 

@@ -55,6 +55,7 @@ struct TnrwPreparedDefinition {
   TnrwDefinition def;
   std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts; // per section, per line
   std::vector<bool> columnLines;                                 // per section: whether a line shows a column
+  std::vector<bool> fieldWraps;                                  // per section: whether a line wraps a field
   int names = 0;                                                 // "{name}" parts, numbered by their slot
 };
 std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition definition);
@@ -239,6 +240,11 @@ private:
   // The section of that number whose condition holds now; nullptr when none.
   const TnrwSectionDef *sectionOf(int number) const;
   int heightOf(int number) const; // 1 for a section the definition lacks
+  // The declared height, and a line more for each piece a wrapped field
+  // continues on; 1 for no section.
+  int heightOf(const TnrwSectionDef *def) const;
+  // What a "{name}" part shows now: a label's text or a parameter's value.
+  const std::string &nameValue(const TnrwLinePart &part) const;
   void layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
               std::vector<std::string> &out) const;
   bool holds(const TnrwCondition &when) const; // true for no condition

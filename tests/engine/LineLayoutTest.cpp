@@ -3,6 +3,7 @@
 
 #include "engine/Report.h"
 #include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
 
 using namespace nrw;
 
@@ -48,6 +49,45 @@ TEST(LineLayout, AMemoLineBreaksIntoLines) {
       << "a word wider than the line is cut at its edge";
   r.GetParams()->SetValues("pMemo", "");
   EXPECT_EQ(r.LayoutSection(8), (Linhas{"antes", "depois"}));
+}
+
+// A line's wrapped field continues inside the line's frame, the rest of the
+// line blank after the first. A filler after the last letter or digit only
+// fills the last piece.
+TEST(LineLayout, AWrappedFieldContinuesInsideItsFrame) {
+  TnrwReport r(ParseDefinition(R"({"name": "t",
+    "sections": [{"number": 8, "lines": [{"text": "|+ R$ {pValor:>6} {pExtenso:12} ok -|", "wrapField": "pExtenso"}]}]})"));
+  using Linhas = std::vector<std::string>;
+  const struct {
+    const char *extenso;
+    Linhas linhas;
+  } cases[] = {
+      {"dez reais* * * * *", {"|+ R$  10,00 dez reais* * ok -|"}},
+      {"dez reais e um centavo* * * *", {"|+ R$  10,00 dez reais e  ok -|", "|+           um centavo*     -|"}},
+      {"cento e onze mil reais", {"|+ R$  10,00 cento e onze ok -|", "|+           mil reais       -|"}},
+      {"abcdefghijklmnopq", {"|+ R$  10,00 abcdefghijkl ok -|", "|+           mnopq           -|"}},
+      {"* * *", {"|+ R$  10,00 * * *        ok -|"}},
+      {"", {"|+ R$  10,00              ok -|"}},
+  };
+  r.GetParams()->SetValues("pValor", "10,00");
+  for (const auto &c : cases) {
+    r.GetParams()->SetValues("pExtenso", c.extenso);
+    EXPECT_EQ(r.LayoutSection(8), c.linhas) << c.extenso;
+  }
+  // Each piece after the first makes the section a line taller.
+  TnrwReport pagina(ParseDefinition(R"({"name": "t", "page": {"lines": 3},
+    "sections": [{"number": 8, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}]}]})"));
+  const std::vector<std::pair<int, int>> duas{{8, 2}};
+  pagina.GetParams()->SetValues("pExtenso", "dez reais");
+  EXPECT_TRUE(pagina.DllCanPrintSection(duas));
+  pagina.GetParams()->SetValues("pExtenso", "cento e onze mil reais");
+  EXPECT_FALSE(pagina.DllCanPrintSection(duas));
+  // The field must be a sized text field of its line.
+  for (const char *linha : {R"("{pExtenso}")", R"("{pExtenso:>12}")", R"("{pOutro:12}")"})
+    EXPECT_THROW(ParseDefinition(std::string(R"({"name": "t", "sections": [{"number": 8, "lines": [{"text": )") +
+                                 linha + R"(, "wrapField": "pExtenso"}]}]})"),
+                 Exception)
+        << linha;
 }
 
 // Reports made from one prepared definition (a sibling report made once per

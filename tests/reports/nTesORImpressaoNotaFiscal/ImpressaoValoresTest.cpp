@@ -460,6 +460,76 @@ TEST_F(Valores, PartialReceiptAndTheWords) {
   EXPECT_EQ(parcial.params["pCodigoClienteSaldoAnt"], "10");
 }
 
+// The amounts in words and the e-mail never lose a character: what does not
+// fit its field goes on on the next line of the form, inside its frame, up
+// to the largest amount the column holds.
+TEST_F(Valores, WordsAndEMailContinueOnTheNextLineOfTheForm) {
+  const std::string longo = std::string(60, 'a') + "@" + std::string(35, 'b') + ".com";
+  const std::string brancos(68, ' ');
+  const struct {
+    double liquido;
+    std::string email;
+    Lines email_, cabecalho, rodape;
+  } casos[] = {
+      {1290.0,
+       "financeiro.1019@clientes.com.br",
+       {"|         Inscr. est.                    Inscr. mun.                  E-mail financeiro.1019@clientes.com.br  "
+        " |"},
+       {"|         mil duzentos e noventa reais                                                                        "
+        " |"},
+       {"| Valor líquido         1.290,00  mil duzentos e noventa reais* * * * * * * * * * *                           "
+        " |"}},
+      {14444.77,
+       "",
+       {"|         Inscr. est.                    Inscr. mun.                  E-mail                                  "
+        " |"},
+       {"|         quatorze mil quatrocentos e quarenta e quatro reais e setenta e sete centavos                       "
+        " |"},
+       {"| Valor líquido        14.444,77  quatorze mil quatrocentos e quarenta e quatro reais e setenta e sete        "
+        " |",
+        "|                                 centavos* * * * * * * * * * *                                               "
+        " |"}},
+      {999999999999.99,
+       longo,
+       {"|         Inscr. est.                    Inscr. mun.                  E-mail "
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa |",
+        "|" + brancos + "        aaaaaaaaaaaaaaaaaaaaaaaaaaa@bbbbb |",
+        "|" + brancos + "        bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.co |",
+        "|" + brancos + "        m                                 |"},
+       {"|         novecentos e noventa e nove bilhões novecentos e noventa e nove milhões novecentos e noventa e nove "
+        " |",
+        "|         mil novecentos e noventa e nove reais e noventa e nove centavos                                     "
+        " |"},
+       {"| Valor líquido 999.999.999.999,99  novecentos e noventa e nove bilhões novecentos e noventa e nove milhões   "
+        "   |",
+        "|                                   novecentos e noventa e nove mil novecentos e noventa e nove reais e "
+        "noventa  |",
+        "|                                   e nove centavos* * * * * * * * * * *                                      "
+        "   |"}},
+  };
+  // The lines from the one holding `de` up to the one holding `ate`.
+  auto entre = [](const Lines &linhas, const char *de, const char *ate) {
+    Lines out;
+    for (const std::string &l : linhas) {
+      if (!out.empty() && l.find(ate) != std::string::npos)
+        break;
+      if (!out.empty() || l.find(de) != std::string::npos)
+        out.push_back(l);
+    }
+    return out;
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.liquido);
+    const auto &r =
+        Imprimir({Nota(1, {{"ValorLiquido", c.liquido}, {"ValorBruto", c.liquido}, {"EmailCliente", c.email}})});
+    const Lines &cabecalho = Secoes(r, 8).at(0)->lines;
+    EXPECT_EQ(entre(cabecalho, "Inscr. est.", "Cobrança"), c.email_);
+    const Lines palavras = entre(cabecalho, "Após o vencimento", "+---");
+    EXPECT_EQ(Lines(palavras.begin() + 1, palavras.end()), c.cabecalho);
+    EXPECT_EQ(entre(Secoes(r, 10).at(0)->lines, "Valor líquido", "| Data"), c.rodape);
+  }
+}
+
 TEST_F(Valores, FooterAmounts) {
   const auto &r =
       Imprimir({Nota(1, {{"ValorINSS", 11.0}, {"ValorISSRetido", 5.0}, {"AliqISS", 5.0}})}, {{"pImprimirData", "0"}});
