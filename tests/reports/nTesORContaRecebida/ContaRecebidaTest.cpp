@@ -555,7 +555,7 @@ TEST_F(ServiceFilter, LookupStatementsRunOnceOrOncePerTermRow) {
   EXPECT_EQ(vezes("sum(sni.VALORTOTALSERVNOTAITEM)"), 1);
   EXPECT_EQ(vezes("from ZOLACERTOCX CA"), 1);
   EXPECT_EQ(vezes(" union all "), 1);
-  EXPECT_EQ(vezes("select sum(ValorRctoCR + DescontoRctoCR)"), 2);
+  EXPECT_EQ(vezes("select sum(coalesce(ValorRctoCR, 0) + coalesce(DescontoRctoCR, 0))"), 2);
 }
 
 // Withheld amounts come from the settlements of the period, by settlement
