@@ -8,9 +8,11 @@ namespace {
 
 struct DiaMes {
   int dia, mes;
+  int desde = 0; // the first year it is a holiday
 };
 
-constexpr DiaMes kFeriadosNacionais[] = {{1, 1}, {21, 4}, {1, 5}, {7, 9}, {12, 10}, {2, 11}, {15, 11}, {25, 12}};
+constexpr DiaMes kFeriadosNacionais[] = {{1, 1},  {21, 4},  {1, 5},   {7, 9},        {12, 10},
+                                         {2, 11}, {15, 11}, {25, 12}, {20, 11, 2024}};
 
 // Days from Easter Sunday: Carnival Monday and Tuesday, Good Friday, Corpus Christi.
 constexpr int kFeriadosMoveis[] = {-48, -47, -2, 60};
@@ -34,7 +36,7 @@ bool DiaUtil(TDateTime data) {
   int ano = 0, mes = 0, dia = 0;
   DecodeDate(data, ano, mes, dia);
   for (const DiaMes &f : kFeriadosNacionais)
-    if (f.dia == dia && f.mes == mes)
+    if (f.dia == dia && f.mes == mes && ano >= f.desde)
       return false;
   const TDateTime pascoa = DomingoDePascoa(ano), hoje = DateOf(data);
   for (const int dias : kFeriadosMoveis)

@@ -5,7 +5,8 @@
 // CalcularDataVencimento answers the 20th of the month after `data` (time
 // 00:00), moved back to the nearest earlier working day. Working days are
 // Monday to Friday except the national holidays: the fixed ones (1/1, 21/4,
-// 1/5, 7/9, 12/10, 2/11, 15/11, 25/12) and those that move with Easter
+// 1/5, 7/9, 12/10, 2/11, 15/11, 25/12, and 20/11 from 2024 on, when Black
+// Consciousness Day became one) and those that move with Easter
 // Sunday (Carnival Monday and Tuesday, Good Friday, Corpus Christi), on which
 // banks are closed. The holiday table, the tax code, its variation, the flag
 // and the last number are accepted and unused: there are no local holidays or

@@ -18,6 +18,9 @@ TEST(CalcularDataVencimento, TheTwentiethOfTheNextMonthOnAWorkingDay) {
       {"31/01/2025", "20/02/2025"}, // a Thursday
       {"15/12/2024", "20/01/2025"}, // into the next year
       {"29/02/2024", "20/03/2024"}, // a Wednesday
+      {"10/10/2025", "19/11/2025"}, // 20/11 is Black Consciousness Day from 2024 on
+      {"31/10/2024", "19/11/2024"}, // the first year
+      {"05/10/2023", "20/11/2023"}, // before it a working day
   };
   for (const Caso &c : casos)
     EXPECT_EQ(DateToStr(CalcularDataVencimento(1, 2631, 1, StrToDate(c.data), false, 1)), c.vencimento) << c.data;
@@ -40,6 +43,9 @@ TEST(CalcularDataVencimento, WorkingDaysSkipWeekendsAndHolidays) {
       {"13/02/2024", "09/02/2024"}, {"29/03/2024", "28/03/2024"}, {"30/05/2024", "29/05/2024"}, // 2024's
       {"01/01/2025", "31/12/2024"}, // New Year on a Wednesday
       {"15/11/2024", "14/11/2024"}, // Proclamation of the Republic on a Friday
+      {"20/11/2024", "19/11/2024"}, // Black Consciousness Day from 2024 on
+      {"20/11/2023", "20/11/2023"}, // not before
+      {"22/11/2026", "19/11/2026"}, // Sunday, Saturday, then 20/11/2026 on a Friday
       {"25/12/2024", "24/12/2024"}, {"01/05/2025", "30/04/2025"}, {"07/09/2026", "04/09/2026"},
       {"12/10/2023", "11/10/2023"}, {"02/11/2023", "01/11/2023"},
   };
