@@ -119,7 +119,8 @@ void TnTesORDarf::Imprimir() {
 
 // Each group of offices as its settings say: one run under a combined code,
 // else one run per tax over the slips of its code only (a tax whose code is
-// unset or 0 has none). With one group the slips need no office filter.
+// unset or 0 has none; taxes under one code share a run, titled with their
+// names). With one group the slips need no office filter.
 void TnTesORDarf::ImprimirPorConfiguracao() {
   TnClientDataSet &dados = *FOrigem->Dados();
   const std::vector<TnGrupoDARF> grupos = Agrupar(*FOrigem);
@@ -133,10 +134,16 @@ void TnTesORDarf::ImprimirPorConfiguracao() {
       continue;
     }
     for (size_t i = 0; i < std::size(kImpostos); ++i) {
-      if (g.codigos[i] == 0)
+      const int32_t codigo = g.codigos[i];
+      if (codigo == 0 || std::find(g.codigos, g.codigos + i, codigo) != g.codigos + i)
         continue;
-      Filtrar(dados, TemDados(escritorios, " and ") + "VALOR4 = " + IntToStr(g.codigos[i]));
-      FOrigem->SetTituloDARF(kImpostos[i].titulo);
+      // Taxes sharing a code share its run: a second filter would print the same slips again.
+      std::string titulo = kImpostos[i].titulo;
+      for (size_t j = i + 1; j < std::size(kImpostos); ++j)
+        if (g.codigos[j] == codigo)
+          titulo += std::string("/") + kImpostos[j].titulo;
+      Filtrar(dados, TemDados(escritorios, " and ") + "VALOR4 = " + IntToStr(codigo));
+      FOrigem->SetTituloDARF(titulo);
       RepInterno(FModulo.get());
     }
   }

@@ -21,7 +21,7 @@ struct TnDarfRetido {
   std::unique_ptr<TnOrigemDARF> (*criarOrigem)();
   const char *qtdPaginas; // the parameter of the copies handed to the sibling
   // PIS, COFINS and CSLL: offices grouped by their settings, one filtered
-  // run per tax for a group whose codes are separate, and the origin's
+  // run per code for a group whose codes are separate, and the origin's
   // messages shown on every way out.
   bool porImposto;
 };

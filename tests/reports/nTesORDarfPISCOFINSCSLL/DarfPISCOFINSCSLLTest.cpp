@@ -1,7 +1,8 @@
 // The PIS/COFINS/CSLL DARF: one run under the combined code, one run per tax
-// under separate codes (each with its own slips, COFINS included), a tax
-// without a code left out, offices configured differently printed group by
-// group, and the origin's messages on every way out.
+// under separate codes (each with its own slips, COFINS included; taxes
+// under one code in one run), a tax without a code left out, offices
+// configured differently printed group by group, and the origin's messages
+// on every way out.
 #include "DarfFixture.h"
 
 using namespace darf;
@@ -63,6 +64,53 @@ TEST_F(PCCTest, SeparateCodesPrintOneRunPerTaxWithItsSlipsOnly) {
     EXPECT_EQ(r.Count(K::NestedBegin), 3u);
     EXPECT_EQ(Valores(r, "pTitulo"), (std::vector<std::string>{"PIS", "PIS", "COFINS", "COFINS", "CSLL", "CSLL"}));
     EXPECT_EQ(Valores(r, "pCodigoReceita"), (std::vector<std::string>{"5979", "5979", "5960", "5960", "5987", "5987"}));
+  }
+}
+
+// Taxes under one code share its run, titled with their names: a run per tax
+// would print the slips of the code once for each.
+TEST_F(PCCTest, TaxesSharingACodePrintTheirSlipsOnce) {
+  const std::vector<std::string> cofins = {"5960 Alfa SA 3,00", "5960 Beta Ltda 32,00"},
+                                 csll = {"5987 Alfa SA 1,00", "5987 Beta Ltda 13,00"};
+  struct Caso {
+    const char *nome;
+    Escritorio escritorio;
+    std::vector<Impressao> impressas;
+  } casos[] = {
+      {"PIS and COFINS",
+       {.pis = 5952, .cofins = 5952, .pcc = nullptr},
+       {{"PIS/COFINS",
+         "VALOR4 = 5952",
+         true,
+         {"5952 Alfa SA 0,65", "5952 Alfa SA 3,00", "5952 Beta Ltda 7,50", "5952 Beta Ltda 32,00"}},
+        {"CSLL", "VALOR4 = 5987", true, csll}}},
+      {"PIS and CSLL",
+       {.csll = 5979, .pcc = 0},
+       {{"PIS/CSLL",
+         "VALOR4 = 5979",
+         true,
+         {"5979 Alfa SA 0,65", "5979 Alfa SA 1,00", "5979 Beta Ltda 7,50", "5979 Beta Ltda 13,00"}},
+        {"COFINS", "VALOR4 = 5960", true, cofins}}},
+      {"all three",
+       {.pis = 5952, .cofins = 5952, .csll = 5952, .pcc = nullptr},
+       {{"PIS/COFINS/CSLL",
+         "VALOR4 = 5952",
+         true,
+         {"5952 Alfa SA 0,65", "5952 Alfa SA 3,00", "5952 Alfa SA 1,00", "5952 Beta Ltda 7,50", "5952 Beta Ltda 32,00",
+          "5952 Beta Ltda 13,00"}}}},
+  };
+  espionar();
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const char *t : {"SERVICONOTA", "CFGESCRITORIO", "ESCRITORIO", "ESTAB", "PESSOAFINANCEIRO"})
+      db.exec(std::string("delete from ") + t);
+    InserirEscritorios(db, {c.escritorio});
+    Notas(db);
+    session.reset();
+    visto = Visto{};
+    const TnrwRunRecord &r = run(Marco());
+    EXPECT_EQ(visto.impressas, c.impressas);
+    EXPECT_TRUE(r.Messages().empty());
   }
 }
 
