@@ -3,7 +3,7 @@
 // establishment (address, registration, holiday table), the ESCRITORIO link
 // and its tax settings. Street type 1 ("Rua") and town 1/SP ("São Paulo")
 // are the reference rows InserirReferencias writes; an Escritorio naming
-// others drops out of the inner joins over them.
+// others refers to rows that are not there.
 #include <initializer_list>
 #include <vector>
 

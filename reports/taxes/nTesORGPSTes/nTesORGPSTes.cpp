@@ -32,7 +32,13 @@ void TnTesORGPSTes::Imprimir() {
   FOrigem = std::make_unique<TnOrigemGPSTes>();
   const int modelo = StrToIntDef(RepParam("pModelo"), 1);
   FOrigem->Params = Report->GetParams();
-  if (!FOrigem->Gerar())
+  const bool gerou = FOrigem->Gerar();
+  // The list is prepared only for a run with something to tell.
+  if (!FOrigem->Avisos().empty())
+    Report->MsgConfigurar({"Mensagem"});
+  for (const std::string &aviso : FOrigem->Avisos())
+    Report->MsgMensagem(tmAviso, aviso);
+  if (!gerou)
     return;
   FModulo = CriarRelatorioIrmao(kRelatoriosGPS, modelo);
   if (!FModulo)

@@ -8,19 +8,28 @@
 //   nTesORGPSTesOrigem.cpp  the gathering: the query and one slip row per invoice
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/BaseDll.h"
 #include "suite/OrigemGPS.h"
 
 namespace nrw {
 
+class TnClientDataSet;
 class TnDMReport;
 
 // The report's own origin: Gerar reads the report's parameters and adds the
-// invoices with INSS of the competence month.
+// invoices with INSS of the competence month, and keeps a warning for each
+// row an office or a client lacks.
 class TnOrigemGPSTes : public TnOrigemGPS {
 public:
   bool Gerar() override;
+  const std::vector<std::string> &Avisos() const { return avisos_; }
+
+private:
+  void AvisarCadastros(TnClientDataSet &cds);
+
+  std::vector<std::string> avisos_;
 };
 
 class TnTesORGPSTes : public TnrwBaseDll {
@@ -36,7 +45,7 @@ private:
   void Imprimir();
   void Liberar();
 
-  std::unique_ptr<TnOrigemGPS> FOrigem;
+  std::unique_ptr<TnOrigemGPSTes> FOrigem;
   std::unique_ptr<TnDMReport> FModulo;
 };
 

@@ -2,6 +2,8 @@
 // slip row each, with the office's address, the client and the due date.
 #include "nTesORGPSTes.h"
 
+#include <algorithm>
+
 #include "app/Queries.h"
 #include "calc/CalcularDataVencimento.h"
 #include "data/ClientDataSet.h"
@@ -16,19 +18,25 @@ namespace nrw {
 
 namespace {
 
+// Every valid invoice with INSS of the period: a row its office or client
+// lacks (establishment, settings, person, town, street type, client) leaves
+// its text blank, and Gerar names what is missing.
 const char *const kSql =
     "select pf.NOME, est.DDDFONE, est.NUMEROFONE, TL.DescrTipoLograd, est.ENDERECOESTAB, est.NUMENDERESTAB, "
     "est.COMPLENDERESTAB, est.BAIRROENDERESTAB, est.CEPENDERESTAB, m.NOMEMUNIC, est.SIGLAESTADO, "
     "cl.RAZAOSOCIALCLIENTE, cfg.CODIGOIMPOSTOINSS, est.INSCRFEDERAL, sn.VALORINSS, sn.CODIGOCLIENTE, "
-    "sn.DATAEMISSAONS, sn.NUMERONS, est.CODIGOTABFERIADO, cfg.VARIACAOIMPOSTOINSS, cl.INSCRFEDERAL InscrCliente "
-    "from ESTAB est "
-    "inner join ESCRITORIO esc on esc.CODIGOEMPRESA = est.CODIGOEMPRESA and esc.CODIGOESTAB = est.CODIGOESTAB "
-    "inner join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = esc.CODIGOESCRIT "
-    "inner join SERVICONOTA sn on sn.CODIGOESCRIT = esc.CODIGOESCRIT "
-    "inner join MUNICIPIO m on m.SIGLAESTADO = est.SIGLAESTADO and m.CODIGOMUNIC = est.CODIGOMUNIC "
-    "inner join CLIENTE cl on sn.CODIGOCLIENTE = cl.CODIGOCLIENTE "
-    "inner join PESSOAFINANCEIRO pf on esc.CODIGOESCRIT = pf.CODIGOPESSOAFIN "
-    "inner join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = EST.CODIGOTIPOLOGRAD "
+    "sn.DATAEMISSAONS, sn.NUMERONS, est.CODIGOTABFERIADO, cfg.VARIACAOIMPOSTOINSS, cl.INSCRFEDERAL InscrCliente, "
+    "esc.CODIGOESCRIT, est.CODIGOESTAB EstabCadastrado, cfg.CODIGOESCRIT CfgCadastrada, "
+    "pf.CODIGOPESSOAFIN PessoaCadastrada, est.CODIGOMUNIC, m.CODIGOMUNIC MunicipioCadastrado, "
+    "est.CODIGOTIPOLOGRAD, TL.CODIGOTIPOLOGRAD TipoLogradCadastrado, cl.CODIGOCLIENTE ClienteCadastrado "
+    "from SERVICONOTA sn "
+    "inner join ESCRITORIO esc on sn.CODIGOESCRIT = esc.CODIGOESCRIT "
+    "left join ESTAB est on esc.CODIGOEMPRESA = est.CODIGOEMPRESA and esc.CODIGOESTAB = est.CODIGOESTAB "
+    "left join CFGESCRITORIO cfg on cfg.CODIGOESCRIT = esc.CODIGOESCRIT "
+    "left join MUNICIPIO m on m.SIGLAESTADO = est.SIGLAESTADO and m.CODIGOMUNIC = est.CODIGOMUNIC "
+    "left join CLIENTE cl on sn.CODIGOCLIENTE = cl.CODIGOCLIENTE "
+    "left join PESSOAFINANCEIRO pf on esc.CODIGOESCRIT = pf.CODIGOPESSOAFIN "
+    "left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = EST.CODIGOTIPOLOGRAD "
     "where sn.VALORINSS > 0 and sn.CANCELADANS = 0 and sn.DATAEMISSAONS between :pDataInicial and :pDataFinal ";
 
 // " and <list condition>" of a non-blank inclusion list; only integer literals reach the text.
@@ -91,8 +99,13 @@ bool TnOrigemGPSTes::Gerar() {
   TField *variacaoImpostoINSS = cds->FieldByName("VariacaoImpostoINSS");
   TField *inscrCliente = cds->FieldByName("InscrCliente");
 
+  TField *estabCadastrado = cds->FieldByName("EstabCadastrado");
+  TField *cfgCadastrada = cds->FieldByName("CfgCadastrada");
+  AvisarCadastros(*cds);
+
   const std::string compet = FormatDateTime("mm/yyyy", competencia);
   for (cds->First(); !cds->Eof(); cds->Next()) {
+    const bool temEstab = !estabCadastrado->IsNull();
     const int32_t codigoImposto = codigoImpostoINSS->AsInteger();
     Nome = nome->AsString();
     Bairro = bairroEnderEstab->AsString();
@@ -112,13 +125,47 @@ bool TnOrigemGPSTes::Gerar() {
                                             variacaoImpostoINSS->AsInteger(), DataEmissao, false, 1);
     // The number column is text: a blank or non-numeric number reads as 0, "SN" (no number).
     const int32_t numero = StrToIntDef(Trim(numEnderEstab->AsString()), 0);
-    Endereco = descrTipoLograd->AsString() + " " + enderecoEstab->AsString() + ", " +
-               (numero == 0 ? std::string("SN") : IntToStr(numero)) + " " + complEnderEstab->AsString();
-    CodigoPagamento = PreencherEsquerda(IntToStr(codigoImposto), 4, '0');
+    Endereco = temEstab ? TemDados(descrTipoLograd->AsString(), " ") + enderecoEstab->AsString() + ", " +
+                              (numero == 0 ? std::string("SN") : IntToStr(numero)) + " " + complEnderEstab->AsString()
+                        : std::string();
+    CodigoPagamento = cfgCadastrada->IsNull() ? std::string() : PreencherEsquerda(IntToStr(codigoImposto), 4, '0');
     Adicionar();
   }
   DestruirSQL(cds);
   return true;
+}
+
+// Names, once each, what the offices and clients of the slips lack.
+void TnOrigemGPSTes::AvisarCadastros(TnClientDataSet &cds) {
+  avisos_.clear();
+  auto avisar = [this](std::string texto) {
+    if (std::find(avisos_.begin(), avisos_.end(), texto) == avisos_.end())
+      avisos_.push_back(std::move(texto));
+  };
+  TField *codigoEscrit = cds.FieldByName("CodigoEscrit"), *estab = cds.FieldByName("EstabCadastrado"),
+         *cfg = cds.FieldByName("CfgCadastrada"), *pessoa = cds.FieldByName("PessoaCadastrada"),
+         *codigoMunic = cds.FieldByName("CodigoMunic"), *uf = cds.FieldByName("SiglaEstado"),
+         *municipio = cds.FieldByName("MunicipioCadastrado"), *codigoTipoLograd = cds.FieldByName("CodigoTipoLograd"),
+         *tipoLograd = cds.FieldByName("TipoLogradCadastrado"), *codigoCliente = cds.FieldByName("CodigoCliente"),
+         *cliente = cds.FieldByName("ClienteCadastrado");
+  for (cds.First(); !cds.Eof(); cds.Next()) {
+    const std::string escritorio = PreencherEsquerda(codigoEscrit->AsString(), 4, '0');
+    if (estab->IsNull())
+      avisar("Escritório " + escritorio +
+             " sem estabelecimento cadastrado: as guias saem sem o endereço e o identificador.");
+    else if (municipio->IsNull() && !codigoMunic->IsNull())
+      avisar("Escritório " + escritorio + " com o município " + codigoMunic->AsString() + "/" + uf->AsString() +
+             " sem cadastro: as guias saem sem ele.");
+    if (!estab->IsNull() && tipoLograd->IsNull() && !codigoTipoLograd->IsNull())
+      avisar("Escritório " + escritorio + " com o tipo de logradouro " + codigoTipoLograd->AsString() +
+             " sem cadastro: o endereço das guias sai sem ele.");
+    if (cfg->IsNull())
+      avisar("Escritório " + escritorio + " sem configuração de impostos: as guias saem sem o código de pagamento.");
+    if (pessoa->IsNull())
+      avisar("Escritório " + escritorio + " sem cadastro de pessoa: as guias saem sem o nome do escritório.");
+    if (cliente->IsNull())
+      avisar("Cliente " + codigoCliente->AsString() + " sem cadastro: as suas guias saem sem o nome e a inscrição.");
+  }
 }
 
 } // namespace nrw

@@ -23,14 +23,21 @@ std::string Inclusao(const std::string &coluna, const std::string &texto) {
   return FilterInterval(coluna, texto, tiCodigo, 0, true, 2);
 }
 
+// Every obligation of the company: a tax, establishment or street type that
+// has no row leaves its text blank (AvisarCadastros names it). The order
+// (completed in AbrirImpostos) ends with the due date and the key: the outer
+// joins let the engine sort before joining, where equal keys come in an
+// order of its own.
 const char *const kImpostos =
     "select IC.CHAVECONTROLEIMPOSTO, IC.CODIGOIMPOSTO, IC.CODIGOEMPRESA, IC.CODIGOESTAB, I.DESCRIMPOSTO, "
     "IC.DATAINICIALAPURACAO, IC.DATAFINALAPURACAO, IC.DATAVCTOIMPOSTO, E.NOMEESTAB, E.EMAIL, "
     "TL.DESCRTIPOLOGRAD, E.ENDERECOESTAB, E.COMPLENDERESTAB, E.NUMENDERESTAB, E.BAIRROENDERESTAB, "
     "E.SIGLAESTADO, E.CODIGOMUNIC, E.DDDFONE, E.NUMEROFONE, E.CEPENDERESTAB, E.INSCRESTAD, E.TIPOINSCR, "
-    "E.INSCRFEDERAL, IC.VALORIMPOSTO from IMPOSTOCONTROLE IC join IMPOSTO I on IC.CODIGOIMPOSTO = "
-    "I.CODIGOIMPOSTO and IC.VARIACAOIMPOSTO = I.VARIACAOIMPOSTO join ESTAB E on IC.CODIGOEMPRESA = "
-    "E.CODIGOEMPRESA and IC.CODIGOESTAB = E.CODIGOESTAB join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = "
+    "E.INSCRFEDERAL, IC.VALORIMPOSTO, IC.VARIACAOIMPOSTO, I.CODIGOIMPOSTO IMPOSTOCADASTRADO, "
+    "E.CODIGOESTAB ESTABCADASTRADO, E.CODIGOTIPOLOGRAD, TL.CODIGOTIPOLOGRAD TIPOLOGRADCADASTRADO "
+    "from IMPOSTOCONTROLE IC left join IMPOSTO I on IC.CODIGOIMPOSTO = "
+    "I.CODIGOIMPOSTO and IC.VARIACAOIMPOSTO = I.VARIACAOIMPOSTO left join ESTAB E on IC.CODIGOEMPRESA = "
+    "E.CODIGOEMPRESA and IC.CODIGOESTAB = E.CODIGOESTAB left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = "
     "E.CODIGOTIPOLOGRAD where ";
 
 const char *const kMunicipio =
@@ -71,6 +78,7 @@ void TnTesORReciboImpostos::ImprimirTudo() {
   FListarEventos = params->GetValues("pListarEventos") == "1";
   FImprimirData = params->GetValues("pImprimirData") == "1";
   Report->MsgConfigurar({"Mensagem"});
+  FAvisos.clear();
 
   const std::string chaves = params->GetValues("pCHAVECONTROLEIMPOSTO");
   FCondicaoChave = Trim(chaves).empty() ? "" : Inclusao("IC.CHAVECONTROLEIMPOSTO", chaves) + "\r\n";
@@ -125,7 +133,8 @@ void TnTesORReciboImpostos::AbrirImpostos(int codigoEmpresa) {
                           "IC.CODIGOEMPRESA = :pCodigoEmpresa and IC.DATAVCTOIMPOSTO between " +
                           ValorParaSQL(Variant::FromDate(FDataInicial), ftDate) + " and " +
                           ValorParaSQL(Variant::FromDate(FDataFinal), ftDate) + " " + FCondicaoChave +
-                          " order by IC.CODIGOEMPRESA, " + "IC.CODIGOESTAB, " + "IC.CODIGOIMPOSTO ";
+                          " order by IC.CODIGOEMPRESA, " + "IC.CODIGOESTAB, " + "IC.CODIGOIMPOSTO, " +
+                          "IC.DATAVCTOIMPOSTO, IC.CHAVECONTROLEIMPOSTO ";
   curImpostos = ExecutarSQL(sql, valor);
   const TnClientDataSet &ds = *curImpostos;
   ixCodigoEmpresa = IndiceDe(ds, "CODIGOEMPRESA");
@@ -150,6 +159,31 @@ void TnTesORReciboImpostos::AbrirImpostos(int codigoEmpresa) {
   ixInscrEstad = IndiceDe(ds, "INSCRESTAD");
   ixTipoInscr = IndiceDe(ds, "TIPOINSCR");
   ixInscrFederal = IndiceDe(ds, "INSCRFEDERAL");
+  ixCodigoImposto = IndiceDe(ds, "CODIGOIMPOSTO");
+  ixVariacao = IndiceDe(ds, "VARIACAOIMPOSTO");
+  ixCodigoEstab = IndiceDe(ds, "CODIGOESTAB");
+  ixImpostoCadastrado = IndiceDe(ds, "IMPOSTOCADASTRADO");
+  ixEstabCadastrado = IndiceDe(ds, "ESTABCADASTRADO");
+  ixTipoLograd = IndiceDe(ds, "CODIGOTIPOLOGRAD");
+  ixTipoLogradCadastrado = IndiceDe(ds, "TIPOLOGRADCADASTRADO");
+}
+
+// A warning per obligation whose tax has no row and per establishment that
+// has no row or whose street type has none, once a run.
+void TnTesORReciboImpostos::AvisarCadastros() {
+  const TnClientDataSet &ds = *curImpostos;
+  auto avisar = [this](std::string texto) {
+    if (FAvisos.insert(texto).second)
+      Report->MsgMensagem(tmAviso, texto);
+  };
+  if (ds.Fields(ixImpostoCadastrado)->IsNull())
+    avisar("Obrigação " + Texto(ixChave) + " com o imposto " + Texto(ixCodigoImposto) + " variação " +
+           Texto(ixVariacao) + " sem cadastro: listada sem a descrição.");
+  auto estab = [this] { return "Empresa " + Texto(ixCodigoEmpresa) + ", estabelecimento " + Texto(ixCodigoEstab); };
+  if (ds.Fields(ixEstabCadastrado)->IsNull())
+    avisar(estab() + " sem cadastro: o recibo sai sem os dados do estabelecimento.");
+  else if (ds.Fields(ixTipoLogradCadastrado)->IsNull() && !ds.Fields(ixTipoLograd)->IsNull())
+    avisar(estab() + " com o tipo de logradouro " + Texto(ixTipoLograd) + " sem cadastro: o endereço sai sem ele.");
 }
 
 void TnTesORReciboImpostos::AbrirMunicipio() {

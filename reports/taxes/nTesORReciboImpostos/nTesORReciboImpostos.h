@@ -9,6 +9,7 @@
 //   nTesORReciboImpostosFormulario.cpp  head, lines, filler lines and feet
 //   nTesORReciboImpostosDialogo.cpp     the parameter dialog
 #include <memory>
+#include <set>
 #include <string>
 
 #include "data/ClientDataSet.h"
@@ -40,6 +41,7 @@ private:
   void AbrirImpostos(int codigoEmpresa);
   void AbrirMunicipio();
   double ValorPago(int chave);
+  void AvisarCadastros();
 
   // Receipt forms
   void ImprimirRecibo(int codigoEmpresa);
@@ -66,12 +68,15 @@ private:
   std::string FCondicaoChave;
   int FContLinha = 0;
   double FValorTotal = 0;
+  std::set<std::string> FAvisos; // the warnings posted in this run
 
   int ixEmpCodigoEmpresa = 0;
   int ixCodigoEmpresa = 0, ixChave = 0, ixDescrImposto = 0, ixDataInicial = 0, ixDataFinal = 0, ixDataVcto = 0,
       ixValorImposto = 0, ixNomeEstab = 0, ixEmail = 0, ixLograd = 0, ixEndereco = 0, ixComplEnder = 0, ixNumEnder = 0,
       ixBairroEnder = 0, ixSiglaEstado = 0, ixCodigoMunic = 0, ixDDDFone = 0, ixNumeroFone = 0, ixCepEnder = 0,
       ixInscrEstad = 0, ixTipoInscr = 0, ixInscrFederal = 0;
+  int ixCodigoImposto = 0, ixVariacao = 0, ixCodigoEstab = 0, ixImpostoCadastrado = 0, ixEstabCadastrado = 0,
+      ixTipoLograd = 0, ixTipoLogradCadastrado = 0;
   int ixNomeMunicCliente = 0;
 };
 

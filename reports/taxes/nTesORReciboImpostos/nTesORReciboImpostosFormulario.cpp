@@ -38,6 +38,7 @@ void TnTesORReciboImpostos::ImprimirRecibo(int codigoEmpresa) {
 
   OrdenarLinhas();
   for (curImpostos->First(); !curImpostos->Eof(); curImpostos->Next()) {
+    AvisarCadastros();
     double valor = curImpostos->Fields(ixValorImposto)->AsFloat();
     if (FListarEventos)
       valor -= ValorPago(curImpostos->Fields(ixChave)->AsInteger());

@@ -1,6 +1,7 @@
 // The GPS report: the competence month, the models, the order, the slip's
-// fields, what drops out, the values handed to the sibling, and the freeing
-// of the origin and the module on every way out.
+// fields, what drops out, what an office or a client lacks, the values
+// handed to the sibling, and the freeing of the origin and the module on
+// every way out.
 #include "GPSFixture.h"
 
 #include "app/Conexao.h"
@@ -163,26 +164,89 @@ TEST_F(GPSTest, TheAddressAndThePaymentCode) {
   EXPECT_EQ(Valores(r, "pCodigoPagamento"), (std::vector<std::string>{"2631", "2631", "2631", "0021", "0000"}));
 }
 
-TEST_F(GPSTest, OnlyValidInvoicesWithINSSOfACompleteOfficeGiveASlip) {
-  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{30, "Gama ME"}});
-  InserirEscritorios(db, {{.codigo = 2, .tipoLograd = 9},
-                          {.codigo = 3, .municipio = 9},
-                          {.codigo = 4, .uf = "RJ"},
-                          {.codigo = 5, .nome = nullptr}});
+TEST_F(GPSTest, OnlyValidInvoicesWithINSSGiveASlip) {
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .inss = 10.0},
                     {.numero = 2, .emissao = "2025-03-10", .inss = 10.0, .cancelada = "1"},
-                    {.numero = 3, .emissao = "2025-03-10", .inss = 0.0},
-                    {.numero = 4, .cliente = 99, .emissao = "2025-03-10", .inss = 10.0},
-                    {.escrit = 2, .numero = 5, .emissao = "2025-03-10", .inss = 10.0},
-                    {.escrit = 3, .numero = 6, .emissao = "2025-03-10", .inss = 10.0},
-                    {.escrit = 4, .numero = 7, .emissao = "2025-03-10", .inss = 10.0},
-                    {.escrit = 5, .numero = 8, .emissao = "2025-03-10", .inss = 10.0},
-                    {.escrit = 4, .numero = 9, .cliente = 30, .emissao = "2025-03-10", .inss = 10.0}});
-  db.exec("update ESTAB set CODIGOMUNIC = 2 where CODIGOEMPRESA = 4");
+                    {.numero = 3, .emissao = "2025-03-10", .inss = 0.0}});
   const TnrwRunRecord &r = run(Competencia("01/03/2025"));
-  // 2: no street type, 3: no town, 5: no person; 4 is in town 2/RJ.
-  EXPECT_EQ(Valores(r, "pNumeroNota"), (std::vector<std::string>{"1", "7", "9"}));
-  EXPECT_EQ(Valores(r, "pMunicipio"), (std::vector<std::string>{"São Paulo", "Rio de Janeiro", "Rio de Janeiro"}));
+  EXPECT_EQ(Valores(r, "pNumeroNota"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(r.Count(K::MessageConfig), 0u) << "nothing to tell, no list";
+}
+
+// A row the office or the client lacks leaves its text blank and is named
+// once; the slip prints, and so do the other offices' slips.
+TEST_F(GPSTest, WhatAnOfficeOrAClientLacksPrintsBlankAndIsNamed) {
+  using Campos = std::vector<std::pair<const char *, const char *>>;
+  struct Caso {
+    const char *nome;
+    Escritorio escritorio;
+    const char *falta; // a statement that takes a row away
+    int cliente;
+    Campos campos;
+    std::string mensagem;
+  } casos[] = {
+      {"street type",
+       {.codigo = 2, .tipoLograd = 9},
+       nullptr,
+       10,
+       {{"pEndereco", "das Flores, 120 Sala 2"}, {"pMunicipio", "São Paulo"}},
+       "Escritório 0002 com o tipo de logradouro 9 sem cadastro: o endereço das guias sai sem ele."},
+      {"town",
+       {.codigo = 2, .municipio = 9},
+       nullptr,
+       10,
+       {{"pEndereco", "Rua das Flores, 120 Sala 2"}, {"pMunicipio", ""}, {"pUF", "SP"}},
+       "Escritório 0002 com o município 9/SP sem cadastro: as guias saem sem ele."},
+      {"person",
+       {.codigo = 2, .nome = nullptr},
+       nullptr,
+       10,
+       {{"pNome", ""}, {"pEndereco", "Rua das Flores, 120 Sala 2"}},
+       "Escritório 0002 sem cadastro de pessoa: as guias saem sem o nome do escritório."},
+      {"establishment",
+       {.codigo = 2},
+       "delete from ESTAB where CODIGOEMPRESA = 2",
+       10,
+       {{"pNome", "Escritório Centro"}, {"pEndereco", ""}, {"pIdentificador", ""}, {"pMunicipio", ""}},
+       "Escritório 0002 sem estabelecimento cadastrado: as guias saem sem o endereço e o identificador."},
+      {"settings",
+       {.codigo = 2},
+       "delete from CFGESCRITORIO where CODIGOESCRIT = 2",
+       10,
+       {{"pCodigoPagamento", ""}, {"pDataVencimento", "17/04/2025"}},
+       "Escritório 0002 sem configuração de impostos: as guias saem sem o código de pagamento."},
+      {"client",
+       {.codigo = 2},
+       nullptr,
+       99,
+       {{"pNomeCliente", ""}, {"pInscricaoCliente", ""}, {"pCodigoPagamento", "2631"}},
+       "Cliente 99 sem cadastro: as suas guias saem sem o nome e a inscrição."},
+  };
+  InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .inss = 10.0}});
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (const char *sql :
+         {"delete from CFGESCRITORIO where CODIGOESCRIT = 2", "delete from ESCRITORIO where CODIGOESCRIT = 2",
+          "delete from PESSOAFINANCEIRO where CODIGOPESSOAFIN = 2", "delete from ESTAB where CODIGOEMPRESA = 2",
+          "delete from SERVICONOTA where CODIGOESCRIT = 2"})
+      db.exec(sql);
+    InserirEscritorios(db, {c.escritorio});
+    if (c.falta)
+      db.exec(c.falta);
+    // Two invoices: what is missing is named once.
+    InserirNotas(db, {{.escrit = 2, .numero = 5, .cliente = c.cliente, .emissao = "2025-03-10", .inss = 20.0},
+                      {.escrit = 2, .numero = 6, .cliente = c.cliente, .emissao = "2025-03-11", .inss = 30.0}});
+    session.reset();
+    const TnrwRunRecord &r = run(Competencia("01/03/2025"));
+    ASSERT_EQ(Valores(r, "pNumeroNota"), (std::vector<std::string>{"1", "5", "6"}));
+    const TnrwRunEvent &um = *Guias(r)[0], &cinco = *Guias(r)[1];
+    EXPECT_EQ(V(um, "pEndereco"), "Rua das Flores, 120 Sala 2");
+    EXPECT_EQ(V(cinco, "pValorINSS"), "20,00");
+    for (const auto &[nome, valor] : c.campos)
+      EXPECT_EQ(V(cinco, nome), valor) << nome;
+    EXPECT_EQ(r.Messages(), (std::vector<std::pair<int, std::string>>{{tmAviso, c.mensagem}}));
+    EXPECT_EQ(r.Count(K::MessageConfig), 1u);
+  }
 }
 
 TEST_F(GPSTest, TheListsNarrowOfficesAndClients) {

@@ -1,6 +1,7 @@
 // The tax receipts run through their plug-in on small databases: forms and
 // their overflow, copies, what is still owed, the head's address and phone,
-// the definition's own rows, selections, order and the key lookup's filter.
+// what an obligation lacks, the definition's own rows, selections, order and
+// the key lookup's filter.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -333,19 +334,74 @@ TEST_F(ReciboImpostosTest, BadListIsRefused) {
 }
 
 TEST_F(ReciboImpostosTest, LinesInTheChosenOrder) {
-  obrigacoes(
-      {{1, 1, 1, 2, "2026-02-20", 30.0, 1}, {2, 1, 1, 3, "2026-02-10", 10.0, 1}, {3, 1, 1, 1, "2026-02-15", 20.0, 1}});
+  obrigacoes({{1, 1, 1, 2, "2026-02-20", 30.0, 1},
+              {2, 1, 1, 3, "2026-02-10", 10.0, 1},
+              {3, 1, 1, 1, "2026-02-15", 20.0, 1},
+              {4, 1, 1, 1, "2026-02-12", 40.0, 1}});
   struct Caso {
     const char *ordem;
     Lista chaves;
   } casos[] = {
-      {"-1", {"3|20,00", "1|30,00", "2|10,00"}}, // establishment, then tax code
-      {"0", {"2|10,00", "3|20,00", "1|30,00"}},  {"1", {"2|10,00", "1|30,00", "3|20,00"}},
-      {"2", {"2|10,00", "3|20,00", "1|30,00"}},  {"7", {"3|20,00", "1|30,00", "2|10,00"}},
+      {"-1", {"4|40,00", "3|20,00", "1|30,00", "2|10,00"}}, // establishment, tax code, due date
+      {"0", {"2|10,00", "4|40,00", "3|20,00", "1|30,00"}},  {"1", {"2|10,00", "1|30,00", "4|40,00", "3|20,00"}},
+      {"2", {"2|10,00", "3|20,00", "1|30,00", "4|40,00"}},  {"7", {"4|40,00", "3|20,00", "1|30,00", "2|10,00"}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ordem);
     EXPECT_EQ(Linhas(recibos({{"pOrdenacao", c.ordem}})), c.chaves);
+  }
+}
+
+// An obligation whose tax, establishment or street type has no row still
+// prints, that text blank, and what is missing is named once a run.
+TEST_F(ReciboImpostosTest, WhatAnObligationLacksPrintsBlankAndIsNamed) {
+  struct Caso {
+    const char *nome, *falta;
+    Lista descricoes;
+    const char *cabecalho, *endereco, *tipoInscr;
+    std::string mensagem;
+  } casos[] = {
+      {"tax",
+       "update IMPOSTOCONTROLE set VARIACAOIMPOSTO = 2 where CHAVECONTROLEIMPOSTO = 2",
+       {"IRPJ", ""},
+       "3 Gama",
+       "Rua Flores 120",
+       "CNPJ",
+       "Obrigação 2 com o imposto 2 variação 2 sem cadastro: listada sem a descrição."},
+      {"establishment",
+       "delete from ESTAB where CODIGOEMPRESA = 3",
+       {"IRPJ", "CSLL"},
+       "3 ",
+       " S/N ",
+       "",
+       "Empresa 3, estabelecimento 1 sem cadastro: o recibo sai sem os dados do estabelecimento."},
+      {"street type",
+       "update ESTAB set CODIGOTIPOLOGRAD = 7 where CODIGOEMPRESA = 3",
+       {"IRPJ", "CSLL"},
+       "3 Gama",
+       "Flores 120",
+       "CNPJ",
+       "Empresa 3, estabelecimento 1 com o tipo de logradouro 7 sem cadastro: o endereço sai sem ele."},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    db.exec("delete from IMPOSTOCONTROLE");
+    db.exec("delete from ESTAB where CODIGOEMPRESA = 3");
+    estab(3, 1, "Gama", 2, 1, "Flores", "120", "");
+    obrigacoes({{1, 3, 1, 1, "2026-02-10", 10.0, 1}, {2, 3, 1, 2, "2026-02-10", 5.5, 1}});
+    db.exec(c.falta);
+    auto &r = recibos({{"pQuantCopias", "2"}});
+    ASSERT_EQ(Formularios(r), "H Lx2 _x12 F:15,50 H Lx2 _x12 F:15,50");
+    Lista descricoes;
+    for (const auto *e : r.Sections())
+      if (e->section == 9 && descricoes.size() < 2)
+        descricoes.push_back(V(*e, "pDescrImposto"));
+    EXPECT_EQ(descricoes, c.descricoes);
+    const TnrwRunEvent &cabecalho = *r.Sections()[1];
+    EXPECT_EQ(V(cabecalho, "pRazaoSocialCliente"), c.cabecalho);
+    EXPECT_EQ(V(cabecalho, "pEnderCompletoCliente"), c.endereco);
+    EXPECT_EQ(V(cabecalho, "pTipoInscrFederalCliente"), c.tipoInscr);
+    EXPECT_EQ(r.Messages(), (std::vector<std::pair<int, std::string>>{{tmAviso, c.mensagem}}));
   }
 }
 
