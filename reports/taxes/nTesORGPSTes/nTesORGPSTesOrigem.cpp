@@ -46,6 +46,13 @@ std::string Inclusao(const std::string &coluna, const std::string &lista) {
   return FilterInterval(coluna, lista, tiCodigo, 0, true, 3);
 }
 
+// The number column is text ("950A", "S/N"): "SN" (no number) for a blank or
+// zero number, any other text as it is stored.
+std::string NumeroEndereco(const std::string &numero) {
+  const std::string n = Trim(numero);
+  return n.find_first_not_of('0') == std::string::npos ? "SN" : numero;
+}
+
 } // namespace
 
 bool TnOrigemGPSTes::Gerar() {
@@ -123,10 +130,8 @@ bool TnOrigemGPSTes::Gerar() {
     SetCompet(compet);
     DataVencimento = CalcularDataVencimento(codigoTabFeriado->AsInteger(), codigoImposto,
                                             variacaoImpostoINSS->AsInteger(), DataEmissao, false, 1);
-    // The number column is text: a blank or non-numeric number reads as 0, "SN" (no number).
-    const int32_t numero = StrToIntDef(Trim(numEnderEstab->AsString()), 0);
     Endereco = temEstab ? TemDados(descrTipoLograd->AsString(), " ") + enderecoEstab->AsString() + ", " +
-                              (numero == 0 ? std::string("SN") : IntToStr(numero)) + " " + complEnderEstab->AsString()
+                              NumeroEndereco(numEnderEstab->AsString()) + " " + complEnderEstab->AsString()
                         : std::string();
     CodigoPagamento = cfgCadastrada->IsNull() ? std::string() : PreencherEsquerda(IntToStr(codigoImposto), 4, '0');
     Adicionar();

@@ -151,17 +151,19 @@ TEST_F(GPSTest, TheAddressAndThePaymentCode) {
                           {.codigo = 2, .nome = "Dois", .numero = "", .complemento = ""},
                           {.codigo = 3, .nome = "Tres", .tipoLograd = 2, .numero = "s/n", .complemento = nullptr},
                           {.codigo = 4, .nome = "Quatro", .numero = "0042", .inss = 21},
-                          {.codigo = 5, .nome = "Cinco", .numero = nullptr, .inss = nullptr}});
-  InserirNotas(db, {{.escrit = 1, .numero = 1, .emissao = "2025-03-10", .inss = 1.0},
-                    {.escrit = 2, .numero = 2, .emissao = "2025-03-10", .inss = 1.0},
-                    {.escrit = 3, .numero = 3, .emissao = "2025-03-10", .inss = 1.0},
-                    {.escrit = 4, .numero = 4, .emissao = "2025-03-10", .inss = 1.0},
-                    {.escrit = 5, .numero = 5, .emissao = "2025-03-10", .inss = 1.0}});
+                          {.codigo = 5, .nome = "Cinco", .numero = nullptr, .inss = nullptr},
+                          {.codigo = 6, .nome = "Seis", .numero = "950A"},
+                          {.codigo = 7, .nome = "Sete", .numero = " 00 "}});
+  for (int i = 1; i <= 7; ++i)
+    InserirNotas(db, {{.escrit = i, .numero = i, .emissao = "2025-03-10", .inss = 1.0}});
   const TnrwRunRecord &r = run(Competencia("01/03/2025"));
+  // "SN" for a blank or zero number only; any other text as it stands.
   EXPECT_EQ(Valores(r, "pEndereco"),
-            (std::vector<std::string>{"Rua das Flores, SN Sala 2", "Rua das Flores, SN ", "Avenida das Flores, SN ",
-                                      "Rua das Flores, 42 Sala 2", "Rua das Flores, SN Sala 2"}));
-  EXPECT_EQ(Valores(r, "pCodigoPagamento"), (std::vector<std::string>{"2631", "2631", "2631", "0021", "0000"}));
+            (std::vector<std::string>{"Rua das Flores, SN Sala 2", "Rua das Flores, SN ", "Avenida das Flores, s/n ",
+                                      "Rua das Flores, 0042 Sala 2", "Rua das Flores, SN Sala 2",
+                                      "Rua das Flores, 950A Sala 2", "Rua das Flores, SN Sala 2"}));
+  EXPECT_EQ(Valores(r, "pCodigoPagamento"),
+            (std::vector<std::string>{"2631", "2631", "2631", "0021", "0000", "2631", "2631"}));
 }
 
 TEST_F(GPSTest, OnlyValidInvoicesWithINSSGiveASlip) {
