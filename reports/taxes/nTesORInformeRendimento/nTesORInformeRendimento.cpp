@@ -14,12 +14,9 @@ namespace {
 
 const char *const kSemOpcoes = "Seu sistema não está configurado corretamente! Acesse Configurações\\Opções Gerais!";
 
-// A term invoice's receivable carries its share of the invoice: its value over
-// the invoice's receivables together, or an equal part when they sum to 0.
-const char *const kParte =
-    "(select case when sum(coalesce(pc.ValorCR, 0)) <> 0 then cast(coalesce(cr.ValorCR, 0) as double precision) "
-    "/ sum(coalesce(pc.ValorCR, 0)) else 1e0 / count(*) end from ContaReceber pc where pc.CodigoEscrit = "
-    "cr.CodigoEscrit and pc.SerieNS = cr.SerieNS and pc.NumeroNS = cr.NumeroNS) Parte ";
+// The term invoices with a receivable falling due in the period.
+const char *const kNotasAPrazo = "(select distinct x.CodigoEscrit, x.SerieNS, x.NumeroNS from ContaReceber x "
+                                 "where x.DataVctoCR between :pDataInicial and :pDataFinal) n ";
 
 // A list's condition with the column qualified, then a line break.
 std::string ComPrefixo(const std::string &condicao, const char *coluna, const std::string &prefixo) {
@@ -68,8 +65,10 @@ std::string TnTesORInformeRendimento::CondicaoCliente(const std::string &prefixo
 }
 
 // Option 1 dates by issue. Any other dates a term invoice by its receivables'
-// due dates, each with its share, and a cash invoice by issue; equal rows are
-// all kept. A cancelled invoice counts in neither.
+// due dates and a cash invoice by issue; equal rows are all kept. A term
+// invoice comes with every receivable, in due-date order, those outside the
+// period marked (NoPeriodo 0): its shares are made by RepartirNotas. A
+// cancelled invoice counts in neither.
 std::string TnTesORInformeRendimento::SqlNotas(int opcao, std::initializer_list<const char *> colunas) const {
   std::string sql;
   if (opcao == 1) {
@@ -78,25 +77,29 @@ std::string TnTesORInformeRendimento::SqlNotas(int opcao, std::initializer_list<
       sql += std::string(", ") + c;
     sql += " from ServicoNota where DataEmissaoNS between :pDataInicial and :pDataFinal " + FCodigoEscrit +
            FCodigoCliente + " and CanceladaNS = '0' ";
-  } else {
-    sql = "select p.CodigoEscrit, p.CodigoCliente, p.Data";
-    for (const char *c : colunas)
-      sql += std::string(", p.") + c + " * p.Parte " + c;
-    sql += " from (select sn.CodigoEscrit, sn.CodigoCliente, cr.DataVctoCR Data, ";
-    for (const char *c : colunas)
-      sql += std::string("sn.") + c + ", ";
-    sql += std::string(kParte) +
-           "from ServicoNota sn, ContaReceber cr where sn.CodigoEscrit = cr.CodigoEscrit and sn.SerieNS = "
-           "cr.SerieNS and sn.NumeroNS = cr.NumeroNS " +
-           CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
-           " and cr.DataVctoCR between :pDataInicial and :pDataFinal and sn.VistaPrazo = 2 "
-           "and sn.CanceladaNS = '0') p union all select sn.CodigoEscrit, sn.CodigoCliente, sn.DataEmissaoNS Data";
-    for (const char *c : colunas)
-      sql += std::string(", sn.") + c;
-    sql += " from ServicoNota sn where sn.VistaPrazo = 1 " + CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
-           " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal and sn.CanceladaNS = '0'";
+    return sql + " " + "order by 1, 2 ";
   }
-  return sql + " " + "order by 1, 2 ";
+  sql = "select sn.CodigoEscrit, sn.CodigoCliente, cr.DataVctoCR Data";
+  for (const char *c : colunas)
+    sql += std::string(", sn.") + c;
+  sql += std::string(", sn.SerieNS, sn.NumeroNS, cr.NumeroDctoCR, cr.ValorCR, case when cr.DataVctoCR between "
+                     ":pDataInicial and :pDataFinal then 1 else 0 end NoPeriodo from ") +
+         kNotasAPrazo +
+         "join ServicoNota sn on sn.CodigoEscrit = n.CodigoEscrit and sn.SerieNS = n.SerieNS and sn.NumeroNS = "
+         "n.NumeroNS join ContaReceber cr on sn.CodigoEscrit = cr.CodigoEscrit and sn.SerieNS = cr.SerieNS and "
+         "sn.NumeroNS = cr.NumeroNS where sn.VistaPrazo = 2 and sn.CanceladaNS = '0' " +
+         CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
+         " union all select sn.CodigoEscrit, sn.CodigoCliente, sn.DataEmissaoNS Data";
+  for (const char *c : colunas)
+    sql += std::string(", sn.") + c;
+  sql += ", sn.SerieNS, sn.NumeroNS, cast(null as varchar(20)), cast(null as numeric(14, 2)), 1 from ServicoNota "
+         "sn where sn.VistaPrazo = 1 " +
+         CondicaoEscritorio("sn.") + CondicaoCliente("sn.") +
+         " and sn.DataEmissaoNS between :pDataInicial and :pDataFinal and sn.CanceladaNS = '0'";
+  // By office and client, then invoice by invoice, each one's receivables by due date.
+  const size_t serie = 4 + colunas.size();
+  return sql + " order by 1, 2, " + std::to_string(serie) + ", " + std::to_string(serie + 1) + ", 3, " +
+         std::to_string(serie + 2) + " ";
 }
 
 bool TnTesORInformeRendimento::CarregarConsultas() {

@@ -9,6 +9,7 @@
 //   nTesORInformeRendimentoAcumulador.cpp  the month table the invoices fill
 //   nTesORInformeRendimentoImpressao.cpp   the statements
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -66,6 +67,12 @@ private:
   // The client's name and registration, empty when it has no row.
   void DadosCliente(int cliente, std::string &nome, std::string &inscricao) const;
   bool AcharEscritorio(int escritorio, int &ultimo, bool &achou);
+  // Hands each invoice row of a pass to `somar` with the month it counts in
+  // and the amounts of `colunas` as they count there: a cash invoice's, or
+  // any under option 1, whole; a term invoice's receivable due in the period
+  // its share of the invoice.
+  using Somar = std::function<void(int escritorio, int cliente, int mes, const double *valores)>;
+  void RepartirNotas(TnClientDataSet &ds, int opcao, std::initializer_list<const char *> colunas, const Somar &somar);
   void AcumularIRRF();
   void AcumularPISCOFINSCSLL();
   void Ordenar();

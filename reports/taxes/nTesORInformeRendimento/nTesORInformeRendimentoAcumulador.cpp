@@ -3,6 +3,8 @@
 // PIS/COFINS/CSLL rows, and its order for printing.
 #include "nTesORInformeRendimento.h"
 
+#include <algorithm>
+
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
@@ -107,66 +109,116 @@ TnTesORInformeRendimento::LinhaInforme &TnTesORInformeRendimento::LocalizarAcumu
   return l;
 }
 
-void TnTesORInformeRendimento::AcumularIRRF() {
-  TnClientDataSet &ds = *curIRRF;
+void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std::initializer_list<const char *> nomes,
+                                             const Somar &somar) {
   TField *escrit = ds.FieldByName("CodigoEscrit"), *cliente = ds.FieldByName("CodigoCliente"),
-         *data = ds.FieldByName("Data"), *base = ds.FieldByName("BaseIRRF"), *valor = ds.FieldByName("ValorIRRF");
-  int ultimo = 0;
-  bool achou = false;
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    const int escritorio = escrit->AsInteger();
-    int imposto = 0;
-    if (!AcharEscritorio(escritorio, ultimo, achou))
-      Report->MsgMensagem(tmAviso, "Código Imposto IRRF não encontrado!");
-    else
-      imposto = ixCfgImpostoIRRF->AsInteger();
-    if (imposto == 0)
+         *data = ds.FieldByName("Data");
+  std::vector<TField *> colunas;
+  for (const char *nome : nomes)
+    colunas.push_back(ds.FieldByName(nome));
+  const size_t n = colunas.size();
+  std::vector<double> valores(n), partes(n), repartido(n);
+  auto lerValores = [&] {
+    for (size_t k = 0; k < n; ++k)
+      valores[k] = colunas[k]->AsFloat();
+  };
+  if (opcao == 1) {
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      lerValores();
+      somar(escrit->AsInteger(), cliente->AsInteger(), MonthOf(data->AsDateTime()), valores.data());
+    }
+    return;
+  }
+
+  TField *serie = ds.FieldByName("SerieNS"), *numero = ds.FieldByName("NumeroNS"),
+         *documento = ds.FieldByName("NumeroDctoCR"), *valorCR = ds.FieldByName("ValorCR"),
+         *noPeriodo = ds.FieldByName("NoPeriodo");
+  struct Parcela {
+    int mes;
+    double valor;
+    bool noPeriodo;
+  };
+  std::vector<Parcela> parcelas;
+  ds.First();
+  while (!ds.Eof()) {
+    const int escritorio = escrit->AsInteger(), codigoCliente = cliente->AsInteger();
+    lerValores();
+    if (documento->IsNull()) { // a cash invoice
+      somar(escritorio, codigoCliente, MonthOf(data->AsDateTime()), valores.data());
+      ds.Next();
       continue;
-    LocalizarAcumulador(escritorio, cliente->AsInteger(), imposto)
-        .SomarMes(MonthOf(data->AsDateTime()), base->AsFloat(), valor->AsFloat());
+    }
+    // A term invoice's receivables follow one another.
+    const std::string serieNota = serie->AsString();
+    const int numeroNota = numero->AsInteger();
+    double soma = 0;
+    parcelas.clear();
+    for (; !ds.Eof() && !documento->IsNull() && escrit->AsInteger() == escritorio &&
+           numero->AsInteger() == numeroNota && serie->AsString() == serieNota;
+         ds.Next()) {
+      parcelas.push_back({MonthOf(data->AsDateTime()), valorCR->AsFloat(), noPeriodo->AsInteger() == 1});
+      soma += parcelas.back().valor;
+    }
+    // Each receivable's share of the invoice (its value over theirs, or an
+    // equal part when they sum to 0) rounded to the cent; the last takes what
+    // the others leave, so the shares add up to the invoice.
+    std::fill(repartido.begin(), repartido.end(), 0.0);
+    for (size_t j = 0; j < parcelas.size(); ++j) {
+      const bool ultima = j + 1 == parcelas.size();
+      const double fracao = soma != 0 ? parcelas[j].valor / soma : 1.0 / static_cast<double>(parcelas.size());
+      for (size_t k = 0; k < n; ++k) {
+        partes[k] = RoundValor(ultima ? valores[k] - repartido[k] : valores[k] * fracao);
+        repartido[k] += partes[k];
+      }
+      if (parcelas[j].noPeriodo)
+        somar(escritorio, codigoCliente, parcelas[j].mes, partes.data());
+    }
   }
 }
 
-void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
-  TnClientDataSet &ds = *curPISCOFINSCSLL;
-  TField *escrit = ds.FieldByName("CodigoEscrit"), *cliente = ds.FieldByName("CodigoCliente"),
-         *data = ds.FieldByName("Data"), *basePIS = ds.FieldByName("BasePIS"), *valorPIS = ds.FieldByName("ValorPIS"),
-         *baseCOFINS = ds.FieldByName("BaseCOFINS"), *valorCOFINS = ds.FieldByName("ValorCOFINS"),
-         *baseCSLL = ds.FieldByName("BaseCSLL"), *valorCSLL = ds.FieldByName("ValorCSLL");
+void TnTesORInformeRendimento::AcumularIRRF() {
   int ultimo = 0;
   bool achou = false;
-  for (ds.First(); !ds.Eof(); ds.Next()) {
-    const int escritorio = escrit->AsInteger();
-    int combinado = 0, pis = 0, cofins = 0, csll = 0;
-    if (!AcharEscritorio(escritorio, ultimo, achou)) {
-      Report->MsgMensagem(tmAviso, "Escritório não encontrado!");
-    } else if (!ixCfgImpostoPISCOFINSCSLL->IsNull()) {
-      // A combined code, even 0, leaves the separate codes unused.
-      combinado = ixCfgImpostoPISCOFINSCSLL->AsInteger();
-    } else {
-      pis = ixCfgImpostoPIS->AsInteger();
-      cofins = ixCfgImpostoCOFINS->AsInteger();
-      csll = ixCfgImpostoCSLL->AsInteger();
-    }
-    const int codigoCliente = cliente->AsInteger();
-    const int mes = MonthOf(data->AsDateTime());
-    const double bPIS = basePIS->AsFloat(), vPIS = valorPIS->AsFloat();
-    const double bCOFINS = baseCOFINS->AsFloat(), vCOFINS = valorCOFINS->AsFloat();
-    const double bCSLL = baseCSLL->AsFloat(), vCSLL = valorCSLL->AsFloat();
-    if (combinado != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, combinado)
-          .SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
-    }
-    if (pis != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, pis).SomarMes(mes, bPIS, vPIS);
-    }
-    if (cofins != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, cofins).SomarMes(mes, bCOFINS, vCOFINS);
-    }
-    if (csll != 0) {
-      LocalizarAcumulador(escritorio, codigoCliente, csll).SomarMes(mes, bCSLL, vCSLL);
-    }
-  }
+  RepartirNotas(*curIRRF, FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"},
+                [&](int escritorio, int cliente, int mes, const double *v) {
+                  int imposto = 0;
+                  if (!AcharEscritorio(escritorio, ultimo, achou))
+                    Report->MsgMensagem(tmAviso, "Código Imposto IRRF não encontrado!");
+                  else
+                    imposto = ixCfgImpostoIRRF->AsInteger();
+                  if (imposto != 0)
+                    LocalizarAcumulador(escritorio, cliente, imposto).SomarMes(mes, v[0], v[1]);
+                });
+}
+
+void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
+  int ultimo = 0;
+  bool achou = false;
+  RepartirNotas(*curPISCOFINSCSLL, FVencimentoPISCOFINSCSLL,
+                {"BasePIS", "ValorPIS", "BaseCOFINS", "ValorCOFINS", "BaseCSLL", "ValorCSLL"},
+                [&](int escritorio, int cliente, int mes, const double *v) {
+                  int combinado = 0, pis = 0, cofins = 0, csll = 0;
+                  if (!AcharEscritorio(escritorio, ultimo, achou)) {
+                    Report->MsgMensagem(tmAviso, "Escritório não encontrado!");
+                  } else if (!ixCfgImpostoPISCOFINSCSLL->IsNull()) {
+                    // A combined code, even 0, leaves the separate codes unused.
+                    combinado = ixCfgImpostoPISCOFINSCSLL->AsInteger();
+                  } else {
+                    pis = ixCfgImpostoPIS->AsInteger();
+                    cofins = ixCfgImpostoCOFINS->AsInteger();
+                    csll = ixCfgImpostoCSLL->AsInteger();
+                  }
+                  const double bPIS = v[0], vPIS = v[1], bCOFINS = v[2], vCOFINS = v[3], bCSLL = v[4], vCSLL = v[5];
+                  if (combinado != 0)
+                    LocalizarAcumulador(escritorio, cliente, combinado)
+                        .SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
+                  if (pis != 0)
+                    LocalizarAcumulador(escritorio, cliente, pis).SomarMes(mes, bPIS, vPIS);
+                  if (cofins != 0)
+                    LocalizarAcumulador(escritorio, cliente, cofins).SomarMes(mes, bCOFINS, vCOFINS);
+                  if (csll != 0)
+                    LocalizarAcumulador(escritorio, cliente, csll).SomarMes(mes, bCSLL, vCSLL);
+                });
 }
 
 // Rows with equal keys keep the order they were added in, so the PIS, COFINS

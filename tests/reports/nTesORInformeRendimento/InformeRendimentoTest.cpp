@@ -1,6 +1,6 @@
 // The annual income and withholding statement run through its plug-in on
 // small databases whose totals are worked out by hand: the year, the two ways
-// of dating the withholding, shares of term invoices, equal and cancelled
+// of dating the withholding, shares of term invoices and their rounding, equal and cancelled
 // invoices, the combined and the separate PIS/COFINS/CSLL codes, offices
 // without settings or company, the registration of type 3, which statements
 // print, their order, titles, pages, progress and bad input.
@@ -216,6 +216,68 @@ TEST_F(InformeRendimentoTest, TheOptionDatesByIssueOrByReceivableWithItsShare) {
   EXPECT_EQ(Meses(porVencimento), (Lista{"1708 Mar 600,00 9,00", "1708 Abr 1.400,00 21,00", "1708 Jun 300,00 4,50",
                                          "1708 Jul 300,00 4,50", "1708 Ago 300,00 4,50", "1708 Set 100,00 1,50",
                                          "1708 Dez 500,00 7,50", "5952 Mar 600,00 27,90", "5952 Abr 1.400,00 65,10"}));
+}
+
+// A term invoice's shares are rounded to the cent, the last receivable taking
+// what the others leave, so that its months add up to the invoice, also when
+// the last falls due outside the year.
+TEST_F(InformeRendimentoTest, TermSharesAreRoundedAndTheLastTakesTheRest) {
+  struct Caso {
+    const char *nome;
+    double base, valor;
+    std::vector<std::pair<const char *, double>> titulos; // due date, value
+    Lista meses;
+  } casos[] = {
+      {"two equal",
+       2566.79,
+       38.57,
+       {{"2025-06-10", 1283.4}, {"2025-07-10", 1283.4}},
+       {"1708 Jun 1.283,40 19,29", "1708 Jul 1.283,39 19,28"}},
+      {"thirds of nothing",
+       100.0,
+       1.0,
+       {{"2025-03-10", 0.0}, {"2025-04-10", 0.0}, {"2025-05-10", 0.0}},
+       {"1708 Mar 33,33 0,33", "1708 Abr 33,33 0,33", "1708 Mai 33,34 0,34"}},
+      {"by value",
+       1000.0,
+       15.0,
+       {{"2025-03-10", 333.33}, {"2025-04-10", 666.67}},
+       {"1708 Mar 333,33 5,00", "1708 Abr 666,67 10,00"}},
+      {"the last in the next year",
+       2566.79,
+       38.57,
+       {{"2025-12-10", 1283.4}, {"2026-01-10", 1283.4}},
+       {"1708 Dez 1.283,40 19,29"}},
+      {"the first in the year before",
+       2566.79,
+       38.57,
+       {{"2024-12-10", 1283.4}, {"2025-01-10", 1283.4}},
+       {"1708 Jan 1.283,39 19,28"}},
+      {"due in reverse order of their documents",
+       2566.79,
+       38.57,
+       {{"2025-07-10", 1283.4}, {"2025-06-10", 1283.4}},
+       {"1708 Jun 1.283,40 19,29", "1708 Jul 1.283,39 19,28"}},
+  };
+  opcoes(0, 0);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    db.exec("delete from SERVICONOTA");
+    db.exec("delete from CONTARECEBER");
+    notasIRRF({{1, 1, 10, "2024-11-20", 2, c.base, c.valor}});
+    int documento = 0;
+    for (const auto &[vencimento, valor] : c.titulos)
+      titulos({{1, std::to_string(++documento), 1, 10, vencimento, valor}});
+    EXPECT_EQ(Meses(run(kAno)), c.meses);
+  }
+
+  // PIS, COFINS and CSLL each by itself: every code's months add up to its invoice.
+  db.exec("delete from SERVICONOTA");
+  db.exec("delete from CONTARECEBER");
+  notasPCC({{2, 1, 10, "2025-05-20", 2, 2566.79, 16.68, 2566.79, 77.0, 2566.79, 25.67}});
+  titulos({{2, "1", 1, 10, "2025-06-10", 1283.4}, {2, "2", 1, 10, "2025-07-10", 1283.4}});
+  EXPECT_EQ(Meses(run(kAno)), (Lista{"5979 Jun 1.283,40 8,34", "5979 Jul 1.283,39 8,34", "5960 Jun 1.283,40 38,50",
+                                     "5960 Jul 1.283,39 38,50", "5987 Jun 1.283,40 12,84", "5987 Jul 1.283,39 12,83"}));
 }
 
 // Each option alone: the IRRF by issue, the PIS/COFINS/CSLL by receivable.
