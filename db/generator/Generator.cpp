@@ -5,6 +5,7 @@
 #include "Support.h"
 #include "TableWriter.h"
 #include "Tables.h"
+#include "calc/CalcularDataVencimento.h"
 
 #include <soci/soci.h>
 
@@ -15,6 +16,14 @@
 namespace nrw::demo {
 
 namespace {
+
+// A tax falls due on `day` or, when that is no working day, on the working
+// day before it: the rule of the tax slips' due dates (weekends and national
+// holidays). TDateTime counts days from 30/12/1899, DayNumber from 1970.
+int TaxDueDate(int day) {
+  constexpr int k1970 = 25569;
+  return static_cast<int>(DiaUtilAnterior(day + k1970)) - k1970;
+}
 
 // Column lists, one per table, in the order the rows below give their values.
 namespace cols {
@@ -1050,8 +1059,7 @@ private:
               continue;
             const int from = DayNumber(y, m - o.everyMonths + 1, 1);
             const int to = DayNumber(y, m, DaysInMonth(y, m));
-            const int due =
-                o.everyMonths == 1 ? NextBusinessDay(DayNumber(ny, nm, 25)) : DayNumber(ny, nm, DaysInMonth(ny, nm));
+            const int due = TaxDueDate(DayNumber(ny, nm, o.everyMonths == 1 ? 25 : DaysInMonth(ny, nm)));
             const Cents turnover = c.turnover * o.everyMonths * rnd_.range(80, 120) / 100;
             obligation(c.company, o.tax, o.variation, from, to, due, Percent(turnover, o.rate));
           }
@@ -1067,7 +1075,7 @@ private:
       const Civil mc = CivilOf(key.second);
       const int from = key.second, to = DayNumber(mc.y, mc.m, DaysInMonth(mc.y, mc.m));
       const int ny = mc.m == 12 ? mc.y + 1 : mc.y, nm = mc.m == 12 ? 1 : mc.m + 1;
-      const int due = NextBusinessDay(DayNumber(ny, nm, 20));
+      const int due = TaxDueDate(DayNumber(ny, nm, 20));
       if (amounts.first)
         obligation(c.company, 1708, 1, from, to, due, amounts.first);
       if (amounts.second)

@@ -4,6 +4,7 @@
 #include "RunCommand.h"
 #include "app/Conexao.h"
 #include "app/DatabaseFile.h"
+#include "calc/CalcularDataVencimento.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
@@ -268,6 +269,32 @@ TEST_F(DemoDatabase, RowsHangTogether) {
     EXPECT_EQ(Count(s, sql), 0) << rule;
 }
 
+// Tax obligations fall due as the slips make due dates: on a working day, the
+// one before when the day is none; the withholdings on their slips' own day.
+TEST_F(DemoDatabase, TaxObligationsFallDueOnWorkingDays) {
+  soci::session s("firebird", nrw::FirebirdConnectString(file()));
+  soci::rowset<soci::row> rows =
+      (s.prepare << "select CHAVECONTROLEIMPOSTO, CODIGOIMPOSTO, DATAINICIALAPURACAO, DATAVCTOIMPOSTO from "
+                    "IMPOSTOCONTROLE order by 1");
+  auto data = [](const soci::row &r, std::size_t i) {
+    const std::tm t = r.get<std::tm>(i);
+    return nrw::EncodeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  };
+  long obrigacoes = 0;
+  std::vector<std::string> fora;
+  for (const soci::row &r : rows) {
+    ++obrigacoes;
+    const nrw::TDateTime vencimento = data(r, 3);
+    const int imposto = r.get<int>(1);
+    const bool retencao = imposto == 1708 || imposto == 5952;
+    if (!nrw::DiaUtil(vencimento) ||
+        (retencao && vencimento != nrw::CalcularDataVencimento(1, imposto, 1, data(r, 2), false, 1)))
+      fora.push_back(CellText(r, 0) + " " + CellText(r, 1) + " " + CellText(r, 3));
+  }
+  EXPECT_GT(obrigacoes, 0);
+  EXPECT_EQ(fora, std::vector<std::string>{});
+}
+
 // The cases the reports tell apart all occur in the smallest demo.
 TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
   soci::session s("firebird", nrw::FirebirdConnectString(file()));
@@ -474,8 +501,8 @@ TEST_F(DemoDatabase, EveryTableHoldsTheKnownRows) {
       {"ESCRITORIO", 3, 0xb3de724812fd380eull},
       {"ESTAB", 44, 0x80e154c91deaaf0cull},
       {"IMPOSTO", 10, 0xa73043e6fa3e54daull},
-      {"IMPOSTOBAIXA", 1860, 0xf34daa7b1faf3981ull},
-      {"IMPOSTOCONTROLE", 2189, 0x435017cfa9eb501cull},
+      {"IMPOSTOBAIXA", 1861, 0x5a5f768c10fcb698ull},
+      {"IMPOSTOCONTROLE", 2189, 0x5c2bace453a94c95ull},
       {"MOEDA", 3, 0x89e7445cd9f7a2e9ull},
       {"MUNICIPIO", 18, 0xe81af5a5114a0ef3ull},
       {"OPCAOSISTEMA", 1, 0x4a659840d51a08dfull},
