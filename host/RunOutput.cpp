@@ -4,6 +4,21 @@
 
 namespace nrw::host {
 
+namespace {
+
+using K = TnrwRunEvent::Kind;
+
+bool IsMessage(const TnrwRunEvent &e) {
+  return e.kind == K::Message || e.kind == K::MessageBox || e.kind == K::MessageConfig;
+}
+
+// Two postings of one message share this key.
+std::string MessageKey(const TnrwRunEvent &e) {
+  return std::to_string(static_cast<int>(e.kind)) + ":" + std::to_string(e.msgKind) + ":" + e.report + "\n" + e.text;
+}
+
+} // namespace
+
 RunOutput::RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out,
                      TnrwTextSink &held)
     : session_(session), out_(out), passes_(passes) {
@@ -14,20 +29,48 @@ RunOutput::RunOutput(const std::string &format, int passes, ReportSession &sessi
     text_ = std::make_unique<TextPages>(name, session.Banner(), out);
 }
 
-void RunOutput::Add(const TnrwRunEvent &e) {
-  if (e.kind == TnrwRunEvent::Kind::Pass) {
-    skipping_ = e.position < passes_;
-    pagesBefore_ = session_.Report().Record().pages;
-  }
-  if (skipping_)
-    return;
+void RunOutput::write(const TnrwRunEvent &e) {
   if (json_)
     json_->Add(e);
   else
     text_->Add(e);
 }
 
+void RunOutput::Add(const TnrwRunEvent &e) {
+  if (e.kind == K::Pass) {
+    skipping_ = e.position < passes_;
+    pagesBefore_ = session_.Report().Record().pages;
+    passCount_.clear();
+  }
+  if (skipping_) {
+    if (IsMessage(e)) {
+      const std::string key = MessageKey(e);
+      int &kept = earlierCount_[key];
+      if (++passCount_[key] > kept) {
+        ++kept;
+        earlier_.push_back(e);
+      }
+    }
+    return;
+  }
+  if (IsMessage(e) && !earlier_.empty())
+    ++passCount_[MessageKey(e)];
+  write(e);
+}
+
+void RunOutput::addEarlierMessages() {
+  for (const TnrwRunEvent &e : earlier_) {
+    int &posted = passCount_[MessageKey(e)];
+    if (posted > 0)
+      --posted;
+    else
+      write(e);
+  }
+  earlier_.clear();
+}
+
 void RunOutput::Finish(const std::function<void()> &moveHeld) {
+  addEarlierMessages();
   if (text_) {
     text_->Finish();
     return;

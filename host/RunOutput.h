@@ -2,9 +2,13 @@
 // A run's output as report-host and the bench make it: text pages or the JSON
 // record, rendered while the run prints. Only the last of several passes is
 // written; the passes before it count the pages that "Página x de y" needs.
+// Their messages are not lost with their pages: a message of an earlier pass
+// that the last one does not post again is added after the last pass's own.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Render.h"
 #include "engine/RunJson.h"
@@ -25,11 +29,18 @@ public:
   void Finish(const std::function<void()> &moveHeld);
 
 private:
+  void write(const TnrwRunEvent &e);
+  // The messages of the passes not written, each as often as the pass that
+  // posted it most often, less those the last pass posts itself.
+  void addEarlierMessages();
+
   ReportSession &session_;
   TnrwTextSink &out_;
   int passes_;
   bool skipping_ = false;
   int pagesBefore_ = 0; // pages of the passes not written
+  std::vector<TnrwRunEvent> earlier_;
+  std::map<std::string, int> earlierCount_, passCount_; // by message: copies in earlier_, in the pass running
   std::unique_ptr<TextPages> text_;
   std::unique_ptr<TnrwJsonEvents> json_;
 };

@@ -100,6 +100,39 @@ TEST(StreamedOutput, ReadBackEqualsTheWholeRecord) {
   nDMConexao()->Close();
 }
 
+// A message of an earlier pass is not lost with that pass's pages: the
+// declaration warns of an office without establishment in its first pass
+// only, and the warning shows once, as in one pass, in text and JSON.
+TEST(StreamedOutput, AWarningOfAnEarlierPassShowsOnce) {
+  test::TestDatabase db;
+  db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL",
+            {{1, "Escritório Centro", 2, "11111111000111"},
+             {2, "Escritório Norte", 2, "22222222000122"},
+             {10, "Gama Comércio Ltda", 2, "30000000000100"}});
+  db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}, {2, 2, 1}});
+  db.insert("ESTAB", "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL",
+            {{1, 1, "Centro Contabilidade", 2, "11111111000111"}});
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL",
+            {{10, "Gama Comércio Ltda", 2, "30000000000100"}});
+  db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR",
+            {{1, "A1", 10, "2025-01-01", "2025-02-01", 10.0, 3}, {2, "B1", 10, "2025-01-01", "2025-02-01", 10.0, 3}});
+  db.close();
+  const std::string warning = "Escritório 2 - Escritório Norte não possui Informado o Código da Empresa e da Filial";
+  for (const std::string format : {"text", "json"})
+    for (const std::string passes : {"1", "2"}) {
+      const auto r = test::RunHost("run nTesORQuitacaoDebito" + test::RealPlugins() + " --db " + db.path() +
+                                   " --param pAno=01/01/2025 --param pOrdenar=1 --param pDebitoAbertoQuestionado=1" +
+                                   " --format " + format + " --passes " + passes);
+      ASSERT_EQ(r.status, 0) << format << " " << passes << "\n" << r.err;
+      EXPECT_NE(r.out.find("Centro Contabilidade"), std::string::npos) << format << " " << passes;
+      const std::string both = r.out + r.err;
+      size_t count = 0;
+      for (size_t at = both.find(warning); at != std::string::npos; at = both.find(warning, at + 1))
+        ++count;
+      EXPECT_EQ(count, 1u) << format << " " << passes << "\n" << both;
+    }
+}
+
 // Whatever a text holds, a page shows printable characters: a control
 // character is a blank (no line is forged, no terminal is driven), bytes
 // that are no UTF-8 character are one U+FFFD each run of them a character
