@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "StandardStreams.h"
 #include "app/DatabaseFile.h"
 #include "rtl/Stop.h"
 
@@ -62,8 +63,13 @@ int WriteAll(int fd, const char *data, size_t size, size_t *done = nullptr, int 
 
 OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
   OutputTarget t;
-  if (out.empty() || out == "-")
+  if (out.empty() || out == "-") {
+    if (StandardOutputWasClosed())
+      t.refused = "standard output is closed: the output would go nowhere (--out FILE writes it to a file)";
+    else if (!db.empty() && !IsServerConnection(db) && IsFile(STDOUT_FILENO, db))
+      t.refused = "standard output is the database file itself: the report would overwrite it";
     return t;
+  }
   std::string path = out;
   struct stat st = {};
   bool exists = true;

@@ -7,7 +7,7 @@
 // pipe) is opened and written in place; a symbolic link is followed to its
 // target, to which these rules apply. Anything else (an executable, a folder,
 // a socket, the database file itself) is refused. No --out, or "-", is
-// standard output.
+// standard output, refused when it was closed or is the database file.
 #include <stdexcept>
 #include <string>
 #include <string_view>

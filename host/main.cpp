@@ -36,7 +36,9 @@
 #include "ReportSession.h"
 #include "RunOutput.h"
 #include "Signals.h"
+#include "StandardStreams.h"
 #include "app/Conexao.h"
+#include "app/DatabaseFile.h"
 #include "data/Inclusion.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
@@ -362,6 +364,8 @@ std::string kindMeaning(const std::string &kind) {
 // The parameters as the report's dialog shows them, after its own rules ran
 // on the defaults.
 int describe(const Options &o) {
+  if (!o.db.empty() && !IsServerConnection(o.db) && host::IsFile(STDOUT_FILENO, o.db))
+    throw BadInput("standard output is the database file itself: the description would overwrite it");
   std::string plugin = pluginOf(o);
   std::optional<TnrwDefinition> def = loadDefinition(o);
   auto session = openSession(plugin, def);
@@ -688,9 +692,21 @@ int run(Options &o) {
   }
 }
 
+// Standard error on the database file named by --db: whatever it would say
+// would be written into the database, so it says nothing.
+bool errorsGoIntoTheDatabase(int argc, char **argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--db" && !IsServerConnection(argv[i + 1]) && host::IsFile(STDERR_FILENO, argv[i + 1]))
+      return true;
+  return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+  host::OpenStandardStreams();
+  if (errorsGoIntoTheDatabase(argc, argv))
+    return 2;
   // The database client reads a file name in this character set ("escritório/x.fdb").
   std::setlocale(LC_CTYPE, "C.UTF-8");
   host::InstallStopHandlers();

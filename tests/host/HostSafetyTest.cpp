@@ -127,6 +127,11 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
       {"run nrwTestReport" + kTest + " --param 'pCodigos=1;" + std::string(200, 'x') + "'",
        "pCodigos: Lista de inclusão inválida: \"" + std::string(80, 'x') + "...\""},
       {"run nrwTestReport" + kTest + " --param 'pLinhas= dez '", "'dez' is not an integer"},
+      // standard output on the database file, appended to or written over
+      {Receivables() + " >>" + db.path(), "standard output is the database file itself"},
+      {Receivables() + " 1<>" + link, "standard output is the database file itself"},
+      {"describe nTesORContaReceber" + kReal + " --db " + db.path() + " 1<>" + db.path(),
+       "standard output is the database file itself"},
   };
   for (const auto &c : cases) {
     HostResult r = RunHost(c.args);
@@ -134,7 +139,36 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args.substr(0, 300) << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.args;
   }
+  // Standard error on the database file: the refusal says nothing rather than write into it.
+  for (const char *redirect : {" 2>>", " 2<>"}) {
+    HostResult r = RunHost(Receivables() + " --param pNaoExiste=1" + redirect + db.path());
+    EXPECT_EQ(r.status, 2) << redirect;
+    EXPECT_EQ(r.out + r.err, "") << redirect;
+  }
   EXPECT_EQ(Slurp(db.path()), before) << "the database file is untouched";
+}
+
+// A standard stream closed when the run starts is open on /dev/null while
+// it runs, so no file the run opens takes its number and what is written to
+// it; with standard output closed and no --out, the run is refused.
+TEST_F(HostSafety, ClosedStandardStreamsAreNotReplacedByAFile) {
+  const std::string marca = dir + "/rodando", out = dir + "/saida.txt";
+  const std::string cmd = "exec " + nrw::test::HostBinary() + " run nrwTestReport" + kTest + " --db " + db.path() +
+                          " --param pModo=aguardar --param pMarca=" + marca + " --out " + out + " <&- >&- 2>&-";
+  const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+  Started s;
+  posix_spawn(&s.pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+  ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20)));
+  for (int fd = 0; fd <= 2; ++fd)
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(s.pid) + "/fd/" + std::to_string(fd)), "/dev/null") << fd;
+  kill(s.pid, SIGTERM);
+  EXPECT_EQ(s.Wait(), 128 + SIGTERM);
+  EXPECT_FALSE(fs::exists(out));
+
+  HostResult r = RunHost(Receivables() + " >&-");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "report-host: standard output is closed: the output would go nowhere (--out FILE writes it to a "
+                   "file)\n");
 }
 
 TEST_F(HostSafety, TheOutputReplacesAnOlderFileOnlyWhole) {

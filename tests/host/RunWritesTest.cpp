@@ -122,6 +122,7 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
       {"", "/dev/full", 1, "cannot write the output: No space left on device"},
       {" --format json", "/dev/full", 1, "cannot write the output: No space left on device"},
       {" --out /dev/full", "", 1, "cannot write /dev/full: No space left on device"},
+      {" >&-", "", 2, "standard output is closed"},
       // its temporary file's name would be longer than a name can be
       {" --out " + dir + "/" + std::string(250, 'x'), "", 1, "cannot create a temporary file in " + dir},
   };

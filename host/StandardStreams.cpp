@@ -1,0 +1,36 @@
+#include "StandardStreams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace nrw::host {
+
+namespace {
+bool outputClosed = false;
+} // namespace
+
+void OpenStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+      continue;
+    // The lowest free number: this one, the ones below it being open.
+    if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+      std::_Exit(2);
+    if (fd == STDOUT_FILENO)
+      outputClosed = true;
+  }
+}
+
+bool StandardOutputWasClosed() { return outputClosed; }
+
+bool IsFile(int fd, const std::string &path) {
+  struct stat open = {}, named = {};
+  return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+} // namespace nrw::host

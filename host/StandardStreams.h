@@ -1,0 +1,17 @@
+#pragma once
+// Descriptors 0, 1 and 2 as the process found them. One that was closed is
+// opened on /dev/null before anything else opens a file: otherwise the next
+// file opened (the engine's lock file, the database) takes its number, and
+// what is written to standard output or error lands in that file.
+#include <string>
+
+namespace nrw::host {
+
+// Call it first thing in main.
+void OpenStandardStreams();
+// Standard output was closed when the process started.
+bool StandardOutputWasClosed();
+// Descriptor `fd` is the file `path` names (the same device and inode).
+bool IsFile(int fd, const std::string &path);
+
+} // namespace nrw::host
