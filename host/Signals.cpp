@@ -49,6 +49,9 @@ void InstallStopHandlers() {
   sigemptyset(&stops);
   sigaddset(&stops, SIGINT);
   sigaddset(&stops, SIGTERM);
+  struct sigaction hangUp = {};
+  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+    sigaddset(&stops, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   std::thread([stops] {
     for (;;) {
@@ -59,6 +62,10 @@ void InstallStopHandlers() {
       }
     }
   }).detach();
+}
+
+const char *StopName(int signal) {
+  return signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
 }
 
 } // namespace nrw::host

@@ -1,14 +1,19 @@
 #pragma once
-// Ctrl-C and SIGTERM stop a report run the way the progress display's stop
-// does (rtl/Stop.h) instead of ending the process mid-statement.
+// Ctrl-C, SIGTERM and a hang-up (SIGHUP: the terminal or the session that
+// started the run closed) stop a report run the way the progress display's
+// stop does (rtl/Stop.h) instead of ending the process mid-statement.
 namespace nrw::host {
 
-// Blocks SIGINT and SIGTERM in this thread, and so in every thread started
-// after it (the database client starts several, and its own handlers would
-// shut the engine down under a running statement), and takes them on a thread
-// of its own that records the stop; ignores SIGPIPE. Call it first thing in
+// Blocks SIGINT, SIGTERM and SIGHUP in this thread, and so in every thread
+// started after it (the database client starts several, and its own handlers
+// would shut the engine down under a running statement), and takes them on a
+// thread of its own that records the stop; ignores SIGPIPE. A hang-up the
+// process was started ignoring (nohup) stays ignored. Call it first thing in
 // main.
 void InstallStopHandlers();
+
+// "SIGINT", "SIGTERM" or "SIGHUP".
+const char *StopName(int signal);
 
 // While one lives, a stop also runs `action` on the signal's thread, again
 // every 100 ms until it ends: for work that cannot look at the stop itself

@@ -13,8 +13,8 @@
 // Exit status: 0 done, 1 the report raised or its output could not be
 // written (an --out file is then left as it was, the run's writes are rolled
 // back), 2 bad command line, plug-in, definition, database or parameter
-// (nothing ran), or a parameter's value the report refused, 130 / 143
-// stopped by SIGINT / SIGTERM (likewise).
+// (nothing ran), or a parameter's value the report refused, 130 / 143 / 129
+// stopped by SIGINT / SIGTERM / SIGHUP (likewise).
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,7 +93,8 @@ const char *const kHelp =
     "--format none runs such a report as a dry run\n"
     "\n"
     "exit status: 0 done, 1 the report failed, 2 bad command line or parameter (nothing ran),\n"
-    "130/143 interrupted (1, 130 and 143 replace no --out file and commit nothing)\n";
+    "130/143/129 interrupted by SIGINT/SIGTERM/SIGHUP (1, 130, 143 and 129 replace no --out file and\n"
+    "commit nothing)\n";
 
 std::string defaultPluginDir() {
   std::error_code ec;
@@ -485,7 +486,7 @@ void checkMaxLength(TnrwReport &report, const std::string &name, const std::stri
 
 int stopped(bool started = false) {
   const int sig = StopSignal();
-  std::cerr << "\nreport-host: interrupted by " << (sig == SIGTERM ? "SIGTERM" : "SIGINT")
+  std::cerr << "\nreport-host: interrupted by " << host::StopName(sig)
             << (started ? "; the output written is incomplete, nothing was committed" : "; nothing written") << "\n";
   return 128 + sig;
 }
@@ -531,9 +532,9 @@ struct Output {
     if (!delivery)
       return;
     const int sig = StopSignal();
-    delivery->Abandon(sig == 0         ? "\n#### interrompido por um erro: saída incompleta ####\n"
-                      : sig == SIGTERM ? "\n#### interrompido por SIGTERM: saída incompleta ####\n"
-                                       : "\n#### interrompido por SIGINT: saída incompleta ####\n");
+    delivery->Abandon(sig == 0 ? std::string("\n#### interrompido por um erro: saída incompleta ####\n")
+                               : std::string("\n#### interrompido por ") + host::StopName(sig) +
+                                     ": saída incompleta ####\n");
   }
   bool Started() const { return delivery && delivery->Started(); }
   std::string Error() const { return delivery ? delivery->Error() : ""; }

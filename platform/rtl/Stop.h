@@ -1,6 +1,6 @@
 #pragma once
 // A stop asked of the running report from outside it: the host's handlers of
-// SIGINT and SIGTERM. Once asked, the report's progress display answers "stop"
+// SIGINT, SIGTERM and SIGHUP. Once asked, the report's progress display answers "stop"
 // and no further database statement starts or fetches (EAbort), so a report
 // that ignores the answer still ends at its next statement.
 namespace nrw {

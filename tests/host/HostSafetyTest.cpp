@@ -70,7 +70,16 @@ Started Start(const std::string &args, const std::string &tag) {
   s.err = base + ".err";
   const std::string cmd = "exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err + " </dev/null";
   const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-  posix_spawn(&s.pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+  // A hang-up reaches it even when the tests run under nohup.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t hangUp;
+  sigemptyset(&hangUp);
+  sigaddset(&hangUp, SIGHUP);
+  posix_spawnattr_setsigdefault(&attr, &hangUp);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  posix_spawn(&s.pid, "/bin/sh", nullptr, &attr, const_cast<char **>(argv), environ);
+  posix_spawnattr_destroy(&attr);
   return s;
 }
 
@@ -317,11 +326,12 @@ TEST_F(HostSafety, HelpDescribeAndAnEmptyRun) {
 }
 
 // A signal stops a run that holds the database open: the run ends as a stop,
-// the connection closes, nothing is written, and no sanitizer has a word.
+// the connection closes, nothing is written, and no sanitizer has a word. A
+// hang-up (the terminal or session closed) is a stop like the others.
 TEST_F(HostSafety, SignalsStopARunCleanly) {
   const std::string older = dir + "/anterior.txt";
   std::ofstream(older) << "anterior";
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     const std::string marca = dir + "/rodando" + std::to_string(sig);
     // Writing to standard output, then to a file of an earlier run.
     const std::string out = sig == SIGINT ? "" : " --out " + older;
@@ -332,7 +342,8 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
     kill(s.pid, sig);
     EXPECT_EQ(s.Wait(), 128 + sig);
     EXPECT_EQ(Slurp(s.out), "");
-    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM") +
+    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") +
+                                (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP") +
                                 "; nothing written\n");
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());

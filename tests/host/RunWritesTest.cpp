@@ -38,7 +38,16 @@ public:
     const std::string cmd =
         "exec " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" + err_ + " </dev/null >/dev/null";
     const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-    posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+    // A hang-up reaches it even when the tests run under nohup.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    posix_spawnattr_setsigdefault(&attr, &hangUp);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn(&pid_, "/bin/sh", nullptr, &attr, const_cast<char **>(argv), environ);
+    posix_spawnattr_destroy(&attr);
   }
   ~BlockedPrinter() {
     if (pid_ > 0) {
@@ -142,22 +151,26 @@ TEST_F(RunWrites, ARunMarksWhatItsOutputShows) {
   EXPECT_EQ(Marks(), "1,2,3");
 }
 
-// Stopped while its pages wait for their reader: the stream ends with a line
-// saying so, and the marks made until then are rolled back.
+// Stopped while its pages wait for their reader, by Ctrl-C or a hang-up: the
+// stream ends with a line saying so, and the marks made until then are
+// rolled back.
 TEST_F(RunWrites, AStopInTheMiddleMarksNothing) {
-  BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir);
-  ASSERT_TRUE(printer.Printing());
-  printer.Signal(SIGINT);
-  std::string pages;
-  EXPECT_EQ(printer.Drain(pages), 130) << printer.Err();
-  EXPECT_FALSE(Shown(pages).empty());
-  const std::string last = "\n#### interrompido por SIGINT: saída incompleta ####\n";
-  ASSERT_GE(pages.size(), last.size());
-  EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << printer.Err();
-  EXPECT_NE(printer.Err().find("interrupted by SIGINT; the output written is incomplete, nothing was committed"),
-            std::string::npos)
-      << printer.Err();
-  EXPECT_EQ(Marks(), "");
+  for (const auto &[sig, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
+    BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir);
+    ASSERT_TRUE(printer.Printing()) << name;
+    printer.Signal(sig);
+    std::string pages;
+    EXPECT_EQ(printer.Drain(pages), 128 + sig) << printer.Err();
+    EXPECT_FALSE(Shown(pages).empty()) << name;
+    const std::string last = std::string("\n#### interrompido por ") + name + ": saída incompleta ####\n";
+    ASSERT_GE(pages.size(), last.size()) << name;
+    EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << printer.Err();
+    EXPECT_NE(printer.Err().find(std::string("interrupted by ") + name +
+                                 "; the output written is incomplete, nothing was committed"),
+              std::string::npos)
+        << printer.Err();
+    EXPECT_EQ(Marks(), "") << name;
+  }
 }
 
 // A second printer waits a bounded time for the first one's marks, then
