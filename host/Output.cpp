@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,23 @@ int WriteAll(int fd, const char *data, size_t size, size_t *done = nullptr, int 
     }
   }
   return 0;
+}
+
+// The hidden temporary file beside `path` (".name.XXXXXX", for mkstemp),
+// its name cut where the target's leaves no room for the 8 bytes it adds.
+std::string TemporaryName(const std::string &path) {
+  const std::string folder = FolderOf(path);
+  const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t longest = std::min<size_t>(nameMax > 0 ? static_cast<size_t>(nameMax) : 255,
+                                          PATH_MAX - 2 - std::min<size_t>(folder.size(), PATH_MAX - 2));
+  std::string name = fs::path(path).filename().string();
+  if (name.size() + 8 > longest) {
+    size_t keep = longest > 8 ? longest - 8 : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+      --keep; // not inside a character
+    name.resize(keep);
+  }
+  return (fs::path(folder) / ("." + name + ".XXXXXX")).string();
 }
 
 } // namespace
@@ -162,8 +180,7 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
     fd_ = STDOUT_FILENO;
     break;
   case OutputTarget::Kind::Replace: {
-    const fs::path p(target_.path);
-    tmp_ = (fs::path(FolderOf(target_.path)) / ("." + p.filename().string() + ".XXXXXX")).string();
+    tmp_ = TemporaryName(target_.path);
     fd_ = mkstemp(tmp_.data());
     if (fd_ < 0) {
       tmp_.clear();

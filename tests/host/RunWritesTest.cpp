@@ -132,8 +132,6 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
       {" --format json", "/dev/full", 1, "cannot write the output: No space left on device"},
       {" --out /dev/full", "", 1, "cannot write /dev/full: No space left on device"},
       {" >&-", "", 2, "standard output is closed"},
-      // its temporary file's name would be longer than a name can be
-      {" --out " + dir + "/" + std::string(250, 'x'), "", 1, "cannot create a temporary file in " + dir},
   };
   for (const auto &c : cases) {
     const auto r = RunHost(Printer(c.args), c.stdoutTo);
@@ -143,12 +141,20 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
   }
 }
 
+// Also under a name as long as a name can be, which leaves its temporary
+// file's name no room for what it adds: that name is cut, not refused.
 TEST_F(RunWrites, ARunMarksWhatItsOutputShows) {
-  const std::string out = dir + "/notas.txt";
-  const auto r = RunHost(Printer(" --out " + out));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3}));
-  EXPECT_EQ(Marks(), "1,2,3");
+  for (const std::string &name : {std::string("notas.txt"), std::string(255, 'x'), std::string(246, 'x') + "çççç" + "x"}) {
+    const std::string out = dir + "/" + name;
+    const auto r = RunHost(Printer(" --out " + out));
+    ASSERT_EQ(r.status, 0) << name.size() << "\n" << r.err;
+    EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3})) << name.size();
+    EXPECT_EQ(Marks(), "1,2,3") << name.size();
+    db.exec("update SERVICONOTA set IMPRESSANS = 0");
+    db.close();
+  }
+  for (const auto &entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
 }
 
 // Stopped while its pages wait for their reader, by Ctrl-C or a hang-up: the
