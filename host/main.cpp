@@ -232,6 +232,9 @@ void checkParams(Options &o, const std::optional<TnrwDefinition> &def) {
     // A choice the dialog starts with cannot be emptied: the report reads it as a number.
     if (value.empty() && !it->options.empty() && !it->multiple && !it->defaultValue.empty())
       throw BadInput("--param " + name + ": a blank is not one of " + optionValues(*it));
+    // Nor a flag: the report would read a blank as 0.
+    if (value.empty() && it->kind == "flag")
+      throw BadInput("--param " + name + ": a flag takes 0 or 1, not a blank");
     if (value.empty())
       continue;
     TDateTime d;

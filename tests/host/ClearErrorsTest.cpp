@@ -50,6 +50,13 @@ TEST_F(ClearErrors, TheUsersValuesAreNamed) {
        "--param pListarImpostos: a blank is not one of 1, 2, 3"},
       {Run("nTesORRetorno", db.path(), "--param pOrdem= --param pCaminhoArquivo=x"),
        "--param pOrdem: a blank is not one of 1, 2, 3, 0"},
+      // nor a flag
+      {Run("nTesORCliente", db.path(), "--param pClienteBaixados="),
+       "--param pClienteBaixados: a flag takes 0 or 1, not a blank"},
+      {Run("nTesORImpressaoNotaFiscal", db.path(), "--param pDataEmissao=03/03/2025 --param pNota="),
+       "--param pNota: a flag takes 0 or 1, not a blank"},
+      {Run("nTesORReciboImpostos", db.path(), "--param pImprimirData="),
+       "--param pImprimirData: a flag takes 0 or 1, not a blank"},
       {Run("nTesORImpressaoNotaFiscal", db.path(),
            "--param pFiltro=2 --param pSerieNota=ABCDEF --param pNotaInicial=1 --param pNotaFinal=2"),
        "--param pSerieNota: the text has 6 characters; the field takes at most 5"},
