@@ -66,12 +66,13 @@ size_t QueryEnd(const std::string &sql, std::string &fault) {
       last = w;
       k = e;
     } else if (c == '\'' || c == '"') {
-      const size_t e = sql.find(c, k + 1);
-      if (e == std::string::npos) {
+      // q'{it's}' as well: a quote inside it ends nothing.
+      bool closed = false;
+      k += SqlQuotedLength(sql, k, &closed);
+      if (!closed) {
         fault = "an unterminated quote";
         return std::string::npos;
       }
-      k = e + 1;
       last.clear();
     } else if (sql.compare(k, 2, "--") == 0 || sql.compare(k, 2, "/*") == 0) {
       k = SkipBlank(sql, k);

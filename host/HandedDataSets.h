@@ -4,7 +4,7 @@
 // from a query of the command line.
 //
 // The text must be one SELECT (or WITH) query; a trailing ";" is allowed;
-// GEN_ID and NEXT VALUE FOR outside quotes are refused (a sequence advanced
+// GEN_ID and NEXT VALUE FOR outside quotes (q'{...}' texts included) are refused (a sequence advanced
 // stays advanced). It runs inside the engine's read-only transaction, rolled
 // back afterwards, so nothing it reaches (a selectable procedure, an
 // autonomous transaction in one) can write. The rows

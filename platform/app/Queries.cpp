@@ -31,33 +31,69 @@ namespace {
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
-// Length of a quoted text, identifier or comment starting at i, or 0.
-size_t SkipQuoted(const std::string &s, size_t i) {
-  const char c = s[i];
-  if (c == '\'' || c == '"') {
-    size_t j = i + 1;
-    while (j < s.size()) {
-      if (s[j] == c) {
-        if (j + 1 < s.size() && s[j + 1] == c) {
-          j += 2;
-          continue;
-        }
-        return j + 1 - i;
-      }
+// Just past the quote `q` that closes a text from `from` (a doubled one is
+// part of the text), or npos.
+size_t QuoteEnd(std::string_view s, size_t from, char q) {
+  for (size_t j = from; j < s.size(); ++j) {
+    if (s[j] != q)
+      continue;
+    if (j + 1 < s.size() && s[j + 1] == q) {
       ++j;
+      continue;
     }
-    return s.size() - i;
+    return j + 1;
   }
-  if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-    const size_t e = s.find('\n', i);
-    return (e == std::string::npos ? s.size() : e) - i;
-  }
-  if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-    const size_t e = s.find("*/", i + 2);
-    return (e == std::string::npos ? s.size() : e + 2) - i;
-  }
-  return 0;
+  return std::string_view::npos;
 }
+
+// The closing delimiter of a q'' text opened by `open`.
+char QDelimiterEnd(char open) {
+  switch (open) {
+  case '(':
+    return ')';
+  case '[':
+    return ']';
+  case '{':
+    return '}';
+  case '<':
+    return '>';
+  default:
+    return open;
+  }
+}
+
+} // namespace
+
+size_t SqlQuotedLength(std::string_view s, size_t i, bool *closed) {
+  const char c = s[i];
+  size_t end = std::string_view::npos;
+  if (c == '\'' && i > 0 && (s[i - 1] == 'q' || s[i - 1] == 'Q') && !(i > 1 && IsNameChar(s[i - 2]))) {
+    // q'<d>...<d>': the text ends at its closing delimiter followed by a quote.
+    if (i + 1 < s.size()) {
+      const char close = QDelimiterEnd(s[i + 1]);
+      for (size_t j = i + 2; j + 1 < s.size() && end == std::string_view::npos; ++j)
+        if (s[j] == close && s[j + 1] == '\'')
+          end = j + 2;
+    }
+  } else if (c == '\'' || c == '"') {
+    end = QuoteEnd(s, i + 1, c);
+  } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+    const size_t e = s.find('\n', i);
+    end = e == std::string_view::npos ? s.size() : e;
+  } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+    const size_t e = s.find("*/", i + 2);
+    end = e == std::string_view::npos ? e : e + 2;
+  } else {
+    return 0;
+  }
+  if (closed)
+    *closed = end != std::string_view::npos;
+  return (end == std::string_view::npos ? s.size() : end) - i;
+}
+
+namespace {
+
+size_t SkipQuoted(std::string_view s, size_t i) { return SqlQuotedLength(s, i); }
 
 // Splits at commas outside parentheses and quotes.
 std::vector<std::string> SplitTopLevel(const std::string &s) {

@@ -46,6 +46,11 @@ TEST(HandedDataSets, OneQueryIsAccepted) {
        "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
       {"select 'gen_id(SEQ, 1)', \"NEXT VALUE FOR\" from rdb$database", ""},
       {"select MY_GEN_ID, next_value, value for_x from rdb$database", ""},
+      // q'' texts, whose quotes inside end nothing
+      {"select q'{it's}' from rdb$database", ""},
+      {"select Q'(a;b)', q'!gen_id(SEQ, 1)!' from rdb$database;", ""},
+      {"select q'{it's' from rdb$database", "an unterminated quote"},
+      {"select q'{x}', gen_id(SEQ, 1) from rdb$database", "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(nrw::host::SingleQueryFault(c.sql), c.fault) << c.sql;
@@ -62,6 +67,11 @@ TEST(HandedDataSets, TheReportReadsTheRowsByReference) {
                 "pDados=select RAZAOSOCIALCLIENTE from CLIENTE where CODIGOCLIENTE < 3 order by 1;");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Linha Alfa ok\nLinha Beta ok\n"), std::string::npos) << r.out;
+  // A text with a quote, as Firebird quotes it.
+  r = host("--db " + db.path() + " --param pModo=referencia",
+           "pDados=select q'{it's {x}}' || RAZAOSOCIALCLIENTE from CLIENTE where CODIGOCLIENTE = 1");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Linha it's {x}Alfa ok\n"), std::string::npos) << r.out;
 }
 
 // A query that reaches a write, even through an autonomous transaction of a

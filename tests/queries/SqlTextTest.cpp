@@ -27,6 +27,12 @@ TEST(SqlTextTest, NamedParametersBecomePositional) {
       {"where A = : x or B = :1", "where A = : x or B = :1", {}, {}},
       {"select a - :b / 2, c:d from T", "select a - ? / 2, c:d from T", {"B"}, {0}},
       {":a", "?", {"A"}, {0}},
+      // q'' texts: a quote inside them ends nothing
+      {"where A = q'{it's :x}' and B = :b", "where A = q'{it's :x}' and B = ?", {"B"}, {0}},
+      {"where A = Q'(a)' || q'<:x'>' || q'!it's!' and B = :b", "where A = Q'(a)' || q'<:x'>' || q'!it's!' and B = ?",
+       {"B"}, {0}},
+      // a q ending a name is no such text
+      {"where SEQ'x' = :b", "where SEQ'x' = ?", {"B"}, {0}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.sql);
@@ -51,6 +57,7 @@ TEST(SqlTextTest, BraceEscapes) {
       {"{concat(cast(N as varchar(10)), {concat('/', S)})}", "(cast(N as varchar(10)) || ('/' || S))"},
       {"{fn concat(A, B)}", "(A || B)"},
       {"where X = '{concat(A, B)}'", "where X = '{concat(A, B)}'"},
+      {"where X = q'{it's}' or Y = q'[{]'", "where X = q'{it's}' or Y = q'[{]'"},
       {"no escapes", "no escapes"},
   };
   for (const Case &c : cases) {
