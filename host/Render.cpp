@@ -5,10 +5,7 @@
 
 namespace nrw::host {
 
-namespace {
-
-// Appends `s` with control characters as blanks and ill-formed bytes as U+FFFD.
-void Printable(std::string &o, std::string_view s) {
+void AppendPrintable(std::string &o, std::string_view s) {
   size_t done = 0;
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -32,8 +29,10 @@ void Printable(std::string &o, std::string_view s) {
   o.append(s.data() + done, s.size() - done);
 }
 
+namespace {
+
 void Line(std::string &o, std::string_view s) {
-  Printable(o, s);
+  AppendPrintable(o, s);
   o += '\n';
 }
 
@@ -75,7 +74,7 @@ void TextPages::Add(const TnrwRunEvent &e) {
       if (lastPage_ > 0 && e.report == lastReport_)
         text_ += "\f\n";
       text_ += "==== ";
-      Printable(text_, e.report.empty() || e.report == report_ ? banner_ : e.report);
+      AppendPrintable(text_, e.report.empty() || e.report == report_ ? banner_ : e.report);
       text_ += " - página " + std::to_string(e.pageNo) + " ====\n";
       lastPage_ = e.page;
       lastReport_ = e.report;
@@ -84,9 +83,9 @@ void TextPages::Add(const TnrwRunEvent &e) {
       text_ += "[" + std::string(e.label ? "etiqueta " : "seção ") + std::to_string(e.section) + "]";
       for (const auto &[name, value] : e.values) {
         text_ += ' ';
-        Printable(text_, name);
+        AppendPrintable(text_, name);
         text_ += '=';
-        Printable(text_, value);
+        AppendPrintable(text_, value);
       }
       text_ += '\n';
     } else {

@@ -6,6 +6,7 @@
 // as printable characters only: a control character shows as a blank, bytes
 // that are no UTF-8 character as U+FFFD.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/RunRecord.h"
@@ -34,6 +35,10 @@ private:
   std::vector<std::string> messages_;
   bool rendered_ = false; // a page or a nested report's mark
 };
+
+// Appends `text` as a page shows it: a control character as a blank, bytes
+// that are no UTF-8 character as U+FFFD.
+void AppendPrintable(std::string &out, std::string_view text);
 
 // The whole record at once; the banners show `banner`, or `report` itself.
 std::string RenderText(const TnrwRunRecord &record, const std::string &report, const std::string &banner = {});

@@ -31,6 +31,7 @@
 
 #include "ConversionFault.h"
 #include "HandedDataSets.h"
+#include "Message.h"
 #include "OfficeDatabase.h"
 #include "Output.h"
 #include "ReportSession.h"
@@ -323,7 +324,7 @@ int list(const Options &o) {
     if (entry.path().extension() == ".so")
       files.push_back(entry.path());
   if (ec) {
-    std::cerr << "report-host: cannot read plug-in folder " << o.pluginDir << ": " << ec.message() << "\n";
+    host::Say("cannot read plug-in folder " + o.pluginDir + ": " + ec.message());
     return 2;
   }
   std::sort(files.begin(), files.end());
@@ -339,7 +340,7 @@ int list(const Options &o) {
       std::cout << f.stem().string() << "\t" << (cls ? cls->Versao() : std::string("(sem classe)"))
                 << (title.empty() ? "" : "\t" + title) << "\n";
     } catch (const std::exception &e) {
-      std::cerr << "report-host: " << e.what() << "\n";
+      host::Say(e.what());
       status = 2;
     }
   }
@@ -378,7 +379,7 @@ int describe(const Options &o) {
   try {
     session->OpenDialog();
   } catch (const std::exception &e) {
-    note = std::string("(the dialog's own rules could not run: ") + e.what() + ")";
+    note = "(the dialog's own rules could not run: " + host::ShownMessage(e.what()) + ")";
   }
   TnrwReport &report = session->Report();
   std::cout << o.name << "\t" << session->Versao() << "\n";
@@ -557,9 +558,9 @@ int commitHeld(bool held) {
     nDMConexao()->EndHeld(true);
     return 0;
   } catch (const std::exception &e) {
-    std::cerr << "report-host: the output was delivered, but what the run wrote to the database could not be "
-                 "committed: "
-              << e.what() << "\n";
+    host::Say(std::string("the output was delivered, but what the run wrote to the database could not be "
+                          "committed: ") +
+              e.what());
     return 1;
   }
 }
@@ -571,7 +572,7 @@ int conclude(int status, Output *output, bool connected) {
   const bool held = connected && conexao.Holding();
   const bool delivers = output && output->delivery;
   if (status == 0 && StopSignal() == 0 && delivers && !output->Error().empty()) {
-    std::cerr << "report-host: " << output->Error() << "\n"; // a failed write the report went past
+    host::Say(output->Error()); // a failed write the report went past
     status = 1;
   }
   if (status == 0 && StopSignal() == 0 && delivers) {
@@ -579,7 +580,7 @@ int conclude(int status, Output *output, bool connected) {
     if (why.empty())
       return commitHeld(held);
     if (StopSignal() == 0)
-      std::cerr << "report-host: " << why << "\n";
+      host::Say(why);
     status = 1;
   }
   if (status == 0 && StopSignal() == 0 && held && conexao.HeldWrites() > 0)
@@ -664,7 +665,7 @@ int run(Options &o) {
       throw BadInput("--db FILE is missing: " + o.name + " reads the database");
     } catch (const EnParam &e) {
       // The report refused a parameter's value: the user's to mend.
-      std::cerr << (terminal ? "\n" : "") << "report-host: " << e.ParamName() << ": " << e.what() << "\n";
+      host::Say(e.ParamName() + ": " + e.what(), terminal);
       status = 2;
     } catch (const ELockConflict &) {
       if (StopSignal() == 0) {
@@ -679,12 +680,12 @@ int run(Options &o) {
       // A parameter's text the report could not convert: the user's to mend.
       const std::string why = host::ConversionFault(e.what(), def, *report.GetParams());
       if (StopSignal() == 0) {
-        std::cerr << (terminal ? "\n" : "") << "report-host: " << (why.empty() ? e.what() : why) << "\n";
+        host::Say(why.empty() ? e.what() : why, terminal);
         status = why.empty() ? 1 : 2;
       }
     } catch (const std::exception &e) {
       if (StopSignal() == 0) {
-        std::cerr << (terminal ? "\n" : "") << "report-host: " << e.what() << "\n";
+        host::Say(e.what(), terminal);
         status = 1;
       }
     }
@@ -726,7 +727,8 @@ int main(int argc, char **argv) {
       return describe(o);
     return run(o);
   } catch (const UsageError &e) {
-    std::cerr << "report-host: " << e.what() << "\n" << (e.showUsage ? kUsage : "");
+    host::Say(e.what());
+    std::cerr << (e.showUsage ? kUsage : "");
     if (e.showUsage)
       std::cerr << "(report-host --help tells more)\n";
     return 2;
@@ -738,7 +740,7 @@ int main(int argc, char **argv) {
   } catch (const std::exception &e) {
     if (StopSignal() != 0)
       return stopped();
-    std::cerr << "report-host: " << e.what() << "\n";
+    host::Say(e.what());
     return 1;
   }
 }

@@ -1,6 +1,7 @@
 // What report-host says when a run cannot start: one line naming the
 // parameter or the file, exit 2 for a value of the user's, instead of the
-// engine's text with its SQL.
+// engine's text with its SQL; what the line quotes of a file or the command
+// line, printable and short.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "HostRun.h"
+#include "Message.h"
 #include "TestDatabase.h"
 #include "app/DatabaseFile.h"
 
@@ -22,10 +24,11 @@ struct Case {
 
 void ExpectRefused(const Case &c, int status = 2) {
   HostResult r = RunHost(c.args);
-  EXPECT_EQ(r.status, status) << c.args << "\n" << r.err;
-  EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-  EXPECT_EQ(r.err.find("SQL"), std::string::npos) << r.err;
+  const std::string args = c.args.substr(0, 1000), err = r.err.substr(0, 1000); // a fault may be megabytes long
+  EXPECT_EQ(r.status, status) << args << "\n" << err;
+  EXPECT_NE(r.err.find(c.error), std::string::npos) << args << "\n" << err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << err;
+  EXPECT_EQ(r.err.find("SQL"), std::string::npos) << err;
 }
 
 class ClearErrors : public ::testing::Test {
@@ -105,6 +108,46 @@ TEST_F(ClearErrors, TheDatabaseFileIsNamed) {
   };
   for (const Case &c : cases)
     ExpectRefused(c);
+}
+
+// What a file or the command line gave reaches standard error as a page
+// shows it, on one line, and a quoted value of it at most 80 characters long.
+TEST_F(ClearErrors, MessagesShowPrintableTextAndShortQuotes) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const auto returnFile = [&](const std::string &name, const std::string &line) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << "CAIXA;1\n" << line << ";05/12/2025;1,00;0,00;0,00;0,00;1,50\n";
+    return Run("nTesORRetorno", db.path(), "--param pCaminhoArquivo=" + path);
+  };
+  const Case cases[] = {
+      {returnFile("escape.txt", "192\x1b[2J\x1b[31m"), "linha 2: nosso número '192 [2J [31m' inválido"},
+      {returnFile("bytes.txt", "\xff\xfe"), "linha 2: nosso número '" + fffd + fffd + "' inválido"},
+      {returnFile("longa.txt", std::string(20 << 20, '7')), "linha 2: nosso número '" + std::string(80, '7') + "...' inválido"},
+      {Run("nTesORConferNossoNumero", db.path(), "--out '" + dir + "/a\nb/c.txt'"),
+       "--out " + dir + "/a b/c.txt: folder " + dir + "/a b does not exist"},
+  };
+  for (const Case &c : cases)
+    ExpectRefused(c);
+}
+
+TEST(ShownMessage, OneLineOfPrintableTextWithShortQuotes) {
+  const std::string x80(80, 'x');
+  const struct {
+    std::string message, shown;
+  } cases[] = {
+      {"linha\nnova\r\tfim\x1b[0m", "linha nova  fim [0m"},
+      {"valor '" + x80 + "' aceito", "valor '" + x80 + "' aceito"},
+      {"valor '" + x80 + "y' e \"" + x80 + "yz\"", "valor '" + x80 + "...' e \"" + x80 + "...\""},
+      {"nome '" + std::string(79, 'a') + "ção' cortado", "nome '" + std::string(79, 'a') + "ç...' cortado"},
+      // an apostrophe inside a word is no quote; a quote inside the value ends nothing
+      {"--db /d'avila/" + x80 + "y.fdb: no such file", "--db /d'avila/" + x80 + "y.fdb: no such file"},
+      {"texto 'it's " + x80 + "' fim", "texto 'it's " + x80.substr(0, 75) + "...' fim"},
+      // a quote not closed runs to the end
+      {"aberto '" + x80 + "yz", "aberto '" + x80 + "..."},
+      {std::string(3000, 'm'), std::string(2000, 'm') + "..."},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(nrw::host::ShownMessage(c.message), c.shown) << c.message;
 }
 
 // A blank or a quote in the database's path is only a name.
