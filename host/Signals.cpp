@@ -64,8 +64,6 @@ void InstallStopHandlers() {
   }).detach();
 }
 
-const char *StopName(int signal) {
-  return signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
-}
+const char *StopName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT"; }
 
 } // namespace nrw::host

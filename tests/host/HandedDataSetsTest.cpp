@@ -50,7 +50,8 @@ TEST(HandedDataSets, OneQueryIsAccepted) {
       {"select q'{it's}' from rdb$database", ""},
       {"select Q'(a;b)', q'!gen_id(SEQ, 1)!' from rdb$database;", ""},
       {"select q'{it's' from rdb$database", "an unterminated quote"},
-      {"select q'{x}', gen_id(SEQ, 1) from rdb$database", "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
+      {"select q'{x}', gen_id(SEQ, 1) from rdb$database",
+       "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(nrw::host::SingleQueryFault(c.sql), c.fault) << c.sql;

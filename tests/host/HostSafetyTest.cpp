@@ -343,7 +343,9 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
     EXPECT_EQ(s.Wait(), 128 + sig);
     EXPECT_EQ(Slurp(s.out), "");
     EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") +
-                                (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP") +
+                                (sig == SIGINT    ? "SIGINT"
+                                 : sig == SIGTERM ? "SIGTERM"
+                                                  : "SIGHUP") +
                                 "; nothing written\n");
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());

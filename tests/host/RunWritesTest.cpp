@@ -144,7 +144,8 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
 // Also under a name as long as a name can be, which leaves its temporary
 // file's name no room for what it adds: that name is cut, not refused.
 TEST_F(RunWrites, ARunMarksWhatItsOutputShows) {
-  for (const std::string &name : {std::string("notas.txt"), std::string(255, 'x'), std::string(246, 'x') + "çççç" + "x"}) {
+  for (const std::string &name :
+       {std::string("notas.txt"), std::string(255, 'x'), std::string(246, 'x') + "çççç" + "x"}) {
     const std::string out = dir + "/" + name;
     const auto r = RunHost(Printer(" --out " + out));
     ASSERT_EQ(r.status, 0) << name.size() << "\n" << r.err;

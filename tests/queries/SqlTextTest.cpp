@@ -29,8 +29,10 @@ TEST(SqlTextTest, NamedParametersBecomePositional) {
       {":a", "?", {"A"}, {0}},
       // q'' texts: a quote inside them ends nothing
       {"where A = q'{it's :x}' and B = :b", "where A = q'{it's :x}' and B = ?", {"B"}, {0}},
-      {"where A = Q'(a)' || q'<:x'>' || q'!it's!' and B = :b", "where A = Q'(a)' || q'<:x'>' || q'!it's!' and B = ?",
-       {"B"}, {0}},
+      {"where A = Q'(a)' || q'<:x'>' || q'!it's!' and B = :b",
+       "where A = Q'(a)' || q'<:x'>' || q'!it's!' and B = ?",
+       {"B"},
+       {0}},
       // a q ending a name is no such text
       {"where SEQ'x' = :b", "where SEQ'x' = ?", {"B"}, {0}},
   };
