@@ -114,29 +114,52 @@ DataSetArg ParseDataSetArg(const std::string &text) {
 HandedDataSets::HandedDataSets() = default;
 HandedDataSets::~HandedDataSets() = default;
 
+namespace {
+
+const TnrwParamDef *Declared(const std::optional<TnrwDefinition> &def, const std::string &name) {
+  if (def)
+    for (const TnrwParamDef &p : def->parameters)
+      if (SameText(p.name, name))
+        return &p;
+  return nullptr;
+}
+
+} // namespace
+
 std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
-                             const std::string &db, const std::vector<std::string> &paramNames) {
+                             const std::string &db, const std::vector<std::pair<std::string, std::string>> &params) {
   for (size_t i = 0; i < args.size(); ++i) {
     const DataSetArg &arg = args[i];
     if (db.empty())
       return "--db FILE is missing: --dataset reads the database";
-    const TnrwParamDef *declared = nullptr;
-    if (def)
-      for (const TnrwParamDef &p : def->parameters)
-        if (SameText(p.name, arg.param))
-          declared = &p;
+    const TnrwParamDef *declared = Declared(def, arg.param);
     if (!declared)
       return "--dataset: the report has no parameter '" + arg.param + "'";
     if (declared->kind != "reference")
       return "--dataset " + arg.param + ": the parameter is no data-set reference (--param sets it)";
-    for (const std::string &name : paramNames)
-      if (SameText(name, arg.param))
+    for (const auto &param : params)
+      if (SameText(param.first, arg.param))
         return "--dataset " + arg.param + ": the parameter is also given by --param; give it once";
     for (size_t j = 0; j < i; ++j)
       if (SameText(args[j].param, arg.param))
         return "--dataset " + arg.param + ": given twice; give it once";
   }
+  // A number typed for a reference names no rows of this process.
+  for (const auto &[name, value] : params) {
+    const TnrwParamDef *declared = Declared(def, name);
+    if (declared && declared->kind == "reference" && !Trim(value).empty() && Trim(value) != "0")
+      return "--param " + name + ": a data-set reference takes its rows with --dataset " + name +
+             "=SELECT..., not a value ('" + value + "')";
+  }
   return "";
+}
+
+std::string MissingRows(const std::string &param, const std::optional<TnrwDefinition> &def) {
+  const TnrwParamDef *declared = Declared(def, param);
+  if (!declared || declared->kind != "reference")
+    return "";
+  return "--dataset " + declared->name + "=SELECT... is missing: the report reads the rows of " + declared->name +
+         (declared->caption.empty() ? "" : " (" + declared->caption + ")") + ", which only --dataset hands over";
 }
 
 std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {

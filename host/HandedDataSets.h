@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nrw {
@@ -35,9 +36,14 @@ DataSetArg ParseDataSetArg(const std::string &text);
 std::string SingleQueryFault(const std::string &sql);
 // Before anything runs: "" when a database is given and every parameter is
 // one the definition declares a data-set reference, given once and not also
-// by --param (`paramNames`), else why not.
+// by --param (`params`, name and value), and no --param gives such a
+// reference another value than 0 (none), else why not.
 std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
-                             const std::string &db, const std::vector<std::string> &paramNames);
+                             const std::string &db, const std::vector<std::pair<std::string, std::string>> &params);
+// When the run failed for want of the rows of reference `param` (a blank or
+// 0 where a data set's reference belongs): what the command line lacks, when
+// the definition declares `param` a data-set reference; "" otherwise.
+std::string MissingRows(const std::string &param, const std::optional<TnrwDefinition> &def);
 
 class HandedDataSets {
 public:

@@ -35,6 +35,14 @@ std::string FileFault(const std::string &db) {
     return "--db " + db + ": no such file";
   if (fs::is_directory(st))
     return "--db " + db + " is a folder, not a database file";
+  // The engine would try to read it as one (/dev/zero, /dev/null, a pipe).
+  if (!fs::is_regular_file(st))
+    return "--db " + db +
+           (fs::is_character_file(st) || fs::is_block_file(st) ? " is a device"
+            : fs::is_fifo(st)                                  ? " is a FIFO"
+            : fs::is_socket(st)                                ? " is a socket"
+                                                               : " is no regular file") +
+           ", not a database file";
   return "";
 }
 

@@ -45,6 +45,7 @@
 #include "engine/Modules.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Reference.h"
 #include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -612,10 +613,7 @@ int run(Options &o) {
   const host::OutputTarget target = host::CheckOutputTarget(o.out, o.db);
   if (!target.refused.empty())
     throw BadInput(target.refused);
-  std::vector<std::string> paramNames;
-  for (const auto &param : o.params)
-    paramNames.push_back(param.first);
-  if (std::string why = host::CheckDataSetArgs(o.datasets, def, o.db, paramNames); !why.empty())
+  if (std::string why = host::CheckDataSetArgs(o.datasets, def, o.db, o.params); !why.empty())
     throw BadInput(why);
 
   auto session = openSession(plugin, def);
@@ -677,8 +675,18 @@ int run(Options &o) {
     } catch (const std::bad_alloc &) {
       throw; // nothing to show: the pages are dropped with the memory
     } catch (const EConvertError &e) {
-      // A parameter's text the report could not convert: the user's to mend.
-      const std::string why = host::ConversionFault(e.what(), def, *report.GetParams());
+      // A parameter's text the report could not convert, or a reference
+      // without rows: the user's to mend.
+      const auto *reference = dynamic_cast<const EReferenceConvertError *>(&e);
+      std::string why = reference ? host::MissingRows(reference->Param(), def) : "";
+      if (why.empty())
+        why = host::ConversionFault(e.what(), def, *report.GetParams());
+      if (StopSignal() == 0) {
+        host::Say(why.empty() ? e.what() : why, terminal);
+        status = why.empty() ? 1 : 2;
+      }
+    } catch (const EReferenceError &e) {
+      const std::string why = host::MissingRows(e.Param(), def);
       if (StopSignal() == 0) {
         host::Say(why.empty() ? e.what() : why, terminal);
         status = why.empty() ? 1 : 2;

@@ -172,7 +172,7 @@ template <class T> void StoreDecimal(const std::string &text, int sqlscale, void
   if (ParseDecimal<U>(text.c_str(), unsignedValue, scale))
     value = static_cast<T>(unsignedValue);
   else if (!ParseDecimal<T>(text.c_str(), value, scale))
-    throw FbError("Could not parse decimal value.");
+    throw FbValueError("Could not parse decimal value.");
   scale += sqlscale;
   unsigned long long multiplier = 1, divisor = 1;
   for (int i = 0; i > scale; --i)
@@ -206,7 +206,7 @@ void EncodeTm(short sqltype, const std::tm &t, void *dest) {
 std::tm TmOfText(const std::string &s, short sqltype) {
   IsoDateTime v;
   if (!((sqltype & ~1) == SQL_TYPE_TIME ? ParseIsoTime(s, v) : ParseIsoDate(s, true, v)))
-    throw FbError("Could not parse timestamp value.");
+    throw FbValueError("Could not parse timestamp value.");
   return MakeTm(v.year, v.month, v.day, v.hour, v.minute, v.second); // a time of day takes only its hours to seconds
 }
 

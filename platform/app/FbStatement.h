@@ -47,6 +47,13 @@ private:
   ISC_STATUS code_;
 };
 
+// A value the statement cannot take (a text that is no number for a numeric
+// parameter).
+class FbValueError : public FbError {
+public:
+  using FbError::FbError;
+};
+
 // The message of a failed client call.
 std::string FbStatusMessage(const ISC_STATUS *status);
 

@@ -95,6 +95,95 @@ namespace {
 
 size_t SkipQuoted(std::string_view s, size_t i) { return SqlQuotedLength(s, i); }
 
+// The tables a statement names after FROM and JOIN, each with the name the
+// statement calls it by ("from CLIENTE C", "join CLIENTE as C", "from
+// CLIENTE"), upper case.
+std::vector<std::pair<std::string, std::string>> TablesOf(const std::string &sql) {
+  static const char *const kNotAlias[] = {"WHERE", "JOIN", "LEFT",  "RIGHT",   "INNER", "OUTER",  "FULL",
+                                          "CROSS", "ON",   "GROUP", "ORDER",   "UNION", "HAVING", "ROWS",
+                                          "PLAN",  "WITH", "FOR",   "NATURAL", "FETCH", "OFFSET"};
+  std::vector<std::string> words; // names, and every other character but blanks; quotes and comments as "'"
+  for (size_t i = 0; i < sql.size();) {
+    if (const size_t q = SkipQuoted(sql, i)) {
+      words.emplace_back("'");
+      i += q;
+    } else if (IsNameChar(sql[i])) {
+      size_t j = i;
+      while (j < sql.size() && IsNameChar(sql[j]))
+        ++j;
+      words.push_back(UpperCase(sql.substr(i, j - i)));
+      i = j;
+    } else {
+      if (static_cast<unsigned char>(sql[i]) > ' ')
+        words.emplace_back(1, sql[i]);
+      ++i;
+    }
+  }
+  const auto name = [&](size_t k) {
+    return k < words.size() && IsNameStart(words[k][0]) &&
+           std::none_of(std::begin(kNotAlias), std::end(kNotAlias), [&](const char *w) { return words[k] == w; });
+  };
+  std::vector<std::pair<std::string, std::string>> tables;
+  for (size_t k = 0; k + 1 < words.size(); ++k) {
+    if ((words[k] != "FROM" && words[k] != "JOIN") || !name(k + 1))
+      continue;
+    const size_t alias = k + 2 < words.size() && words[k + 2] == "AS" ? k + 3 : k + 2;
+    tables.emplace_back(words[k + 1], name(alias) ? words[alias] : words[k + 1]);
+  }
+  return tables;
+}
+
+// The engine's line after `what` ("Column unknown" -> "C.TIPOINSCR"), "" when
+// it has no such line.
+std::string LineAfter(const std::string &engine, const std::string &what) {
+  size_t at = engine.find(what + "\n");
+  while (at != std::string::npos && at > 0 && engine[at - 1] != '\n')
+    at = engine.find(what + "\n", at + 1);
+  if (at == std::string::npos)
+    return "";
+  const size_t from = at + what.size() + 1;
+  const size_t end = engine.find('\n', from);
+  return engine.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// A line naming the table or column the database lacks, when that is why
+// the statement failed: a database made for another version of the suite.
+std::string MissingName(const std::string &engine, const std::string &sql) {
+  if (const std::string table = LineAfter(engine, "Table unknown"); !table.empty())
+    return "the database has no table " + table;
+  const std::string column = LineAfter(engine, "Column unknown");
+  if (column.empty())
+    return "";
+  const auto tables = TablesOf(sql);
+  const size_t dot = column.rfind('.');
+  if (dot != std::string::npos) {
+    const std::string by = UpperCase(column.substr(0, dot)), name = column.substr(dot + 1);
+    for (const auto &[table, alias] : tables)
+      if (alias == by)
+        return "the database's table " + table + " has no column " + name + " (" + column + ")";
+    return "the database has no column " + column;
+  }
+  std::vector<std::string> read;
+  for (const auto &[table, alias] : tables)
+    if (std::find(read.begin(), read.end(), table) == read.end())
+      read.push_back(table);
+  if (read.empty())
+    return "the database has no column " + column;
+  if (read.size() == 1)
+    return "the database's table " + read[0] + " has no column " + column;
+  std::string names = read[0];
+  for (size_t i = 1; i < read.size(); ++i)
+    names += ", " + read[i];
+  return "none of the tables " + names + " has a column " + column;
+}
+
+// The engine's text of a failed statement, with the statement; a table or
+// column the database lacks is named on the first line.
+std::string StatementFault(const FbError &e, const std::string &sql) {
+  const std::string missing = MissingName(e.what(), sql);
+  return (missing.empty() ? "" : missing + "\n") + e.what() + "\nSQL: " + SqlForMessage(sql);
+}
+
 // Splits at commas outside parentheses and quotes.
 std::vector<std::string> SplitTopLevel(const std::string &s) {
   std::vector<std::string> parts;
@@ -379,9 +468,12 @@ void RunStatement(TnDMConexao *conn, const std::string &sql, const std::vector<V
         break;
       }
     }
+  } catch (const FbValueError &e) {
+    conn->AfterStatement(false);
+    throw EBindError(StatementFault(e, sql));
   } catch (const FbError &e) {
     conn->AfterStatement(false);
-    throw EDatabaseError(e.what() + std::string("\nSQL: ") + SqlForMessage(sql));
+    throw EDatabaseError(StatementFault(e, sql));
   } catch (...) {
     conn->AfterStatement(false);
     throw;
@@ -575,9 +667,12 @@ long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<
     st.Execute(tr, bound);
     st.CloseCursor();
     affected = st.AffectedRows();
+  } catch (const FbValueError &e) {
+    AfterStatement(false);
+    throw EBindError(StatementFault(e, prep.sql));
   } catch (const FbError &e) {
     AfterStatement(false);
-    const std::string message = e.what() + std::string("\nSQL: ") + SqlForMessage(prep.sql);
+    const std::string message = StatementFault(e, prep.sql);
     if (e.LockConflict())
       throw ELockConflict(message);
     throw EDatabaseError(message);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/Modules.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -42,6 +43,9 @@ const std::map<std::string, Variant> &TnpqParamItem::LookupRecord() const {
       lookup_ = reader(lookupSql_, value_);
     } catch (const ENotConnected &) {
       throw; // the host tells that the run needs a database
+    } catch (const EBindError &) {
+      // A code its query's key cannot take: the user's to mend, not the database's.
+      throw EnParam(name_, "o código '" + value_ + "' não é um número");
     } catch (const std::exception &e) {
       throw Exception("Parâmetro " + name_ + ": " + e.what());
     }

@@ -64,8 +64,9 @@ public:
   // With a lookup query the record is read when first asked for after the
   // value changed (through the installed reader, see SetLookupReader): none
   // for a blank value or when the query finds no row. A failed read raises
-  // Exception naming the parameter (ENotConnected as it is) and is tried
-  // again on the next ask.
+  // Exception naming the parameter (ENotConnected as it is; a value the
+  // query's key cannot take, such as a code that is no number, EnParam) and
+  // is tried again on the next ask.
   const std::map<std::string, Variant> &LookupRecord() const;
   // Sets the record by hand (a lookup without a query, or a test).
   void SetLookupRecord(std::map<std::string, Variant> record) {

@@ -347,7 +347,7 @@ void TnTesDPGerarRetorno::Executar() {
       Variant::Array({Variant(static_cast<int32_t>(de)), Variant(static_cast<int32_t>(ate)), Variant(arq.conta)});
   auto consulta = ExecutarSQL(kSelect, valores);
   if (consulta->IsEmpty())
-    throw Exception("Retorno: arquivo '" + caminho + "': a conta caixa " + IntToStr(arq.conta) + " não existe.");
+    throw EnParam(item, "Retorno: arquivo '" + caminho + "': a conta caixa " + IntToStr(arq.conta) + " não existe.");
   consulta->First();
   const std::vector<Variant> banco = {
       consulta->FieldByName("CODIGOBANCO")->Value(),   consulta->FieldByName("NOMEBANCO")->Value(),

@@ -9,6 +9,7 @@ EInvalidCast::~EInvalidCast() = default;
 EDatabaseError::~EDatabaseError() = default;
 ENotConnected::~ENotConnected() = default;
 ELockConflict::~ELockConflict() = default;
+EBindError::~EBindError() = default;
 ERangeError::~ERangeError() = default;
 EAbort::~EAbort() = default;
 } // namespace nrw

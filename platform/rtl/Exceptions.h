@@ -31,6 +31,9 @@ NRW_EXCEPTION(ENotConnected, EDatabaseError)
 // A write that met rows another transaction changed and kept: it waited its
 // time for them (TnDMConexao::SetLockWait), or that transaction committed.
 NRW_EXCEPTION(ELockConflict, EDatabaseError)
+// A value a statement's parameter cannot take: a text that is no number for
+// a numeric one, no date for a date.
+NRW_EXCEPTION(EBindError, EDatabaseError)
 NRW_EXCEPTION(ERangeError, Exception)
 // The run was stopped from outside (a signal); it ends without a result.
 NRW_EXCEPTION(EAbort, Exception)

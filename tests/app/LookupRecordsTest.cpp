@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "app/LookupRecords.h"
+#include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
 
@@ -36,7 +37,7 @@ TEST_F(LookupRecords, TheFirstRowOfTheQueryWithTheValue) {
   EXPECT_EQ(VarToStr(registro["NOMEMUNIC"]), "Rio de Janeiro");
   EXPECT_EQ(VarToStr(registro["SIGLAESTADO"]), "RJ");
   EXPECT_TRUE(LerRegistroLookup(kSql, "1").empty()) << "no row";
-  EXPECT_THROW(LerRegistroLookup(kSql, "abc"), Exception) << "no number for a numeric column";
+  EXPECT_THROW(LerRegistroLookup(kSql, "abc"), EBindError) << "no number for a numeric column";
 }
 
 // Installed when the runtime loads: a definition's lookup reads the database.
@@ -46,4 +47,13 @@ TEST_F(LookupRecords, ADefinitionsLookupReadsTheDatabase) {
                                     kSql + R"("}]})"));
   report.GetParams()->SetValues("pCidade", "3550308");
   EXPECT_EQ(VarToStr(report.GetParams()->PegarValorLookup("pCidade", "NomeMunic")), "São Paulo");
+  // A code that is no number is the user's to mend: the parameter's fault, without the statement.
+  report.GetParams()->SetValues("pCidade", "1 or 1=1");
+  try {
+    report.GetParams()->PegarValorLookup("pCidade", "NomeMunic");
+    ADD_FAILURE() << "a text that is no code was looked up";
+  } catch (const EnParam &e) {
+    EXPECT_EQ(e.ParamName(), "pCidade");
+    EXPECT_STREQ(e.what(), "o código '1 or 1=1' não é um número");
+  }
 }

@@ -47,6 +47,8 @@ protected:
 };
 
 TEST_F(ClearErrors, TheUsersValuesAreNamed) {
+  const std::string semConta = dir + "/sem-conta.txt";
+  std::ofstream(semConta) << "CAIXA;999\n192;05/12/2025;1,00;0,00;0,00;0,00;1,50\n";
   const Case cases[] = {
       {Run("nTesORReciboAvulso", db.path(), "--param pRecibo=doze"), "pRecibo: Valor do recibo inválido: 'doze'"},
       {Run("nTesORImpressaoNotaFiscal", db.path(), "--param pDataEmissao=03/03/2025 --param pListarImpostos="),
@@ -83,6 +85,21 @@ TEST_F(ClearErrors, TheUsersValuesAreNamed) {
        "report-host: --param pDataIni (Data inicial) or pDataFim (Data final): '' is not a valid date"},
       {Run("nTesORRetorno", db.path(), "--param pCaminhoArquivo=/dev/zero"),
        "pCaminhoArquivo: Retorno: não foi possível ler o arquivo '/dev/zero': não é um arquivo comum"},
+      {Run("nTesORRetorno", db.path(), "--param pCaminhoArquivo=" + semConta),
+       "pCaminhoArquivo: Retorno: arquivo '" + semConta + "': a conta caixa 999 não existe."},
+      // A code that is no number, where the report looks a record up by it.
+      {Run("nTesORReciboAvulso", db.path(), "--param 'pCidade=1 or 1=1' --param pNomeReceb=x --param pRecibo=1"),
+       "report-host: pCidade: o código '1 or 1=1' não é um número\n"},
+      // Rows a reference takes only from --dataset: a number typed for it, none given.
+      {Run("nTesORServVarGerado", db.path(), "--param pReferCDS=12345"),
+       "report-host: --param pReferCDS: a data-set reference takes its rows with --dataset pReferCDS=SELECT..., not "
+       "a value ('12345')\n"},
+      {Run("nTesORServVarGerado", db.path(), ""),
+       "report-host: --dataset pReferCDS=SELECT... is missing: the report reads the rows of pReferCDS (Serviços "
+       "gerados (referência)), which only --dataset hands over\n"},
+      {Run("nTesORRetorno", db.path(), "--param pRelatorioProcesso=1"),
+       "report-host: --dataset pClientDataSet=SELECT... is missing: the report reads the rows of pClientDataSet "
+       "(Títulos recebidos (referência)), which only --dataset hands over\n"},
   };
   for (const Case &c : cases)
     ExpectRefused(c);
@@ -96,6 +113,8 @@ TEST_F(ClearErrors, TheDatabaseFileIsNamed) {
   chmod(readOnly.c_str(), 0444);
   const std::string text = dir + "/texto.fdb";
   std::ofstream(text) << "não é um banco de dados\n";
+  const std::string fifo = dir + "/tubo.fdb";
+  mkfifo(fifo.c_str(), 0600);
   const Case cases[] = {
       {Run("nTesORConferNossoNumero", other, ""),
        "--db " + other + ": not an office database: table CLIENTE is missing"},
@@ -104,10 +123,21 @@ TEST_F(ClearErrors, TheDatabaseFileIsNamed) {
       {Run("nTesORConferNossoNumero", text, ""), "--db " + text + ": not a database file of this engine"},
       {Run("nTesORConferNossoNumero", dir + "/nada.fdb", ""), "--db " + dir + "/nada.fdb: no such file"},
       {Run("nTesORConferNossoNumero", dir, ""), "--db " + dir + " is a folder, not a database file"},
+      {Run("nTesORConferNossoNumero", "/dev/zero", ""), "--db /dev/zero is a device, not a database file"},
+      {Run("nTesORConferNossoNumero", "/dev/null", ""), "--db /dev/null is a device, not a database file"},
+      {Run("nTesORConferNossoNumero", fifo, ""), "--db " + fifo + " is a FIFO, not a database file"},
       {"describe nTesORRemessa" + RealPlugins() + " --db " + other, "not an office database: table CLIENTE is missing"},
   };
   for (const Case &c : cases)
     ExpectRefused(c);
+  // A database made for another version of the suite: its line begins with the column a report reads.
+  db.exec("alter table CONTARECEBER drop NOSSONUMERO");
+  db.close();
+  HostResult r = RunHost(Run("nTesORConferNossoNumero", db.path(), ""));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(
+      r.err.rfind("report-host: the database's table CONTARECEBER has no column NOSSONUMERO (CR.NOSSONUMERO) ", 0), 0u)
+      << r.err;
 }
 
 // What a file or the command line gave reaches standard error as a page
@@ -122,7 +152,8 @@ TEST_F(ClearErrors, MessagesShowPrintableTextAndShortQuotes) {
   const Case cases[] = {
       {returnFile("escape.txt", "192\x1b[2J\x1b[31m"), "linha 2: nosso número '192 [2J [31m' inválido"},
       {returnFile("bytes.txt", "\xff\xfe"), "linha 2: nosso número '" + fffd + fffd + "' inválido"},
-      {returnFile("longa.txt", std::string(20 << 20, '7')), "linha 2: nosso número '" + std::string(80, '7') + "...' inválido"},
+      {returnFile("longa.txt", std::string(20 << 20, '7')),
+       "linha 2: nosso número '" + std::string(80, '7') + "...' inválido"},
       {Run("nTesORConferNossoNumero", db.path(), "--out '" + dir + "/a\nb/c.txt'"),
        "--out " + dir + "/a b/c.txt: folder " + dir + "/a b does not exist"},
   };

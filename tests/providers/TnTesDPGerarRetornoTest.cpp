@@ -121,7 +121,8 @@ TEST_F(RetornoProvider, EachStatus) {
 }
 
 // Blanks, CRLF, a byte-order mark and blank lines are taken; the format is
-// strict otherwise.
+// strict otherwise, and each fault of the file, its cash account that does
+// not exist included, names the parameter the file came in.
 TEST_F(RetornoProvider, TheFileFormat) {
   auto modulo = processar("\xEF\xBB\xBF"
                           "caixa ; 3\r\n\r\n 501 ; 05/12/2025 ; 1234,5 ; 0 ; 0 ; 0,05 ; 0 \r\n\n");
@@ -158,6 +159,13 @@ TEST_F(RetornoProvider, TheFileFormat) {
   };
   for (const auto &c : cases) {
     const std::string erro = test::ErroDe([&] { processar(c.texto); });
+    try {
+      processar(c.texto);
+    } catch (const EnParam &e) {
+      EXPECT_EQ(e.ParamName(), "pCaminhoArquivo") << c.texto;
+    } catch (const std::exception &) {
+      ADD_FAILURE() << "a fault of the file is the parameter's: " << c.texto;
+    }
     EXPECT_EQ(erro.rfind("erro: Retorno: ", 0), 0u) << c.texto;
     EXPECT_NE(erro.find("'" + arquivo + "'"), std::string::npos) << erro;
     EXPECT_NE(erro.find(c.erro), std::string::npos) << erro;

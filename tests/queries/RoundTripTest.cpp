@@ -206,12 +206,33 @@ TEST_F(QueryTest, BraceEscapesRunOnFirebird) {
   EXPECT_EQ(ds->FieldByName("NOTA")->AsString(), "A-15");
 }
 
+// A table or column the database lacks (one made for another version of
+// the suite) is named on the first line, the column with the table the
+// statement looked for it in.
 TEST_F(QueryTest, ABadStatementIsADatabaseErrorNamingIt) {
-  try {
-    Query("select NOSUCHCOLUMN from CLIENTE");
-    FAIL() << "no error";
-  } catch (const EDatabaseError &e) {
-    EXPECT_NE(std::string(e.what()).find("NOSUCHCOLUMN"), std::string::npos);
+  const struct {
+    const char *sql, *first;
+  } cases[] = {
+      {"select NOSUCHCOLUMN from CLIENTE", "the database's table CLIENTE has no column NOSUCHCOLUMN"},
+      {"select c.CODIGOCLIENTE, C.NOSUCH from CLIENTE c where c.CODIGOCLIENTE > 0",
+       "the database's table CLIENTE has no column NOSUCH (C.NOSUCH)"},
+      {"select CLIENTE.NOSUCH from CLIENTE", "the database's table CLIENTE has no column NOSUCH (CLIENTE.NOSUCH)"},
+      {"select e.NOSUCH from CLIENTE c left join ESCRITORIO as e on e.CODIGOESCRIT = c.CODIGOCLIENTE",
+       "the database's table ESCRITORIO has no column NOSUCH (E.NOSUCH)"},
+      {"select NOSUCH from CLIENTE c join ESCRITORIO e on e.CODIGOESCRIT = c.CODIGOCLIENTE",
+       "none of the tables CLIENTE, ESCRITORIO has a column NOSUCH"},
+      {"select x.NOSUCH from (select 1 A from RDB$DATABASE) x", "the database has no column X.NOSUCH"},
+      {"select 1 from NOSUCHTABLE", "the database has no table NOSUCHTABLE"},
+  };
+  for (const auto &c : cases) {
+    try {
+      Query(c.sql);
+      ADD_FAILURE() << "no error: " << c.sql;
+    } catch (const EDatabaseError &e) {
+      const std::string m = e.what();
+      EXPECT_EQ(m.substr(0, m.find('\n')), c.first) << m;
+      EXPECT_NE(m.find("\nSQL: "), std::string::npos) << m;
+    }
   }
   // The connection stays usable.
   EXPECT_EQ(Query("select count(*) from CLIENTE")->Fields(0)->AsInteger(), 0);

@@ -164,19 +164,21 @@ TEST_F(QueryTest, NumbersBindCutToTheParametersScale) {
                     VarArrayOf({c.value}));
     EXPECT_EQ(ds->Fields(0)->AsString(), c.read);
   }
+  // A value the parameter cannot take is an EBindError.
   const struct {
     const char *type;
     Variant value;
     const char *message;
+    bool bind;
   } errors[] = {
-      {"integer", Variant("abc"), "Could not parse decimal value."},
-      {"integer", Variant("99999999999"), "Could not parse decimal value."},
-      {"smallint", Variant(70000), "Could not parse decimal value."},
-      {"date", Variant("02/01/2025"), "Could not parse timestamp value."},
-      {"date", Variant("2025-02-30"), "Could not parse timestamp value."},
-      {"timestamp", Variant("2025-01-02 10:11:12 x"), "Could not parse timestamp value."},
-      {"varchar(3)", Variant("abcdef"), "string right truncation"},
-      {"integer", Variant::FromDate(EncodeDate(2025, 1, 2)), "Unexpected type of date/time field"},
+      {"integer", Variant("abc"), "Could not parse decimal value.", true},
+      {"integer", Variant("99999999999"), "Could not parse decimal value.", true},
+      {"smallint", Variant(70000), "Could not parse decimal value.", true},
+      {"date", Variant("02/01/2025"), "Could not parse timestamp value.", true},
+      {"date", Variant("2025-02-30"), "Could not parse timestamp value.", true},
+      {"timestamp", Variant("2025-01-02 10:11:12 x"), "Could not parse timestamp value.", true},
+      {"varchar(3)", Variant("abcdef"), "string right truncation", false},
+      {"integer", Variant::FromDate(EncodeDate(2025, 1, 2)), "Unexpected type of date/time field", false},
   };
   for (const auto &e : errors) {
     SCOPED_TRACE(e.type);
@@ -188,6 +190,7 @@ TEST_F(QueryTest, NumbersBindCutToTheParametersScale) {
       const std::string m = x.what();
       EXPECT_NE(m.find(e.message), std::string::npos) << m;
       EXPECT_NE(m.find("\nSQL: select cast(? as "), std::string::npos) << m;
+      EXPECT_EQ(dynamic_cast<const EBindError *>(&x) != nullptr, e.bind) << m;
     }
   }
   // The connection stays usable, inside a run too.

@@ -24,9 +24,17 @@ TEST(Reference, LiveObjectsOfTheExpectedClass) {
   EXPECT_EQ(ReferenceText(nullptr), "0");
 }
 
+// It names the parameter, for a caller that has several blank ones.
 TEST(Reference, TextsThatAreNoIntegerRaiseTheConversionError) {
-  for (const char *text : {"", " ", "abc", "12x", "1.5", "99999999999"})
+  for (const char *text : {"", " ", "abc", "12x", "1.5", "99999999999"}) {
     EXPECT_THROW(ReferencedObject<Alvo>("pClientDataSet", text), EConvertError) << "'" << text << "'";
+    try {
+      ReferencedObject<Alvo>("pClientDataSet", text);
+    } catch (const EReferenceConvertError &e) {
+      EXPECT_EQ(e.Param(), "pClientDataSet");
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+    }
+  }
 }
 
 TEST(Reference, UnknownFreedAndOtherClassReferencesNameParameterAndValue) {
@@ -40,7 +48,8 @@ TEST(Reference, UnknownFreedAndOtherClassReferencesNameParameterAndValue) {
       ADD_FAILURE() << text << " was accepted";
     } catch (const EConvertError &) {
       ADD_FAILURE() << text << " is an integer";
-    } catch (const Exception &e) {
+    } catch (const EReferenceError &e) {
+      EXPECT_EQ(e.Param(), "pClientDataSet");
       EXPECT_EQ(std::string(e.what()),
                 "Parâmetro pClientDataSet: a referência " + text + " não é de um Alvo existente");
     }
@@ -55,7 +64,8 @@ TEST(Reference, ARequiredReferenceRefusesZeroAsItRefusesAStaleOne) {
     ADD_FAILURE() << "0 was accepted";
   } catch (const EConvertError &) {
     ADD_FAILURE() << "0 is an integer";
-  } catch (const Exception &e) {
+  } catch (const EReferenceError &e) {
+    EXPECT_EQ(e.Param(), "pReferCDS");
     EXPECT_STREQ(e.what(), "Parâmetro pReferCDS: a referência 0 não é de um Alvo existente");
   }
   EXPECT_THROW(RequiredReferencedObject<Alvo>("pReferCDS", "x"), EConvertError);
