@@ -1,6 +1,5 @@
 // report-host under a user's mistakes, signals and a shared database file:
 // what it refuses before running, what it never destroys, how it stops.
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,8 +17,6 @@
 
 #include "HostRun.h"
 #include "TestDatabase.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 using nrw::test::HostResult;
@@ -68,18 +65,8 @@ Started Start(const std::string &args, const std::string &tag) {
   const std::string base = std::string(NRW_BINARY_DIR) + "/host_spawn_" + std::to_string(getpid()) + "_" + tag;
   s.out = base + ".out";
   s.err = base + ".err";
-  const std::string cmd = "exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err + " </dev/null";
-  const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-  // A hang-up reaches it even when the tests run under nohup.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t hangUp;
-  sigemptyset(&hangUp);
-  sigaddset(&hangUp, SIGHUP);
-  posix_spawnattr_setsigdefault(&attr, &hangUp);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  posix_spawn(&s.pid, "/bin/sh", nullptr, &attr, const_cast<char **>(argv), environ);
-  posix_spawnattr_destroy(&attr);
+  s.pid = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err +
+                                " </dev/null");
   return s;
 }
 
@@ -164,9 +151,8 @@ TEST_F(HostSafety, ClosedStandardStreamsAreNotReplacedByAFile) {
   const std::string marca = dir + "/rodando", out = dir + "/saida.txt";
   const std::string cmd = "exec " + nrw::test::HostBinary() + " run nrwTestReport" + kTest + " --db " + db.path() +
                           " --param pModo=aguardar --param pMarca=" + marca + " --out " + out + " <&- >&- 2>&-";
-  const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
   Started s;
-  posix_spawn(&s.pid, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ);
+  s.pid = nrw::test::StartShell(cmd);
   ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20)));
   for (int fd = 0; fd <= 2; ++fd)
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(s.pid) + "/fd/" + std::to_string(fd)), "/dev/null") << fd;

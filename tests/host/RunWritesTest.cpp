@@ -1,11 +1,11 @@
 // What a run writes to the database becomes permanent only once its output
 // was delivered whole: the invoice printer's marks after a dry run, a full
-// device, an output file that cannot be made, a stop in the middle of the
-// run, a second printer on the same invoices, and a normal run.
+// device, a closed standard output, a stop in the middle of the run, a second
+// printer on the same invoices, and a normal run (to a file whose name is as
+// long as a name can be too).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +17,6 @@
 
 #include "HostRun.h"
 #include "TestDatabase.h"
-
-extern char **environ;
 
 namespace {
 
@@ -37,17 +35,7 @@ public:
     err_ = dir + "/bloqueado.err";
     const std::string cmd =
         "exec " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" + err_ + " </dev/null >/dev/null";
-    const char *argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-    // A hang-up reaches it even when the tests run under nohup.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t hangUp;
-    sigemptyset(&hangUp);
-    sigaddset(&hangUp, SIGHUP);
-    posix_spawnattr_setsigdefault(&attr, &hangUp);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    posix_spawn(&pid_, "/bin/sh", nullptr, &attr, const_cast<char **>(argv), environ);
-    posix_spawnattr_destroy(&attr);
+    pid_ = nrw::test::StartShell(cmd);
   }
   ~BlockedPrinter() {
     if (pid_ > 0) {
