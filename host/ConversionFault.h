@@ -17,8 +17,9 @@ namespace nrw::host {
 // "--param pDataIni (Data inicial): '' is not a valid date" when `message` is
 // a conversion error of a text that a parameter of a kind that converts it
 // holds (dates for a date, integers and references for an integer); "" when
-// none does (the text came from elsewhere).
+// none does (the text came from elsewhere). An error that names its
+// parameter (`param`) names that one alone.
 std::string ConversionFault(const std::string &message, const std::optional<TnrwDefinition> &def,
-                            const TnpqPowerParam &params);
+                            const TnpqPowerParam &params, const std::string &param = "");
 
 } // namespace nrw::host

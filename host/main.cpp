@@ -678,9 +678,10 @@ int run(Options &o) {
       // A parameter's text the report could not convert, or a reference
       // without rows: the user's to mend.
       const auto *reference = dynamic_cast<const EReferenceConvertError *>(&e);
+      const auto *named = dynamic_cast<const EParamConvertError *>(&e);
       std::string why = reference ? host::MissingRows(reference->Param(), def) : "";
       if (why.empty())
-        why = host::ConversionFault(e.what(), def, *report.GetParams());
+        why = host::ConversionFault(e.what(), def, *report.GetParams(), named ? named->Param() : "");
       if (StopSignal() == 0) {
         host::Say(why.empty() ? e.what() : why, terminal);
         status = why.empty() ? 1 : 2;

@@ -278,6 +278,13 @@ TDateTime StrToDate(const std::string &s) {
   return d;
 }
 
+TDateTime StrToDate(const std::string &param, const std::string &s) {
+  TDateTime d;
+  if (!TryStrToDate(s, d))
+    throw EParamConvertError(param, "'" + s + "' is not a valid date");
+  return d;
+}
+
 TDateTime StrToDateDef(const std::string &s, TDateTime def) {
   TDateTime d;
   return TryStrToDate(s, d) ? d : def;

@@ -41,6 +41,8 @@ std::string FormatDateTime(const std::string &format, TDateTime d);
 // d/m/y: day and month of 1-2 digits, year of 2 digits (00-49 -> 20xx,
 // 50-99 -> 19xx) or 4 digits; "d/m" takes the current year; blanks around.
 TDateTime StrToDate(const std::string &s); // EConvertError "'x' is not a valid date"
+// The same for parameter `param`'s text: the error names it (EParamConvertError).
+TDateTime StrToDate(const std::string &param, const std::string &s);
 TDateTime StrToDateDef(const std::string &s, TDateTime def);
 bool TryStrToDate(const std::string &s, TDateTime &out);
 TDateTime StrToDateTime(const std::string &s); // date, optionally " h:n[:s]"

@@ -10,6 +10,7 @@ EDatabaseError::~EDatabaseError() = default;
 ENotConnected::~ENotConnected() = default;
 ELockConflict::~ELockConflict() = default;
 EBindError::~EBindError() = default;
+EParamConvertError::~EParamConvertError() = default;
 ERangeError::~ERangeError() = default;
 EAbort::~EAbort() = default;
 } // namespace nrw

@@ -4,6 +4,7 @@
 // one and the same in the host and in every plug-in.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace nrw {
 
@@ -35,6 +36,19 @@ NRW_EXCEPTION(ELockConflict, EDatabaseError)
 // a numeric one, no date for a date.
 NRW_EXCEPTION(EBindError, EDatabaseError)
 NRW_EXCEPTION(ERangeError, Exception)
+
+// A parameter's text that did not convert, naming the parameter: the
+// conversion's own message, for whoever set the parameter to mend it.
+class EParamConvertError : public EConvertError {
+public:
+  EParamConvertError(std::string param, const std::string &message)
+      : EConvertError(message), param_(std::move(param)) {}
+  ~EParamConvertError() override;
+  const std::string &Param() const { return param_; }
+
+private:
+  std::string param_;
+};
 // The run was stopped from outside (a signal); it ends without a result.
 NRW_EXCEPTION(EAbort, Exception)
 

@@ -20,15 +20,10 @@
 
 namespace nrw {
 
-class EReferenceConvertError : public EConvertError {
+class EReferenceConvertError : public EParamConvertError {
 public:
-  EReferenceConvertError(std::string param, const std::string &message)
-      : EConvertError(message), param_(std::move(param)) {}
+  using EParamConvertError::EParamConvertError;
   ~EReferenceConvertError() override;
-  const std::string &Param() const { return param_; }
-
-private:
-  std::string param_;
 };
 
 class EReferenceError : public Exception {

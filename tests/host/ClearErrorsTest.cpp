@@ -83,6 +83,10 @@ TEST_F(ClearErrors, TheUsersValuesAreNamed) {
        "report-host: --param pCompet (Competência (uma data do mês)): '' is not a valid date"},
       {Run("nTesORServicoNotaItemColunas", db.path(), ""),
        "report-host: --param pDataIni (Data inicial) or pDataFim (Data final): '' is not a valid date"},
+      // The letter's date, strict even without a title to print: named alone
+      // beside the other blank dates, which count as none.
+      {Run("nTesORCartaInadimplente", db.path(), "--param pDataFinal=01/01/2000 --param pDataEmissao="),
+       "report-host: --param pDataEmissao (Data da carta): '' is not a valid date\n"},
       {Run("nTesORRetorno", db.path(), "--param pCaminhoArquivo=/dev/zero"),
        "pCaminhoArquivo: Retorno: não foi possível ler o arquivo '/dev/zero': não é um arquivo comum"},
       {Run("nTesORRetorno", db.path(), "--param pCaminhoArquivo=" + semConta),

@@ -79,8 +79,8 @@ std::string TnTesORCartaInadimplente::LinhaLocalData(int codigoEscrit) {
         "select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit", escritorio);
   else
     RefreshSQL(curEscritorio.get(), escritorio, true);
-  const std::string data =
-      FormatDateTime("d \"de\" mmmm \"de\" yyyy", StrToDate(Report->GetParams()->GetValues("pDataEmissao")));
+  const std::string data = FormatDateTime("d \"de\" mmmm \"de\" yyyy",
+                                          StrToDate("pDataEmissao", Report->GetParams()->GetValues("pDataEmissao")));
   if (curEscritorio->IsEmpty() || curEscritorio->Fields(0)->IsNull())
     return data;
 
