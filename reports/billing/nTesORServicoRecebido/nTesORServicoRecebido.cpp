@@ -153,7 +153,8 @@ std::string TnTesORServicoRecebido::SqlRecebimentos() const {
          "and AR.NUMERODCTOCR = CR.NUMERODCTOCR "
          "Where CA.TIPOMOVCAIXA = :pTIPOMOVCAIXA "
          "and CA.ORIGEMCAIXA = :pORIGEMCAIXAOrigem ";
-  sql += "union "
+  // union all: two movements of equal value are two movements.
+  sql += "union all "
          "select RE.CODIGOESCRIT "
          ", RE.SERIENS "
          ", RE.NUMERONS "

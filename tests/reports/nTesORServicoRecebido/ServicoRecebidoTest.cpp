@@ -68,31 +68,48 @@ protected:
     notaFiscal(escrit, numero, cliente, emissao, true, valorServico, liquido, itens);
   }
 
-  // A receipt of a term invoice's receivable, with the value withheld at its settlement.
-  void recebimento(int escrit, int numero, int seq, const char *data, double valor, double retido = 0) {
+  // The values withheld at a settlement, one cash movement each.
+  using Retidos = std::vector<double>;
+
+  // A receipt of a term invoice's receivable, with the values withheld at its settlement.
+  void recebimento(int escrit, int numero, int seq, const char *data, double valor, const Retidos &retidos = {0}) {
     const std::string doc = "A" + std::to_string(numero);
     db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR",
               {{escrit, doc, seq, data, valor}});
     const int acerto = ++acertos_;
     db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO",
-              {{escrit, acerto, data, valor + retido}});
+              {{escrit, acerto, data, valor + Soma(retidos)}});
+    std::vector<DbRow> movimentos = {{escrit, acerto, 1, doc, 1, 2, valor}};
+    for (double retido : retidos)
+      movimentos.push_back({escrit, acerto, static_cast<int>(movimentos.size()) + 1, doc, 1, 1, retido});
     db.insert("ZOLACERTOCX",
               "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
-              {{escrit, acerto, 1, doc, 1, 2, valor}, {escrit, acerto, 2, doc, 1, 1, retido}});
+              movimentos);
     db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{escrit, acerto, doc, seq}});
   }
 
-  // The settlement of a cash invoice: its value and the value withheld.
-  void acerto(int escrit, int numero, const char *data, double valor, double retido = 0) {
+  // The settlement of a cash invoice: its value and the values withheld.
+  void acerto(int escrit, int numero, const char *data, double valor, const Retidos &retidos = {0}) {
     const int acerto = ++acertos_;
     db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO", {{escrit, acerto, data, valor}});
+    std::vector<DbRow> movimentos = {{escrit, acerto, 1, 3, 2, valor - Soma(retidos)}};
+    for (double retido : retidos)
+      movimentos.push_back({escrit, acerto, static_cast<int>(movimentos.size()) + 1, 3, 1, retido});
     db.insert("ZOLACERTOCX", "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
-              {{escrit, acerto, 1, 3, 2, valor - retido}, {escrit, acerto, 2, 3, 1, retido}});
-    db.insert("ZOLACERTOCXTESSERVICONOTA", "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS",
-              {{escrit, acerto, 1, "A", numero}, {escrit, acerto, 2, "A", numero}});
+              movimentos);
+    std::vector<DbRow> notas;
+    for (size_t caixa = 1; caixa <= movimentos.size(); ++caixa)
+      notas.push_back({escrit, acerto, static_cast<int>(caixa), "A", numero});
+    db.insert("ZOLACERTOCXTESSERVICONOTA", "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS", notas);
   }
 
 private:
+  static double Soma(const Retidos &valores) {
+    double soma = 0;
+    for (double v : valores)
+      soma += v;
+    return soma;
+  }
   int acertos_ = 0;
 };
 
@@ -187,10 +204,10 @@ TEST_F(ServicoRecebidoTest, WithheldValuesProratedPerItem) {
       liquido += i.valor;
     if (c.aVista) {
       vista(++escrit, 1, 10, "2025-03-10", c.valorServico, liquido, c.itens);
-      acerto(escrit, 1, "2025-03-10", liquido, c.retido);
+      acerto(escrit, 1, "2025-03-10", liquido, {c.retido});
     } else {
       prazo(++escrit, 1, 10, "2025-03-01", c.valorServico, liquido, c.itens);
-      recebimento(escrit, 1, 1, "2025-03-15", liquido, c.retido);
+      recebimento(escrit, 1, 1, "2025-03-15", liquido, {c.retido});
     }
   }
   escrit = 100;
@@ -198,6 +215,23 @@ TEST_F(ServicoRecebidoTest, WithheldValuesProratedPerItem) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(Valores(run(Com(kMarco, {{"pCodigoEscrit", std::to_string(++escrit)}}))), c.esperado);
   }
+}
+
+// Every withheld movement of a settlement counts, equal ones too: 15,00,
+// 15,00 and 10,00 withheld at a receipt or at a cash invoice's settlement
+// are 40,00, shared by the items, in both layouts.
+TEST_F(ServicoRecebidoTest, EqualWithheldMovementsAllCount) {
+  prazo(1, 1, 10, "2025-03-01", 400, 400, {{1, 100}, {4, 300}});
+  recebimento(1, 1, 1, "2025-03-15", 400, {15, 15, 10});
+  vista(2, 1, 10, "2025-03-10", 400, 400, {{1, 100}, {4, 300}});
+  acerto(2, 1, "2025-03-10", 400, {15, 15, 10});
+  for (const test::Params &p : {kMarco, kCliente})
+    for (const char *escrit : {"1", "2"}) {
+      SCOPED_TRACE(p.at("pExibirCliente") + " " + escrit);
+      const TnrwRunRecord &r = run(Com(p, {{"pCodigoEscrit", escrit}}));
+      EXPECT_EQ(Valores(r), (Lista{"1 100,00 10,00", "4 300,00 30,00"}));
+      EXPECT_EQ(Linhas(r).back(), p.at("pExibirCliente") == "1" ? "geral 400,00|40,00" : "total 400,00|100,0000|40,00");
+    }
 }
 
 // Term invoices count by the date of each receipt; cash invoices by their
@@ -273,7 +307,7 @@ TEST_F(ServicoRecebidoTest, ADeductionClosingAGroupBringsItTo100) {
     for (const Item &i : c.itens)
       (i.servico == 3 ? deduzido : faturado) += i.valor;
     prazo(++escrit, 1, 10, "2025-03-01", faturado, faturado - deduzido, c.itens);
-    recebimento(escrit, 1, 1, "2025-03-15", faturado - deduzido, c.retido);
+    recebimento(escrit, 1, 1, "2025-03-15", faturado - deduzido, {c.retido});
   }
   // Ordered by account: the deduction (3301) is its group's last line.
   escrit = 0;
@@ -286,11 +320,11 @@ TEST_F(ServicoRecebidoTest, ADeductionClosingAGroupBringsItTo100) {
 // offices, its numbering goes on; the grand total holds both offices.
 TEST_F(ServicoRecebidoTest, ClientLayoutWithTheOfficeBreak) {
   prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 100}});
-  recebimento(1, 1, 1, "2025-03-15", 100, 10);
+  recebimento(1, 1, 1, "2025-03-15", 100, {10});
   prazo(1, 2, 20, "2025-03-01", 40, 40, {{4, 40}});
   recebimento(1, 2, 1, "2025-03-15", 40);
   vista(2, 1, 10, "2025-03-10", 50, 50, {{1, 30}, {2, 20}});
-  acerto(2, 1, "2025-03-10", 50, 5);
+  acerto(2, 1, "2025-03-10", 50, {5});
   const TnrwRunRecord &r = run(Com(kCliente, {{"pQuebraPag", "1"}}));
   EXPECT_EQ(Linhas(r, true), (Lista{
                                  "cliente 10 - Alfa Ltda",
@@ -320,7 +354,7 @@ TEST_F(ServicoRecebidoTest, ClientLayoutWithTheOfficeBreak) {
 // break one block holds every office, under no office.
 TEST_F(ServicoRecebidoTest, PerServiceLayoutWithAndWithoutTheOfficeBreak) {
   prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 75}, {4, 25}});
-  recebimento(1, 1, 1, "2025-03-15", 100, 8);
+  recebimento(1, 1, 1, "2025-03-15", 100, {8});
   prazo(2, 1, 20, "2025-03-01", 60, 60, {{1, 60}});
   recebimento(2, 1, 1, "2025-03-15", 60);
   const TnrwRunRecord &r = run(Com(kMarco, {{"pQuebraPag", "1"}}));
