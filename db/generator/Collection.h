@@ -15,6 +15,8 @@ inline constexpr std::array kBanks = {
     Bank{237, "Banco Bradesco S.A."}, Bank{341, "Itaú Unibanco S.A."},           Bank{756, "Banco Cooperativo Sicoob"},
 };
 
+// The slips' bar code carries agency, account and wallet in places of 4, 7
+// and 2 digits (providers/BoletoCodigos.h): every account's fit them.
 struct CollectionAccount {
   int account; // CODIGOCAIXACONTA
   int agency;
@@ -28,11 +30,11 @@ struct CollectionAccount {
 
 inline constexpr std::array kCollectionAccounts = {
     CollectionAccount{2, 1234, "5", 105467, "8", "3128557", nullptr, "17"},
-    CollectionAccount{3, 456, "7", 12345, "6", "04560123456", nullptr, "109"},
+    CollectionAccount{3, 456, "7", 12345, "6", "04560123456", nullptr, "09"},
     CollectionAccount{5, 2233, "1", 7788, "0", "22330007788", nullptr, "09"},
     CollectionAccount{6, 3001, "9", 45123, "2", "451232", "01", "1"},
-    CollectionAccount{8, 789, "2", 13000456, "1", "7894561", nullptr, "101"},
-    CollectionAccount{9, 1601, "0", 3004, "5", "160100300", nullptr, "RG"},
+    CollectionAccount{8, 789, "2", 3000456, "1", "7894561", nullptr, "01"},
+    CollectionAccount{9, 1601, "0", 3004, "5", "160100300", nullptr, "1"},
 };
 
 // The account's collection details, nullptr for a cash account.

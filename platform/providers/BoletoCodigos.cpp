@@ -1,9 +1,11 @@
 #include "providers/BoletoCodigos.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/TextHelpers.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace nrw {
@@ -27,6 +29,20 @@ std::string Parte(const std::string &texto, int largura) {
   if (digitos.size() > n)
     return digitos.substr(digitos.size() - n);
   return std::string(n - digitos.size(), '0') + digitos;
+}
+
+// A part of the free field: the digits of `valor`, blanks around it aside,
+// zero-filled to `largura`; anything else is refused, naming the part.
+std::string ParteCampoLivre(const char *nome, const std::string &valor, int largura) {
+  const std::string texto = Trim(valor);
+  size_t inicio = 0;
+  while (inicio < texto.size() && texto[inicio] == '0')
+    ++inicio;
+  if (!std::all_of(texto.begin(), texto.end(), AsciiDigit) || texto.size() - inicio > static_cast<size_t>(largura))
+    throw Exception(std::string(nome) + " \"" + texto +
+                    "\" não cabe no campo livre do código de barras, que lhe reserva " + std::to_string(largura) +
+                    " dígitos");
+  return Parte(texto, largura);
 }
 
 std::string Bloco(const std::string &digitos) { return digitos + std::to_string(DigitoModulo10(digitos)); }
@@ -76,14 +92,18 @@ std::string DigitaoCobranca(int banco) {
   return codigo + "-" + std::to_string(DigitoModulo11(codigo));
 }
 
+std::string CampoLivreBoleto(const TnDadosCodigoBarra &d) {
+  return ParteCampoLivre("a agência", IntToStr(d.agencia), 4) + ParteCampoLivre("a carteira", d.carteira, 2) +
+         ParteCampoLivre("o nosso número", d.nossoNumero, 11) + ParteCampoLivre("a conta", IntToStr(d.conta), 7) + "0";
+}
+
 std::string CodigoBarraBoleto(const TnDadosCodigoBarra &d) {
   if (d.banco < 0 || d.banco > 999)
     throw Exception("Banco fora do código de barras: " + IntToStr(d.banco));
   const double centavos = std::round(RoundValor(d.valor, 2) * 100);
   if (centavos < 0 || centavos > 9999999999.0)
     throw Exception("Valor fora do código de barras: " + FormatFloat("#,##0.00", d.valor));
-  const std::string livre = Parte(IntToStr(d.agencia), 4) + Parte(d.carteira, 2) + Parte(d.nossoNumero, 11) +
-                            Parte(IntToStr(d.conta), 7) + "0";
+  const std::string livre = CampoLivreBoleto(d);
   const std::string fator = PreencherEsquerda(IntToStr(FatorVencimento(d.vencimento)), 4, '0');
   const std::string valor = PreencherEsquerda(IntToStr(static_cast<int64_t>(centavos)), 10, '0');
   const std::string semDigito = Parte(IntToStr(d.banco), 3) + "9" + fator + valor + livre;

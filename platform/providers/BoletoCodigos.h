@@ -7,8 +7,8 @@
 // value in cents (10), free field (25). The free field is bank 237's layout
 // for every bank: agency (4), wallet (2), our-number without its digit (11),
 // account (7) and "0"; each part is the digits of its value zero-filled on the
-// left, or its last digits when it has more. Slips of other banks therefore
-// carry a free field their bank does not read.
+// left. Slips of other banks therefore carry a free field their bank does not
+// read.
 //
 // Left out: the other banks' free fields, a due date of its own for each
 // bank's factor rules beyond the standard's, values of more than
@@ -55,7 +55,14 @@ struct TnDadosCodigoBarra {
   TDateTime vencimento = 0;
 };
 
-// The 44 digits. A bank outside 0..999 or a value out of range raises Exception.
+// The free field's 25 digits. A part that is not all digits, or has more
+// digits than its place (beyond zeros on the left), raises Exception naming
+// the part and its value: a bar code cut to fit would not carry what the
+// slip prints.
+std::string CampoLivreBoleto(const TnDadosCodigoBarra &dados);
+
+// The 44 digits. A bank outside 0..999, a value out of range or a free field
+// that does not fit raises Exception.
 std::string CodigoBarraBoleto(const TnDadosCodigoBarra &dados);
 
 // "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE" from a 44-digit bar code.

@@ -173,6 +173,17 @@ std::string EnderecoEscritorio(const TnClientDataSet &q) {
   return linha;
 }
 
+// The slips' account as a user finds it: the cash account, its bank, agency and account.
+std::string ContaDoBoleto(const TnClientDataSet &q) {
+  auto t = [&q](const char *nome) { return Trim(q.FieldByName(nome)->AsString()); };
+  auto comDigito = [&t](const char *numero, const char *digito) {
+    return t(digito).empty() ? t(numero) : t(numero) + "-" + t(digito);
+  };
+  return "Boletos da conta caixa " + t("CODIGOCAIXACONTA") + " (banco " + PreencherEsquerda(t("CODIGOBANCO"), 3, '0') +
+         ", agência " + comDigito("NUMEROAGENCIA", "DIGITOAGENCIA") + ", conta " +
+         comDigito("NUMEROCONTA", "DIGITOCONTA") + ")";
+}
+
 std::string TaxaTexto(const TField &f) { return f.IsNull() ? std::string() : FloatToStr(f.AsFloat()); }
 
 } // namespace
@@ -271,6 +282,11 @@ void TnTesDPGerarBoletoGrafico::Executar() {
     dados.conta = qConta->AsLargeInt();
     dados.valor = qValor->AsFloat();
     dados.vencimento = qVencimento->AsDateTime();
+    try {
+      CampoLivreBoleto(dados);
+    } catch (const Exception &e) {
+      throw Exception(ContaDoBoleto(q) + ": " + e.Message());
+    }
     const std::string barra = CodigoBarraBoleto(dados);
 
     inform->Append();

@@ -248,6 +248,9 @@ TEST_F(DemoDatabase, RowsHangTogether) {
        "select count(*) from CAIXACONTA cc where cc.CODIGOBANCO is not null and (cc.NUMEROAGENCIA is null "
        "or cc.NUMEROCONTA is null or cc.CARTEIRA is null or not exists (select 1 from BANCO b where "
        "b.CODIGOBANCO = cc.CODIGOBANCO))"},
+      {"every bank account's agency, account and portfolio fit the slips' bar code",
+       "select count(*) from CAIXACONTA cc where cc.CODIGOBANCO is not null and (cc.NUMEROAGENCIA not between 0 "
+       "and 9999 or cc.NUMEROCONTA not between 0 and 9999999 or cc.CARTEIRA not similar to '[0-9]{1,2}')"},
       {"a receipt's money went into its receivable's account",
        "select count(*) from CONTARECEBIDA cb join CONTARECEBER cr on cr.CODIGOESCRIT = cb.CODIGOESCRIT and "
        "cr.NUMERODCTOCR = cb.NUMERODCTOCR where cb.CODIGOCAIXACONTA is distinct from cr.CODIGOCAIXACONTA"},
@@ -487,7 +490,7 @@ TEST_F(DemoDatabase, AReturnFileBesideTheDatabase) {
 TEST_F(DemoDatabase, EveryTableHoldsTheKnownRows) {
   const std::vector<TableSum> expected = {
       {"BANCO", 6, 0x0f636368d78723d9ull},
-      {"CAIXACONTA", 9, 0xfd87437ca016891dull},
+      {"CAIXACONTA", 9, 0x7a005fde5aaf4456ull},
       {"CFGEMPRESACAD", 3, 0x1e5ab7b46c970394ull},
       {"CFGESCRITORIO", 3, 0xd73c0be826ccef34ull},
       {"CLIENTE", 36, 0xe913374ba58c3ff7ull},

@@ -35,12 +35,12 @@ TEST(BoletoCodigosTest, SlipsBuiltByTheStandard) {
       {{1, 1234, "17", "00000000001", 105467, 1962.39, EncodeDate(2025, 7, 20)},
        "00193114800001962391234170000000000101054670",
        "00191.23413 70000.000003 01010.546701 3 11480000196239"},
-      {{341, 456, "109", "00000000042", 12345, 100.25, EncodeDate(2025, 2, 21)},
+      {{341, 456, "09", "00000000042", 12345, 100.25, EncodeDate(2025, 2, 21)},
        "34191999900000100250456090000000004200123450",
        "34190.45608 90000.000001 42001.234501 1 99990000010025"},
-      {{104, 1601, "RG", "99999999999", 3004, 99999999.99, EncodeDate(2025, 2, 22)},
-       "10493100099999999991601009999999999900030040",
-       "10491.60102 09999.999999 99000.300402 3 10009999999999"},
+      {{104, 1601, "1", "99999999999", 3004, 99999999.99, EncodeDate(2025, 2, 22)},
+       "10499100099999999991601019999999999900030040",
+       "10491.60102 19999.999998 99000.300402 9 10009999999999"},
   };
   for (const Caso &c : casos) {
     const std::string barra = CodigoBarraBoleto(c.dados);
@@ -50,11 +50,60 @@ TEST(BoletoCodigosTest, SlipsBuiltByTheStandard) {
   }
 }
 
-// A wallet or account longer than its place keeps its last digits; letters are no digits.
+// Each part of the free field zero-filled to its place; a part that does not
+// fit its place, or is not all digits, is refused with its name and value
+// rather than cut: the bar code would not carry what the slip prints.
 TEST(BoletoCodigosTest, FreeFieldParts) {
-  TnDadosCodigoBarra d{237, 123456, "1-09", "123", 13000456, 10, 0};
-  EXPECT_EQ(CodigoBarraBoleto(d).substr(19), "3456090000000012330004560");
-  EXPECT_EQ(CodigoBarraBoleto(d).substr(5, 4), "0000") << "no due date: factor 0000";
+  const TnDadosCodigoBarra base{237, 456, "9", "123", 3000456, 10, 0};
+  EXPECT_EQ(CodigoBarraBoleto(base).substr(19), "0456090000000012330004560");
+  EXPECT_EQ(CodigoBarraBoleto(base).substr(5, 4), "0000") << "no due date: factor 0000";
+  struct Caso {
+    const char *nome;
+    void (*mudar)(TnDadosCodigoBarra &);
+    const char *resultado; // the free field, or the message that refuses it
+  } casos[] = {
+      {"a wallet with blanks around it", [](TnDadosCodigoBarra &d) { d.carteira = " 09 "; },
+       "0456090000000012330004560"},
+      {"zeros on the left beyond the place", [](TnDadosCodigoBarra &d) { d.carteira = "009"; },
+       "0456090000000012330004560"},
+      {"no wallet", [](TnDadosCodigoBarra &d) { d.carteira = ""; }, "0456000000000012330004560"},
+      {"the widest of each part",
+       [](TnDadosCodigoBarra &d) {
+         d.agencia = 9999;
+         d.carteira = "99";
+         d.nossoNumero = "99999999999";
+         d.conta = 9999999;
+       },
+       "9999999999999999999999990"},
+      {"an account of eight digits", [](TnDadosCodigoBarra &d) { d.conta = 13000456; },
+       "a conta \"13000456\" não cabe no campo livre do código de barras, que lhe reserva 7 dígitos"},
+      {"a wallet of letters", [](TnDadosCodigoBarra &d) { d.carteira = "RG"; },
+       "a carteira \"RG\" não cabe no campo livre do código de barras, que lhe reserva 2 dígitos"},
+      {"a wallet of three digits", [](TnDadosCodigoBarra &d) { d.carteira = "109"; },
+       "a carteira \"109\" não cabe no campo livre do código de barras, que lhe reserva 2 dígitos"},
+      {"a wallet with a separator", [](TnDadosCodigoBarra &d) { d.carteira = "1-9"; },
+       "a carteira \"1-9\" não cabe no campo livre do código de barras, que lhe reserva 2 dígitos"},
+      {"an agency of five digits", [](TnDadosCodigoBarra &d) { d.agencia = 12345; },
+       "a agência \"12345\" não cabe no campo livre do código de barras, que lhe reserva 4 dígitos"},
+      {"a negative account", [](TnDadosCodigoBarra &d) { d.conta = -1; },
+       "a conta \"-1\" não cabe no campo livre do código de barras, que lhe reserva 7 dígitos"},
+      {"an our-number of twelve digits", [](TnDadosCodigoBarra &d) { d.nossoNumero = "100000000000"; },
+       "o nosso número \"100000000000\" não cabe no campo livre do código de barras, que lhe reserva 11 dígitos"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TnDadosCodigoBarra d = base;
+    c.mudar(d);
+    std::string resultado;
+    try {
+      resultado = CampoLivreBoleto(d);
+      EXPECT_EQ(CodigoBarraBoleto(d).substr(19), resultado);
+    } catch (const Exception &e) {
+      resultado = e.what();
+      EXPECT_THROW(CodigoBarraBoleto(d), Exception);
+    }
+    EXPECT_EQ(resultado, c.resultado);
+  }
 }
 
 TEST(BoletoCodigosTest, CheckDigits) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ErroDe.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "data/ClientDataSet.h"
@@ -230,6 +231,47 @@ TEST_F(BoletoProvider, WalletRatesAndMissingData) {
   EXPECT_EQ(ib.FieldByName("MunicSacado")->AsString(), "Uberaba");
   EXPECT_TRUE(ib.FieldByName("NumEnderSacado")->IsNull());
   EXPECT_TRUE(ib.FieldByName("NfseNumero")->IsNull());
+}
+
+// An account or wallet that does not fit its place in the bar code's free
+// field refuses the slips, naming the cash account, its bank account and the
+// part; one that fits gives its slips.
+TEST_F(BoletoProvider, AnAccountOrWalletWithoutRoomInTheBarCodeIsRefused) {
+  struct Case {
+    const char *what, *conta; // the account's columns as an update sets them
+    Params extra;
+    const char *erro;
+  } cases[] = {
+      {"bank 033's account of eight digits",
+       "CODIGOBANCO = 33, NUMEROAGENCIA = 789, DIGITOAGENCIA = '2', NUMEROCONTA = 13000456, DIGITOCONTA = '1', "
+       "CARTEIRA = '01'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 033, agência 789-2, conta 13000456-1): a conta \"13000456\" não cabe "
+       "no campo livre do código de barras, que lhe reserva 7 dígitos"},
+      {"bank 104's wallet of letters",
+       "CODIGOBANCO = 104, NUMEROAGENCIA = 1601, DIGITOAGENCIA = '0', NUMEROCONTA = 3004, DIGITOCONTA = '5', "
+       "CARTEIRA = 'RG'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 104, agência 1601-0, conta 3004-5): a carteira \"RG\" não cabe no "
+       "campo livre do código de barras, que lhe reserva 2 dígitos"},
+      {"a wallet typed with three digits",
+       "CODIGOBANCO = 1, NUMEROAGENCIA = 1234, DIGITOAGENCIA = null, NUMEROCONTA = 105467, DIGITOCONTA = '8', "
+       "CARTEIRA = '17'",
+       {{"pCarteira", "109"}},
+       "erro: Boletos da conta caixa 2 (banco 001, agência 1234, conta 105467-8): a carteira \"109\" não cabe no "
+       "campo livre do código de barras, que lhe reserva 2 dígitos"},
+      {"the account and wallet that fit",
+       "CODIGOBANCO = 33, NUMEROAGENCIA = 789, DIGITOAGENCIA = '2', NUMEROCONTA = 3000456, DIGITOCONTA = '1', "
+       "CARTEIRA = '01'",
+       {},
+       ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    nDMConexao()->ExecuteCommand(std::string("update CAIXACONTA set ") + c.conta + " where CODIGOCAIXACONTA = 2");
+    auto p = provider(With(kBase, c.extra));
+    EXPECT_EQ(test::ErroDe([&] { p->Executar(); }), c.erro);
+  }
 }
 
 TEST_F(BoletoProvider, RunAgainReplacesTheSets) {

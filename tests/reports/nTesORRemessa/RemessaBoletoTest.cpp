@@ -12,7 +12,7 @@ class RemessaBoleto : public RemessaTest {
 protected:
   void SetUp() override {
     RemessaTest::SetUp();
-    db.exec("update CAIXACONTA set NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6', CARTEIRA = '109'");
+    db.exec("update CAIXACONTA set NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6', CARTEIRA = '09'");
     db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
     // The same number under bank 341 (account 3) and bank 237 (account 5).
     db.insert("CONTARECEBER",
