@@ -350,9 +350,18 @@ void TnDMConexao::RememberLookup(const std::string &sql, const Variant &value) {
     lookups_.back()[sql] = value;
 }
 
-void TnDMConexao::LogStatement(const std::string &sql, const std::vector<Variant> &values) {
-  if (log_)
-    log_->push_back(StatementLogEntry{sql, values});
+size_t TnDMConexao::LogStatement(const std::string &sql, const std::vector<Variant> &values) {
+  if (!log_)
+    return std::string::npos;
+  log_->push_back(StatementLogEntry{sql, values, {}, 0});
+  return log_->size() - 1;
+}
+
+void TnDMConexao::LogResult(size_t entry, const std::vector<TFieldDef> &columns, size_t readerOrderKeys) {
+  if (!log_ || entry >= log_->size())
+    return;
+  (*log_)[entry].columns = columns;
+  (*log_)[entry].readerOrderKeys = readerOrderKeys;
 }
 
 std::unique_ptr<TnClientDataSet> TnDMConexao::ExecuteQuery(const std::string &sql) {

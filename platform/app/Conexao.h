@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/Field.h"
 #include "rtl/Object.h"
 #include "rtl/Variant.h"
 
@@ -34,10 +35,15 @@ class FbStatement;
 // systems; checked where the library is included).
 using FbHandle = unsigned int;
 
-// One executed statement with its bound values, for benchmarking.
+// One executed statement with its bound values, for benchmarking; for a
+// query also its result's columns and how many of its ORDER BY items, from
+// the first, its rows were put in the reader's order on after the fetch
+// (app/Queries.h; 0 for rows read as fetched).
 struct StatementLogEntry {
   std::string sql;
   std::vector<Variant> values;
+  std::vector<TFieldDef> columns;
+  size_t readerOrderKeys = 0;
 };
 
 class TnDMConexao : public TObject {
@@ -89,7 +95,9 @@ public:
 
   // Statement log (not owned); nullptr stops logging.
   void SetStatementLog(std::vector<StatementLogEntry> *log) { log_ = log; }
-  void LogStatement(const std::string &sql, const std::vector<Variant> &values);
+  // Answers the entry's place in the log, npos when there is no log.
+  size_t LogStatement(const std::string &sql, const std::vector<Variant> &values);
+  void LogResult(size_t entry, const std::vector<TFieldDef> &columns, size_t readerOrderKeys);
 
   // Called around each statement: refuses a write inside a read-only
   // transaction; afterwards commits (or rolls back) when no explicit

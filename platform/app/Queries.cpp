@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -493,28 +494,184 @@ struct ChaveOrdem {
   bool desc;
 };
 
-// The result column an ORDER BY item names: a position, the name of a
-// column, or the qualified column a select item yields; npos for anything
-// else.
-size_t ColunaOrdem(const std::string &sql, const std::vector<TFieldDef> &columns, const std::string &item) {
-  if (!item.empty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    const size_t n = item.size() <= 4 ? std::stoul(item) : 0;
+// A text with its runs of blanks outside quotes made one blank, for telling
+// whether two expressions are written alike.
+std::string Compacto(const std::string &text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t q = SkipQuoted(text, i)) {
+      out.append(text, i, q);
+      i += q;
+    } else if (static_cast<unsigned char>(text[i]) <= ' ') {
+      if (!out.empty() && out.back() != ' ')
+        out += ' ';
+      ++i;
+    } else {
+      out += text[i++];
+    }
+  }
+  return Trim(out);
+}
+
+// What the statement's select list says of its result's columns, read when
+// an ORDER BY item is none of them by position, name or qualified column:
+// the expression each column is made of (none when the list holds a "*", so
+// that its items are not the columns one for one, or the statement is a
+// union, whose columns no one branch makes), and the pairs of columns its
+// WHERE makes equal on every row (conditions joined by AND alone, each a
+// column = a column).
+class LeituraSelect {
+public:
+  LeituraSelect(const std::string &sql, size_t colunas) {
+    const size_t select = FindTopLevelWord(sql, "select", 0);
+    const size_t from = select == std::string::npos ? select : FindTopLevelWord(sql, "from", select + 6);
+    if (from == std::string::npos || FindTopLevelWord(sql, "union", 0) != std::string::npos)
+      return;
+    for (const std::string &item : SplitTopLevel(sql.substr(select + 6, from - select - 6))) {
+      std::string texto = Compacto(item);
+      // The first item's row limit and set words.
+      for (;;) {
+        const std::string w = texto.substr(0, texto.find(' '));
+        size_t corte = 0;
+        if (SameText(w, "first") || SameText(w, "skip"))
+          corte = texto.find(' ', w.size() + 1);
+        else if (SameText(w, "distinct") || SameText(w, "all"))
+          corte = w.size();
+        if (corte == 0 || corte == std::string::npos)
+          break;
+        texto = Trim(texto.substr(corte));
+      }
+      if (texto.empty() || texto == "*" || EndsWith(texto, ".*"))
+        return;
+      // Its alias: a last word that is a plain name after "as" or after a
+      // word that closes an expression.
+      const size_t ultimo = texto.rfind(' ');
+      if (ultimo != std::string::npos) {
+        const std::string alias = texto.substr(ultimo + 1);
+        std::string antes = texto.substr(0, ultimo);
+        const std::string anterior = antes.substr(antes.rfind(' ') == std::string::npos ? 0 : antes.rfind(' ') + 1);
+        if (IsPlainName(alias) && !SameText(alias, "end") && (SameText(anterior, "as") || !EsperaOperando(anterior))) {
+          if (SameText(anterior, "as") && antes.size() > anterior.size())
+            antes.resize(antes.size() - anterior.size() - 1);
+          texto = antes;
+        }
+      }
+      expressoes_.push_back(texto);
+    }
+    if (expressoes_.size() != colunas) {
+      expressoes_.clear();
+      return;
+    }
+    size_t where = FindTopLevelWord(sql, "where", from);
+    if (where == std::string::npos)
+      return;
+    where += 5;
+    size_t fim = sql.size();
+    for (const char *depois : {"group", "having", "order", "plan", "rows", "window", "offset", "fetch"})
+      fim = std::min(fim, FindTopLevelWord(sql, depois, where));
+    const std::string condicao = sql.substr(where, fim - where);
+    if (FindTopLevelWord(condicao, "or", 0) != std::string::npos)
+      return;
+    for (size_t de = 0, e;; de = e + 3) {
+      e = FindTopLevelWord(condicao, "and", de);
+      const std::vector<std::string> lados = Palavras(condicao.substr(de, e == std::string::npos ? e : e - de));
+      if (lados.size() == 3 && lados[1] == "=" && IsColumnRef(lados[0]) && IsColumnRef(lados[2]))
+        iguais_.emplace_back(lados[0], lados[2]);
+      if (e == std::string::npos)
+        break;
+    }
+  }
+
+  // The column made of exactly `expressao` (blanks aside), or of the plain
+  // name a qualified `expressao` names (that name alone in a select list is
+  // the one column its sources have of that name); npos when none is.
+  size_t ColunaDe(const std::string &expressao) const {
+    const std::string texto = Compacto(expressao);
+    const size_t dot = texto.find('.');
+    const std::string nome = dot != std::string::npos && IsColumnRef(texto) ? texto.substr(dot + 1) : std::string();
+    for (size_t i = 0; i < expressoes_.size(); ++i)
+      if (expressoes_[i] == texto || (!nome.empty() && SameText(expressoes_[i], nome)))
+        return i;
+    return std::string::npos;
+  }
+
+  // The columns the WHERE makes equal to `coluna` on every row.
+  std::vector<std::string> IguaisA(const std::string &coluna) const {
+    std::vector<std::string> out;
+    for (const auto &[a, b] : iguais_)
+      if (SameText(a, coluna))
+        out.push_back(b);
+      else if (SameText(b, coluna))
+        out.push_back(a);
+    return out;
+  }
+
+private:
+  static bool EndsWith(const std::string &s, const std::string &end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  }
+  // A word after which an expression goes on (an operator or a keyword
+  // that takes one): a plain name after it is part of it, no alias.
+  static bool EsperaOperando(const std::string &w) {
+    for (const char *palavra : {"case", "when", "then", "else", "and", "or", "not", "is", "in", "like", "between",
+                                "similar", "to", "from", "containing", "starting", "with", "collate"})
+      if (SameText(w, palavra))
+        return true;
+    return !w.empty() && std::string("=<>+-*/|,(").find(w.back()) != std::string::npos;
+  }
+  // A column: a plain name, or one qualified by a plain name.
+  static bool IsColumnRef(const std::string &s) {
+    const size_t dot = s.find('.');
+    return dot == std::string::npos ? IsPlainName(s) : IsPlainName(s.substr(0, dot)) && IsPlainName(s.substr(dot + 1));
+  }
+
+  std::vector<std::string> expressoes_;
+  std::vector<std::pair<std::string, std::string>> iguais_;
+};
+
+// The result column an ORDER BY key names: a position, the name of a
+// column, or the qualified column a select item yields; failing those, the
+// column the select list makes of that very expression, or of a column the
+// WHERE makes equal to it; npos for anything else.
+size_t ColunaOrdem(const std::string &sql, const std::vector<TFieldDef> &columns, const std::string &key,
+                   std::optional<LeituraSelect> &leitura) {
+  if (!key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const size_t n = key.size() <= 4 ? std::stoul(key) : 0;
     return n >= 1 && n <= columns.size() ? n - 1 : std::string::npos;
   }
-  const size_t dot = item.find('.');
-  for (size_t i = 0; i < columns.size(); ++i)
-    if (dot == std::string::npos ? IsPlainName(item) && SameText(columns[i].Name, item)
-                                 : PegarSqlCampoNomeCompl(sql, columns[i].Name) == UpperCase(item))
+  const size_t dot = key.find('.');
+  auto porNome = [&](const std::string &nome) {
+    const size_t ponto = nome.find('.');
+    for (size_t i = 0; i < columns.size(); ++i)
+      if (ponto == std::string::npos ? IsPlainName(nome) && SameText(columns[i].Name, nome)
+                                     : PegarSqlCampoNomeCompl(sql, columns[i].Name) == UpperCase(nome))
+        return i;
+    return std::string::npos;
+  };
+  if (key.find(' ') == std::string::npos)
+    if (const size_t i = porNome(key); i != std::string::npos)
       return i;
+  if (!leitura)
+    leitura.emplace(sql, columns.size());
+  if (const size_t i = leitura->ColunaDe(key); i != std::string::npos)
+    return i;
+  // A plain name in the WHERE is a column of a source, never a select
+  // item's alias: it is found only as a select item made of it.
+  if (dot != std::string::npos || IsPlainName(key))
+    for (const std::string &igual : leitura->IguaisA(key))
+      for (const size_t i :
+           {igual.find('.') != std::string::npos ? porNome(igual) : std::string::npos, leitura->ColunaDe(igual)})
+        if (i != std::string::npos)
+          return i;
   return std::string::npos;
 }
 
 // The keys of the statement's top-level ORDER BY up to its first item that is
-// anything but a column named as above with its direction (an expression, a
-// collation, a placement of nulls): the rows a stable sort on those keys
-// leaves tied come in the order of the later items already. Empty when the
-// statement limits its rows (FIRST, SKIP, ROWS, OFFSET ... FETCH): which rows
-// it keeps depends on the database's order.
+// anything but a column named as above with its direction (a collation, a
+// placement of nulls, an expression no column is made of): the rows a stable
+// sort on those keys leaves tied come in the order of the later items
+// already. Empty when the statement limits its rows (FIRST, SKIP, ROWS,
+// OFFSET ... FETCH): which rows it keeps depends on the database's order.
 std::vector<ChaveOrdem> ChavesOrdem(const std::string &sql, const std::vector<TFieldDef> &columns) {
   size_t order = std::string::npos;
   for (size_t at = FindTopLevelWord(sql, "order", 0); at != std::string::npos;
@@ -530,13 +687,15 @@ std::vector<ChaveOrdem> ChavesOrdem(const std::string &sql, const std::vector<TF
     if (FindTopLevelWord(sql, limite, select) != std::string::npos)
       return {};
   std::vector<ChaveOrdem> chaves;
+  std::optional<LeituraSelect> leitura;
   for (const std::string &item : SplitTopLevel(sql.substr(by + 2))) {
-    const std::vector<std::string> palavras = Palavras(item);
-    const bool desc = palavras.size() == 2 && (SameText(palavras[1], "desc") || SameText(palavras[1], "descending"));
-    if (palavras.empty() || palavras.size() > 2 ||
-        (palavras.size() == 2 && !desc && !SameText(palavras[1], "asc") && !SameText(palavras[1], "ascending")))
-      break;
-    const size_t coluna = ColunaOrdem(sql, columns, palavras[0]);
+    std::string key = Compacto(item);
+    const size_t ultimo = key.rfind(' ');
+    const std::string direcao = ultimo == std::string::npos ? std::string() : key.substr(ultimo + 1);
+    const bool desc = SameText(direcao, "desc") || SameText(direcao, "descending");
+    if (desc || SameText(direcao, "asc") || SameText(direcao, "ascending"))
+      key.resize(ultimo);
+    const size_t coluna = key.empty() ? std::string::npos : ColunaOrdem(sql, columns, key, leitura);
     if (coluna == std::string::npos)
       break;
     chaves.push_back({coluna, desc});
@@ -544,15 +703,9 @@ std::vector<ChaveOrdem> ChavesOrdem(const std::string &sql, const std::vector<TF
   return chaves;
 }
 
-// The database orders texts by their bytes: rows a statement orders by a
-// text come in the order a reader expects instead (data/TextOrder.h), as the
-// data sets' indexes order them; ties keep the database's order.
-void OrdenarComoLeitor(const std::string &sql, const std::vector<TFieldDef> &columns, detail::RecordBatch &rows) {
-  if (rows.rows.size() < 2 ||
-      std::none_of(columns.begin(), columns.end(), [](const TFieldDef &c) { return c.DataType == ftString; }))
-    return;
-  // A statement runs again and again with other values: its keys are read
-  // once, for the last statements up to a megabyte of text.
+// ChavesOrdem of a statement: it runs again and again with other values, so
+// its keys are read once, for the last statements up to a megabyte of text.
+const std::vector<ChaveOrdem> &ChavesLidas(const std::string &sql, const std::vector<TFieldDef> &columns) {
   thread_local std::unordered_map<std::string, std::vector<ChaveOrdem>> lidas;
   thread_local size_t bytes = 0;
   auto lida = lidas.find(sql);
@@ -564,7 +717,17 @@ void OrdenarComoLeitor(const std::string &sql, const std::vector<TFieldDef> &col
     bytes += sql.size();
     lida = lidas.emplace(sql, ChavesOrdem(sql, columns)).first;
   }
-  const std::vector<ChaveOrdem> &chaves = lida->second;
+  return lida->second;
+}
+
+// The database orders texts by their bytes: rows a statement orders by a
+// text come in the order a reader expects instead (data/TextOrder.h), as the
+// data sets' indexes order them; ties keep the database's order.
+void OrdenarComoLeitor(const std::string &sql, const std::vector<TFieldDef> &columns, detail::RecordBatch &rows) {
+  if (rows.rows.size() < 2 ||
+      std::none_of(columns.begin(), columns.end(), [](const TFieldDef &c) { return c.DataType == ftString; }))
+    return;
+  const std::vector<ChaveOrdem> &chaves = ChavesLidas(sql, columns);
   if (std::none_of(chaves.begin(), chaves.end(),
                    [&](const ChaveOrdem &k) { return columns[k.coluna].DataType == ftString; }))
     return;
@@ -583,13 +746,15 @@ void OrdenarComoLeitor(const std::string &sql, const std::vector<TFieldDef> &col
 void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn) {
   if (!conn)
     conn = nDMConexao();
-  conn->LogStatement(sql, values);
+  const size_t logged = conn->LogStatement(sql, values);
   std::vector<TFieldDef> columns;
   detail::RecordBatch rows;
   RunStatement(conn, sql, values, columns, [&](FbStatement &st) {
     rows.Emplace(static_cast<size_t>(st.ColumnCount()), [&st](size_t i) { return st.Value(static_cast<int>(i)); });
   });
   OrdenarComoLeitor(sql, columns, rows);
+  if (logged != std::string::npos)
+    conn->LogResult(logged, columns, ChavesLidas(sql, columns).size());
   ds.LoadRows(columns, std::move(rows));
 }
 
@@ -597,7 +762,7 @@ bool FirstRow(const std::string &sql, const std::vector<Variant> &values, std::v
               TnDMConexao *conn) {
   if (!conn)
     conn = nDMConexao();
-  conn->LogStatement(sql, values);
+  const size_t logged = conn->LogStatement(sql, values);
   std::vector<TFieldDef> columns;
   bool found = false;
   RunStatement(conn, sql, values, columns, [&](FbStatement &st) {
@@ -607,6 +772,7 @@ bool FirstRow(const std::string &sql, const std::vector<Variant> &values, std::v
       row[static_cast<size_t>(i)] = st.Value(i);
     return false;
   });
+  conn->LogResult(logged, columns, 0);
   return found;
 }
 
@@ -634,9 +800,10 @@ void LerSQL(const std::string &sql, const Variant &values, const std::function<v
   TnDMConexao *conn = ConnectionOf(connection);
   const PreparedSql prep = PrepareSql(RewriteEscapes(sql));
   const std::vector<Variant> bound = PositionalValues(prep, ValuesOf(values));
-  conn->LogStatement(prep.sql, bound);
+  const size_t logged = conn->LogStatement(prep.sql, bound);
   std::vector<TFieldDef> columns;
   RunStatement(conn, prep.sql, bound, columns, [&](FbStatement &st) { onRow(TnQueryRow(st, columns)); });
+  conn->LogResult(logged, columns, 0);
 }
 
 FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &values, TnDMConexao *conn) {

@@ -57,11 +57,16 @@ std::vector<Variant> ValuesOf(const Variant &values);
 
 // Runs a query (positional values per "?") into `ds`, through `conn`
 // (nDMConexao() when nullptr). When the statement's ORDER BY opens with
-// columns of the result (by position, name or qualified column, each ASC or
-// DESC) and one of them is a text, the rows come in the order a reader
-// expects (data/TextOrder.h) on those columns rather than the database's
-// order of bytes; ties keep the database's order. Other ORDER BYs, and
-// statements limiting their rows (FIRST, SKIP, ROWS, FETCH), keep it.
+// columns of the result (each ASC or DESC) and one of them is a text, the
+// rows come in the order a reader expects (data/TextOrder.h) on those
+// columns rather than the database's order of bytes; ties keep the
+// database's order. An item names a column by its position or name, as the
+// qualified column a select item yields, as the very expression a select
+// item is made of, as a qualified column whose plain name is a select item
+// (a derived table's column), or as a column the WHERE makes equal to one of
+// those on every row (its conditions joined by AND alone). Other ORDER BYs
+// (from their first other item on), and statements limiting their rows
+// (FIRST, SKIP, ROWS, FETCH), keep the database's order.
 void RunQueryInto(TnClientDataSet &ds, const std::string &sql, const std::vector<Variant> &values,
                   TnDMConexao *conn = nullptr);
 // What a query delivered: rows, and the bytes of their values as fetched

@@ -140,8 +140,10 @@ const std::vector<Coluna> kImposto = {
 
 const std::vector<Coluna> kSaldo = {{"SaldoAnterior", ftFloat, nullptr}};
 
-const std::vector<Coluna> kSaldoPorNota = {
-    {"CodigoCaixaConta", ftInteger, nullptr}, {"Valor", ftFloat, nullptr}, {"DataEmissao", ftDateTime, nullptr}};
+const std::vector<Coluna> kSaldoPorNota = {{"CodigoCaixaConta", ftInteger, nullptr},
+                                           {"Valor", ftFloat, nullptr},
+                                           {"DataEmissao", ftDateTime, nullptr},
+                                           {"NumeroDctoCR", ftString, nullptr}};
 
 const std::vector<Coluna> kRecParcial = {{"ValorRecParcial", ftFloat, nullptr}};
 
@@ -405,7 +407,7 @@ void TnTesDPDadosImpNotaFiscal::ExecutarSaldoAnterior() {
   auto lidos = abertos_->porCliente.find(chave);
   if (lidos == abertos_->porCliente.end()) {
     Comando c;
-    c << "select CodigoCaixaConta, Valor, DataEmissao from (select CR.CODIGOCAIXACONTA CodigoCaixaConta,"
+    c << "select CodigoCaixaConta, Valor, DataEmissao, NumeroDctoCR from (select CR.CODIGOCAIXACONTA CodigoCaixaConta,"
          " CR.VALORCR - coalesce((select sum(coalesce(CB.VALORRCTOCR, 0) + coalesce(CB.DESCONTORCTOCR, 0))"
          " from CONTARECEBIDA CB where CB.CODIGOESCRIT = CR.CODIGOESCRIT and CB.NUMERODCTOCR = CR.NUMERODCTOCR), 0)"
          " Valor, CR.DATAVCTOCR DataEmissao, CR.NUMERODCTOCR NumeroDctoCR from CONTARECEBER CR"

@@ -8,7 +8,8 @@
 //   pCodigoClienteSaldoAnt in office pCodigoEscrit due before pDataSaldoAnt
 //   whose open amount (value less receipts and discounts) is above 0, one row
 //   each in "cdsSaldoAnteriorPorNota" (CodigoCaixaConta, Valor: the open
-//   amount, DataEmissao: the due date), oldest first, and their sum in
+//   amount, DataEmissao: the due date, NumeroDctoCR: the document), oldest
+//   first, those of one date by their documents, and their sum in
 //   "cdsSaldoAnterior" (SaldoAnterior). A client's open receivables are read
 //   once per office run, whatever their due date, and each of its invoices
 //   takes those due before its date: the rows and their order are those of

@@ -15,7 +15,10 @@
 // NUMEROAGENCIA, NUMEROCONTA, DIGITOCONTA, CODIGOCAIXACONTA, CODIGOCLIENTE,
 // RAZAOSOCIALCLIENTE, NUMERODCTOCR, NOSSONUMERO (text: the bank's digits and
 // the check digit, as the slip shows it, BoletoCodigos.h), DATAEMISSAOCR,
-// DATAVCTOCR, VALORCR, CODIGOESCRIT, NOMEESCRIT.
+// DATAVCTOCR, VALORCR, CODIGOESCRIT, NOMEESCRIT and NOSSONUMEROTITULO (the
+// number as the title holds it: the rows' order is a column of theirs, so
+// that titles of one number come in the reader's order of their documents,
+// app/Queries.h).
 //
 // Left out: the remittance itself. It writes no file (pCaminhoArquivo) and
 // nothing to the database, knows no layouts, and ignores pMensagem,

@@ -308,6 +308,20 @@ TEST_F(ProvedorImpNotaFiscal, PreviousBalancesOfAClientFromOneRead) {
             "|10|05/01/2025,|180|10/01/2025");
 }
 
+// Open receivables due on one day come in the reader's order of their documents.
+TEST_F(ProvedorImpNotaFiscal, OpenReceivablesOfOneDayByTheirDocuments) {
+  for (const char *documento : {"b9", "Á1", "B10"})
+    nDMConexao()->ExecuteCommand("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAVCTOCR, "
+                                 "VALORCR) values (1, :d, 20, '2025-01-05', 10)",
+                                 {Variant(documento)});
+  Executar({{"pCodigoEscrit", "1"},
+            {"pDemonsSaldoAntInterno", "1"},
+            {"pCodigoClienteSaldoAnt", "20"},
+            {"pDataSaldoAnt", "10/02/2025"}});
+  EXPECT_EQ(Linhas("cdsSaldoAnteriorPorNota", {"NumeroDctoCR", "DataEmissao"}),
+            "Á1|05/01/2025,B10|05/01/2025,b9|05/01/2025");
+}
+
 TEST_F(ProvedorImpNotaFiscal, BadSelectionsRaise) {
   for (const auto &[nome, valor] : std::vector<std::pair<const char *, const char *>>{
            {"pCodigoCliente", "1;a"}, {"pDataEmissao", "31/02/2025"}, {"pNotaInicial", "um"}}) {

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestDatabase.h"
 #include "app/Conexao.h"
@@ -98,6 +100,20 @@ TEST_F(RemessaProvider, SelectsTheOpenTitlesOfOfficeAndAccount) {
     p->Executar();
     EXPECT_EQ(documentos(*p), c.documents) << c.what;
   }
+}
+
+// Titles of one our-number come in the reader's order of their documents;
+// the our-numbers keep the order of numbers (9 before 20).
+TEST_F(RemessaProvider, TitlesOfOneNumberInTheReadersOrderOfTheirDocuments) {
+  for (const auto &[documento, numero] :
+       std::vector<std::pair<const char *, int>>{{"b9", 20}, {"Á1", 20}, {"B10", 20}, {"Z", 9}})
+    nDMConexao()->ExecuteCommand("insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, "
+                                 "VALORCR, STATUSCR, CODIGOCAIXACONTA, NOSSONUMERO) "
+                                 "values (1, :d, 10, '2026-01-05', 10, 1, 3, :n)",
+                                 {Variant(documento), Variant(numero)});
+  auto p = provider({{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pData", "01/01/2026"}});
+  p->Executar();
+  EXPECT_EQ(documentos(*p), "Z,Á1,B10,b9");
 }
 
 TEST_F(RemessaProvider, AnswersTheColumnsAndOwnsTheRows) {

@@ -1,6 +1,8 @@
 // A statement's ORDER BY on texts gives the order a reader expects, as the
 // data sets' indexes do: letters first, accents and case only breaking ties.
-// Keys it cannot name as columns of the result leave the database's order.
+// Keys it cannot name as columns of the result (by name, position, the
+// expression or column a select item is made of, or a column the WHERE
+// makes equal) leave the database's order.
 #include "QueryFixture.h"
 
 #include <string>
@@ -41,6 +43,8 @@ protected:
 TEST_F(OrderBy, TextKeysInTheReadersOrder) {
   const Lista leitor = {"Abreu", "Fábio Vieira", "Ferreira & Souza", "oficina", "Ótica Central", "Zeta"};
   const Lista bytes = {"Abreu", "Ferreira & Souza", "Fábio Vieira", "Zeta", "oficina", "Ótica Central"};
+  const Lista porEmpresa = {"Fábio Vieira", "Ferreira & Souza", "Zeta", "Abreu", "oficina", "Ótica Central"};
+  const Lista porEmpresaBytes = {"Ferreira & Souza", "Fábio Vieira", "Zeta", "Abreu", "oficina", "Ótica Central"};
   struct Caso {
     const char *sql;
     Lista nomes;
@@ -59,11 +63,29 @@ TEST_F(OrderBy, TextKeysInTheReadersOrder) {
        leitor},
       // keys up to the first the result does not hold
       {"select c.RAZAOSOCIALCLIENTE from CLIENTE c order by c.RAZAOSOCIALCLIENTE, c.NOMEFANTASIACLIENTE", leitor},
+      // a key the select list makes a column of: the same expression, the
+      // plain name a qualified key names, a column the WHERE makes equal
+      {"select RAZAOSOCIALCLIENTE, case when CODIGOEMPRESA = 1 then 2 else 1 end GRUPO from CLIENTE "
+       "order by case  when CODIGOEMPRESA = 1 then 2 else 1 end, RAZAOSOCIALCLIENTE",
+       {"Abreu", "oficina", "Ótica Central", "Fábio Vieira", "Ferreira & Souza", "Zeta"}},
+      {"select RAZAOSOCIALCLIENTE || '' as NOME from CLIENTE order by RAZAOSOCIALCLIENTE || '' asc", leitor},
+      {"select NOME from (select c.RAZAOSOCIALCLIENTE NOME from CLIENTE c) T order by T.NOME", leitor},
+      {"select c.RAZAOSOCIALCLIENTE, c.CODIGOEMPRESA from CLIENTE c, EMPRESA e "
+       "where e.CODIGOEMPRESA > 0 and c.CODIGOEMPRESA = e.CODIGOEMPRESA order by e.CODIGOEMPRESA, 1",
+       porEmpresa},
       // the database's order: an expression, a collation, a column not selected, a row limit
       {"select RAZAOSOCIALCLIENTE from CLIENTE order by RAZAOSOCIALCLIENTE || ''", bytes},
       {"select RAZAOSOCIALCLIENTE from CLIENTE order by RAZAOSOCIALCLIENTE collate UTF8", bytes},
       {"select c.RAZAOSOCIALCLIENTE from CLIENTE c order by c.NOMEFANTASIACLIENTE, c.RAZAOSOCIALCLIENTE", bytes},
       {"select first 6 RAZAOSOCIALCLIENTE from CLIENTE order by RAZAOSOCIALCLIENTE", bytes},
+      {"select trim(RAZAOSOCIALCLIENTE || ' ') from CLIENTE order by trim(RAZAOSOCIALCLIENTE || '  ')", bytes},
+      // a column named alike that holds another value; equal only where an OR may not hold
+      {"select c.RAZAOSOCIALCLIENTE, cast(c.CODIGOEMPRESA as varchar(5)) CODIGOEMPRESA from CLIENTE c "
+       "order by c.CODIGOEMPRESA, c.RAZAOSOCIALCLIENTE",
+       porEmpresaBytes},
+      {"select c.RAZAOSOCIALCLIENTE, c.CODIGOEMPRESA from CLIENTE c, EMPRESA e "
+       "where c.CODIGOEMPRESA = e.CODIGOEMPRESA or e.CODIGOEMPRESA = 0 order by e.CODIGOEMPRESA, 1",
+       porEmpresaBytes},
       {"select RAZAOSOCIALCLIENTE from CLIENTE order by RAZAOSOCIALCLIENTE rows 6", bytes},
       {"select RAZAOSOCIALCLIENTE from CLIENTE order by RAZAOSOCIALCLIENTE offset 0 rows", bytes},
   };

@@ -264,6 +264,41 @@ TEST_F(ServicoFixoRelacao, OrderClausesByLayout) {
   }
 }
 
+// Descriptions come in the order a reader expects, not in the database's
+// order of bytes ("Zeladoria", "abertura de empresa", "Órgãos públicos"),
+// whichever layout orders by them. Each service is worth its position in
+// the reader's order.
+TEST_F(ServicoFixoRelacao, DescriptionsInTheReadersOrder) {
+  db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
+            {{11, "Zeladoria", 1}, {12, "abertura de empresa", 1}, {13, "Órgãos públicos", 1}});
+  fixo(10, 11, 0, 3.0);
+  fixo(10, 12, 0, 1.0);
+  fixo(10, 13, 0, 2.0);
+  db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, DIAVCTO", {{1, 10, 5}});
+  const Lista porCliente = {"H 10  Alfa Ltda", "D 12  abertura de empresa|1,00", "D 13  Órgãos públicos|2,00",
+                            "D 11  Zeladoria|3,00"};
+  struct Caso {
+    const char *quebra, *ordenacao;
+    Lista linhas; // headers, and details with their value
+  } casos[] = {
+      {"1", "2", porCliente},
+      {"1", "4", porCliente},
+      {"3", "2", {"H Dia Vencimento: 05", "D 10  Alfa Ltda|1,00", "D 10  Alfa Ltda|2,00", "D 10  Alfa Ltda|3,00"}},
+      {"2",
+       "2",
+       {"H 12  abertura de empresa", "D 10  Alfa Ltda|1,00", "H 13  Órgãos públicos", "D 10  Alfa Ltda|2,00",
+        "H 11  Zeladoria", "D 10  Alfa Ltda|3,00"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.quebra) + "/" + c.ordenacao);
+    Lista linhas;
+    for (const std::string &l : Linhas(run(Com(kBase, {{"pQuebra", c.quebra}, {"pOrdenacao", c.ordenacao}}))))
+      if (l[0] == 'H' || l[0] == 'D')
+        linhas.push_back(l.substr(0, l.find('|', l.find('|') + 1)));
+    EXPECT_EQ(linhas, c.linhas);
+  }
+}
+
 TEST_F(ServicoFixoRelacao, ADeductionPrintsNegativeAndReducesTheTotals) {
   fixo(10, 1, 0, 500.0);
   fixo(10, 9, 0, 100.0);
