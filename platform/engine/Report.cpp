@@ -53,7 +53,8 @@ std::vector<std::string> WrapPieces(const std::string &text, int width) {
 // The pieces of a wrapped field. What follows the value's last letter or
 // digit (a filler of "* * *" that closes an amount in words) is no content:
 // it fills the rest of the last piece and never starts a line of its own.
-std::vector<std::string> FieldPieces(const std::string &value, int width) {
+// Where a wrapped field's content ends: after its last letter or digit.
+size_t ContentEnd(const std::string &value) {
   size_t end = value.size();
   while (end > 0) {
     const unsigned char c = static_cast<unsigned char>(value[end - 1]);
@@ -61,8 +62,26 @@ std::vector<std::string> FieldPieces(const std::string &value, int width) {
       break;
     --end;
   }
-  if (end == 0)
+  return end;
+}
+
+// Whether a wrapped field's content fits one piece (nearly always: the
+// common case makes no copy).
+bool OnePiece(const std::string &value, int width) {
+  if (value.size() <= static_cast<size_t>(width))
+    return true;
+  const size_t end = ContentEnd(value);
+  int chars = 0;
+  for (size_t b = 0; b < end; ++b)
+    if ((static_cast<unsigned char>(value[b]) & 0xC0) != 0x80 && ++chars > width)
+      return false;
+  return true;
+}
+
+std::vector<std::string> FieldPieces(const std::string &value, int width) {
+  if (OnePiece(value, width))
     return {value};
+  const size_t end = ContentEnd(value);
   std::vector<std::string> pieces = WrapPieces(value.substr(0, end), width);
   pieces.back() += value.substr(end);
   return pieces;
@@ -226,7 +245,8 @@ void TnrwReport::startPage() {
   ++record_->pages;
   // whatever the header's handler prints belongs to the header: it never overflows
   headerEnd_ = pageLines();
-  printOne(1, sectionOf(1), false);
+  const TnrwSectionDef *header = sectionOf(1);
+  printOne(1, header, false, heightOf(header));
   headerEnd_ = y_;
 }
 
@@ -293,7 +313,7 @@ TnrwValues TnrwReport::snapshotValues() {
   return lastValues_;
 }
 
-void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label) {
+void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, int height) {
   if (depth_ >= kMaxDepth)
     throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
   bool zebra = false;
@@ -321,7 +341,7 @@ void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label) {
     checkColumns(def);
     record_->Tally(TnrwRunEvent::Kind::Section);
   }
-  y_ += heightOf(def);
+  y_ += height;
   if (onAfterSection_) {
     ++depth_;
     struct Guard {
@@ -340,13 +360,15 @@ void TnrwReport::RepPrintSection(int section) {
   if (!pageOpen_)
     startPage();
   const TnrwSectionDef *def = sectionOf(section);
+  int height = heightOf(def);
   // A section taller than an empty page prints anyway, alone below the header.
-  if (y_ + heightOf(def) > pageLines() && y_ > headerEnd_) {
+  if (y_ + height > pageLines() && y_ > headerEnd_) {
     endPage("overflow");
     startPage();
     def = sectionOf(section); // the new page's heading may change what a condition reads
+    height = heightOf(def);
   }
-  printOne(section, def, false);
+  printOne(section, def, false, height);
 }
 
 void TnrwReport::DllPrintLabel() {
@@ -361,7 +383,8 @@ void TnrwReport::DllPrintLabel() {
     endPage("overflow");
     startPage();
   }
-  printOne(section, sectionOf(section), true);
+  const TnrwSectionDef *def = sectionOf(section);
+  printOne(section, def, true, heightOf(def));
 }
 
 bool TnrwReport::DllCanPrintSection(int section) const {
@@ -636,7 +659,8 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
       continue;
     for (const TnrwLinePart &part : parts[l])
       if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right) {
-        height += static_cast<int>(FieldPieces(nameValue(part), part.width).size()) - 1;
+        if (!OnePiece(nameValue(part), part.width))
+          height += static_cast<int>(FieldPieces(nameValue(part), part.width).size()) - 1;
         break;
       }
   }
@@ -710,16 +734,18 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
       continue;
     // A wrapped field: the line prints once for each of its pieces, the
     // lines after the first only with the line's frame around them.
+    // A value that fits lays out as any line's: its filler cut at the width.
     const TnrwLinePart *campo = nullptr;
     if (!line.wrapField.empty())
       for (const TnrwLinePart &part : parts[l])
         if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right) {
-          campo = &part;
+          if (!OnePiece(nameValue(part), part.width))
+            campo = &part;
           break;
         }
     std::string &text = line.wrap && !campo ? wrapText_ : next();
     text.clear();
-    std::string valorCampo;
+    const std::string *valorCampo = nullptr;
     size_t noTexto = 0;
     for (const TnrwLinePart &part : parts[l]) {
       const std::string *value = &none;
@@ -755,14 +781,14 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
         break;
       }
       if (&part == campo) {
-        valorCampo = *value;
+        valorCampo = value; // a parameter's or label's own text: it stays put while the line is laid out
         noTexto = text.size();
         continue;
       }
       AppendField(text, *value, part.right, part.width);
     }
     if (campo) {
-      const std::vector<std::string> pieces = FieldPieces(valorCampo, campo->width);
+      const std::vector<std::string> pieces = FieldPieces(*valorCampo, campo->width);
       const std::string antes = FrameOnly(text.substr(0, noTexto), true);
       const std::string depois = FrameOnly(text.substr(noTexto), false);
       for (size_t i = 0; i < pieces.size(); ++i) {

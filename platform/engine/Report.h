@@ -253,7 +253,7 @@ private:
   void startPage();
   void endPage(const char *kind);
   // `def`: the section as sectionOf finds it now.
-  void printOne(int section, const TnrwSectionDef *def, bool label);
+  void printOne(int section, const TnrwSectionDef *def, bool label, int height); // height: heightOf(def)
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
   void recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const;
