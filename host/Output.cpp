@@ -84,7 +84,7 @@ OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
   if (out.empty() || out == "-") {
     if (StandardOutputWasClosed())
       t.refused = "standard output is closed: the output would go nowhere (--out FILE writes it to a file)";
-    else if (!db.empty() && !IsServerConnection(db) && IsFile(STDOUT_FILENO, db))
+    else if (IsDatabaseFile(STDOUT_FILENO, db))
       t.refused = "standard output is the database file itself: the report would overwrite it";
     return t;
   }

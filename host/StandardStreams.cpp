@@ -1,5 +1,7 @@
 #include "StandardStreams.h"
 
+#include "app/DatabaseFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,9 +29,11 @@ void OpenStandardStreams() {
 
 bool StandardOutputWasClosed() { return outputClosed; }
 
-bool IsFile(int fd, const std::string &path) {
+bool IsDatabaseFile(int fd, const std::string &db) {
+  if (db.empty() || IsServerConnection(db))
+    return false;
   struct stat open = {}, named = {};
-  return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+  return fstat(fd, &open) == 0 && stat(db.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
 

@@ -11,7 +11,8 @@ namespace nrw::host {
 void OpenStandardStreams();
 // Standard output was closed when the process started.
 bool StandardOutputWasClosed();
-// Descriptor `fd` is the file `path` names (the same device and inode).
-bool IsFile(int fd, const std::string &path);
+// Descriptor `fd` is the database file `db` names (the same device and
+// inode); false for no database or a server's.
+bool IsDatabaseFile(int fd, const std::string &db);
 
 } // namespace nrw::host

@@ -39,7 +39,6 @@
 #include "Signals.h"
 #include "StandardStreams.h"
 #include "app/Conexao.h"
-#include "app/DatabaseFile.h"
 #include "data/Inclusion.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
@@ -370,7 +369,7 @@ std::string kindMeaning(const std::string &kind) {
 // The parameters as the report's dialog shows them, after its own rules ran
 // on the defaults.
 int describe(const Options &o) {
-  if (!o.db.empty() && !IsServerConnection(o.db) && host::IsFile(STDOUT_FILENO, o.db))
+  if (host::IsDatabaseFile(STDOUT_FILENO, o.db))
     throw BadInput("standard output is the database file itself: the description would overwrite it");
   std::string plugin = pluginOf(o);
   std::optional<TnrwDefinition> def = loadDefinition(o);
@@ -637,6 +636,13 @@ int run(Options &o) {
     Connection connection(o.db);
     host::HandedDataSets handed; // made before anything runs, kept for the run
     std::unique_ptr<Output> output;
+    // An error the user's text caused (`why`, exit 2), else the report's own (exit 1).
+    const auto fault = [&](const std::string &why, const std::exception &e) {
+      if (StopSignal() != 0)
+        return;
+      host::Say(why.empty() ? e.what() : why, terminal);
+      status = why.empty() ? 1 : 2;
+    };
     try {
       if (std::string why = handed.Open(o.datasets); !why.empty())
         throw BadInput(why);
@@ -682,21 +688,11 @@ int run(Options &o) {
       std::string why = reference ? host::MissingRows(reference->Param(), def) : "";
       if (why.empty())
         why = host::ConversionFault(e.what(), def, *report.GetParams(), named ? named->Param() : "");
-      if (StopSignal() == 0) {
-        host::Say(why.empty() ? e.what() : why, terminal);
-        status = why.empty() ? 1 : 2;
-      }
+      fault(why, e);
     } catch (const EReferenceError &e) {
-      const std::string why = host::MissingRows(e.Param(), def);
-      if (StopSignal() == 0) {
-        host::Say(why.empty() ? e.what() : why, terminal);
-        status = why.empty() ? 1 : 2;
-      }
+      fault(host::MissingRows(e.Param(), def), e);
     } catch (const std::exception &e) {
-      if (StopSignal() == 0) {
-        host::Say(e.what(), terminal);
-        status = 1;
-      }
+      fault("", e);
     }
     if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
       std::fprintf(stderr, "\n");
@@ -710,7 +706,7 @@ int run(Options &o) {
 // would be written into the database, so it says nothing.
 bool errorsGoIntoTheDatabase(int argc, char **argv) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--db" && !IsServerConnection(argv[i + 1]) && host::IsFile(STDERR_FILENO, argv[i + 1]))
+    if (std::string(argv[i]) == "--db" && host::IsDatabaseFile(STDERR_FILENO, argv[i + 1]))
       return true;
   return false;
 }

@@ -357,6 +357,17 @@ std::vector<std::string> Palavras(const std::string &text) {
   return words;
 }
 
+// How many of a select list's first words are its row limit and set words
+// ("first 10", "skip 5", "distinct", "all"), which no item is made of.
+size_t PalavrasDeConjunto(const std::vector<std::string> &words) {
+  size_t n = 0;
+  while (n + 1 < words.size() && (SameText(words[n], "first") || SameText(words[n], "skip")))
+    n += 2;
+  while (n < words.size() && (SameText(words[n], "distinct") || SameText(words[n], "all")))
+    ++n;
+  return n;
+}
+
 bool IsPlainName(const std::string &s) {
   if (s.empty() || !IsNameStart(s[0]))
     return false;
@@ -377,11 +388,7 @@ std::string PegarSqlCampoNomeCompl(const std::string &sql, const std::string &fi
   for (const std::string &rawItem : SplitTopLevel(list)) {
     // Words of the item: expression [as] alias.
     std::vector<std::string> words = Palavras(rawItem);
-    // Leading row-limit and set words of the first item.
-    while (words.size() > 1 && (SameText(words[0], "first") || SameText(words[0], "skip")))
-      words.erase(words.begin(), words.begin() + 2);
-    while (!words.empty() && (SameText(words[0], "distinct") || SameText(words[0], "all")))
-      words.erase(words.begin());
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(PalavrasDeConjunto(words)));
     if (words.empty())
       continue;
     std::string expr = words[0], alias;
@@ -529,18 +536,9 @@ public:
       return;
     for (const std::string &item : SplitTopLevel(sql.substr(select + 6, from - select - 6))) {
       std::string texto = Compacto(item);
-      // The first item's row limit and set words.
-      for (;;) {
-        const std::string w = texto.substr(0, texto.find(' '));
-        size_t corte = 0;
-        if (SameText(w, "first") || SameText(w, "skip"))
-          corte = texto.find(' ', w.size() + 1);
-        else if (SameText(w, "distinct") || SameText(w, "all"))
-          corte = w.size();
-        if (corte == 0 || corte == std::string::npos)
-          break;
-        texto = Trim(texto.substr(corte));
-      }
+      // The first item's row limit and set words, each followed by one blank.
+      for (size_t n = PalavrasDeConjunto(Palavras(texto)); n > 0 && texto.find(' ') != std::string::npos; --n)
+        texto.erase(0, texto.find(' ') + 1);
       if (texto.empty() || texto == "*" || EndsWith(texto, ".*"))
         return;
       // Its alias: a last word that is a plain name after "as" or after a

@@ -44,14 +44,6 @@ TnrwCondition ParseCondition(const std::string &when) {
   return c;
 }
 
-// Whether the line holds its wrapField as a sized, left-aligned field.
-bool WrapsAField(const TnrwLineDef &line) {
-  for (const TnrwLinePart &part : ParseLineParts(line.text))
-    if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right)
-      return true;
-  return false;
-}
-
 } // namespace
 
 bool TnrwCondition::Holds(const std::string &text) const {
@@ -94,7 +86,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           ld.width = get<int>(l, "width", 0);
           ld.wrap = get<bool>(l, "wrap", false);
           ld.wrapField = get<std::string>(l, "wrapField", "");
-          if (!ld.wrapField.empty() && !WrapsAField(ld))
+          if (!ld.wrapField.empty() && !WrappedField(ParseLineParts(ld.text), ld.wrapField))
             throw Exception("section " + std::to_string(sd.number) + ": wrapField '" + ld.wrapField +
                             "' is no sized text field {" + ld.wrapField + ":N} of its line");
           ld.when = ParseCondition(get<std::string>(l, "when", ""));

@@ -59,6 +59,13 @@ std::vector<TnrwLinePart> ParseLineParts(const std::string &t) {
   return parts;
 }
 
+const TnrwLinePart *WrappedField(const std::vector<TnrwLinePart> &parts, const std::string &name) {
+  for (const TnrwLinePart &part : parts)
+    if (part.kind == TnrwLinePart::Kind::Name && part.text == name && part.width > 0 && !part.right)
+      return &part;
+  return nullptr;
+}
+
 void AppendField(std::string &out, const std::string &value, bool right, int width) {
   if (width <= 0) {
     out += value;

@@ -28,6 +28,10 @@ struct TnrwLinePart {
 
 std::vector<TnrwLinePart> ParseLineParts(const std::string &line);
 
+// The part a line's "wrapField" `name` stands for: its sized, left-aligned
+// field "{name:N}"; nullptr when the line has none.
+const TnrwLinePart *WrappedField(const std::vector<TnrwLinePart> &parts, const std::string &name);
+
 // Appends `value` filled with blanks to `width` characters; a longer value is
 // cut, except a right-aligned one (an amount), which is kept whole.
 void AppendField(std::string &out, const std::string &value, bool right, int width);

@@ -50,9 +50,6 @@ std::vector<std::string> WrapPieces(const std::string &text, int width) {
   return pieces;
 }
 
-// The pieces of a wrapped field. What follows the value's last letter or
-// digit (a filler of "* * *" that closes an amount in words) is no content:
-// it fills the rest of the last piece and never starts a line of its own.
 // Where a wrapped field's content ends: after its last letter or digit.
 size_t ContentEnd(const std::string &value) {
   size_t end = value.size();
@@ -78,6 +75,9 @@ bool OnePiece(const std::string &value, int width) {
   return true;
 }
 
+// The pieces of a wrapped field. What follows the value's last letter or
+// digit (a filler of "* * *" that closes an amount in words) is no content:
+// it fills the rest of the last piece and never starts a line of its own.
 std::vector<std::string> FieldPieces(const std::string &value, int width) {
   if (OnePiece(value, width))
     return {value};
@@ -88,20 +88,20 @@ std::vector<std::string> FieldPieces(const std::string &value, int width) {
 }
 
 // `text` with every character blank but its frame: the run of characters
-// other than blanks, letters and digits at its start (`inicio`) or its end.
-std::string FrameOnly(const std::string &text, bool inicio) {
-  auto moldura = [](unsigned char c) { return c < 0x80 && c != ' ' && !std::isalnum(c); };
+// other than blanks, letters and digits at its start (`atStart`) or its end.
+std::string FrameOnly(const std::string &text, bool atStart) {
+  auto isFrame = [](unsigned char c) { return c < 0x80 && c != ' ' && !std::isalnum(c); };
   size_t b = 0, e = text.size();
-  if (inicio)
-    while (b < e && moldura(static_cast<unsigned char>(text[b])))
+  if (atStart)
+    while (b < e && isFrame(static_cast<unsigned char>(text[b])))
       ++b;
   else
-    while (e > 0 && moldura(static_cast<unsigned char>(text[e - 1])))
+    while (e > 0 && isFrame(static_cast<unsigned char>(text[e - 1])))
       --e;
-  const std::string meio = inicio ? text.substr(b) : text.substr(0, e);
-  const std::string borda = inicio ? text.substr(0, b) : text.substr(e);
-  const std::string brancos(static_cast<size_t>(Length(meio)), ' ');
-  return inicio ? borda + brancos : brancos + borda;
+  const std::string inner = atStart ? text.substr(b) : text.substr(0, e);
+  const std::string frame = atStart ? text.substr(0, b) : text.substr(e);
+  const std::string blanks(static_cast<size_t>(Length(inner)), ' ');
+  return atStart ? frame + blanks : blanks + frame;
 }
 
 // pad() on the line itself, for the common case without a copy.
@@ -657,12 +657,9 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
     const TnrwLineDef &line = def->lines[l];
     if (line.wrapField.empty() || !holds(line.when))
       continue;
-    for (const TnrwLinePart &part : parts[l])
-      if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right) {
-        if (!OnePiece(nameValue(part), part.width))
-          height += static_cast<int>(FieldPieces(nameValue(part), part.width).size()) - 1;
-        break;
-      }
+    const TnrwLinePart *field = WrappedField(parts[l], line.wrapField);
+    if (field && !OnePiece(nameValue(*field), field->width))
+      height += static_cast<int>(FieldPieces(nameValue(*field), field->width).size()) - 1;
   }
   return height;
 }
@@ -735,18 +732,13 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
     // A wrapped field: the line prints once for each of its pieces, the
     // lines after the first only with the line's frame around them.
     // A value that fits lays out as any line's: its filler cut at the width.
-    const TnrwLinePart *campo = nullptr;
-    if (!line.wrapField.empty())
-      for (const TnrwLinePart &part : parts[l])
-        if (part.kind == TnrwLinePart::Kind::Name && part.text == line.wrapField && part.width > 0 && !part.right) {
-          if (!OnePiece(nameValue(part), part.width))
-            campo = &part;
-          break;
-        }
-    std::string &text = line.wrap && !campo ? wrapText_ : next();
+    const TnrwLinePart *wrapped = line.wrapField.empty() ? nullptr : WrappedField(parts[l], line.wrapField);
+    if (wrapped && OnePiece(nameValue(*wrapped), wrapped->width))
+      wrapped = nullptr;
+    std::string &text = line.wrap && !wrapped ? wrapText_ : next();
     text.clear();
-    const std::string *valorCampo = nullptr;
-    size_t noTexto = 0;
+    const std::string *wrappedValue = nullptr;
+    size_t wrappedAt = 0;
     for (const TnrwLinePart &part : parts[l]) {
       const std::string *value = &none;
       switch (part.kind) {
@@ -780,27 +772,28 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
         value = &nameValue(part);
         break;
       }
-      if (&part == campo) {
-        valorCampo = value; // a parameter's or label's own text: it stays put while the line is laid out
-        noTexto = text.size();
+      if (&part == wrapped) {
+        wrappedValue = value; // a parameter's or label's own text: it stays put while the line is laid out
+        wrappedAt = text.size();
         continue;
       }
       AppendField(text, *value, part.right, part.width);
     }
-    if (campo) {
-      const std::vector<std::string> pieces = FieldPieces(*valorCampo, campo->width);
-      const std::string antes = FrameOnly(text.substr(0, noTexto), true);
-      const std::string depois = FrameOnly(text.substr(noTexto), false);
+    if (wrapped) {
+      const std::vector<std::string> pieces = FieldPieces(*wrappedValue, wrapped->width);
+      const std::string before = FrameOnly(text.substr(0, wrappedAt), true);
+      const std::string after = FrameOnly(text.substr(wrappedAt), false);
       for (size_t i = 0; i < pieces.size(); ++i) {
-        std::string peca;
-        AppendField(peca, pieces[i], false, campo->width);
-        std::string &linha = i == 0 ? text : next();
+        std::string piece;
+        AppendField(piece, pieces[i], false, wrapped->width);
+        // `text` is used before next() runs: a new line may move the others.
+        std::string &printed = i == 0 ? text : next();
         if (i == 0)
-          linha.insert(noTexto, peca);
+          printed.insert(wrappedAt, piece);
         else
-          linha = antes + peca + depois;
+          printed = before + piece + after;
         if (line.width > 0)
-          padInPlace(linha, line.align, line.width);
+          padInPlace(printed, line.align, line.width);
       }
       continue;
     }
