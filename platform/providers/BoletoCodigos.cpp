@@ -32,9 +32,13 @@ std::string Parte(const std::string &texto, int largura) {
 }
 
 // A part of the free field: the digits of `valor`, blanks around it aside,
-// zero-filled to `largura`; anything else is refused, naming the part.
+// zero-filled to `largura`; anything else, a blank included, is refused,
+// naming the part.
 std::string ParteCampoLivre(const char *nome, const std::string &valor, int largura) {
   const std::string texto = Trim(valor);
+  if (texto.empty())
+    throw Exception(std::string(nome) + " está em branco, e o campo livre do código de barras lhe reserva " +
+                    std::to_string(largura) + " dígitos");
   size_t inicio = 0;
   while (inicio < texto.size() && texto[inicio] == '0')
     ++inicio;
@@ -93,16 +97,30 @@ std::string DigitaoCobranca(int banco) {
 }
 
 std::string CampoLivreBoleto(const TnDadosCodigoBarra &d) {
-  return ParteCampoLivre("a agência", IntToStr(d.agencia), 4) + ParteCampoLivre("a carteira", d.carteira, 2) +
-         ParteCampoLivre("o nosso número", d.nossoNumero, 11) + ParteCampoLivre("a conta", IntToStr(d.conta), 7) + "0";
+  auto numero = [](const std::optional<int64_t> &n) { return n ? IntToStr(*n) : std::string(); };
+  // One part after the other: the first that fails is the one named.
+  std::string livre = ParteCampoLivre("a agência", numero(d.agencia), 4);
+  livre += ParteCampoLivre("a carteira", d.carteira, 2);
+  livre += ParteCampoLivre("o nosso número", d.nossoNumero, 11);
+  livre += ParteCampoLivre("a conta", numero(d.conta), 7);
+  return livre + "0";
+}
+
+namespace {
+double Centavos(double valor) { return std::round(RoundValor(valor, 2) * 100); }
+} // namespace
+
+bool ValorNoCodigoBarra(double valor) {
+  const double centavos = Centavos(valor);
+  return centavos >= 0 && centavos <= 9999999999.0;
 }
 
 std::string CodigoBarraBoleto(const TnDadosCodigoBarra &d) {
   if (d.banco < 0 || d.banco > 999)
     throw Exception("Banco fora do código de barras: " + IntToStr(d.banco));
-  const double centavos = std::round(RoundValor(d.valor, 2) * 100);
-  if (centavos < 0 || centavos > 9999999999.0)
+  if (!ValorNoCodigoBarra(d.valor))
     throw Exception("Valor fora do código de barras: " + FormatFloat("#,##0.00", d.valor));
+  const double centavos = Centavos(d.valor);
   const std::string livre = CampoLivreBoleto(d);
   const std::string fator = PreencherEsquerda(IntToStr(FatorVencimento(d.vencimento)), 4, '0');
   const std::string valor = PreencherEsquerda(IntToStr(static_cast<int64_t>(centavos)), 10, '0');

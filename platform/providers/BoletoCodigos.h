@@ -7,13 +7,14 @@
 // value in cents (10), free field (25). The free field is bank 237's layout
 // for every bank: agency (4), wallet (2), our-number without its digit (11),
 // account (7) and "0"; each part is the digits of its value zero-filled on the
-// left. Slips of other banks therefore carry a free field their bank does not
-// read.
+// left, and none may be missing. Slips of other banks therefore carry a free
+// field their bank does not read.
 //
 // Left out: the other banks' free fields, a due date of its own for each
 // bank's factor rules beyond the standard's, values of more than
 // 99.999.999,99 (refused) and negative values (refused).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "rtl/DateTime.h"
@@ -47,19 +48,24 @@ std::string DigitaoCobranca(int banco);
 
 struct TnDadosCodigoBarra {
   int banco = 0;
-  int64_t agencia = 0;
-  std::string carteira;    // its digits count
-  std::string nossoNumero; // without its digit
-  int64_t conta = 0;
+  std::optional<int64_t> agencia = 0; // nullopt: the account has none
+  std::string carteira;               // its digits count; blank: none
+  std::string nossoNumero;            // without its digit
+  std::optional<int64_t> conta = 0;
   double valor = 0;
   TDateTime vencimento = 0;
 };
 
-// The free field's 25 digits. A part that is not all digits, or has more
-// digits than its place (beyond zeros on the left), raises Exception naming
-// the part and its value: a bar code cut to fit would not carry what the
-// slip prints.
+// The free field's 25 digits. A part that is missing (blank), is not all
+// digits, or has more digits than its place (beyond zeros on the left),
+// raises Exception naming the part and its value: zeros in its place, or a
+// bar code cut to fit, would send the payment to another account than the
+// one the slip prints.
 std::string CampoLivreBoleto(const TnDadosCodigoBarra &dados);
+
+// Whether the bar code's ten digits of cents hold `valor`: 0,00 to
+// 99.999.999,99, rounded to cents.
+bool ValorNoCodigoBarra(double valor);
 
 // The 44 digits. A bank outside 0..999, a value out of range or a free field
 // that does not fit raises Exception.

@@ -15,8 +15,7 @@
 // and "cdsCaixaConta", as the graphic provider makes them.
 //
 // Left out, held and not used: pFiltroCliente, pNossoNumeroInicial,
-// pNossoNumeroFinal, pBoletoGrafico, pBoletoPreImpresso, pRelatorioProcesso
-// and pBancoValidar.
+// pNossoNumeroFinal, pBoletoGrafico, pBoletoPreImpresso and pBancoValidar.
 #include "providers/TnTesDPGerarBoletoGrafico.h"
 
 namespace nrw {

@@ -6,6 +6,7 @@
 #include "data/TextHelpers.h"
 #include "engine/Modules.h"
 #include "providers/BoletoCodigos.h"
+#include "providers/RelatorioProcesso.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -48,7 +49,7 @@ const char *const kSelect =
     "c.CEPENDERCLIENTE CEPENDERSACADO, c.DDDFONECLIENTE DDDSACADO, c.NUMEROFONECLIENTE FONESACADO, "
     "c.SIGLAESTADO ESTADOSACADO, mc.NOMEMUNIC MUNICSACADO, pf.NOME NOMEESCRITORIO, "
     "es.INSCRFEDERAL INSCRFEDERALCEDENTE, cr.NUMERONS NUMERONS, cr.SERIENS SERIENS, snc.NFSENUMERO NFSENUMERO, "
-    "cr.CODIGOCLIENTE, cr.NOSSONUMERO, "
+    "cr.CODIGOESCRIT, cr.CODIGOCLIENTE, cr.NOSSONUMERO, "
     "tl.DESCRTIPOLOGRAD, es.ENDERECOESTAB, es.NUMENDERESTAB, es.COMPLENDERESTAB, es.BAIRROENDERESTAB, "
     "me.NOMEMUNIC NOMEMUNICESTAB, es.SIGLAESTADO SIGLAESTADOESTAB, es.CEPENDERESTAB, "
     "cc.CODIGOCAIXACONTA, cc.CODIGOBANCO, cc.PERCJUROMESCAIXACONTA, cc.PERCMULTACAIXACONTA, cc.NUMEROAGENCIA, "
@@ -173,15 +174,30 @@ std::string EnderecoEscritorio(const TnClientDataSet &q) {
   return linha;
 }
 
-// The slips' account as a user finds it: the cash account, its bank, agency and account.
-std::string ContaDoBoleto(const TnClientDataSet &q) {
+// The slips' account as a user finds it: the cash account, its bank, agency
+// and account, or that the database lacks it.
+std::string ContaDoBoleto(const TnClientDataSet &q, int64_t codigo) {
   auto t = [&q](const char *nome) { return Trim(q.FieldByName(nome)->AsString()); };
+  if (q.FieldByName("CODIGOCAIXACONTA")->IsNull())
+    return "Boletos da conta caixa " + IntToStr(codigo) + " (não cadastrada)";
   auto comDigito = [&t](const char *numero, const char *digito) {
+    if (t(numero).empty())
+      return std::string("em branco");
     return t(digito).empty() ? t(numero) : t(numero) + "-" + t(digito);
   };
-  return "Boletos da conta caixa " + t("CODIGOCAIXACONTA") + " (banco " + PreencherEsquerda(t("CODIGOBANCO"), 3, '0') +
+  return "Boletos da conta caixa " + IntToStr(codigo) + " (banco " + PreencherEsquerda(t("CODIGOBANCO"), 3, '0') +
          ", agência " + comDigito("NUMEROAGENCIA", "DIGITOAGENCIA") + ", conta " +
          comDigito("NUMEROCONTA", "DIGITOCONTA") + ")";
+}
+
+// A title whose value no bar code holds, as a user finds it.
+std::string ValorForaDoCodigo(const TnClientDataSet &q, double valor) {
+  auto t = [&q](const char *nome) { return Trim(q.FieldByName(nome)->AsString()); };
+  std::string cliente = t("CODIGOCLIENTE");
+  if (!t("SACADO").empty())
+    cliente += " - " + t("SACADO");
+  return "Valor fora do código de barras: " + FormatFloat("#,##0.00", valor) + " (escritório " + t("CODIGOESCRIT") +
+         ", documento " + t("NUMERODCTO") + ", cliente " + cliente + ")";
 }
 
 std::string TaxaTexto(const TField &f) { return f.IsNull() ? std::string() : FloatToStr(f.AsFloat()); }
@@ -206,7 +222,8 @@ void TnTesDPGerarBoletoGrafico::Liberar() {
 
 void TnTesDPGerarBoletoGrafico::Executar() {
   Selecao s(*Params());
-  s.valores = {Variant(s.Inteiro("pCodigoEscrit", true)), Variant(s.Inteiro("pCodigoCaixaConta", true))};
+  const int64_t caixaConta = s.Inteiro("pCodigoCaixaConta", true);
+  s.valores = {Variant(s.Inteiro("pCodigoEscrit", true)), Variant(caixaConta)};
   const std::string clientes = s.Texto("pCodigoCliente");
   if (!clientes.empty())
     s.sql += FilterInterval("cr.CODIGOCLIENTE", clientes, tiCodigo, 0, true, 0);
@@ -270,22 +287,35 @@ void TnTesDPGerarBoletoGrafico::Executar() {
         conta->Post();
       }
     }
+    // One title's value keeps neither the others from their slips nor
+    // takes an our-number: it is named, and printed once mended.
+    const double valor = qValor->AsFloat();
+    if (!ValorNoCodigoBarra(valor)) {
+      AvisarOuParar(*Params(), ValorForaDoCodigo(q, valor), "boleto não impresso, nada registrado para o título");
+      continue;
+    }
     int64_t numero = qNosso->AsLargeInt();
     if (qNosso->IsNull())
       numero = proximo++;
     TnDadosCodigoBarra dados;
     dados.banco = qBanco->AsInteger();
     const std::string nosso = NossoNumeroComDigito(dados.banco, numero);
-    dados.agencia = qAgencia->AsLargeInt();
+    if (!qAgencia->IsNull())
+      dados.agencia = qAgencia->AsLargeInt();
+    else
+      dados.agencia.reset();
     dados.carteira = carteira.empty() ? qCarteira->AsString() : carteira;
     dados.nossoNumero = nosso.substr(0, nosso.size() - 1);
-    dados.conta = qConta->AsLargeInt();
-    dados.valor = qValor->AsFloat();
+    if (!qConta->IsNull())
+      dados.conta = qConta->AsLargeInt();
+    else
+      dados.conta.reset();
+    dados.valor = valor;
     dados.vencimento = qVencimento->AsDateTime();
     try {
       CampoLivreBoleto(dados);
     } catch (const Exception &e) {
-      throw Exception(ContaDoBoleto(q) + ": " + e.Message());
+      throw Exception(ContaDoBoleto(q, caixaConta) + ": " + e.Message());
     }
     const std::string barra = CodigoBarraBoleto(dados);
 

@@ -22,6 +22,13 @@
 // pNossoNumero (1 when blank), in that order; nothing is written. A bad value
 // raises Exception naming the parameter before any query runs.
 //
+// A receivable whose value no bar code holds (below 0,00, or 100.000.000,00
+// and more) gets no slip and no our-number; the report of pRelatorioProcesso
+// is warned, naming the office, the document and the client (without a
+// report: Exception). An account whose agency, account or wallet (pCarteira,
+// else the account's) is blank or does not fit the free field raises
+// Exception naming the cash account and the part (BoletoCodigos.h).
+//
 // Out: two owned components. "cdsInformBoleto", one row per slip:
 // DataDocumento, NumeroDcto, DataVencimento, ValorDocumento, Sacado,
 // CodigoClienteTxt, InscrFederalSacado, LogradSacado, EnderSacado,
@@ -42,7 +49,7 @@
 // Left out: the correspondent bank, the our-number prefix, installments
 // (pParcelaInicial/pParcelaFinal), pFiltroCliente, pCobranca,
 // pNossoNumeroInicial, pBoletoGrafico, pBoletoPreImpresso, pBancoValidar,
-// pTipoCobranca, pByte and pRelatorioProcesso are held, not used.
+// pTipoCobranca and pByte are held, not used.
 #include <string>
 #include <utility>
 #include <vector>

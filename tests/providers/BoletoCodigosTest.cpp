@@ -50,9 +50,10 @@ TEST(BoletoCodigosTest, SlipsBuiltByTheStandard) {
   }
 }
 
-// Each part of the free field zero-filled to its place; a part that does not
-// fit its place, or is not all digits, is refused with its name and value
-// rather than cut: the bar code would not carry what the slip prints.
+// Each part of the free field zero-filled to its place; a part that is
+// missing, does not fit its place, or is not all digits, is refused with its
+// name and value rather than zero-filled or cut: the bar code would not carry
+// what the slip prints.
 TEST(BoletoCodigosTest, FreeFieldParts) {
   const TnDadosCodigoBarra base{237, 456, "9", "123", 3000456, 10, 0};
   EXPECT_EQ(CodigoBarraBoleto(base).substr(19), "0456090000000012330004560");
@@ -66,7 +67,17 @@ TEST(BoletoCodigosTest, FreeFieldParts) {
        "0456090000000012330004560"},
       {"zeros on the left beyond the place", [](TnDadosCodigoBarra &d) { d.carteira = "009"; },
        "0456090000000012330004560"},
-      {"no wallet", [](TnDadosCodigoBarra &d) { d.carteira = ""; }, "0456000000000012330004560"},
+      {"a wallet of 0", [](TnDadosCodigoBarra &d) { d.carteira = "0"; }, "0456000000000012330004560"},
+      {"no wallet", [](TnDadosCodigoBarra &d) { d.carteira = ""; },
+       "a carteira está em branco, e o campo livre do código de barras lhe reserva 2 dígitos"},
+      {"a wallet of blanks", [](TnDadosCodigoBarra &d) { d.carteira = "  "; },
+       "a carteira está em branco, e o campo livre do código de barras lhe reserva 2 dígitos"},
+      {"no agency", [](TnDadosCodigoBarra &d) { d.agencia.reset(); },
+       "a agência está em branco, e o campo livre do código de barras lhe reserva 4 dígitos"},
+      {"no account", [](TnDadosCodigoBarra &d) { d.conta.reset(); },
+       "a conta está em branco, e o campo livre do código de barras lhe reserva 7 dígitos"},
+      {"no our-number", [](TnDadosCodigoBarra &d) { d.nossoNumero = ""; },
+       "o nosso número está em branco, e o campo livre do código de barras lhe reserva 11 dígitos"},
       {"the widest of each part",
        [](TnDadosCodigoBarra &d) {
          d.agencia = 9999;
@@ -161,11 +172,20 @@ TEST(BoletoCodigosTest, DueDateFactor) {
 }
 
 TEST(BoletoCodigosTest, ValuesAndBanksOutsideTheBarCodeAreRefused) {
-  TnDadosCodigoBarra d{1, 1, "1", "1", 1, 100000000.00, 0};
-  EXPECT_THROW(CodigoBarraBoleto(d), Exception);
-  d.valor = -0.01;
-  EXPECT_THROW(CodigoBarraBoleto(d), Exception);
-  d.valor = 1;
+  struct {
+    double valor;
+    bool cabe;
+  } valores[] = {{0, true},          {-0.01, false},        {-0.004, true}, {99999999.99, true},
+                 {100000000, false}, {99999999.996, false}, {-10, false}};
+  for (const auto &v : valores) {
+    EXPECT_EQ(ValorNoCodigoBarra(v.valor), v.cabe) << v.valor;
+    const TnDadosCodigoBarra comValor{1, 1, "1", "1", 1, v.valor, 0};
+    if (v.cabe)
+      EXPECT_NO_THROW(CodigoBarraBoleto(comValor)) << v.valor;
+    else
+      EXPECT_THROW(CodigoBarraBoleto(comValor), Exception) << v.valor;
+  }
+  TnDadosCodigoBarra d{1, 1, "1", "1", 1, 1, 0};
   d.banco = 1000;
   EXPECT_THROW(CodigoBarraBoleto(d), Exception);
   EXPECT_THROW(LinhaDigitavelBoleto("123"), Exception);

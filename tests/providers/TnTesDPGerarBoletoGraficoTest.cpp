@@ -12,8 +12,10 @@
 #include "app/Conexao.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
+#include "engine/Report.h"
 #include "providers/TnTesDPGerarBoletoGrafico.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Reference.h"
 
 using namespace nrw;
 
@@ -210,12 +212,11 @@ TEST_F(BoletoProvider, WalletRatesAndMissingData) {
   EXPECT_EQ(cc.FieldByName("TaxaMultaConta")->AsString(), "");
   EXPECT_EQ(cc.FieldByName("PostoBeneficiario")->AsString(), "01");
 
-  // Slips of an account the database lacks: no account row, bank 000 in the codes.
+  // Slips of an account the database lacks: no agency nor account for the bar code.
   p = provider({{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "99"}});
-  p->Executar();
-  EXPECT_EQ(slips(*p), "Z1:000000000035");
-  EXPECT_EQ(set(*p, "cdsCaixaConta").RecordCount(), 0);
-  EXPECT_EQ(set(*p, "cdsInformBoleto").FieldByName("DigitaoCobranca")->AsString(), "000-0");
+  EXPECT_EQ(test::ErroDe([&] { p->Executar(); }),
+            "erro: Boletos da conta caixa 99 (não cadastrada): a agência está em branco, e o campo livre do código "
+            "de barras lhe reserva 4 dígitos");
 
   // No slip: both sets, both empty.
   p = provider({{"pCodigoEscrit", "3"}, {"pCodigoCaixaConta", "2"}});
@@ -233,10 +234,10 @@ TEST_F(BoletoProvider, WalletRatesAndMissingData) {
   EXPECT_TRUE(ib.FieldByName("NfseNumero")->IsNull());
 }
 
-// An account or wallet that does not fit its place in the bar code's free
-// field refuses the slips, naming the cash account, its bank account and the
-// part; one that fits gives its slips.
-TEST_F(BoletoProvider, AnAccountOrWalletWithoutRoomInTheBarCodeIsRefused) {
+// An agency, account or wallet that is blank, or does not fit its place in
+// the bar code's free field, refuses the slips, naming the cash account, its
+// bank account and the part; one that fits gives its slips.
+TEST_F(BoletoProvider, AnAccountOrWalletBlankOrWithoutRoomInTheBarCodeIsRefused) {
   struct Case {
     const char *what, *conta; // the account's columns as an update sets them
     Params extra;
@@ -260,6 +261,35 @@ TEST_F(BoletoProvider, AnAccountOrWalletWithoutRoomInTheBarCodeIsRefused) {
        {{"pCarteira", "109"}},
        "erro: Boletos da conta caixa 2 (banco 001, agência 1234, conta 105467-8): a carteira \"109\" não cabe no "
        "campo livre do código de barras, que lhe reserva 2 dígitos"},
+      {"no agency",
+       "CODIGOBANCO = 1, NUMEROAGENCIA = null, DIGITOAGENCIA = null, NUMEROCONTA = 105467, DIGITOCONTA = '8', "
+       "CARTEIRA = '17'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 001, agência em branco, conta 105467-8): a agência está em branco, e o "
+       "campo livre do código de barras lhe reserva 4 dígitos"},
+      {"no account",
+       "CODIGOBANCO = 237, NUMEROAGENCIA = 2233, DIGITOAGENCIA = '1', NUMEROCONTA = null, DIGITOCONTA = null, "
+       "CARTEIRA = '09'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 237, agência 2233-1, conta em branco): a conta está em branco, e o "
+       "campo livre do código de barras lhe reserva 7 dígitos"},
+      {"no wallet, none given",
+       "CODIGOBANCO = 237, NUMEROAGENCIA = 2233, DIGITOAGENCIA = '1', NUMEROCONTA = 7788, DIGITOCONTA = '0', "
+       "CARTEIRA = null",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 237, agência 2233-1, conta 7788-0): a carteira está em branco, e o "
+       "campo livre do código de barras lhe reserva 2 dígitos"},
+      {"a wallet of blanks, a blank one given",
+       "CODIGOBANCO = 237, NUMEROAGENCIA = 2233, DIGITOAGENCIA = '1', NUMEROCONTA = 7788, DIGITOCONTA = '0', "
+       "CARTEIRA = '  '",
+       {{"pCarteira", " "}},
+       "erro: Boletos da conta caixa 2 (banco 237, agência 2233-1, conta 7788-0): a carteira está em branco, e o "
+       "campo livre do código de barras lhe reserva 2 dígitos"},
+      {"no wallet in the account, one given",
+       "CODIGOBANCO = 237, NUMEROAGENCIA = 2233, DIGITOAGENCIA = '1', NUMEROCONTA = 7788, DIGITOCONTA = '0', "
+       "CARTEIRA = null",
+       {{"pCarteira", "09"}},
+       ""},
       {"the account and wallet that fit",
        "CODIGOBANCO = 33, NUMEROAGENCIA = 789, DIGITOAGENCIA = '2', NUMEROCONTA = 3000456, DIGITOCONTA = '1', "
        "CARTEIRA = '01'",
@@ -271,6 +301,35 @@ TEST_F(BoletoProvider, AnAccountOrWalletWithoutRoomInTheBarCodeIsRefused) {
     nDMConexao()->ExecuteCommand(std::string("update CAIXACONTA set ") + c.conta + " where CODIGOCAIXACONTA = 2");
     auto p = provider(With(kBase, c.extra));
     EXPECT_EQ(test::ErroDe([&] { p->Executar(); }), c.erro);
+  }
+}
+
+// A title whose value no bar code holds gets no slip and no our-number (the
+// next title without one takes it); the report the provider was handed is
+// warned, naming the office, the document and the client, and the other
+// slips are made. Without a report the run stops with the same words.
+TEST_F(BoletoProvider, ATitleWhoseValueNoBarCodeHoldsIsLeftOutAndNamed) {
+  nDMConexao()->ExecuteCommand("update CONTARECEBER set VALORCR = -10 where NUMERODCTOCR = '123'");
+  nDMConexao()->ExecuteCommand("update CONTARECEBER set VALORCR = 100000000 where NUMERODCTOCR = '45'");
+  nDMConexao()->ExecuteCommand("update CONTARECEBER set VALORCR = 99999999.99 where NUMERODCTOCR = 'A1'");
+  const std::vector<std::pair<int, std::string>> avisos = {
+      {tmAviso, "Valor fora do código de barras: -10,00 (escritório 1, documento 123, cliente 10 - Beta Ltda); "
+                "boleto não impresso, nada registrado para o título"},
+      {tmAviso, "Valor fora do código de barras: 100.000.000,00 (escritório 1, documento 45, cliente 20 - Alfa SA); "
+                "boleto não impresso, nada registrado para o título"}};
+  for (const char *classe : {"TnTesDPGerarBoletoGrafico", "TnTesDPGerarBoleto"}) {
+    SCOPED_TRACE(classe);
+    TnrwReport relatorio;
+    auto p = ModuleAs<TnDMPowerParam>(CriarDMNovo(classe));
+    for (const auto &[name, value] : With(kBase, {{"pRelatorioProcesso", ReferenceText(&relatorio)}}))
+      p->Params()->Param(name)->SetValue(value);
+    p->Executar();
+    EXPECT_EQ(slips(*p), "A1:000000000078,A2:000000000019,B1:000000000116");
+    EXPECT_EQ(relatorio.Record().Messages(), avisos);
+
+    p->Params()->Param("pRelatorioProcesso")->SetValue("");
+    EXPECT_EQ(test::ErroDe([&] { p->Executar(); }),
+              "erro: Valor fora do código de barras: -10,00 (escritório 1, documento 123, cliente 10 - Beta Ltda)");
   }
 }
 

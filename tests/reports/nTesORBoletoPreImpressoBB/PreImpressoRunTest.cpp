@@ -178,3 +178,27 @@ TEST_F(PreImpressoTest, TheProviderIsFreedWhenItsRunOrAColumnFails) {
   EXPECT_EQ(Provedor::criados, 1);
   EXPECT_EQ(Provedor::liberados, 1);
 }
+
+// With the stand-in provider on the database: a title of -10,00 among the
+// others is named in a warning and left out; the others print.
+TEST_F(PreImpressoTest, WithTheSlipProviderATitleOutsideTheBarCodeIsLeftOut) {
+  RegisterModuleClass<TnTesDPGerarBoleto>("TnTesDPGerarBoleto");
+  db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
+  db.insert("CAIXACONTA", "CODIGOCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, CARTEIRA",
+            {{2, 1, 1234, 105467, "17"}});
+  db.insert("CONTARECEBER",
+            "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, CODIGOCAIXACONTA",
+            {{1, "7", 10, "2025-02-01", "2025-02-21", 100.0, 2},
+             {1, "8", 10, "2025-02-01", "2025-02-22", 100000000.0, 2},
+             {1, "9", 10, "2025-02-01", "2025-02-22", 300.0, 2}});
+  TnrwRunRecord &r = run({{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "2"}, {"pInstrucoes", "x"}});
+  std::vector<std::string> documentos;
+  for (const TnrwRunEvent *e : Slips(r))
+    documentos.push_back(V(*e, "pNumeroDcto"));
+  EXPECT_EQ(documentos, (std::vector<std::string>{"7", "9"}));
+  EXPECT_EQ(r.Messages(),
+            (std::vector<std::pair<int, std::string>>{
+                {tmAviso, "Valor fora do código de barras: 100.000.000,00 (escritório 1, documento 8, "
+                          "cliente 10 - Alfa Ltda); boleto não impresso, nada registrado para o título"}}));
+}

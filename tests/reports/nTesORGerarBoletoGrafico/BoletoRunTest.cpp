@@ -344,7 +344,9 @@ TEST_F(BoletoTest, ADefinitionWithoutTheLogoImage) {
   EXPECT_EQ(Boletos(r).size(), 1u);
 }
 
-// With the stand-in provider on the database: the slips it selects, printed.
+// With the stand-in provider on the database: the slips it selects, printed;
+// a title of -10,00 is named in a warning, and neither prints nor takes an
+// our-number.
 TEST_F(BoletoTest, WithTheSlipProvider) {
   RegisterModuleClass<TnTesDPGerarBoletoGrafico>("TnTesDPGerarBoletoGrafico");
   db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
@@ -358,7 +360,8 @@ TEST_F(BoletoTest, WithTheSlipProvider) {
             "CODIGOCAIXACONTA, NOSSONUMERO",
             {{1, "7", 10, "2025-02-01", "2025-02-21", 100.0, 1, 2, 42},
              {1, "8", 10, "2025-02-01", "2025-02-22", 200.0, 1, 2, nullptr},
-             {1, "9", 10, "2025-02-01", "2025-02-22", 300.0, 3, 2, 43}});
+             {1, "9", 10, "2025-02-01", "2025-02-22", 300.0, 3, 2, 43},
+             {1, "10", 10, "2025-02-01", "2025-02-22", -10.0, 1, 2, nullptr}});
   TnrwRunRecord &r = run({{"pCodigoEscrit", "1"},
                           {"pCodigoCaixaConta", "2"},
                           {"pNossoNumero", "50"},
@@ -374,4 +377,7 @@ TEST_F(BoletoTest, WithTheSlipProvider) {
   EXPECT_EQ(V(*boletos[1], "pCodigoBarra").substr(5, 4), "1000") << "the factor starts again on 22/02/2025";
   EXPECT_EQ(V(*boletos[1], "pNomeEscrit"), "Escritório Centro");
   EXPECT_EQ(V(*boletos[1], "pInscrFederalCedente"), "11222333000181");
+  EXPECT_EQ(r.Messages(), (std::vector<std::pair<int, std::string>>{
+                              {tmAviso, "Valor fora do código de barras: -10,00 (escritório 1, documento 10, cliente "
+                                        "10 - Alfa Ltda); boleto não impresso, nada registrado para o título"}}));
 }
