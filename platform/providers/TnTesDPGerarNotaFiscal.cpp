@@ -14,6 +14,7 @@
 #include "data/Record.h"
 #include "data/TextOrder.h"
 #include "providers/ComponentesProvedor.h"
+#include "providers/RelatorioProcesso.h"
 #include "rtl/Rtl.h"
 
 namespace nrw {
@@ -58,13 +59,40 @@ const TnComponentesProvedor &Tabela() {
 
 // --- what one run computes ---
 
+// A currency's quote in force at the base date: its latest COTACAO row up to
+// that date. Usable only when it holds a value above 0.
+struct Cotacao {
+  int moeda = 0;
+  bool cadastrada = false; // in MOEDA
+  std::string nome;
+  bool temLinha = false; // a row dated up to the base date
+  TDateTime data = 0;    // of that row
+  Variant valor;         // Null: an empty quote
+  bool Usavel() const { return !valor.isNull() && valor.toDouble() > 0; }
+  // Why it is not usable, as the item shows it; with `codigo` the
+  // currency's code too.
+  std::string Falta(TDateTime dataBase, bool codigo) const {
+    const std::string numero = "moeda " + IntToStr(moeda);
+    if (!cadastrada)
+      return numero + " não cadastrada";
+    const std::string moedaTexto = nome.empty() ? numero : codigo ? nome + " (" + numero + ")" : nome;
+    if (!temLinha)
+      return moedaTexto + " até " + DateToStr(dataBase);
+    const std::string em = moedaTexto + " em " + DateToStr(data);
+    if (valor.isNull())
+      return em + " está vazia";
+    return em + (valor.toDouble() == 0 ? " é zero" : " é negativa");
+  }
+};
+
 struct Item {
   int servico = 0;
   Variant descricao; // text, shared by the items of one service
   Variant tipo;      // Null: a service SERVICOESCRIT lacks
   double valor = 0;
   bool fixo = false;
-  TDateTime data = 0; // of a variable service
+  TDateTime data = 0;                  // of a variable service
+  const Cotacao *semCotacao = nullptr; // a quote not usable: valued 0
 };
 
 // A contract, and its invoice once it has items. Kept small: a run holds
@@ -273,16 +301,22 @@ std::vector<Nota> LerContratos(const Entrada &e, PorChave &porChave) {
   return notas;
 }
 
-// The latest quote of every currency dated up to the base date.
-std::map<int, double> LerCotacoes(const Entrada &e) {
-  auto ds = ExecutarSQL("select M.CODIGOMOEDA, (select first 1 C.VALORCOTACAO from COTACAO C"
-                        " where C.CODIGOMOEDA = M.CODIGOMOEDA and C.DATACOTACAO <= :pDataBase"
-                        " order by C.DATACOTACAO desc) from MOEDA M",
-                        Variant::FromDate(e.dataBase));
-  std::map<int, double> cotacoes;
-  for (ds->First(); !ds->Eof(); ds->Next())
-    if (!ds->Fields(1)->IsNull())
-      cotacoes[ds->Fields(0)->AsInteger()] = ds->Fields(1)->AsFloat();
+// The quote in force at the base date of every currency.
+using Cotacoes = std::map<int, Cotacao>;
+Cotacoes LerCotacoes(const Entrada &e) {
+  Cotacoes cotacoes;
+  LerSQL("select M.CODIGOMOEDA, M.NOMEMOEDA, C.DATACOTACAO, C.VALORCOTACAO from MOEDA M"
+         " left join COTACAO C on C.CODIGOMOEDA = M.CODIGOMOEDA and C.DATACOTACAO = (select max(X.DATACOTACAO)"
+         " from COTACAO X where X.CODIGOMOEDA = M.CODIGOMOEDA and X.DATACOTACAO <= :pDataBase)",
+         Variant::FromDate(e.dataBase), [&](const TnQueryRow &r) {
+           Cotacao &c = cotacoes[r.AsInteger(0)];
+           c.moeda = r.AsInteger(0);
+           c.cadastrada = true;
+           c.nome = Trim(r.AsString(1));
+           c.temLinha = !r.IsNull(2);
+           c.data = r.AsDateTime(2);
+           c.valor = r.Value(3);
+         });
   return cotacoes;
 }
 
@@ -327,7 +361,10 @@ void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> 
   });
 }
 
-void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const PorChave &porChave) {
+// A value in another currency at the quote in force; without a usable quote
+// the item is valued 0 and keeps the quote that failed, so that the run
+// names it (Executar).
+void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const PorChave &porChave, Cotacoes &cotacoes) {
   const TDateTime inicioMes = StartOfTheMonth(e.dataBase);
   std::vector<EmMoeda> emMoeda;
   LerItens("select SF.CODIGOESCRIT, SF.CODIGOCLIENTE, SF.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO,"
@@ -342,11 +379,17 @@ void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const PorChave
            notas, porChave, true, &emMoeda);
   if (emMoeda.empty())
     return;
-  const std::map<int, double> cotacoes = LerCotacoes(e);
+  cotacoes = LerCotacoes(e);
   for (const EmMoeda &m : emMoeda) {
     Item &item = notas[m.nota].itens[m.item];
-    auto c = cotacoes.find(m.moeda);
-    item.valor = c == cotacoes.end() ? 0 : RoundValor(item.valor * c->second, 2);
+    Cotacao &c = cotacoes[m.moeda];
+    c.moeda = m.moeda; // a currency MOEDA lacks stays without a name
+    if (c.Usavel()) {
+      item.valor = RoundValor(item.valor * c.valor.toDouble(), 2);
+    } else {
+      item.valor = 0;
+      item.semCotacao = &c;
+    }
   }
 }
 
@@ -538,9 +581,10 @@ void TnTesDPGerarNotaFiscal::Executar() {
 
   PorChave porChave;
   std::vector<Nota> contratos = LerContratos(e, porChave);
+  Cotacoes cotacoes;
   if (!contratos.empty()) {
     if (e.fixos)
-      LerServicosFixos(e, contratos, porChave);
+      LerServicosFixos(e, contratos, porChave, cotacoes);
     if (e.variaveis)
       LerServicosVariaveis(e, contratos, porChave);
     if (e.honorario)
@@ -571,8 +615,18 @@ void TnTesDPGerarNotaFiscal::Executar() {
     linhasNotas.Add(n.escrit, serie, numeroNota, n.cliente, n.razaoSocial, periodo, emissao, dataBase, v.liquido,
                     v.bruto, v.irrf, zero, v.iss, zero, v.pis, v.cofins, v.csll, Variant::FromDate(v.vcto),
                     e.aVista ? e.contaAVista : n.conta);
-    for (const Item &i : n.itens)
-      linhasItens.Add(n.escrit, serie, numeroNota, i.servico, i.descricao, um, i.valor, Variant::Null());
+    for (const Item &i : n.itens) {
+      Variant obs = Variant::Null();
+      if (i.semCotacao) {
+        obs = Variant("Sem cotação: " + i.semCotacao->Falta(e.dataBase, false));
+        AvisarOuParar(*Params(),
+                      "Sem cotação: " + i.semCotacao->Falta(e.dataBase, true) + ", para o serviço " +
+                          IntToStr(i.servico) + " (" + i.descricao.toString() + ") do cliente " + IntToStr(n.cliente) +
+                          " (" + n.razaoSocial.toString() + ") no escritório " + IntToStr(n.escrit),
+                      "o item vai com valor 0,00, fora do total e dos impostos da nota");
+      }
+      linhasItens.Add(n.escrit, serie, numeroNota, i.servico, i.descricao, um, i.valor, std::move(obs));
+    }
   }
   linhasNotas.Gravar();
   linhasItens.Gravar();

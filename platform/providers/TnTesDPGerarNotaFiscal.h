@@ -14,8 +14,13 @@
 //   valid in pDataBase's month (a competence counts for its whole month: the
 //   validity starts in or before that month and has no end or ends in or
 //   after it). A value in another currency is multiplied by that currency's
-//   latest quote (COTACAO) dated up to pDataBase, 0 without one; every value
-//   is rounded to cents.
+//   latest quote (COTACAO) dated up to pDataBase; every value is rounded to
+//   cents. Without such a quote, or when it is empty, 0 or below, the item
+//   is valued 0 with the note "Sem cotação: " and what failed
+//   (ObsServNotaItem), and the report of pRelatorioProcesso is warned, naming
+//   the currency, the date, the client and the service (without a report:
+//   Exception). A generation that went on silently would bill less than
+//   agreed.
 // - pGerarValoresServicoVariavel "1": the contract's variable services
 //   (SERVICOVARIAVEL) without an invoice (SERIENS null) dated pDataInicial to
 //   pDataFinal (a blank date leaves its side open).
@@ -53,8 +58,8 @@
 // runs.
 //
 // Left out: storing the invoices, their receivables and the variable
-// services' marks; pCodigoCaixaPlano, pObservacao, pObservacaoCaixa and the
-// report in pRelatorioProcesso are held as the caller sets them and not used.
+// services' marks; pCodigoCaixaPlano, pObservacao and pObservacaoCaixa are
+// held as the caller sets them and not used.
 #include <string>
 #include <vector>
 

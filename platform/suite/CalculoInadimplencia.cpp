@@ -55,6 +55,22 @@ const TnCalculoInadimplencia::Moeda &TnCalculoInadimplencia::moeda() {
   return *moeda_;
 }
 
+// No quote above 0 up to `dia`: the latest one there says whether it is
+// missing or zero (or below).
+std::string TnCalculoInadimplencia::SemCotacao(TDateTime dia) {
+  const std::string moedaTexto = "Cotação da moeda " + IntToStr(codigoMoeda_) + " (" + moeda().nome + ")";
+  auto ds =
+      ExecutarSQL("select first 1 VALORCOTACAO, DATACOTACAO from COTACAO "
+                  "where CODIGOMOEDA = :pCodigoMoeda and DATACOTACAO <= :pDataCotacao and VALORCOTACAO is not null "
+                  "order by DATACOTACAO desc",
+                  VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}));
+  if (ds->IsEmpty())
+    return moedaTexto + " não encontrada para " + DateToStr(dia) + ".";
+  const TDateTime data = ds->Fields(1)->AsDateTime();
+  const std::string quando = data == dia ? DateToStr(dia) : DateToStr(data) + ", a última até " + DateToStr(dia);
+  return moedaTexto + (ds->Fields(0)->AsFloat() == 0 ? " é zero em " : " é negativa em ") + quando + ".";
+}
+
 double TnCalculoInadimplencia::cotacao(TDateTime data) {
   TDateTime dia = DiaDe(data);
   switch (moeda().tipoCotacao) {
@@ -76,8 +92,7 @@ double TnCalculoInadimplencia::cotacao(TDateTime data) {
                         "order by DATACOTACAO desc",
                         VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}));
   if (ds->IsEmpty())
-    throw Exception("Cotação da moeda " + IntToStr(codigoMoeda_) + " (" + moeda().nome + ") não encontrada para " +
-                    DateToStr(dia) + ".");
+    throw Exception(SemCotacao(dia));
   return cotacoes_.emplace(dia, ds->Fields(0)->AsFloat()).first->second;
 }
 

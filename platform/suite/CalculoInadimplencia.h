@@ -79,6 +79,7 @@ private:
   const Taxas &taxas(int codigoCaixaConta);
   const Moeda &moeda();
   double cotacao(TDateTime data);
+  std::string SemCotacao(TDateTime dia);
   double corrigido(double valor, TDateTime dataVcto); // the value at the base date
 
   bool calcular_;

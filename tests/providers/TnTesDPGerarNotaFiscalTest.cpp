@@ -14,8 +14,10 @@
 #include "app/Queries.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
+#include "engine/Report.h"
 #include "providers/TnTesDPGerarNotaFiscal.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Reference.h"
 #include "rtl/SysUtils.h"
 
 using namespace nrw;
@@ -283,6 +285,59 @@ TEST_F(GerarNotaFiscal, DatesAndAccounts) {
     EXPECT_EQ(Nota(2, "DataVcto"), c.vcto2);
     EXPECT_EQ(Nota(3, "DataVcto"), c.vcto3);
     EXPECT_EQ(Nota(1, "CodigoCaixaConta"), c.conta1);
+  }
+}
+
+// A fixed service in a currency without a usable quote at the base date
+// (none up to it, an empty one, 0 or below, or a currency MOEDA lacks) is
+// valued 0 with a note saying why, and the report handed over is warned,
+// naming the currency, the date, the client and the service; without a
+// report the run stops with the same words.
+TEST_F(GerarNotaFiscal, AServiceWithoutAUsableQuoteIsNamed) {
+  struct Caso {
+    const char *nome, *sql, *dataBase, *nota, *fato;
+  } casos[] = {
+      {"none up to the base date", "", "01/01/2026", "Sem cotação: Dólar até 01/01/2026",
+       "Sem cotação: Dólar (moeda 1) até 01/01/2026"},
+      {"an empty one", "update COTACAO set VALORCOTACAO = null where DATACOTACAO = '2026-01-08'", "10/01/2026",
+       "Sem cotação: Dólar em 08/01/2026 está vazia", "Sem cotação: Dólar (moeda 1) em 08/01/2026 está vazia"},
+      {"0", "update COTACAO set VALORCOTACAO = 0 where DATACOTACAO = '2026-01-08'", "10/01/2026",
+       "Sem cotação: Dólar em 08/01/2026 é zero", "Sem cotação: Dólar (moeda 1) em 08/01/2026 é zero"},
+      {"below 0", "update COTACAO set VALORCOTACAO = -5 where DATACOTACAO = '2026-01-08'", "10/01/2026",
+       "Sem cotação: Dólar em 08/01/2026 é negativa", "Sem cotação: Dólar (moeda 1) em 08/01/2026 é negativa"},
+      {"a currency MOEDA lacks", "update SERVICOFIXO set CODIGOMOEDA = 7 where CODIGOCLIENTE = 20", "10/01/2026",
+       "Sem cotação: moeda 7 não cadastrada", "Sem cotação: moeda 7 não cadastrada"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    db.exec("update COTACAO set VALORCOTACAO = 5 where DATACOTACAO = '2026-01-08'");
+    db.exec("update SERVICOFIXO set CODIGOMOEDA = 1 where CODIGOCLIENTE = 20");
+    if (*c.sql)
+      db.exec(c.sql);
+    TnrwReport relatorio;
+    Executar({{"pDataBase", c.dataBase}, {"pRelatorioProcesso", ReferenceText(&relatorio)}});
+    EXPECT_EQ(ItensPorNota()[1], "2: 1=0,00");
+    EXPECT_EQ(Nota(2, "ValorBruto"), "0,00");
+    EXPECT_EQ(Nota(2, "ValorLiquido"), "0,00");
+    TnClientDataSet &itens = Itens();
+    Lista notas; // "invoice: note" of every item that has one
+    for (itens.First(); !itens.Eof(); itens.Next())
+      if (const std::string obs = itens.FieldByName("ObsServNotaItem")->AsString(); !obs.empty())
+        notas.push_back(itens.FieldByName("NumeroNS")->AsString() + ": " + obs);
+    EXPECT_EQ(notas, (Lista{std::string("2: ") + c.nota}));
+    const std::string fato =
+        std::string(c.fato) + ", para o serviço 1 (Honorários) do cliente 20 (Alfa SA) no escritório 1";
+    EXPECT_EQ(relatorio.Record().Messages(),
+              (std::vector<std::pair<int, std::string>>{
+                  {tmAviso, fato + "; o item vai com valor 0,00, fora do total e dos impostos da nota"}}));
+
+    provedor->Params()->Param("pRelatorioProcesso")->SetValue("0");
+    try {
+      provedor->Executar();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+      EXPECT_EQ(e.what(), fato);
+    }
   }
 }
 

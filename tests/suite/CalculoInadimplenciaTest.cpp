@@ -115,21 +115,37 @@ TEST_F(CalculoInadimplenciaTest, ShortFineFormBeforeAnyInterestChargesThePlainFi
   EXPECT_DOUBLE_EQ(off.CalcularMulta(1000, 1), 0.0);
 }
 
+// No quote above 0 up to the date: the error says whether none is there or
+// the latest one is zero (or below); an empty quote counts as none.
 TEST_F(CalculoInadimplenciaTest, MissingQuotationOrCurrencyIsAClearError) {
-  TnCalculoInadimplencia semCotacao(true, kBase, 7, tciCotacao);
-  try {
-    semCotacao.CalcularJuro(kBase - 1, 1000, 1);
-    FAIL() << "no error";
-  } catch (const Exception &e) {
-    EXPECT_STREQ(e.what(), "Cotação da moeda 7 (Sem cotações) não encontrada para 30/03/2026.");
-  }
-  // Nothing quoted on or before the due date.
-  TnCalculoInadimplencia cedo(true, kBase, 5, tciCotacao);
-  try {
-    cedo.CalcularJuro(EncodeDate(2026, 3, 20), 1000, 1);
-    FAIL() << "no error";
-  } catch (const Exception &e) {
-    EXPECT_STREQ(e.what(), "Cotação da moeda 5 (Dólar) não encontrada para 20/03/2026.");
+  db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO",
+            {{11, "Zerada", 4, 1}, {12, "Negativa", 4, 1}, {13, "Vazia", 4, 1}});
+  db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO",
+            {{11, "2026-03-10", 0.0}, {12, "2026-03-10", -1.5}, {13, "2026-03-10", nullptr}});
+  struct {
+    const char *nome;
+    int moeda;
+    TDateTime vcto;
+    const char *erro;
+  } casos[] = {
+      {"never quoted", 7, kBase - 1, "Cotação da moeda 7 (Sem cotações) não encontrada para 30/03/2026."},
+      {"nothing quoted on or before the due date", 5, EncodeDate(2026, 3, 20),
+       "Cotação da moeda 5 (Dólar) não encontrada para 20/03/2026."},
+      {"a quote of 0 on the day", 11, EncodeDate(2026, 3, 10), "Cotação da moeda 11 (Zerada) é zero em 10/03/2026."},
+      {"a quote of 0 the latest before the day", 11, EncodeDate(2026, 3, 20),
+       "Cotação da moeda 11 (Zerada) é zero em 10/03/2026, a última até 20/03/2026."},
+      {"a quote below 0", 12, EncodeDate(2026, 3, 10), "Cotação da moeda 12 (Negativa) é negativa em 10/03/2026."},
+      {"an empty quote", 13, EncodeDate(2026, 3, 10), "Cotação da moeda 13 (Vazia) não encontrada para 10/03/2026."},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TnCalculoInadimplencia calc(true, kBase, c.moeda, tciCotacao);
+    try {
+      calc.CalcularJuro(c.vcto, 1000, 1);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+      EXPECT_STREQ(e.what(), c.erro);
+    }
   }
   TnCalculoInadimplencia semMoeda(true, kBase, 8, tciCotacao);
   EXPECT_THROW(semMoeda.CalcularMulta(1000, 1, kBase - 1), Exception);

@@ -1,6 +1,6 @@
-// Per invoice: its heading, its items, its tax lines and its net total; then
-// the summary of every invoice printed, per service and per tax, with the
-// grand total. Sums are unrounded.
+// Per invoice: its heading, its items (those of 0 only with a note), its tax
+// lines and its net total; then the summary of every invoice printed, per
+// service and per tax, with the grand total. Sums are unrounded.
 #include "nTesORServicoNotaConferLanc.h"
 
 #include "app/SQLDataSet.h"
@@ -112,11 +112,14 @@ void TnTesORServicoNotaConferLanc::ImprimirItens() {
     const double valor = itens.Fields(ixValorTotalServico)->AsFloat();
     TnpqPowerParam &params = *Report->GetParams();
     FVarServico.Set(params, codigo);
-    FLinha.assign(descricao).append(" ").append(itens.Fields(ixObsServNotaItem)->AsString());
+    const std::string obs = itens.Fields(ixObsServNotaItem)->AsString();
+    FLinha.assign(descricao).append(" ").append(obs);
     FVarDescrServico.Set(params, FLinha);
     FVarQtd.Set(params, itens.Fields(ixQtdadeServicoEscrit)->AsString());
     FVarValor.Set(params, FormatFloat(FMascara, valor));
-    if (valor != 0)
+    // An item of 0 with a note is one the generation could not value (a
+    // quote it lacks): shown, so that the check does not hide it.
+    if (valor != 0 || !obs.empty())
       RepPrintSection(9);
     AddToSummary(codigo, descricao, valor);
   }

@@ -4,7 +4,10 @@
 // chosen by pTipo.
 #include "ConferLancFixture.h"
 
+#include <algorithm>
+
 #include "engine/Modules.h"
+#include "engine/Report.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
@@ -338,6 +341,33 @@ TEST_F(ConferLancGeracao, ListingAndPerInvoice) {
             (Lines{"8 10 Alfa Ltda|Janeiro/2026|30/01/2026|15/02/2026", "9 1|Honorários |1|1.000,00",
                    "9 9|Desconto |1|50,00", "9 IRR|IRRF||14,25"}));
   EXPECT_EQ(porNota.back(), "13 TOT|Total Geral|7||1.166,57");
+}
+
+// A service in dollars without a quote at the base date: the run warns,
+// naming the currency, the date, the client and the service, and the
+// per-invoice layout shows the item of 0 with its note, so that a check of
+// the generation does not hide it.
+TEST_F(ConferLancGeracao, AServiceWithoutAQuoteIsShownAndNamed) {
+  db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA", {{1, "Dólar"}});
+  db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO", {{1, "2026-02-02", 5.0}});
+  db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO", {{5, "Consultoria", 1}});
+  db.insert("SERVICOFIXO",
+            "CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT, CODIGOMOEDA, VALORSERVICOFIXO, COMPETINICIALVALID",
+            {{1, 20, 5, 1, 100.0, "2025-01-01"}});
+  const std::vector<std::pair<int, std::string>> avisos = {
+      {nrw::tmAviso, "Sem cotação: Dólar (moeda 1) até 30/01/2026, para o serviço 5 (Consultoria) do cliente 20 "
+                     "(Beta SA) no escritório 1; o item vai com valor 0,00, fora do total e dos impostos da nota"}};
+  const TnrwRunRecord &listagem = run(test::Com(kGeracao, {{"pTipo", "1"}}));
+  EXPECT_EQ(listagem.Messages(), avisos);
+  EXPECT_EQ(Linhas(listagem)[1], "15 20|Beta SA|Janeiro/2026|300,00|30/01/2026|05/02/2026|Banco A|300,00|0,00");
+  const TnrwRunRecord &porNota = run(test::Com(kGeracao, {{"pTipo", "2"}}));
+  EXPECT_EQ(porNota.Messages(), avisos);
+  const Lines linhas = Linhas(porNota);
+  const auto beta = std::find(linhas.begin(), linhas.end(), "8 20 Beta SA|Janeiro/2026|30/01/2026|05/02/2026");
+  ASSERT_LE(beta + 5, linhas.end());
+  EXPECT_EQ(Lines(beta, beta + 5), (Lines{"8 20 Beta SA|Janeiro/2026|30/01/2026|05/02/2026", "9 1|Honorários |1|300,00",
+                                          "9 5|Consultoria Sem cotação: Dólar até 30/01/2026|1|0,00", "9 ISS|ISS||6,00",
+                                          "9 Tot|Total Líquido||300,00"}));
 }
 
 // A list the stand-in cannot read ends the run before anything prints.
