@@ -5,12 +5,17 @@
 #include "engine/Params.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
+#include "suite/LinhaEndereco.h"
 
 namespace nrw {
 
 namespace {
 
 using TnNomes = std::array<const char *, TnTesOREtiqueta::kCamposEndereco>;
+
+// Places of the street line's parts in the lists below; a label is 80 columns wide.
+constexpr size_t kLograd = 1, kRua = 2, kNumero = 3, kComplemento = 4;
+constexpr int kLarguraEtiqueta = 80;
 
 const TnNomes kParametros = {"pCodigoCliente1", "pLograd",   "pEndereco",    "pNumEnder", "pComplEnder",
                              "pBairroEnder",    "pCepEnder", "pSiglaEstado", "pNomeMunic"};
@@ -43,10 +48,20 @@ void TnTesOREtiqueta::LocalizarParametros() {
     FEndereco[i] = params->Add(kParametros[i]);
 }
 
-// The texts as stored: nothing is formatted or trimmed.
+// The texts as stored, nothing formatted or trimmed, except that a street
+// line too long for the label's 80 columns, "{pLograd} {pEndereco},
+// {pNumEnder} {pComplEnder}", gives up the street's end first, then the
+// complement's: the number stays.
 void TnTesOREtiqueta::DefinirEndereco(const TnClientDataSet &ds, const TnColunas &colunas) {
+  std::array<std::string, kCamposEndereco> textos;
+  for (size_t i = 0; i < textos.size(); ++i)
+    textos[i] = ds.Fields(colunas[i])->AsString();
+  TnEnderecoRua rua{textos[kLograd], textos[kRua], textos[kNumero], textos[kComplemento]};
+  EncurtarRua(rua, ", ", kLarguraEtiqueta);
+  textos[kRua] = std::move(rua.rua);
+  textos[kComplemento] = std::move(rua.complemento);
   for (size_t i = 0; i < FEndereco.size(); ++i)
-    FEndereco[i]->SetValue(ds.Fields(colunas[i])->AsString());
+    FEndereco[i]->SetValue(textos[i]);
 }
 
 // Blank or not a number: one label per office; 0 or less: none.

@@ -15,6 +15,7 @@
 #include "rtl/Reference.h"
 #include "rtl/Rtl.h"
 #include "suite/InstrucoesBoleto.h"
+#include "suite/LinhaEndereco.h"
 
 using namespace nrw;
 
@@ -233,13 +234,18 @@ TnTesORGerarBoletoGrafico::TEnderecoEscrit TnTesORGerarBoletoGrafico::CarregarEn
   return e;
 }
 
+// The office's address line holds 89 characters on the slip: a long street,
+// then district and municipality, give way to the number, state and CEP.
 void TnTesORGerarBoletoGrafico::DefinirEscritorio() {
   const TEnderecoEscrit e = CarregarEnderecoEscrit();
   const bool semEndereco =
       (e.Logradouro + e.Endereco + e.Numero + e.Complemento + e.Bairro + e.SiglaEstado + e.NomeMunic + e.Cep).empty();
+  std::string rua = e.Endereco, bairro = e.Bairro, municipio = e.NomeMunic;
+  CaberNaLargura(89, Length(e.Logradouro) + Length(e.Numero) + Length(e.SiglaEstado) + Length(e.Cep) + 6,
+                 {&rua, &bairro, &municipio});
   RepParam("pEnderecoCedente", semEndereco ? std::string("Endereço não informado")
-                                           : e.Logradouro + " " + e.Endereco + " " + e.Numero + " " + e.Bairro + " " +
-                                                 e.NomeMunic + "/" + e.SiglaEstado + " " + e.Cep);
+                                           : e.Logradouro + " " + rua + " " + e.Numero + " " + bairro + " " +
+                                                 municipio + "/" + e.SiglaEstado + " " + e.Cep);
   RepParam("pCepEnderCedente", e.Cep);
   RepParam("pBairroEnderCedente", e.Bairro);
   RepParam("pNumEnderCedente", e.Numero);

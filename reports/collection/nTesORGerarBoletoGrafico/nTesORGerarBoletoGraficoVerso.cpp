@@ -7,8 +7,20 @@
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
+#include "suite/LinhaEndereco.h"
 
 namespace nrw {
+
+namespace {
+
+// R3 and R9 hold 100 characters: a long street gives way to the number and
+// the complement.
+std::string LinhaVerso(TnEnderecoRua rua) {
+  EncurtarRua(rua, " ", 100);
+  return LinhaRua(rua, " ");
+}
+
+} // namespace
 
 void TnTesORGerarBoletoGrafico::ImprimirVerso() {
   // A module that cannot be made ends the run.
@@ -35,7 +47,7 @@ void TnTesORGerarBoletoGrafico::PreencherVersoEscritorio() {
   if (Trim(e.NomeMunic).empty())
     return;
   r->SetValues("R2", Texto(ixInscrEscritorio));
-  r->SetValues("R3", e.Logradouro + " " + e.Endereco + " " + e.Numero + " " + e.Complemento);
+  r->SetValues("R3", LinhaVerso({e.Logradouro, e.Endereco, e.Numero, e.Complemento}));
   r->SetValues("R4", "Bairro: " + e.Bairro);
   r->SetValues("R5", e.Cep);
   r->SetValues("R6", e.NomeMunic + " - " + e.SiglaEstado);
@@ -46,8 +58,8 @@ void TnTesORGerarBoletoGrafico::PreencherVersoSacado() {
   auto sacado = [this](const char *coluna) { return Texto(FSacado.Indice(coluna)); };
   r->SetValues("R7", sacado("Sacado"));
   r->SetValues("R8", sacado("InscrFederalSacado"));
-  r->SetValues("R9", sacado("LogradSacado") + " " + sacado("EnderSacado") + " " + sacado("NumEnderSacado") + " " +
-                         sacado("ComplEnderSacado"));
+  r->SetValues("R9", LinhaVerso({sacado("LogradSacado"), sacado("EnderSacado"), sacado("NumEnderSacado"),
+                                 sacado("ComplEnderSacado")}));
   r->SetValues("R10", "Bairro: " + sacado("BairroEnderSacado"));
   r->SetValues("R11", sacado("CepEnderSacado"));
   r->SetValues("R12", sacado("MunicSacado") + " - " + sacado("EstadoSacado"));

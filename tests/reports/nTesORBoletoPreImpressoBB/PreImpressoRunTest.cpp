@@ -3,6 +3,9 @@
 // instruction check and the provider freed on every way out.
 #include "PreImpressoFixture.h"
 
+#include <algorithm>
+
+#include "LarguraFormulario.h"
 #include "rtl/Reference.h"
 
 using namespace preimpresso;
@@ -177,6 +180,25 @@ TEST_F(PreImpressoTest, TheProviderIsFreedWhenItsRunOrAColumnFails) {
   EXPECT_THROW(slips({Boleto()}, {{"pInstrucoes", "x"}}), Exception);
   EXPECT_EQ(Provedor::criados, 1);
   EXPECT_EQ(Provedor::liberados, 1);
+}
+
+// Every column of the payer's address at its full length: each line keeps to
+// the form's 80 columns, the street and then the complement giving way to
+// the number, the district and then the municipality to the CEP and state.
+TEST_F(PreImpressoTest, LongAddressesStayOnTheForm) {
+  Boleto b;
+  test::EnderecoCheio().Em(b);
+  TnrwRunRecord &r = slips({b}, {{"pInstrucoes", "x"}});
+  EXPECT_EQ(test::LinhasLargas(r, kNome, 80), std::vector<std::string>{});
+  const auto slip = Slips(r);
+  ASSERT_EQ(slip.size(), 1u);
+  EXPECT_EQ(V(*slip[0], "pNumEnderSacado"), "1234567890");
+  EXPECT_EQ(V(*slip[0], "pCepEnderSacado"), "01400000");
+  const std::string rua =
+      "         " + b.lograd + " " + V(*slip[0], "pEnderSacado") + ", 1234567890 " + V(*slip[0], "pComplEnderSacado");
+  EXPECT_NE(std::find(slip[0]->lines.begin(), slip[0]->lines.end(), rua), slip[0]->lines.end());
+  EXPECT_EQ(Length(V(*slip[0], "pEnderSacado")), 17) << "the street first, down to 20 characters and below";
+  EXPECT_EQ(Length(V(*slip[0], "pComplEnderSacado")), 20);
 }
 
 // With the stand-in provider on the database: a title of -10,00 among the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LarguraFormulario.h"
 #include "ReportFixture.h"
 #include "app/Conexao.h"
 #include "engine/Dialog.h"
@@ -327,6 +328,42 @@ TEST_F(Etiqueta, OfficeCopies) {
   }
   EXPECT_EQ(Etiquetas(run(Com(kVazio, {{"pOpcao", "5"}, {"pCodigoEscrit", "2"}}))), Lista{norte});
   EXPECT_TRUE(Etiquetas(run(Com(kVazio, {{"pOpcao", "5"}, {"pCodigoEscrit", "3"}}))).empty());
+}
+
+// Every column of an address at its full length, a client's own, a billing
+// address and an office's: each label line keeps to the form's 80 columns,
+// the street and then the complement giving way to the number.
+TEST_F(Etiqueta, LongAddressesStayOnTheLabel) {
+  escritorios();
+  const test::EnderecoCheio cheio;
+  const std::string &tipo = cheio.tipo, &rua = cheio.rua, &complemento = cheio.complemento, &bairro = cheio.bairro;
+  db.exec("update MUNICIPIO set NOMEMUNIC = '" + cheio.municipio + "'");
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = '" + test::TextoCheio("Comércio Ltda ", 100) +
+          "', LOGRADCLIENTE = '" + tipo + "', ENDERECOCLIENTE = '" + rua +
+          "', NUMENDERCLIENTE = '1234567890', COMPLENDERCLIENTE = '" + complemento + "', BAIRROENDERCLIENTE = '" +
+          bairro + "'");
+  db.exec("update CLIENTECOBRANCA set LOGRADCOBRANCA = '" + tipo + "', ENDERECOCOBRANCA = '" + rua +
+          "', NUMENDERCOBRANCA = '1234567890', COMPLENDERCOBRANCA = '" + complemento + "', BAIRROENDERCOBRANCA = '" +
+          bairro + "'");
+  db.exec("update TIPOLOGRADOURO set DESCRTIPOLOGRAD = '" + tipo + "'");
+  db.exec("update ESTAB set ENDERECOESTAB = '" + rua + "', NUMENDERESTAB = '1234567890', COMPLENDERESTAB = '" +
+          complemento + "', BAIRROENDERESTAB = '" + bairro + "'");
+  // "{pLograd} {pEndereco}, {pNumEnder} {pComplEnder}": 34 columns fixed, the
+  // street cut to 20, the complement to 26 and its blank at the end.
+  const std::string linha = tipo + " " + Copy(rua, 1, 20) + ", 1234567890 " + TrimRight(Copy(complemento, 1, 26));
+  for (const char *opcao : {"1", "5"}) {
+    SCOPED_TRACE(opcao);
+    auto &r = run(Com(kVazio, {{"pOpcao", opcao}}));
+    EXPECT_EQ(test::LinhasLargas(r, "nTesOREtiqueta", 80), std::vector<std::string>{});
+    int etiquetas = 0;
+    for (const TnrwRunEvent *e : r.Sections())
+      if (e->label) {
+        ++etiquetas;
+        ASSERT_GE(e->lines.size(), 2u);
+        EXPECT_EQ(e->lines[1], linha) << V(*e, "pCodigoCliente1");
+      }
+    EXPECT_GE(etiquetas, 2);
+  }
 }
 
 // The office code reaches the statement only as an integer: any other text

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "LarguraFormulario.h"
 #include "ReportSession.h"
 #include "app/Conexao.h"
 
@@ -139,6 +140,38 @@ TEST_F(BoletoTest, TheBackSideReport) {
   EXPECT_EQ(V(*verso[1], "R9"), "Av. Brasil 9 Loja 1");
   EXPECT_NE(verso[0]->lines[2].find("Escritório Centro"), std::string::npos);
   EXPECT_NE(verso[1]->lines[3].find("Av. Brasil 9 Loja 1"), std::string::npos);
+}
+
+// Every column of the office's and the payer's addresses at its full
+// length: each line of the slip and of its back side keeps to the 100
+// columns of its form, and both street numbers stay whole on both.
+TEST_F(BoletoTest, LongAddressesStayOnTheirForm) {
+  using test::TextoCheio;
+  host::InstallPluginModuleResolver(test::PluginsDir());
+  db.exec("update TIPOLOGRADOURO set DESCRTIPOLOGRAD = '" + TextoCheio("Estrada Vicinal ", 20) + "'");
+  db.exec("update MUNICIPIO set NOMEMUNIC = '" + TextoCheio("São José dos Campos ", 60) + "'");
+  db.exec("update ESTAB set ENDERECOESTAB = '" + TextoCheio("Avenida Brigadeiro Faria Lima ", 100) +
+          "', NUMENDERESTAB = '0987654321', COMPLENDERESTAB = '" + TextoCheio("Conjunto Ã ", 60) +
+          "', BAIRROENDERESTAB = '" + TextoCheio("Jardim Paulistano ", 60) + "' where CODIGOESTAB = 1");
+  Boleto b;
+  test::EnderecoCheio().Em(b);
+  TnrwRunRecord &r = slips({b}, {{"pImprimirFrenteVerso", "1"}});
+  EXPECT_EQ(test::LinhasLargas(r, kNome, 100), std::vector<std::string>{});
+  EXPECT_EQ(test::LinhasLargas(r, kVerso, 100), std::vector<std::string>{});
+  // The office's number on its slip line and on the back side; the payer's likewise.
+  struct {
+    const char *numero;
+    int frente, verso; // lines that show it
+  } numeros[] = {{" 0987654321 ", 1, 1}, {", 1234567890 ", 1, 0}, {" 1234567890 ", 1, 1}};
+  for (const auto &n : numeros) {
+    int frente = 0, verso = 0;
+    for (const TnrwRunEvent *e : r.Sections())
+      for (const std::string &l : e->lines)
+        if (l.find(n.numero) != std::string::npos)
+          ++(e->report == kVerso ? verso : frente);
+    EXPECT_EQ(frente, n.frente) << n.numero;
+    EXPECT_EQ(verso, n.verso) << n.numero;
+  }
 }
 
 // A back side's definition is read once a run: every back side of a run
