@@ -424,6 +424,25 @@ TEST_F(ServicoRecebidoTest, PerServiceLayoutWithAndWithoutTheOfficeBreak) {
   EXPECT_EQ(junto.Of(K::Progresso).size(), 2u) << "the load, then one group";
 }
 
+// Quantities past 2^31 (the column holds 11 integer digits) print whole,
+// one item's or a service's sum, in both layouts.
+TEST_F(ServicoRecebidoTest, LargeQuantitiesPrintWhole) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 60, 3000000035}, {4, 40, 2000000000}});
+  recebimento(1, 1, 1, "2025-03-15", 100);
+  prazo(1, 2, 10, "2025-03-01", 30, 30, {{4, 30, 2000000000}});
+  recebimento(1, 2, 1, "2025-03-15", 30);
+  for (const test::Params &p : {kMarco, kCliente}) {
+    SCOPED_TRACE(p.at("pExibirCliente"));
+    Lista quantidades;
+    for (const TnrwRunEvent *e : run(p).Sections())
+      if (e->section == 8)
+        quantidades.push_back(V(*e, "R1") + " " + V(*e, "R4"));
+    const Lista esperado = p.at("pExibirCliente") == "1" ? Lista{"1 3000000035", "4 2000000000", "4 2000000000"}
+                                                         : Lista{"1 3000000035", "4 4000000000"};
+    EXPECT_EQ(quantidades, esperado);
+  }
+}
+
 // Nothing in the period: the totals alone, at zero.
 TEST_F(ServicoRecebidoTest, NoRowsPrintZeroTotals) {
   prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 100}});
