@@ -1,6 +1,10 @@
 // Number texts: FormatFloat, FloatToStr and the money rounding that must agree
 // with them. All work on the decimal expansion of the double, so the results
 // do not depend on the process locale or on the floating-point rounding mode.
+// Rounding takes the value as a person writes it: its first 15 significant
+// digits, all a double holds for certain. An amount or share that is a half
+// cent in decimals is often stored a hair below it (18.31 * 0.5 is
+// 9.15499999999999936...), and goes up as written (9.16).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +17,8 @@
 
 namespace nrw {
 namespace {
+
+constexpr int kWrittenDigits = 15;
 
 // Up to 18 decimal digits in place: expansions are made for every amount
 // printed or rounded, so they stay off the heap.
@@ -113,7 +119,7 @@ double Power10(int decimals) {
 // The value rounded at `decimals` as an integer count of 10^-decimals, when
 // that needs no decimal expansion: the value is near the count (within 0.4
 // of a unit, so no half-way case is near) and small enough that the
-// expansion's 17th digit lies far below the unit. Rounding the expansion
+// expansion's last digit lies two places below the unit. Rounding the expansion
 // then gives the same count, and the double nearest to count / 10^decimals
 // is the one the expansion's text parses to.
 bool ScaledInteger(double value, int decimals, int64_t &count) {
@@ -239,7 +245,7 @@ std::string FormatWithMask(const std::string &mask, double value, bool shortcut)
       *--p = static_cast<char>('0' + magnitude % 10);
     integer = std::string_view(p, static_cast<size_t>(fractionStart - p));
   } else {
-    Decimal d = expand(value, 17);
+    Decimal d = expand(value, kWrittenDigits);
     roundAt(d, m.maxDec);
     for (int i = 0; i < d.point; ++i)
       text += d.at(i);
@@ -298,7 +304,7 @@ std::string FloatToStr(double value) {
   // (quantities and codes read as reals are mostly whole).
   if (std::fabs(value) < 1e15 && value == std::trunc(value))
     return value == 0 ? "0" : std::to_string(static_cast<int64_t>(value));
-  Decimal d = expand(value, 15);
+  Decimal d = expand(value, kWrittenDigits);
   if (d.zero())
     return "0";
   std::string out = d.neg ? "-" : "";
@@ -324,9 +330,9 @@ std::string FloatToStr(double value) {
   return out;
 }
 
-// Rounds the same 17-digit expansion that FormatFloat prints, so a rounded
-// amount always prints as the unrounded one would: 1.005 is stored as
-// 1.00499999999999989... and gives 1.00, 2.675 gives 2.67, 0.125 gives 0.13.
+// Rounds the same 15-digit expansion that FormatFloat prints, so a rounded
+// amount always prints as the unrounded one would: 1.005 (stored as
+// 1.00499999999999989...) gives 1.01, 2.675 gives 2.68, 0.125 gives 0.13.
 double RoundValor(double value, int decimals) {
   if (!std::isfinite(value) || decimals > 17)
     return value;
@@ -338,7 +344,7 @@ double RoundValor(double value, int decimals) {
 double detail::RoundValorExpanded(double value, int decimals) {
   if (!std::isfinite(value) || decimals > 17)
     return value;
-  Decimal d = expand(value, 17);
+  Decimal d = expand(value, kWrittenDigits);
   roundAt(d, decimals);
   if (d.zero())
     return 0.0;

@@ -8,9 +8,10 @@ namespace nrw {
 
 // Single-section masks: '0' forced digit, '#' optional digit, first '.' the
 // decimal point (printed ','), any ',' groups the integer part by 3 with '.'.
-// Rounds half-up on the 17-significant-digit decimal expansion of the value
-// (0.125 -> "0,13", 2.675 -> "2,67", 1.005 -> "1,00"). A value that rounds to
-// zero prints without '-'. "0." with no decimal places prints no separator.
+// Rounds half up in magnitude on the value as written to 15 significant
+// digits (0.125 -> "0,13", 2.675 -> "2,68", 1.005 -> "1,01", -0.125 ->
+// "-0,13"), not on the binary digits beyond. A value that rounds to zero
+// prints without '-'. "0." with no decimal places prints no separator.
 // Other characters (or "quoted" text) before or after the digits are kept as
 // written; an empty mask gives FloatToStr.
 std::string FormatFloat(const std::string &mask, double value);
@@ -35,9 +36,9 @@ bool TryStrToFloat(const std::string &s, double &out);
 int64_t Round(double value);
 int64_t Trunc(double value); // toward zero
 // Money rounding: half away from zero at `decimals`, on the same
-// 17-significant-digit expansion FormatFloat prints, so a rounded amount
+// 15-significant-digit expansion FormatFloat prints, so a rounded amount
 // prints like the unrounded one: 0.125 -> 0.13, 2.675 (stored 2.67499999...)
-// -> 2.67, 1.005 (stored 1.00499999...) -> 1.00, -0.125 -> -0.13.
+// -> 2.68, 18.31 * 0.5 (stored 9.15499999...) -> 9.16, -0.125 -> -0.13.
 double RoundValor(double value, int decimals = 2);
 namespace detail {
 // RoundValor and FormatFloat always through the decimal expansion (they take

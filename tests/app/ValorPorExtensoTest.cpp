@@ -22,7 +22,7 @@ TEST(ValorPorExtenso, WordsOfAmounts) {
       {0.5, "cinquenta centavos"},
       {0.125, "treze centavos"}, // cents rounded half away from zero
       {1, "um Real"},
-      {1.005, "um Real"}, // stored below 1.005: rounds down, as the figure prints
+      {1.005, "um Real e um centavo"}, // a half cent goes up, as the figure prints
       {1.01, "um Real e um centavo"},
       {2.5, "dois Reais e cinquenta centavos"},
       {14, "quatorze Reais"},

@@ -32,7 +32,6 @@ TEST(FormatFloat, MasksOfTheReports) {
       {"#,##0.00", 123, "123,00"},
       {"##,###,###,##0.00", 12345678901.5, "12.345.678.901,50"},
       {"##,###,##0.000000", 10, "10,000000"},
-      {"##,###,##0.000000", 5.1234565, "5,123456"}, // stored 5.12345649999...
       {"##0.0000000", 12.5, "12,5000000"},
       {"##0.0000", 0.33333, "0,3333"},
       {"#,##0.0000", 33.33, "33,3300"},
@@ -66,17 +65,27 @@ TEST(FormatFloat, MasksOfTheReports) {
     EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
 }
 
-// Rounding is half up on the 17 significant digits of the stored double.
-TEST(FormatFloat, RoundsTheDecimalExpansionHalfUp) {
+// Rounding is half up in magnitude on the value as written to 15
+// significant digits: a half stored a hair below it goes up as written.
+TEST(FormatFloat, RoundsTheWrittenValueHalfUp) {
   const FormatCase cases[] = {
-      {"0.00", 0.125, "0,13"},   // exactly representable: half goes up
-      {"0.00", 2.675, "2,67"},   // stored 2.67499999999999982...
-      {"0.00", 1.005, "1,00"},   // stored 1.00499999999999989...
-      {"0.00", -0.125, "-0,13"}, // half up in magnitude
-      {"0.00", 0.015, "0,01"},   // stored 0.01499999999999999944...
-      {"0.00", 0.285, "0,28"},   // stored 0.28499999999999998...
-      {"0.00", 1.115, "1,12"},   // 17 digits: 1.1150000000000000
-      {"0.00", 33.6633, "33,66"}, {"0", 0.5, "1"}, {"0", 1.5, "2"}, {"0", 2.5, "3"},
+      {"0.00", 0.125, "0,13"},            // exactly representable
+      {"0.00", 2.675, "2,68"},            // stored 2.67499999999999982...
+      {"0.00", 1.005, "1,01"},            // stored 1.00499999999999989...
+      {"0.00", 18.31 * 0.5, "9,16"},      // a share: 9.15499999999999936...
+      {"0.00", -0.125, "-0,13"},          // half up in magnitude
+      {"0.00", -2.675, "-2,68"},          //
+      {"0.00", 0.015, "0,02"},            // stored 0.01499999999999999944...
+      {"0.00", 0.285, "0,29"},            // stored 0.28499999999999998...
+      {"0.00", 1.115, "1,12"},            //
+      {"0.00", 2.67499999999999, "2,67"}, // below the half in its first 15 digits
+      {"##,###,##0.00", 1000000.005, "1.000.000,01"},
+      {"##,###,##0.000000", 5.1234565, "5,123457"}, // stored 5.12345649999...
+      {"#,##0.0000", 0.33335, "0,3334"},            // stored 0.33334999999...
+      {"0.00", 33.6633, "33,66"},
+      {"0", 0.5, "1"},
+      {"0", 1.5, "2"},
+      {"0", 2.5, "3"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected) << c.mask << " " << c.value;
@@ -124,31 +133,48 @@ TEST(FloatToStr, GeneralFormatWith15Digits) {
     EXPECT_EQ(FloatToStr(c.value), c.expected) << c.value;
 }
 
-TEST(RoundValor, MoneyRoundingOnTheDecimalExpansion) {
+// Half cents (and half units of the 4th decimal of a percentage) round
+// away from zero as a person writes them, whether the double holding them
+// lies a hair below the half or above it; values already exact stay.
+TEST(RoundValor, HalfCentsRoundAsWritten) {
   const struct {
     double value;
     int decimals;
     double expected;
   } cases[] = {
+      {18.31 * 0.5, 2, 9.16},   // 9,155: stored 9.15499999999999936...
+      {-18.31 * 0.5, 2, -9.16}, // negatives: half away from zero
+      {1.005, 2, 1.01},
+      {-1.005, 2, -1.01},
+      {2.675, 2, 2.68},
+      {-2.675, 2, -2.68},
       {0.125, 2, 0.13},
       {-0.125, 2, -0.13},
-      {2.675, 2, 2.67},
-      {1.005, 2, 1.00},
-      {101 * 0.3333, 2, 33.66},
-      {101 * 0.3334, 2, 33.67},
-      {30.0 / 120.0 * 12.0, 2, 3.00},
-      {0.3333, 4, 0.3333},
-      {1.0 / 3.0, 4, 0.3333},
-      {2.0 / 3.0, 4, 0.6667},
-      {0.004, 2, 0.0},
-      {-0.004, 2, 0.0},
-      {12345678.905, 2, 12345678.90}, // stored 12345678.904999999...
+      {33.33 * 0.5, 2, 16.67}, // stored 16.66499999999999914...
+      {1000000.005, 2, 1000000.01},
+      {12345678.905, 2, 12345678.91}, // stored 12345678.904999999...
       {1234567.125, 2, 1234567.13},
-      {0.1 + 0.2, 2, 0.3},
       {99.995, 2, 100.0},
       {-99.995, 2, -100.0},
+      {2.67499999999999, 2, 2.67}, // below the half as written
+      {0.33335, 4, 0.3334},
+      {1.0 / 3.0, 4, 0.3333},
+      {2.0 / 3.0, 4, 0.6667},
       {2.5, 0, 3.0},
       {-2.5, 0, -3.0},
+      // Already exact, or nowhere near a half.
+      {9.16, 2, 9.16},
+      {-9.16, 2, -9.16},
+      {100, 2, 100},
+      {0.3333, 4, 0.3333},
+      {0.1 + 0.2, 2, 0.3},
+      {4.35 * 100, 2, 435},
+      {30.0 / 120.0 * 12.0, 2, 3.00},
+      {101 * 0.3333, 2, 33.66},
+      {101 * 0.3334, 2, 33.67},
+      {30.0 * 500 / 970, 2, 15.46},
+      {0.004, 2, 0.0},
+      {-0.004, 2, 0.0},
   };
   for (const auto &c : cases)
     EXPECT_EQ(RoundValor(c.value, c.decimals), c.expected) << c.value << " @" << c.decimals;
@@ -167,7 +193,7 @@ TEST(RoundValor, StepwiseSumsStayRounded) {
 // A rounded amount prints exactly as the unrounded one, so printed lines and
 // rounded totals never disagree.
 TEST(RoundValor, AgreesWithFormatFloat) {
-  const double values[] = {0.125, 2.675, 1.005, 1.115, 0.015, 33.6633, -7.775, 1234567.125, 0.285, 10.075};
+  const double values[] = {0.125, 2.675, 1.005, 1.115, 0.015, 33.6633, -7.775, 1234567.125, 0.285, 10.075, 18.31 * 0.5};
   for (double v : values)
     EXPECT_EQ(FormatFloat("#,##0.00", RoundValor(v, 2)), FormatFloat("#,##0.00", v)) << v;
 }

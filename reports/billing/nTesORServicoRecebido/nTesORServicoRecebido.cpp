@@ -77,11 +77,12 @@ void TnTesORServicoRecebido::CarregarRecebimentos() {
   FProgresso->ConfigurarProgressoTotal(0, 1);
   FProgresso->IncProgressoTotal("Carregando Dados de Serviços Recebidos...");
 
-  std::unique_ptr<TnClientDataSet> rctos = ExecutarSQL(
-      SqlRecebimentos(),
-      VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal), Variant(1), Variant(1), Variant(3)}));
+  std::unique_ptr<TnClientDataSet> rctos =
+      ExecutarSQL(SqlRecebimentos(),
+                  VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal), Variant(1), Variant(3)}));
   const TnMapperRctoDetalhado &m = rctos->Mapper<TnMapperRctoDetalhado>();
   rctos->SetIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS;SEQCR;CODIGOSERVICOESCRIT");
+  AplicarRetidoRecebimentos(*rctos, m);
   RatearRetido(*rctos, m);
 
   CriarRecebimento();
@@ -95,7 +96,8 @@ void TnTesORServicoRecebido::CarregarRecebimentos() {
 }
 
 std::string TnTesORServicoRecebido::SqlRecebimentos() const {
-  std::string sql = "select SI.CODIGOESCRIT , SI.SERIENS , SI.NUMERONS , RT.SeqCR , SN.ValorServico TotalServicoNota , "
+  std::string sql = "select SI.CODIGOESCRIT , SI.SERIENS , SI.NUMERONS , coalesce(RE.SeqCR, RT.SeqCR) SeqCR , "
+                    "RE.NumeroDctoCR , SN.ValorServico TotalServicoNota , "
                     "RT.VALORRETIDO , SI.CodigoServicoEscrit , SI.QtdadeServNotaItem TotalQtdade , "
                     "case when SN.VistaPrazo = 2 then RE.ValorRctoCr else ";
   sql += SqlAcertoNotaVista(nDMSQLDataSet()->PegarTipoCon());
@@ -127,34 +129,15 @@ std::string TnTesORServicoRecebido::SqlRecebimentos() const {
          "and RE.NumeroDctoCR = CR.NumeroDctoCR "
          "join ServicoEscrit SE "
          "on SE.CodigoServicoEscrit = SI.CodigoServicoEscrit ";
-  // The withheld values of settlements: one row per receipt (origin 1) or
-  // per cash invoice (origin 3, sequence 0). Each carries its invoice's
+  // The withheld values of cash invoices' settlements (origin 3, sequence
+  // 0); a receipt's are shared among the receipts of its settlement in
+  // memory (AplicarRetidoRecebimentos). Each row carries its invoice's
   // series and number, which the join matches: the engine reaches no index
   // through the document number a cash invoice's row makes of them, and
-  // would total every cash settlement of the office for each item.
+  // would total every cash settlement of the office for each item. Every
+  // movement is a row: two of equal value are two movements.
   sql += "left join (select CODIGOESCRIT, SERIENS, NUMERONS, NUMERODCTOCR, SEQCR, sum(VALORCAIXA) VALORRETIDO "
          "from( "
-         "select CA.CODIGOESCRIT "
-         ", CR.SERIENS "
-         ", CR.NUMERONS "
-         ", CR.NUMERODCTOCR "
-         ", AR.SEQCR "
-         ", CA.VALORCAIXA "
-         "from ZOLACERTOCX CA "
-         "join ZOLACERTO CE "
-         "on CE.CODIGOESCRIT = CA.CODIGOESCRIT "
-         "and CE.CODIGOACERTO = CA.CODIGOACERTO "
-         "join CONTARECEBER CR "
-         "on CR.CODIGOESCRIT = CA.CODIGOESCRIT "
-         "and CR.NUMERODCTOCR = CA.CODIGORECEBERCAB "
-         "join ZOLACERTOCXTESCR AR "
-         "on AR.CODIGOESCRIT = CA.CODIGOESCRIT "
-         "and AR.CODIGOACERTO = CA.CODIGOACERTO "
-         "and AR.NUMERODCTOCR = CR.NUMERODCTOCR "
-         "Where CA.TIPOMOVCAIXA = :pTIPOMOVCAIXA "
-         "and CA.ORIGEMCAIXA = :pORIGEMCAIXAOrigem ";
-  // union all: two movements of equal value are two movements.
-  sql += "union all "
          "select RE.CODIGOESCRIT "
          ", RE.SERIENS "
          ", RE.NUMERONS "

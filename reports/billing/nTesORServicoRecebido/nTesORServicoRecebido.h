@@ -68,6 +68,7 @@ struct TnMapperRctoDetalhado : TnMapperRctoTotal {
   TField *SerieNS = nullptr;
   TField *NumeroNS = nullptr;
   TField *SeqCR = nullptr;
+  TField *NumeroDctoCR = nullptr; // the receipt's document; empty for a cash invoice
   TField *TotalServicoNota = nullptr;
   static MapperMembers<TnMapperRctoDetalhado> Members() {
     MapperMembers<TnMapperRctoDetalhado> m;
@@ -76,6 +77,7 @@ struct TnMapperRctoDetalhado : TnMapperRctoTotal {
     m.push_back({"SerieNS", &TnMapperRctoDetalhado::SerieNS});
     m.push_back({"NumeroNS", &TnMapperRctoDetalhado::NumeroNS});
     m.push_back({"SeqCR", &TnMapperRctoDetalhado::SeqCR});
+    m.push_back({"NumeroDctoCR", &TnMapperRctoDetalhado::NumeroDctoCR});
     m.push_back({"TotalServicoNota", &TnMapperRctoDetalhado::TotalServicoNota});
     return m;
   }
@@ -126,6 +128,7 @@ private:
   void ClonarRecebimento();
 
   // Proration and grouping (Agrupamento.cpp)
+  void AplicarRetidoRecebimentos(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) const;
   static void RatearRetido(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m);
   void AgruparPorServico(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m);
   void AgruparPorCliente(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m);

@@ -2,8 +2,10 @@
 // the result, per service or per client.
 #include <vector>
 
+#include "data/Inclusion.h"
 #include "nTesORServicoRecebido.h"
 #include "rtl/Rtl.h"
+#include "suite/RetidoRecebimentos.h"
 
 namespace nrw {
 
@@ -18,6 +20,32 @@ double ParteRecebida(double recebido, double liquido, double item) {
 void Somar(TField *campo, double valor) { campo->SetAsFloat(campo->AsFloat() + valor); }
 
 } // namespace
+
+// A receipt's withheld value: its share of what the settlements it belongs
+// to withheld (each settlement's total shared among its receipts). The
+// settlements read are those of a receipt of the period (of the listed
+// offices); each is shared among all its receipts, of the period or not.
+void TnTesORServicoRecebido::AplicarRetidoRecebimentos(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) const {
+  const std::unique_ptr<TnClientDataSet> retidos = RetidoPorRecebimento(
+      {"",
+       FilterInterval("CA.CODIGOESCRIT", FCodigoEscritStr, tiCodigo, 0, true, 0, -1) +
+           " and exists (select 1 from ZOLACERTOCXTESCR X join CONTARECEBIDA Y on Y.CODIGOESCRIT = X.CODIGOESCRIT "
+           "and Y.NUMERODCTOCR = X.NUMERODCTOCR and Y.SEQCR = X.SEQCR where X.CODIGOESCRIT = CA.CODIGOESCRIT "
+           "and X.CODIGOACERTO = CA.CODIGOACERTO and X.NUMERODCTOCR = CA.CODIGORECEBERCAB "
+           "and Y.DATARCTOCR between :pDataInicial and :pDataFinal)",
+       {Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}});
+  if (retidos->IsEmpty())
+    return;
+  TField *valor = retidos->FieldByName("VALORRETIDO");
+  for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    if (m.NumeroDctoCR->IsNull() ||
+        !retidos->FindKey({m.CodigoEscrit->Value(), m.NumeroDctoCR->Value(), m.SeqCR->Value()}))
+      continue;
+    rctos.Edit();
+    m.ValorRetido->SetAsFloat(m.ValorRetido->AsFloat() + valor->AsFloat());
+    rctos.Post();
+  }
+}
 
 // An item of an invoice of several items takes the share of the withheld
 // value that its value has of the invoice's service value; the item that is

@@ -50,7 +50,7 @@ void TnTesORServicoRecebido::ImprimirServico() {
   RepParam("R1", r.CodigoServicoEscrit->AsInteger());
   RepParam("R2", r.DescrServicoEscrit->AsString());
   RepParam("R3", r.CodigoCaixaPlano->AsInteger());
-  RepParam("R4", r.TotalQtdade->AsInteger());
+  RepParam("R4", IntToStr(r.TotalQtdade->AsLargeInt())); // a quantity may pass 2^31
 
   // Per service the row already holds the sum of its items' parts; per
   // client the row's net and item values are those of its invoices.

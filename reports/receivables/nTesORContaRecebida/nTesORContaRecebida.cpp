@@ -11,6 +11,7 @@
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
 #include "rtl/Rtl.h"
+#include "suite/RetidoRecebimentos.h"
 
 using namespace nrw;
 
@@ -203,25 +204,15 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirServicosNota() {
   return ds;
 }
 
+// The settlements of the period, by their own date; the client list does not
+// apply. Each one's withheld values are shared among the receipts it settles.
 TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirImpostoRetido() {
-  std::string sql =
-      "select CA.CODIGOESCRIT ,CR.NUMERODCTOCR ,AR.SEQCR ,sum(CA.VALORCAIXA) VALORRETIDO from ZOLACERTOCX CA join "
-      "ZOLACERTO CE on CE.CODIGOESCRIT = CA.CODIGOESCRIT and CE.CODIGOACERTO = CA.CODIGOACERTO join CONTARECEBER "
-      "CR on CR.CODIGOESCRIT = CA.CODIGOESCRIT and CR.NUMERODCTOCR = CA.CODIGORECEBERCAB join ZOLACERTOCXTESCR AR "
-      "on AR.CODIGOESCRIT = CA.CODIGOESCRIT and AR.CODIGOACERTO = CA.CODIGOACERTO and AR.NUMERODCTOCR = "
-      "CR.NUMERODCTOCR Where CA.TIPOMOVCAIXA = :pTIPOMOVCAIXA and CA.ORIGEMCAIXA = :pORIGEMCAIXA and "
-      "CE.DATAACERTO between :pDataInicial and :pDataFinal ";
-  const std::string escritorios = RepParam("pCodigoEscrit");
-  if (!Trim(escritorios).empty())
-    sql += Inclusao("CA.CODIGOESCRIT", escritorios) + " ";
-  sql += "group by CA.CODIGOESCRIT, CR.NUMERODCTOCR, AR.SEQCR "
-         "order by CA.CODIGOESCRIT, CR.NUMERODCTOCR, AR.SEQCR";
   TnpqPowerParam *params = Report->GetParams();
-  const Variant valores = VarArrayOf({Variant(1), Variant(1), Variant::FromDate(params->Param("pDataIni")->GetAsDate()),
-                                      Variant::FromDate(params->Param("pDataFim")->GetAsDate())});
-  TDataSetPtr ds = ExecutarSQL(sql, valores);
-  ds->SetIndexFieldNames("CODIGOESCRIT;NUMERODCTOCR;SEQCR");
-  return ds;
+  const std::string escritorios = RepParam("pCodigoEscrit");
+  return RetidoPorRecebimento({" and CE.DATAACERTO between :pDataInicial and :pDataFinal",
+                               Trim(escritorios).empty() ? "" : Inclusao("CA.CODIGOESCRIT", escritorios),
+                               {Variant::FromDate(params->Param("pDataIni")->GetAsDate()),
+                                Variant::FromDate(params->Param("pDataFim")->GetAsDate())}});
 }
 
 double TnTesORContaRecebida::ImpostoRetidoDocumento() {

@@ -7,6 +7,7 @@
 
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
+#include "suite/Rateio.h"
 
 namespace nrw {
 
@@ -117,7 +118,7 @@ void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std
   for (const char *nome : nomes)
     colunas.push_back(ds.FieldByName(nome));
   const size_t n = colunas.size();
-  std::vector<double> valores(n), partes(n), repartido(n);
+  std::vector<double> valores(n), partes(n);
   auto lerValores = [&] {
     for (size_t k = 0; k < n; ++k)
       valores[k] = colunas[k]->AsFloat();
@@ -135,10 +136,11 @@ void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std
          *noPeriodo = ds.FieldByName("NoPeriodo");
   struct Parcela {
     int mes;
-    double valor;
     bool noPeriodo;
   };
   std::vector<Parcela> parcelas;
+  std::vector<double> pesos;
+  std::vector<std::vector<double>> porColuna(n);
   ds.First();
   while (!ds.Eof()) {
     const int escritorio = escrit->AsInteger(), codigoCliente = cliente->AsInteger();
@@ -151,27 +153,25 @@ void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std
     // A term invoice's receivables follow one another.
     const std::string serieNota = serie->AsString();
     const int numeroNota = numero->AsInteger();
-    double soma = 0;
     parcelas.clear();
+    pesos.clear();
     for (; !ds.Eof() && !documento->IsNull() && escrit->AsInteger() == escritorio &&
            numero->AsInteger() == numeroNota && serie->AsString() == serieNota;
          ds.Next()) {
-      parcelas.push_back({MonthOf(data->AsDateTime()), valorCR->AsFloat(), noPeriodo->AsInteger() == 1});
-      soma += parcelas.back().valor;
+      parcelas.push_back({MonthOf(data->AsDateTime()), noPeriodo->AsInteger() == 1});
+      pesos.push_back(valorCR->AsFloat());
     }
-    // Each receivable's share of the invoice (its value over theirs, or an
-    // equal part when they sum to 0) rounded to the cent; the last takes what
-    // the others leave, so the shares add up to the invoice.
-    std::fill(repartido.begin(), repartido.end(), 0.0);
+    // Each receivable's share of the invoice's values (its value over theirs,
+    // or an equal part when they sum to 0) rounded to the cent; the last takes
+    // what the others leave, so the shares add up to the invoice.
+    for (size_t k = 0; k < n; ++k)
+      porColuna[k] = Repartir(valores[k], pesos);
     for (size_t j = 0; j < parcelas.size(); ++j) {
-      const bool ultima = j + 1 == parcelas.size();
-      const double fracao = soma != 0 ? parcelas[j].valor / soma : 1.0 / static_cast<double>(parcelas.size());
-      for (size_t k = 0; k < n; ++k) {
-        partes[k] = RoundValor(ultima ? valores[k] - repartido[k] : valores[k] * fracao);
-        repartido[k] += partes[k];
-      }
-      if (parcelas[j].noPeriodo)
-        somar(escritorio, codigoCliente, parcelas[j].mes, partes.data());
+      if (!parcelas[j].noPeriodo)
+        continue;
+      for (size_t k = 0; k < n; ++k)
+        partes[k] = porColuna[k][j];
+      somar(escritorio, codigoCliente, parcelas[j].mes, partes.data());
     }
   }
 }

@@ -3,6 +3,7 @@
 // forms, the service filter, the cash-account filter and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -109,6 +110,18 @@ protected:
               "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
               {{escrit, codigo, 1, doc, 1, tipoMov, valor}});
     db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{escrit, codigo, doc, seq}});
+  }
+  // A settlement of several receipts of one document, with its withheld movements.
+  void AcertoRecebidas(int escrit, int codigo, const std::string &data, const std::string &doc,
+                       const std::vector<int> &seqs, const std::vector<DbValue> &retidos) {
+    db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO", {{escrit, codigo, data}});
+    int caixa = 0;
+    for (const DbValue &retido : retidos)
+      db.insert("ZOLACERTOCX",
+                "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
+                {{escrit, codigo, ++caixa, doc, 1, 1, retido}});
+    for (int seq : seqs)
+      db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{escrit, codigo, doc, seq}});
   }
 
   // Parameters not given: March 2025, everything together, by client code.
@@ -575,6 +588,80 @@ TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfThePeriod) {
     if (e->section == 8)
       retidos.push_back(V(*e, "R4D0") + " " + V(*e, "R13D0"));
   EXPECT_EQ(retidos, (Lista{"W1 2,00", "W1 0,00", "W2 0,00"}));
+}
+
+// A settlement of several receipts of one document counts each withheld
+// movement once: its total is shared among the receipts by what each
+// received, the last by sequence taking what the others leave; a receipt of
+// two settlements adds up its shares. Receipt j of a case is dated 1j/03.
+TEST_F(ContaRecebidaTest, ASettlementsWithheldValuesAreSharedAmongItsReceipts) {
+  struct Caso {
+    const char *nome;
+    std::vector<double> recebidos;
+    std::vector<DbValue> retidos;
+    Lista esperado;
+  } casos[] = {
+      {"two equal movements over 500 and 470", {500, 470}, {15, 15}, {"15,46", "14,54"}},
+      {"unequal movements", {500, 470}, {20, 10}, {"15,46", "14,54"}},
+      {"one receipt keeps them whole", {970}, {15, 15}, {"30,00"}},
+      {"thirds", {100, 100, 100}, {10}, {"3,33", "3,33", "3,34"}},
+      {"a half cent goes up as written", {50, 50}, {18.31}, {"9,16", "9,15"}},
+      {"receipts of nothing share equally", {0, 0}, {10}, {"5,00", "5,00"}},
+      {"an empty movement counts 0", {60, 40}, {10.0, nullptr}, {"6,00", "4,00"}},
+  };
+  int n = 0;
+  for (const Caso &c : casos) {
+    const std::string doc = "T" + std::to_string(++n);
+    Receber(1, doc, 10, "2025-03-05", 1000.0);
+    std::vector<int> seqs;
+    for (double valor : c.recebidos) {
+      seqs.push_back(static_cast<int>(seqs.size()) + 1);
+      Recebida(1, doc, seqs.back(), "2025-03-1" + std::to_string(seqs.size()), valor);
+    }
+    AcertoRecebidas(1, n, "2025-03-20", doc, seqs, c.retidos);
+  }
+  // Two settlements of the same two receipts.
+  Receber(1, "T8", 10, "2025-03-05", 1000.0);
+  Recebida(1, "T8", 1, "2025-03-11", 60.0);
+  Recebida(1, "T8", 2, "2025-03-12", 40.0);
+  AcertoRecebidas(1, 98, "2025-03-20", "T8", {1, 2}, {10.0});
+  AcertoRecebidas(1, 99, "2025-03-21", "T8", {1, 2}, {5.0});
+
+  std::map<std::string, Lista> porDocumento;
+  for (const auto *e : run().Sections())
+    if (e->section == 8)
+      porDocumento[V(*e, "R4D0")].push_back(V(*e, "R13D0"));
+  n = 0;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(porDocumento["T" + std::to_string(++n)], c.esperado);
+  }
+  EXPECT_EQ(porDocumento["T8"], (Lista{"9,00", "6,00"})) << "a receipt of two settlements";
+}
+
+// The example of a settlement of 970,00 over two receipts of one day with two
+// movements of 15,00: the day and grand totals withhold 30,00, not 60,00;
+// also when the link lists a receipt twice (a table kept without its key).
+TEST_F(ContaRecebidaTest, ASettlementOfTwoReceiptsWithholdsItsTotalOnce) {
+  db.exec("alter table ZOLACERTOCXTESCR drop constraint PK_ZOLACERTOCXTESCR");
+  Receber(1, "T4", 10, "2025-03-05", 970.0);
+  Recebida(1, "T4", 1, "2025-03-20", 500.0);
+  Recebida(1, "T4", 2, "2025-03-20", 470.0);
+  AcertoRecebidas(1, 1, "2025-03-20", "T4", {1, 2}, {15, 15});
+  for (bool repetida : {false, true}) {
+    SCOPED_TRACE(repetida ? "the link repeated" : "the link once");
+    if (repetida)
+      db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{1, 1, "T4", 2}});
+    Lista retidos, totais;
+    for (const auto *e : run().Sections())
+      if (e->section == 8)
+        retidos.push_back(V(*e, "R13D0"));
+      else if (e->section == 9)
+        totais.push_back(V(*e, "pDescrTotal") + " " + V(*e, "R9"));
+    std::sort(retidos.begin(), retidos.end());
+    EXPECT_EQ(retidos, (Lista{"14,54", "15,46"}));
+    EXPECT_EQ(totais, (Lista{"Total do Dia 30,00", "Total Geral 30,00"}));
+  }
 }
 
 // The cash-account condition on receipts and on cash invoices, and "C1".

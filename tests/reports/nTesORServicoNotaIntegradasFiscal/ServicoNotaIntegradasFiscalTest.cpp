@@ -263,6 +263,17 @@ TEST_F(IntegradasTest, DetailedLayoutAndItsSummary) {
   EXPECT_FALSE(sessao().Report().OnAfterSection());
 }
 
+// Quantities past 2^31 (the column holds 11 integer digits) print whole, on
+// the items and added up in the summary.
+TEST_F(IntegradasTest, LargeQuantitiesPrintWhole) {
+  notas({{.escrit = 2, .numero = 1, .bruto = 100.0}, {.escrit = 2, .numero = 2, .cliente = 20, .bruto = 40.0}});
+  itens({{2, "A", 1, 1, 3000000035.0, 100.0}, {2, "A", 2, 1, 2000000000.0, 40.0}});
+  EXPECT_EQ(Filtrar(Linhas(run({})), "IS"),
+            (Lista{"I 1|Honorários|3000000035|0,00|100,00", "I Tota|Valor do Total da Nota|||100,00",
+                   "I 1|Honorários|2000000000|0,00|40,00", "I Tota|Valor do Total da Nota|||40,00",
+                   "S 1|Honorários|5000000035|140,00", "S TOT|Total Geral||140,00"}));
+}
+
 // A cancelled invoice is worth nothing in either layout: its line shows 0,00
 // and the office total leaves it out; in detail it prints only its notice.
 TEST_F(IntegradasTest, CancelledInvoices) {

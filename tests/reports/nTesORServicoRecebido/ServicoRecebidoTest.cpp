@@ -71,21 +71,37 @@ protected:
   // The values withheld at a settlement, one cash movement each.
   using Retidos = std::vector<double>;
 
-  // A receipt of a term invoice's receivable, with the values withheld at its settlement.
-  void recebimento(int escrit, int numero, int seq, const char *data, double valor, const Retidos &retidos = {0}) {
+  // Receipts of a term invoice's receivable settled together by one
+  // settlement dated `data`, which lists them all, with its withheld values.
+  struct Rcto {
+    int seq;
+    const char *data;
+    double valor;
+  };
+  void recebimentosDeUmAcerto(int escrit, int numero, const char *data, const std::vector<Rcto> &rctos,
+                              const Retidos &retidos) {
     const std::string doc = "A" + std::to_string(numero);
-    db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR",
-              {{escrit, doc, seq, data, valor}});
     const int acerto = ++acertos_;
+    double recebido = 0;
+    for (const Rcto &r : rctos) {
+      db.insert("CONTARECEBIDA", "CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR",
+                {{escrit, doc, r.seq, r.data, r.valor}});
+      db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{escrit, acerto, doc, r.seq}});
+      recebido += r.valor;
+    }
     db.insert("ZOLACERTO", "CODIGOESCRIT, CODIGOACERTO, DATAACERTO, VALORACERTO",
-              {{escrit, acerto, data, valor + Soma(retidos)}});
-    std::vector<DbRow> movimentos = {{escrit, acerto, 1, doc, 1, 2, valor}};
+              {{escrit, acerto, data, recebido + Soma(retidos)}});
+    std::vector<DbRow> movimentos = {{escrit, acerto, 1, doc, 1, 2, recebido}};
     for (double retido : retidos)
       movimentos.push_back({escrit, acerto, static_cast<int>(movimentos.size()) + 1, doc, 1, 1, retido});
     db.insert("ZOLACERTOCX",
               "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, CODIGORECEBERCAB, ORIGEMCAIXA, TIPOMOVCAIXA, VALORCAIXA",
               movimentos);
-    db.insert("ZOLACERTOCXTESCR", "CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR", {{escrit, acerto, doc, seq}});
+  }
+
+  // A receipt of a term invoice's receivable, with the values withheld at its settlement.
+  void recebimento(int escrit, int numero, int seq, const char *data, double valor, const Retidos &retidos = {0}) {
+    recebimentosDeUmAcerto(escrit, numero, data, {{seq, data, valor}}, retidos);
   }
 
   // The settlement of a cash invoice: its value and the values withheld.
@@ -234,6 +250,39 @@ TEST_F(ServicoRecebidoTest, EqualWithheldMovementsAllCount) {
     }
 }
 
+// A settlement of 970,00 over two receipts of one invoice (500,00 and
+// 470,00) with two movements of 15,00 withheld 30,00, not 30,00 on each
+// receipt: each receipt takes its share (15,46 and 14,54), shared in turn by
+// the items. A receipt of the period takes its share alone when the other
+// receipt of its settlement falls outside it.
+TEST_F(ServicoRecebidoTest, ASettlementOfTwoReceiptsWithholdsItsTotalOnce) {
+  struct Caso {
+    const char *nome;
+    const char *segundo; // the second receipt's date
+    Lista esperado;
+    std::string total;
+  } casos[] = {
+      {"both in the period", "2025-03-20", {"1 485,00 15,00", "4 485,00 15,00"}, "30,00"},
+      {"the second after it", "2025-04-02", {"1 250,00 7,73", "4 250,00 7,73"}, "15,46"},
+  };
+  int escrit = 0;
+  for (const Caso &c : casos) {
+    prazo(++escrit, 1, 10, "2025-03-01", 970, 970, {{1, 485}, {4, 485}});
+    recebimentosDeUmAcerto(escrit, 1, "2025-03-20", {{1, "2025-03-20", 500}, {2, c.segundo, 470}}, {15, 15});
+  }
+  escrit = 0;
+  for (const Caso &c : casos) {
+    ++escrit;
+    for (const test::Params &p : {kMarco, kCliente}) {
+      SCOPED_TRACE(std::string(c.nome) + (p.at("pExibirCliente") == "1" ? ", per client" : ", per service"));
+      const TnrwRunRecord &r = run(Com(p, {{"pCodigoEscrit", std::to_string(escrit)}}));
+      EXPECT_EQ(Valores(r), c.esperado);
+      const std::string ultima = Linhas(r).back();
+      EXPECT_EQ(ultima.substr(ultima.rfind('|') + 1), c.total);
+    }
+  }
+}
+
 // Term invoices count by the date of each receipt; cash invoices by their
 // issue date, with what a settlement dated in the period received (nothing
 // when none is): "quantity received", or nothing for no line.
@@ -375,6 +424,25 @@ TEST_F(ServicoRecebidoTest, PerServiceLayoutWithAndWithoutTheOfficeBreak) {
   EXPECT_EQ(junto.Of(K::Progresso).size(), 2u) << "the load, then one group";
 }
 
+// Quantities past 2^31 (the column holds 11 integer digits) print whole,
+// one item's or a service's sum, in both layouts.
+TEST_F(ServicoRecebidoTest, LargeQuantitiesPrintWhole) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 60, 3000000035}, {4, 40, 2000000000}});
+  recebimento(1, 1, 1, "2025-03-15", 100);
+  prazo(1, 2, 10, "2025-03-01", 30, 30, {{4, 30, 2000000000}});
+  recebimento(1, 2, 1, "2025-03-15", 30);
+  for (const test::Params &p : {kMarco, kCliente}) {
+    SCOPED_TRACE(p.at("pExibirCliente"));
+    Lista quantidades;
+    for (const TnrwRunEvent *e : run(p).Sections())
+      if (e->section == 8)
+        quantidades.push_back(V(*e, "R1") + " " + V(*e, "R4"));
+    const Lista esperado = p.at("pExibirCliente") == "1" ? Lista{"1 3000000035", "4 2000000000", "4 2000000000"}
+                                                         : Lista{"1 3000000035", "4 4000000000"};
+    EXPECT_EQ(quantidades, esperado);
+  }
+}
+
 // Nothing in the period: the totals alone, at zero.
 TEST_F(ServicoRecebidoTest, NoRowsPrintZeroTotals) {
   prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 100}});
@@ -396,19 +464,25 @@ TEST_F(ServicoRecebidoTest, SettlementSubSelectByDialect) {
   EXPECT_EQ(SqlAcertoNotaVista(0), SqlAcertoNotaVista(1));
 
   // The run writes it for its connection's dialect; its values bound by
-  // name: the period, then the withheld movement's kind and the two origins.
+  // name: the period, then the withheld movement's kind and the cash
+  // invoices' origin. The receipts' withheld values come from one more
+  // statement: kind, the receipts' origin and the period.
   std::vector<StatementLogEntry> log;
   sessao();
   nDMConexao()->SetStatementLog(&log);
   run(kMarco);
   nDMConexao()->SetStatementLog(nullptr);
-  ASSERT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 2u);
   const std::string limite = PrepareSql(SqlAcertoNotaVista(nDMSQLDataSet()->PegarTipoCon())).sql;
   EXPECT_NE(log[0].sql.find("else " + limite + "end"), std::string::npos);
-  std::string valores;
-  for (const Variant &v : log[0].values)
-    valores += (valores.empty() ? "" : " ") + VarToStr(v);
-  EXPECT_EQ(valores, "01/03/2025 31/03/2025 1 1 1 3 01/03/2025 31/03/2025 01/03/2025 31/03/2025");
+  auto valores = [](const StatementLogEntry &e) {
+    std::string texto;
+    for (const Variant &v : e.values)
+      texto += (texto.empty() ? "" : " ") + VarToStr(v);
+    return texto;
+  };
+  EXPECT_EQ(valores(log[0]), "01/03/2025 31/03/2025 1 3 01/03/2025 31/03/2025 01/03/2025 31/03/2025");
+  EXPECT_EQ(valores(log[1]), "1 1 01/03/2025 31/03/2025");
 }
 
 // What the divisions by zero give: an invoice without a net value shares

@@ -1,0 +1,42 @@
+#pragma once
+// The taxes a client withheld at the settlement of receipts, per receipt, as
+// the receipts reports (receipts of a period, services received) show them.
+//
+// A settlement's withheld movements (ZOLACERTOCX, kind 1, origin 1) name the
+// document they settle; the settlement lists that document's receipts it
+// settles (ZOLACERTOCXTESCR). Each movement counts once: a settlement's
+// withheld total of a document is shared among its receipts of it in
+// proportion to what each received, each share rounded to the cent and the
+// receipt of the highest sequence taking what the others leave (equal shares
+// when they received 0 in all). So a settlement of 970,00 over receipts of
+// 500,00 and 470,00 with 30,00 withheld shows 15,46 and 14,54, 30,00 in all.
+// A receipt settled by several settlements adds up its shares.
+//
+// Rows repeated in the link or in the receipts (tables kept without a key)
+// count once; a receipt the link names but the receipts lack takes no share;
+// a movement whose document is no receivable, or whose settlement is
+// missing, counts nowhere; an empty value is 0.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ClientDataSet.h"
+#include "rtl/Variant.h"
+
+namespace nrw {
+
+// Which settlements to read: `acerto`, conditions on the settlement (alias
+// CE), and `movimento`, on the movement (alias CA), each empty or beginning
+// with " and ". Their names take `valores` after the movement's kind and
+// origin (:pTIPOMOVCAIXA, :pORIGEMCAIXA).
+struct TnAcertosRetidos {
+  std::string acerto;
+  std::string movimento;
+  std::vector<Variant> valores;
+};
+
+// One row per receipt with a share: CODIGOESCRIT, NUMERODCTOCR, SEQCR and
+// VALORRETIDO, indexed "CODIGOESCRIT;NUMERODCTOCR;SEQCR".
+std::unique_ptr<TnClientDataSet> RetidoPorRecebimento(const TnAcertosRetidos &acertos);
+
+} // namespace nrw
