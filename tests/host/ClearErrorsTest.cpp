@@ -189,7 +189,8 @@ TEST(ShownMessage, OneLineOfPrintableTextWithShortQuotes) {
 TEST_F(ClearErrors, APathWithBlanksAndQuotesOpens) {
   const std::string folder = dir + "/escritório central";
   fs::create_directory(folder);
-  for (const std::string &path : {folder + "/d'avila.fdb", folder + "/duas  palavras.fdb", dir + "/o\"x\".fdb"}) {
+  for (const std::string &path : {folder + "/d'avila.fdb", folder + "/duas  palavras.fdb", dir + "/o\"x\".fdb",
+                                  dir + "/a\"b c.fdb", dir + "/\"aspas.fdb"}) {
     fs::copy_file(db.path(), path);
     std::string quoted; // for the shell, inside single quotes
     for (char ch : path)
