@@ -83,6 +83,10 @@ TEST_F(ClearErrors, TheUsersValuesAreNamed) {
        "report-host: --param pCompet (Competência (uma data do mês)): '' is not a valid date"},
       {Run("nTesORServicoNotaItemColunas", db.path(), ""),
        "report-host: --param pDataIni (Data inicial) or pDataFim (Data final): '' is not a valid date"},
+      // A provider's conversion of the value the report handed it names the parameter as well.
+      {Run("nTesORServicoNotaConferLanc", db.path(), "--param pDataBase="),
+       "report-host: --param pDataBase (Data base): TnTesDPGerarNotaFiscal: pDataBase '' não é uma data "
+       "(dd/mm/aaaa)\n"},
       // The letter's date, strict even without a title to print: named alone
       // beside the other blank dates, which count as none.
       {Run("nTesORCartaInadimplente", db.path(), "--param pDataFinal=01/01/2000 --param pDataEmissao="),

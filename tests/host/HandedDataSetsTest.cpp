@@ -144,3 +144,22 @@ TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(db.scalarText("select count(*) from CLIENTE"), "1");
   EXPECT_EQ(db.scalarText("select gen_id(G_T, 0) from rdb$database"), "0");
 }
+
+// A reference of 0 hands over no rows, alike in every report that takes its
+// rows by reference: nothing prints, and the run ends well.
+TEST(HandedDataSets, AReferenceOfZeroPrintsNothing) {
+  nrw::test::TestDatabase db;
+  db.close();
+  const char *const cases[] = {
+      "nTesORRemessa --param pRelatorioProcesso=P --param pLayout=4 --param pClientDataSet=0",
+      "nTesORRetorno --param pRelatorioProcesso=1 --param pClientDataSet=0",
+      "nTesORImpressaoDARF --param pReferClientDataSet=0",
+      "nTesORServVarGerado --param pReferCDS=0 --param pCodigoEscrit=1",
+  };
+  for (const char *c : cases) {
+    const auto r = nrw::test::RunHost(std::string("run ") + c + nrw::test::RealPlugins() + " --db " + db.path());
+    EXPECT_EQ(r.status, 0) << c << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c;
+    EXPECT_EQ(r.err, "report-host: nothing to print for these parameters\n") << c;
+  }
+}
