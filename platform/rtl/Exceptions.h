@@ -10,9 +10,14 @@ namespace nrw {
 
 class Exception : public std::runtime_error {
 public:
-  explicit Exception(const std::string &message) : std::runtime_error(message) {}
+  // A NUL byte in the message (a field of a file it quotes) would end what()
+  // there: it is kept as a blank, as a page shows a control character.
+  explicit Exception(const std::string &message) : std::runtime_error(WithoutNul(message)) {}
   ~Exception() override;
   std::string Message() const { return what(); }
+
+private:
+  static std::string WithoutNul(std::string message);
 };
 
 #define NRW_EXCEPTION(Name, Base) \
