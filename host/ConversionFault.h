@@ -18,7 +18,8 @@ namespace nrw::host {
 // a conversion error of a text that a parameter of a kind that converts it
 // holds (dates for a date, integers and references for an integer); "" when
 // none does (the text came from elsewhere). An error that names its
-// parameter (`param`) names that one alone.
+// parameter (`param`) names that one alone; one in words of its own
+// ("pDataBase '' não é uma data") names it when the report declares it.
 std::string ConversionFault(const std::string &message, const std::optional<TnrwDefinition> &def,
                             const TnpqPowerParam &params, const std::string &param = "");
 

@@ -18,18 +18,15 @@ namespace nrw::host {
 
 namespace {
 
-// Past blanks and comments from `i`.
+// Past blanks and comments from `i`, each comment ending where the engine
+// ends it.
 size_t SkipBlank(const std::string &s, size_t i) {
   while (i < s.size()) {
     if (static_cast<unsigned char>(s[i]) <= ' ')
       ++i;
-    else if (s.compare(i, 2, "--") == 0) {
-      const size_t e = s.find('\n', i);
-      i = e == std::string::npos ? s.size() : e + 1;
-    } else if (s.compare(i, 2, "/*") == 0) {
-      const size_t e = s.find("*/", i + 2);
-      i = e == std::string::npos ? s.size() : e + 2;
-    } else
+    else if (s.compare(i, 2, "--") == 0 || s.compare(i, 2, "/*") == 0)
+      i += SqlQuotedLength(s, i);
+    else
       break;
   }
   return i;
@@ -164,6 +161,14 @@ std::string MissingRows(const std::string &param, const std::optional<TnrwDefini
 
 std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
   TnDMConexao *con = nDMConexao();
+  // After a fault, a rollback that fails too is not what the user is told.
+  const auto rollBackQuietly = [con] {
+    try {
+      con->Rollback(1);
+    } catch (const std::exception &) {
+      // the engine drops the transaction with the attachment
+    }
+  };
   for (const DataSetArg &arg : args) {
     con->StartTransactionRO(1);
     try {
@@ -171,7 +176,7 @@ std::string HandedDataSets::Open(const std::vector<DataSetArg> &args) {
       const StopAction cancel([] { nDMConexao()->CancelStatement(); });
       sets_.push_back(ExecutarSQL(arg.sql, Variant()));
     } catch (const std::exception &e) {
-      con->Rollback(1);
+      rollBackQuietly();
       if (StopSignal() != 0)
         throw; // a stop, not a fault of the query
       return "--dataset " + arg.param + ": " + e.what();

@@ -46,11 +46,17 @@ std::string ShownMessage(std::string_view message) {
       cut += text[i++];
       continue;
     }
-    // The value ends at the next such quote that no word goes on from (or
-    // with the message).
-    size_t close = text.find(q, i + 1);
-    while (close != std::string_view::npos && close + 1 < text.size() && InWord(text[close + 1]))
-      close = text.find(q, close + 1);
+    // The value ends at the last such quote that no word goes on from,
+    // before one that opens the next value (a word after it, none before
+    // it), or with the message: a quote inside the value ("x' y") ends
+    // nothing.
+    size_t close = std::string_view::npos;
+    for (size_t j = text.find(q, i + 1); j != std::string_view::npos; j = text.find(q, j + 1)) {
+      if (j + 1 == text.size() || !InWord(text[j + 1]))
+        close = j;
+      else if (close != std::string_view::npos && !InWord(text[j - 1]))
+        break;
+    }
     const size_t end = close == std::string_view::npos ? text.size() : close;
     cut += q;
     AppendCut(cut, text, i + 1, end, kQuotedShown);

@@ -1,9 +1,41 @@
 #include "Render.h"
 
+#include <utility>
+
 #include "chart/Chart.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw::host {
+
+namespace {
+
+// The code point of the well-formed UTF-8 character of `n` bytes at s[i].
+char32_t CodePoint(std::string_view s, size_t i, size_t n) {
+  static constexpr unsigned char kLead[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t cp = static_cast<unsigned char>(s[i]) & kLead[n];
+  for (size_t k = 1; k < n; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
+
+// Shown as a control is: the C1 controls, and Unicode's format characters
+// and line and paragraph separators (Cf, Zl, Zp), which show nothing
+// themselves but reorder (U+202E) or break (U+2028) what a terminal shows.
+bool NotPrintable(char32_t cp) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x80, 0x9F},       {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},
+      {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F},
+      {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+      {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+      {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+  };
+  for (const auto &[first, last] : kRanges)
+    if (cp <= last)
+      return cp >= first;
+  return false;
+}
+
+} // namespace
 
 void AppendPrintable(std::string &o, std::string_view s) {
   size_t done = 0;
@@ -15,8 +47,7 @@ void AppendPrintable(std::string &o, std::string_view s) {
     }
     size_t start = 1;
     const size_t n = Utf8CharBytes(s, i, &start);
-    // C1 controls (U+0080 to U+009F) are controls as well.
-    const bool control = c < 0x20 || c == 0x7F || (c == 0xC2 && n == 2 && static_cast<unsigned char>(s[i + 1]) < 0xA0);
+    const bool control = c < 0x20 || c == 0x7F || (n > 1 && NotPrintable(CodePoint(s, i, n)));
     if (n > 1 && !control) {
       i += n;
       continue;

@@ -3,7 +3,8 @@
 // report and the page number), each section's text lines (a section the
 // definition lacks shows its number and values) followed by the points of
 // each visible chart it holds, then the message list. Text reaches the page
-// as printable characters only: a control character shows as a blank, bytes
+// as printable characters only: a control character (a format character or
+// a line or paragraph separator of Unicode's as well) shows as a blank, bytes
 // that are no UTF-8 character as U+FFFD.
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ private:
   bool rendered_ = false; // a page or a nested report's mark
 };
 
-// Appends `text` as a page shows it: a control character as a blank, bytes
-// that are no UTF-8 character as U+FFFD.
+// Appends `text` as a page shows it: a control character (U+202E, U+2028
+// and the like as well) as a blank, bytes that are no UTF-8 character as
+// U+FFFD.
 void AppendPrintable(std::string &out, std::string_view text);
 
 // The whole record at once; the banners show `banner`, or `report` itself.

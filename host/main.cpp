@@ -583,13 +583,19 @@ int conclude(int status, Output *output, bool connected) {
       host::Say(why);
     status = 1;
   }
+  if (held)
+    conexao.EndHeld(false);
+  // A rollback that failed is the run's fault when nothing failed before it.
+  if (status == 0 && StopSignal() == 0 && held && !conexao.RollbackFault().empty()) {
+    host::Say("what the report wrote to the database was not committed, and rolling it back failed: " +
+              conexao.RollbackFault());
+    status = 1;
+  }
   if (status == 0 && StopSignal() == 0 && held && conexao.HeldWrites() > 0)
     std::cerr << "report-host: --format none delivers nothing: this was a dry run, what the report wrote to the "
                  "database was rolled back\n";
   if (delivers && (status != 0 || StopSignal() != 0))
     output->Abandon();
-  if (held)
-    conexao.EndHeld(false);
   if (StopSignal() != 0)
     return stopped(output && output->Started());
   return status;
@@ -671,11 +677,15 @@ int run(Options &o) {
       // The report refused a parameter's value: the user's to mend.
       host::Say(e.ParamName() + ": " + e.what(), terminal);
       status = 2;
-    } catch (const ELockConflict &) {
+    } catch (const ELockConflict &e) {
       if (StopSignal() == 0) {
-        std::cerr << (terminal ? "\n" : "") << "report-host: these invoices are being printed by another run "
-                  << "(waited up to " << o.lockWait << " s for it); nothing was marked: try again when it has "
-                  << "finished\n";
+        std::cerr << (terminal ? "\n" : "") << "report-host: ";
+        if (e.TimedOut())
+          std::cerr << "these invoices are being printed by another run (waited up to " << o.lockWait
+                    << " s for it); nothing was marked: try again when it has finished\n";
+        else
+          std::cerr << "another run printed and marked these invoices while this one waited for it; nothing was "
+                       "marked by this one\n";
         status = 1;
       }
     } catch (const std::bad_alloc &) {

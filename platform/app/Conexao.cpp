@@ -3,9 +3,6 @@
 #include <cctype>
 #include <type_traits>
 
-#include <soci/firebird/soci-firebird.h>
-#include <soci/soci.h>
-
 #include "app/DatabaseFile.h"
 #include "app/FbStatement.h"
 #include "app/Queries.h"
@@ -57,82 +54,57 @@ bool EndQuietly(FbHandle *tr, bool commit) noexcept {
 
 TnDMConexao::TnDMConexao() = default;
 
-TnDMConexao::~TnDMConexao() {
-  try {
-    Close();
-  } catch (...) {
-    // nothing can be reported from a destructor
-  }
-}
+TnDMConexao::~TnDMConexao() { Close(); }
 
 void TnDMConexao::Open(const std::string &connectionText) {
   Close();
   if (connectionText.empty())
     throw EDatabaseError("No database given");
-  if (connectionText.find('"') != std::string::npos &&
-      (connectionText.find_first_of(kBlanks) != std::string::npos || connectionText[0] == '"'))
-    throw EDatabaseError("A database path cannot hold a double quote with a blank, nor begin with one: " +
-                         connectionText);
-  PrepareEmbeddedEngine();
-  try {
-    session_ = std::make_unique<soci::session>(soci::firebird, FirebirdConnectString(connectionText));
-  } catch (const soci::soci_error &e) {
-    session_.reset();
-    throw EDatabaseError("Cannot open database " + connectionText + ": " + e.what());
-  }
+  const std::string dpb = FirebirdAttachParameters(connectionText);
+  ISC_STATUS_ARRAY st;
+  FbHandle db = 0;
+  if (isc_attach_database(st, 0, connectionText.c_str(), &db, static_cast<short>(dpb.size()), dpb.data()))
+    throw EDatabaseError("Cannot open database " + connectionText + ": " + FbStatusMessage(st));
+  db_ = db;
   inTransaction_ = false;
   readOnly_ = false;
   held_ = false;
 }
 
-void TnDMConexao::Close() {
-  if (!session_)
+void TnDMConexao::Close() noexcept {
+  if (!db_)
     return;
   ForgetPrepared();
   ForgetLookups();
-  std::unique_ptr<soci::session> session = std::move(session_);
   inTransaction_ = false;
   readOnly_ = false;
-  bool ended = true;
   for (FbHandle *tr : {&reader_, &command_, &explicit_}) {
-    ended = EndQuietly(tr, !(held_ && tr == &explicit_)) && ended;
+    EndQuietly(tr, !(held_ && tr == &explicit_));
     *tr = 0;
   }
   held_ = false;
-  // The session's destructor detaches, and a failure there ends the process:
-  // destroy only a session that still reaches its database.
-  try {
-    ended = ended && session->is_connected();
-  } catch (const soci::soci_error &) {
-    ended = false;
-  }
-  if (!ended) {
-    // A lost connection (a server gone, an engine shut down) cannot be
-    // detached; its handles are left rather than ending the process.
-    static_cast<void>(session.release());
-    return;
-  }
-  session.reset();
+  // An attachment that cannot be detached (a transaction the engine could
+  // not end, a database that fails, a server gone) is left to the engine.
+  ISC_STATUS_ARRAY st;
+  isc_detach_database(st, &db_);
+  db_ = 0;
 }
 
-bool TnDMConexao::Connected() const { return session_ != nullptr; }
-
-soci::session &TnDMConexao::Session() {
-  if (!session_)
+void TnDMConexao::CheckConnected() const {
+  if (!db_)
     throw ENotConnected("Not connected to a database");
-  return *session_;
 }
 
 FbHandle *TnDMConexao::DatabaseHandle() {
-  return &static_cast<soci::firebird_session_backend *>(Session().get_backend())->dbhp_;
+  CheckConnected();
+  return &db_;
 }
 
 void TnDMConexao::CancelStatement() noexcept {
-  if (!session_)
+  if (!db_)
     return;
   ISC_STATUS_ARRAY st;
-  fb_cancel_operation(st, &static_cast<soci::firebird_session_backend *>(session_->get_backend())->dbhp_,
-                      fb_cancel_raise);
+  fb_cancel_operation(st, &db_, fb_cancel_raise);
 }
 
 void TnDMConexao::EndReader(bool commit) {
@@ -168,7 +140,7 @@ void TnDMConexao::StartExplicit(bool readOnly) {
 }
 
 void TnDMConexao::Commit(int) {
-  Session();
+  CheckConnected();
   ForgetLookups();
   inTransaction_ = false;
   readOnly_ = false;
@@ -180,7 +152,7 @@ void TnDMConexao::CommitRO(int connection) { Commit(connection); }
 void TnDMConexao::CommitAll(int connection) { Commit(connection); }
 
 void TnDMConexao::HoldCommits() {
-  Session();
+  CheckConnected();
   held_ = true;
   heldWrites_ = 0;
 }
@@ -192,12 +164,17 @@ void TnDMConexao::EndHeld(bool commit) {
   inTransaction_ = false;
   readOnly_ = false;
   ForgetLookups();
-  if (session_)
-    EndTransaction(&explicit_, commit);
+  rollbackFault_.clear();
+  if (!db_)
+    return;
+  if (commit)
+    EndTransaction(&explicit_, true);
+  else if (!FbRollback(&explicit_, &rollbackFault_) && rollbackFault_.empty())
+    rollbackFault_ = "the rollback failed";
 }
 
 void TnDMConexao::Rollback(int) {
-  Session();
+  CheckConnected();
   ForgetLookups();
   inTransaction_ = false;
   readOnly_ = false;
@@ -219,12 +196,8 @@ std::string FirstWord(const std::string &sql) {
     const char c = sql[i];
     if (static_cast<unsigned char>(c) <= ' ' || c == '(') {
       ++i;
-    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-      const size_t e = sql.find('\n', i);
-      i = e == std::string::npos ? sql.size() : e + 1;
-    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-      const size_t e = sql.find("*/", i + 2);
-      i = e == std::string::npos ? sql.size() : e + 2;
+    } else if (sql.compare(i, 2, "--") == 0 || sql.compare(i, 2, "/*") == 0) {
+      i += SqlQuotedLength(sql, i); // where the engine ends it
     } else {
       break;
     }
@@ -239,7 +212,7 @@ bool IsQueryWord(const std::string &w) { return w == "SELECT" || w == "WITH"; }
 } // namespace
 
 void TnDMConexao::BeforeStatement(const std::string &sql) {
-  Session();
+  CheckConnected();
   CheckStop();
   if (InReadOnlyTransaction()) {
     if (!IsQueryWord(FirstWord(sql)))
@@ -250,7 +223,7 @@ void TnDMConexao::BeforeStatement(const std::string &sql) {
 }
 
 void TnDMConexao::AfterStatement(bool ok) {
-  if (inTransaction_ || !session_)
+  if (inTransaction_ || !db_)
     return;
   if (command_)
     EndTransaction(&command_, ok);
@@ -276,6 +249,16 @@ FbHandle *TnDMConexao::StatementTransaction(bool query) {
 
 FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *transaction,
                                             std::unique_ptr<FbStatement> &owned) {
+  FbStatement &st = Prepared(sql, transaction, owned);
+  // The text's first word was read before; the engine tells what it made of
+  // the whole text.
+  if (InReadOnlyTransaction() && !st.Selects())
+    throw EDatabaseError("only a SELECT runs in a read-only transaction, and the engine prepared this text as "
+                         "another kind of statement");
+  return st;
+}
+
+FbStatement &TnDMConexao::Prepared(const std::string &sql, FbHandle *transaction, std::unique_ptr<FbStatement> &owned) {
   FbHandle *db = DatabaseHandle();
   // Only a run's queries and writes with parameters are kept: a kept text
   // needs no other test.
@@ -312,6 +295,27 @@ FbStatement &TnDMConexao::PreparedStatement(const std::string &sql, FbHandle *tr
   return *prepared_.front();
 }
 
+bool TnDMConexao::TransactionActive(long long id) noexcept {
+  FbHandle tr = 0;
+  try {
+    // A transaction of its own: the engine's monitoring tables are as of
+    // the first look a transaction takes at them.
+    FbStartTransaction(DatabaseHandle(), &tr, true);
+    bool active = false;
+    {
+      FbStatement st(&db_, &tr, "select 1 from MON$TRANSACTIONS where MON$TRANSACTION_ID = ?");
+      st.Execute(&tr, {Variant(static_cast<int64_t>(id))});
+      active = st.Fetch();
+      st.CloseCursor();
+    }
+    FbRollback(&tr);
+    return active;
+  } catch (const std::exception &) {
+    FbRollback(&tr);
+    return true;
+  }
+}
+
 void TnDMConexao::ForgetPrepared() {
   preparedByText_.clear();
   prepared_.clear();
@@ -326,7 +330,7 @@ void TnDMConexao::EndRun() noexcept {
   if (!lookups_.empty())
     return;
   ForgetPrepared();
-  if (session_ && !inTransaction_)
+  if (db_ && !inTransaction_)
     EndReader(true);
 }
 

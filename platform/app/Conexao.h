@@ -3,11 +3,14 @@
 // host:path) reached as connection 1. Statements outside an explicit
 // transaction commit on their own; StartTransaction* opens an explicit one.
 //
-// Statements run through the client library's own API (app/FbStatement.h);
-// SOCI only attaches and detaches. Outside an explicit transaction a query
-// runs in a read-only read-committed transaction (it sees every commit made
-// before it starts, as a transaction of its own would) and a command in one
-// of its own, committed after it. While a report run is open (BeginRun ..
+// The attachment and every statement go through the client library's own API
+// (app/FbStatement.h). Closing never throws: a transaction that cannot be
+// ended, or an attachment that cannot be detached (a database failing under
+// the run, a server gone), is left to the engine, which drops it when the
+// process ends. Outside an explicit transaction a query runs in a read-only
+// read-committed transaction (it sees every commit made before it starts,
+// as a transaction of its own would) and a command in one of its own,
+// committed after it. While a report run is open (BeginRun ..
 // EndRun, the report instance's lifetime) the query transaction stays open,
 // each statement text is prepared once (the run's repeated texts reuse it),
 // and the run's identical single-value lookups may be answered from memory
@@ -21,10 +24,6 @@
 #include "data/Field.h"
 #include "rtl/Object.h"
 #include "rtl/Variant.h"
-
-namespace soci {
-class session;
-}
 
 namespace nrw {
 
@@ -51,15 +50,18 @@ public:
   TnDMConexao();
   ~TnDMConexao() override;
 
-  // A database file path or "host:path"; opened as SYSDBA.
+  // A database file path or "host:path"; a file is opened as SYSDBA, a
+  // server takes ISC_USER and ISC_PASSWORD.
   void Open(const std::string &connectionText);
-  void Close();
-  bool Connected() const;
-  soci::session &Session(); // EDatabaseError when not connected
+  // Never throws (see above).
+  void Close() noexcept;
+  bool Connected() const { return db_ != 0; }
+  void CheckConnected() const; // ENotConnected when not connected
 
   // Transactions on a connection (only connection 1 exists). A nested start
   // goes on with the open transaction. Inside a read-only transaction only
-  // queries (SELECT / WITH) run; any other statement is an EDatabaseError.
+  // queries run: a text that begins with another word, or that the engine
+  // prepares as anything but a SELECT, is an EDatabaseError.
   void StartTransaction(int connection, bool = false, bool = false); // read-write
   void StartTransactionRO(int connection);                           // read-only
   void Commit(int connection);
@@ -76,7 +78,10 @@ public:
   // delivered, rolled back on any other way out; Close rolls it back.
   void HoldCommits();
   // EDatabaseError when the commit fails (the transaction is rolled back).
+  // A rollback that fails raises nothing: see RollbackFault.
   void EndHeld(bool commit);
+  // Why the last rollback of the held transaction failed; "" when it did not.
+  const std::string &RollbackFault() const { return rollbackFault_; }
   bool Holding() const { return held_; }
   // Statements other than queries run while holding.
   long long HeldWrites() const { return heldWrites_; }
@@ -87,7 +92,9 @@ public:
   // A query's rows as a data set owned by the caller.
   std::unique_ptr<TnClientDataSet> ExecuteQuery(const std::string &sql);
   std::unique_ptr<TnClientDataSet> ExecuteQueryView(const std::string &sql);
-  // Runs a statement without result rows; answers the rows affected.
+  // Runs a statement without result rows; answers the rows affected. Rows
+  // another transaction holds are an ELockConflict, which tells whether that
+  // one was still open when the wait for it ran out.
   long long ExecuteCommand(const std::string &sql, const std::vector<Variant> &values = {});
 
   // The connection object other components bind to.
@@ -135,11 +142,16 @@ public:
   long long RememberedLookupHits() const { return lookupHits_; }
 
 private:
+  FbStatement &Prepared(const std::string &sql, FbHandle *transaction, std::unique_ptr<FbStatement> &owned);
+  // Whether the engine still counts transaction `id` as open (true when it
+  // cannot tell).
+  bool TransactionActive(long long id) noexcept;
   void StartExplicit(bool readOnly);
   void ForgetPrepared();
   void EndReader(bool commit);
 
-  std::unique_ptr<soci::session> session_;
+  FbHandle db_ = 0;
+  std::string rollbackFault_;
   bool inTransaction_ = false;
   bool readOnly_ = false;
   bool held_ = false;

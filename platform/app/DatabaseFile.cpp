@@ -227,6 +227,17 @@ std::string FirebirdConnectString(const std::string &path) {
   return service + " user=SYSDBA charset=UTF8";
 }
 
+std::string FirebirdAttachParameters(const std::string &connection) {
+  PrepareEmbeddedEngine();
+  std::string dpb(1, static_cast<char>(isc_dpb_version1));
+  // A server takes the user and password from ISC_USER and ISC_PASSWORD,
+  // which the client library reads itself when none is given.
+  if (!IsServerConnection(connection))
+    AddDpbText(dpb, isc_dpb_user_name, "SYSDBA");
+  AddDpbText(dpb, isc_dpb_lc_ctype, "UTF8");
+  return dpb;
+}
+
 void CreateDatabaseFile(const std::string &path) {
   PrepareEmbeddedEngine();
   std::error_code ec;
@@ -289,7 +300,8 @@ std::vector<std::string> SplitSqlScript(const std::string &script) {
       current.append(script, i, end - i);
       i = end;
     } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
-      while (i < n && script[i] != '\n')
+      // to the line's end, as the engine reads it
+      while (i < n && script[i] != '\n' && script[i] != '\r')
         ++i;
       current += '\n';
     } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {

@@ -47,6 +47,11 @@ inline constexpr const char *kBlanks = " \t\n\v\f\r";
 // process at a time: close every session before another process opens it.
 std::string FirebirdConnectString(const std::string &path);
 
+// The parameters that attach the client library to `connection` (a file or
+// a server's text, as for FirebirdConnectString): for a file the user
+// SYSDBA, and the UTF8 character set. Calls PrepareEmbeddedEngine.
+std::string FirebirdAttachParameters(const std::string &connection);
+
 // Creates an empty database file (dialect 3, UTF8, asynchronous writes).
 // Fails with EDatabaseError when the file exists or cannot be created.
 void CreateDatabaseFile(const std::string &path);

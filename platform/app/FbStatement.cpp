@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -26,9 +27,33 @@ std::string FbStatusMessage(const ISC_STATUS *status) {
   return msg;
 }
 
+namespace {
+
+// The transaction the status names as the one whose changes were in the way.
+long long ConcurrentTransactionOf(const ISC_STATUS *status) {
+  for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+    const ISC_STATUS type = *p++;
+    if (type == isc_arg_cstring) { // a length, then the text
+      p += 2;
+      continue;
+    }
+    const ISC_STATUS value = *p++;
+    if (type != isc_arg_gds || value != isc_concurrent_transaction)
+      continue;
+    if (*p == isc_arg_number)
+      return p[1];
+    if (*p == isc_arg_string)
+      return std::strtoll(reinterpret_cast<const char *>(p[1]), nullptr, 10);
+    return 0;
+  }
+  return 0;
+}
+
+} // namespace
+
 void FbCheck(const ISC_STATUS *status) {
   if (status[0] == 1 && status[1] != 0)
-    throw FbError(FbStatusMessage(status), status[1]);
+    throw FbError(FbStatusMessage(status), status[1], ConcurrentTransactionOf(status));
 }
 
 bool FbError::LockConflict() const {
@@ -76,13 +101,20 @@ void FbCommit(isc_tr_handle *tr) {
   FbCheck(st);
 }
 
-bool FbRollback(isc_tr_handle *tr) {
+bool FbRollback(isc_tr_handle *tr, std::string *why) noexcept {
   if (!*tr)
     return true;
   ISC_STATUS_ARRAY st;
   if (!isc_rollback_transaction(st, tr))
     return true;
-  *tr = 0; // a transaction whose attachment is gone: nothing is left to end
+  *tr = 0; // nothing more can end it: the engine drops it with the attachment
+  if (why) {
+    try {
+      *why = FbStatusMessage(st);
+    } catch (...) {
+      why->clear();
+    }
+  }
   return false;
 }
 
@@ -437,16 +469,29 @@ void FbStatement::CloseCursor() {
   isc_dsql_free_statement(st, &stmt_, DSQL_close); // a cursor its transaction's end closed already: nothing to do
 }
 
-long long FbStatement::AffectedRows() {
+std::string FbStatement::Info(char item) {
   ISC_STATUS_ARRAY st;
-  const char item[] = {isc_info_sql_records};
   char res[256];
-  isc_dsql_sql_info(st, &stmt_, sizeof item, item, sizeof res, res);
+  isc_dsql_sql_info(st, &stmt_, 1, &item, sizeof res, res);
   FbCheck(st);
-  if (res[0] != isc_info_sql_records)
-    return 0;
-  const char *p = res + 3;
-  const char *end = p + isc_vax_integer(res + 1, 2);
+  if (res[0] != item)
+    return "";
+  return std::string(res + 3, static_cast<size_t>(isc_vax_integer(res + 1, 2)));
+}
+
+bool FbStatement::Selects() {
+  if (type_ == 0) {
+    const std::string type = Info(isc_info_sql_stmt_type);
+    if (type.empty())
+      throw FbError("The engine did not tell the statement's type");
+    type_ = static_cast<int>(isc_vax_integer(type.data(), static_cast<short>(type.size())));
+  }
+  return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
+}
+
+long long FbStatement::AffectedRows() {
+  const std::string records = Info(isc_info_sql_records);
+  const char *p = records.data(), *end = p + records.size();
   long long count = 0;
   while (p < end && *p != isc_info_end) {
     const char item = *p++;

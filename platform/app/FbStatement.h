@@ -36,15 +36,19 @@ namespace nrw {
 // the engine's lines joined with "\n".
 class FbError : public std::runtime_error {
 public:
-  explicit FbError(const std::string &message, ISC_STATUS code = 0) : std::runtime_error(message), code_(code) {}
+  explicit FbError(const std::string &message, ISC_STATUS code = 0, long long concurrent = 0)
+      : std::runtime_error(message), code_(code), concurrent_(concurrent) {}
   // The engine's first error code (0 for a fault found here).
   ISC_STATUS Code() const { return code_; }
   // Rows another transaction changed and kept: a deadlock, an update
   // conflict, a lock wait that ran out.
   bool LockConflict() const;
+  // The number of that other transaction, when the engine named it; else 0.
+  long long ConcurrentTransaction() const { return concurrent_; }
 
 private:
   ISC_STATUS code_;
+  long long concurrent_;
 };
 
 // A value the statement cannot take (a text that is no number for a numeric
@@ -73,9 +77,10 @@ void FbStartReadOnlyTransaction(isc_db_handle *db, isc_tr_handle *tr);
 std::tm FbTmOf(TDateTime d);
 
 void FbCommit(isc_tr_handle *tr); // no-op on a null handle
-// Rolls back and clears the handle (no-op on a null one); false when the
-// rollback failed, as when the attachment is gone. Never throws.
-bool FbRollback(isc_tr_handle *tr);
+// Rolls back and clears the handle (no-op on a null one); false, with the
+// engine's reason in `why` when given, when the rollback failed, as when the
+// attachment is gone or the database cannot be written. Never throws.
+bool FbRollback(isc_tr_handle *tr, std::string *why = nullptr) noexcept;
 
 class FbStatement {
 public:
@@ -87,6 +92,10 @@ public:
   FbStatement &operator=(const FbStatement &) = delete;
 
   const std::string &Sql() const { return sql_; }
+  // What the engine prepared is a SELECT (FOR UPDATE included), as it
+  // tells: not an EXECUTE BLOCK that returns nothing, nor a write. A
+  // selectable EXECUTE BLOCK is a select to the engine. Asked once.
+  bool Selects();
   int ColumnCount() const { return static_cast<int>(cols_.size()); }
   const std::string &ColumnName(int i) const { return cols_[static_cast<size_t>(i)].name; }
   TFieldType ColumnType(int i) const { return cols_[static_cast<size_t>(i)].type; }
@@ -128,6 +137,9 @@ private:
   using Xsqlda = std::unique_ptr<XSQLDA, XsqldaFree>;
 
   static Xsqlda Describe(isc_stmt_handle *stmt, bool input, Xsqlda da);
+  // What the engine answers about the statement for one isc_info_sql_* item:
+  // the bytes after the item and their count, "" when it gives none.
+  std::string Info(char item);
   void BindValue(int i, const Variant &v);
   std::string ReadBlob(int i);
 
@@ -143,6 +155,7 @@ private:
   std::vector<size_t> inOffsets_;
   std::vector<std::string> inTexts_;
   bool cursorOpen_ = false;
+  int type_ = 0; // isc_info_sql_stmt_*, 0 until asked
 };
 
 } // namespace nrw

@@ -79,7 +79,8 @@ size_t SqlQuotedLength(std::string_view s, size_t i, bool *closed) {
   } else if (c == '\'' || c == '"') {
     end = QuoteEnd(s, i + 1, c);
   } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-    const size_t e = s.find('\n', i);
+    // The engine ends it at a carriage return as well as at a line feed.
+    const size_t e = s.find_first_of("\r\n", i);
     end = e == std::string_view::npos ? s.size() : e;
   } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
     const size_t e = s.find("*/", i + 2);
@@ -818,7 +819,7 @@ FetchTotals FetchAllRows(const std::string &sql, const std::vector<Variant> &val
 }
 
 long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<Variant> &values) {
-  Session();
+  CheckConnected();
   const PreparedSql prep = PrepareSql(RewriteEscapes(sql));
   const std::vector<Variant> bound = PositionalValues(prep, values);
   LogStatement(prep.sql, bound);
@@ -838,8 +839,10 @@ long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<
   } catch (const FbError &e) {
     AfterStatement(false);
     const std::string message = StatementFault(e, prep.sql);
+    // The engine says the same whether its wait ran out or the transaction
+    // holding the rows committed meanwhile: that one is asked after.
     if (e.LockConflict())
-      throw ELockConflict(message);
+      throw ELockConflict(message, e.ConcurrentTransaction() != 0 && TransactionActive(e.ConcurrentTransaction()));
     throw EDatabaseError(message);
   } catch (...) {
     AfterStatement(false);

@@ -45,8 +45,9 @@ std::string RewriteEscapes(const std::string &sql);
 // Bytes of the quoted text, quoted name or comment that starts at sql[i]:
 // '...' (a quote doubled inside it), q'<d>...<d>' (a q'' text, whose
 // delimiters ( [ { < close with ) ] } >, counted from its quote, the q
-// before it being a name's letter to a scan), "...", -- to the line's end,
-// /* ... */; 0 when none starts there. `closed` tells whether it ends before
+// before it being a name's letter to a scan), "...", -- to the line's end
+// (a carriage return or a line feed, as the engine reads it), /* ... */; 0
+// when none starts there. `closed` tells whether it ends before
 // the text does.
 size_t SqlQuotedLength(std::string_view sql, size_t i, bool *closed = nullptr);
 // A statement as an error message quotes it: its first 200 characters, then

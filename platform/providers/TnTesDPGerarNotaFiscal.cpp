@@ -129,8 +129,10 @@ struct Entrada {
   int anoSeguinte = 0, mesDoSeguinte = 0, diasDoSeguinte = 0;
 };
 
+// Names the parameter, whose value the report handed over from its own of
+// the same name: whoever set it is told which one to mend.
 [[noreturn]] void Invalido(const char *nome, const std::string &texto, const char *esperado) {
-  throw EConvertError(std::string(kNome) + ": " + nome + " '" + texto + "' não é " + esperado);
+  throw EParamConvertError(nome, std::string(kNome) + ": " + nome + " '" + texto + "' não é " + esperado);
 }
 
 class Leitor {

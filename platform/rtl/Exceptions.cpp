@@ -2,6 +2,13 @@
 
 namespace nrw {
 Exception::~Exception() = default;
+
+std::string Exception::WithoutNul(std::string message) {
+  for (char &c : message)
+    if (c == '\0')
+      c = ' ';
+  return message;
+}
 EConvertError::~EConvertError() = default;
 EVariantError::~EVariantError() = default;
 EVariantTypeCastError::~EVariantTypeCastError() = default;

@@ -10,9 +10,14 @@ namespace nrw {
 
 class Exception : public std::runtime_error {
 public:
-  explicit Exception(const std::string &message) : std::runtime_error(message) {}
+  // A NUL byte in the message (a field of a file it quotes) would end what()
+  // there: it is kept as a blank, as a page shows a control character.
+  explicit Exception(const std::string &message) : std::runtime_error(WithoutNul(message)) {}
   ~Exception() override;
   std::string Message() const { return what(); }
+
+private:
+  static std::string WithoutNul(std::string message);
 };
 
 #define NRW_EXCEPTION(Name, Base) \
@@ -29,9 +34,18 @@ NRW_EXCEPTION(EInvalidCast, Exception)
 NRW_EXCEPTION(EDatabaseError, Exception)
 // A statement asked of a connection that was never opened.
 NRW_EXCEPTION(ENotConnected, EDatabaseError)
-// A write that met rows another transaction changed and kept: it waited its
-// time for them (TnDMConexao::SetLockWait), or that transaction committed.
-NRW_EXCEPTION(ELockConflict, EDatabaseError)
+// A write that met rows another transaction changed and kept.
+class ELockConflict : public EDatabaseError {
+public:
+  ELockConflict(const std::string &message, bool timedOut) : EDatabaseError(message), timedOut_(timedOut) {}
+  ~ELockConflict() override;
+  // The transaction holding them was still open when the wait for it ran
+  // out (TnDMConexao::SetLockWait); else it committed meanwhile.
+  bool TimedOut() const { return timedOut_; }
+
+private:
+  bool timedOut_;
+};
 // A value a statement's parameter cannot take: a text that is no number for
 // a numeric one, no date for a date.
 NRW_EXCEPTION(EBindError, EDatabaseError)

@@ -83,6 +83,10 @@ TEST_F(ClearErrors, TheUsersValuesAreNamed) {
        "report-host: --param pCompet (Competência (uma data do mês)): '' is not a valid date"},
       {Run("nTesORServicoNotaItemColunas", db.path(), ""),
        "report-host: --param pDataIni (Data inicial) or pDataFim (Data final): '' is not a valid date"},
+      // A provider's conversion of the value the report handed it names the parameter as well.
+      {Run("nTesORServicoNotaConferLanc", db.path(), "--param pDataBase="),
+       "report-host: --param pDataBase (Data base): TnTesDPGerarNotaFiscal: pDataBase '' não é uma data "
+       "(dd/mm/aaaa)\n"},
       // The letter's date, strict even without a title to print: named alone
       // beside the other blank dates, which count as none.
       {Run("nTesORCartaInadimplente", db.path(), "--param pDataFinal=01/01/2000 --param pDataEmissao="),
@@ -156,6 +160,8 @@ TEST_F(ClearErrors, MessagesShowPrintableTextAndShortQuotes) {
   const Case cases[] = {
       {returnFile("escape.txt", "192\x1b[2J\x1b[31m"), "linha 2: nosso número '192 [2J [31m' inválido"},
       {returnFile("bytes.txt", "\xff\xfe"), "linha 2: nosso número '" + fffd + fffd + "' inválido"},
+      // a NUL byte ends nothing: the message goes on to its reason
+      {returnFile("nul.txt", std::string("19\0x", 4)), "linha 2: nosso número '19 x' inválido"},
       {returnFile("longa.txt", std::string(20 << 20, '7')),
        "linha 2: nosso número '" + std::string(80, '7') + "...' inválido"},
       {Run("nTesORConferNossoNumero", db.path(), "--out '" + dir + "/a\nb/c.txt'"),
@@ -177,8 +183,14 @@ TEST(ShownMessage, OneLineOfPrintableTextWithShortQuotes) {
       // an apostrophe inside a word is no quote; a quote inside the value ends nothing
       {"--db /d'avila/" + x80 + "y.fdb: no such file", "--db /d'avila/" + x80 + "y.fdb: no such file"},
       {"texto 'it's " + x80 + "' fim", "texto 'it's " + x80.substr(0, 75) + "...' fim"},
+      // nor one before a blank: the value ends at the last quote before the next value's
+      {"código 'x' " + std::string(2000, 'y') + "' não é um número",
+       "código 'x' " + std::string(77, 'y') + "...' não é um número"},
+      {"'a' não é um de 'b', 'c'", "'a' não é um de 'b', 'c'"},
       // a quote not closed runs to the end
       {"aberto '" + x80 + "yz", "aberto '" + x80 + "..."},
+      // Unicode's format characters and separators are shown as controls are
+      {"'A\u202EB\u2028C\u2029D'", "'A B C D'"},
       {std::string(3000, 'm'), std::string(2000, 'm') + "..."},
   };
   for (const auto &c : cases)
@@ -189,7 +201,8 @@ TEST(ShownMessage, OneLineOfPrintableTextWithShortQuotes) {
 TEST_F(ClearErrors, APathWithBlanksAndQuotesOpens) {
   const std::string folder = dir + "/escritório central";
   fs::create_directory(folder);
-  for (const std::string &path : {folder + "/d'avila.fdb", folder + "/duas  palavras.fdb", dir + "/o\"x\".fdb"}) {
+  for (const std::string &path : {folder + "/d'avila.fdb", folder + "/duas  palavras.fdb", dir + "/o\"x\".fdb",
+                                  dir + "/a\"b c.fdb", dir + "/\"aspas.fdb"}) {
     fs::copy_file(db.path(), path);
     std::string quoted; // for the shell, inside single quotes
     for (char ch : path)

@@ -52,6 +52,13 @@ TEST(HandedDataSets, OneQueryIsAccepted) {
       {"select q'{it's' from rdb$database", "an unterminated quote"},
       {"select q'{x}', gen_id(SEQ, 1) from rdb$database",
        "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
+      // a comment ends where the engine ends it: at a carriage return too
+      {"select 1 N from rdb$database -- c\r where gen_id(G_T,1) > 0",
+       "GEN_ID and NEXT VALUE FOR are refused: they advance a sequence"},
+      {"-- a\rEXECUTE BLOCK RETURNS (N integer) AS BEGIN N = 1; SUSPEND; END /*\nselect 1 from rdb$database -- */",
+       "only a single SELECT is accepted"},
+      {"select 1 from rdb$database -- ;\r; delete from CLIENTE", "only a single SELECT is accepted"},
+      {"select 1 from rdb$database -- x\r where 1 = 1 -- y\n;\r", ""},
   };
   for (const auto &c : cases)
     EXPECT_EQ(nrw::host::SingleQueryFault(c.sql), c.fault) << c.sql;
@@ -101,6 +108,7 @@ TEST(HandedDataSets, NothingTheQueryReachesIsWritten) {
 TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
   nrw::test::TestDatabase db;
   db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{1, "Alfa"}});
+  db.exec("create sequence G_T");
   db.close();
   const std::string withDb = "--db " + db.path() + " --param pModo=referencia";
   struct Case {
@@ -116,6 +124,13 @@ TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
       {withDb + " --dataset 'pDados=select 2 from rdb$database'", "pDados=select 1 from rdb$database",
        "--dataset pDados: given twice"},
       {withDb, "pDados=select gen_id(SEQ, 1) from rdb$database", "--dataset pDados: GEN_ID and NEXT VALUE FOR"},
+      // what a comment hides up to a line feed, the engine reads after a carriage return
+      {withDb, "pDados=select 1 N from rdb$database -- c\r where gen_id(G_T,1) > 0",
+       "--dataset pDados: GEN_ID and NEXT VALUE FOR"},
+      {withDb,
+       "pDados=-- a\rEXECUTE BLOCK RETURNS (N integer) AS BEGIN N = GEN_ID(G_T,5); SUSPEND; END /*\n"
+       "select 1 from rdb$database -- */",
+       "--dataset pDados: only a single SELECT is accepted"},
       {withDb, "pDados=select NAOEXISTE from CLIENTE", "--dataset pDados: "},
       {"--param pModo=referencia", "pDados=select 1 from rdb$database",
        "--db FILE is missing: --dataset reads the database"},
@@ -127,4 +142,24 @@ TEST(HandedDataSets, AnythingElseIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(r.out, "") << "nothing ran: " << c.dataset;
   }
   EXPECT_EQ(db.scalarText("select count(*) from CLIENTE"), "1");
+  EXPECT_EQ(db.scalarText("select gen_id(G_T, 0) from rdb$database"), "0");
+}
+
+// A reference of 0 hands over no rows, alike in every report that takes its
+// rows by reference: nothing prints, and the run ends well.
+TEST(HandedDataSets, AReferenceOfZeroPrintsNothing) {
+  nrw::test::TestDatabase db;
+  db.close();
+  const char *const cases[] = {
+      "nTesORRemessa --param pRelatorioProcesso=P --param pLayout=4 --param pClientDataSet=0",
+      "nTesORRetorno --param pRelatorioProcesso=1 --param pClientDataSet=0",
+      "nTesORImpressaoDARF --param pReferClientDataSet=0",
+      "nTesORServVarGerado --param pReferCDS=0 --param pCodigoEscrit=1",
+  };
+  for (const char *c : cases) {
+    const auto r = nrw::test::RunHost(std::string("run ") + c + nrw::test::RealPlugins() + " --db " + db.path());
+    EXPECT_EQ(r.status, 0) << c << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c;
+    EXPECT_EQ(r.err, "report-host: nothing to print for these parameters\n") << c;
+  }
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -29,12 +30,14 @@ using nrw::test::Slurp;
 // the marks it made so far.
 class BlockedPrinter {
 public:
-  BlockedPrinter(const std::string &args, const std::string &dir) : fifo_(dir + "/saida.fifo") {
+  // `env`: "env NAME=value ..." to run it with.
+  BlockedPrinter(const std::string &args, const std::string &dir, const std::string &env = "")
+      : fifo_(dir + "/saida.fifo") {
     mkfifo(fifo_.c_str(), 0600);
     reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
     err_ = dir + "/bloqueado.err";
-    const std::string cmd =
-        "exec " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" + err_ + " </dev/null >/dev/null";
+    const std::string cmd = "exec " + env + " " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" +
+                            err_ + " </dev/null >/dev/null";
     pid_ = nrw::test::StartShell(cmd);
   }
   ~BlockedPrinter() {
@@ -184,6 +187,78 @@ TEST_F(RunWrites, ASecondPrinterOfTheSameInvoicesGivesUp) {
   EXPECT_EQ(first.Drain(pages), 0) << first.Err();
   EXPECT_EQ(Shown(pages), (std::set<int>{1, 2, 3}));
   EXPECT_EQ(Marks(), "1,2,3");
+}
+
+// A second printer that waits for the first one's marks and sees them
+// committed says so, not that its wait ran out; it marks nothing itself.
+TEST_F(RunWrites, ASecondPrinterSeesTheFirstOneFinish) {
+  BlockedPrinter first(Printer(" --param pQuantCopias=30"), dir);
+  ASSERT_TRUE(first.Printing());
+  const std::string out = dir + "/segunda.txt", err = dir + "/segunda.err";
+  const pid_t second =
+      nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + Printer(" --lock-wait 60 --out " + out) + " 2>" +
+                            err + " </dev/null >/dev/null");
+  // Until its mark waits for the first one's.
+  for (int i = 0; i < 600 && db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE = 1 and "
+                                           "MON$ATTACHMENT_ID <> current_connection") == "0";
+       ++i) {
+    db.close(); // the next look takes a new snapshot
+    usleep(100000);
+  }
+  db.close();
+  std::string pages;
+  EXPECT_EQ(first.Drain(pages), 0) << first.Err();
+  int raw = 0;
+  waitpid(second, &raw, 0);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << Slurp(err);
+  EXPECT_EQ(Slurp(err), "report-host: another run printed and marked these invoices while this one waited for it; "
+                        "nothing was marked by this one\n");
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(Marks(), "1,2,3");
+}
+
+// Run with writes to the database failing on cue (NRW_FAIL_WRITES).
+const std::string &FailingWrites() {
+  // The preloaded library comes before the sanitizers' runtime.
+  static const std::string env =
+      "env LD_PRELOAD=" NRW_FAILING_WRITES " ASAN_OPTIONS=verify_asan_link_order=0 NRW_FAIL_WRITES=";
+  return env;
+}
+
+// The database fails under a run that has marked invoices: the run ends with
+// exit 1 and one line, the first fault, however its transactions and
+// attachment then fail to end; nothing is marked. Here its output was
+// delivered, and the commit fails.
+TEST_F(RunWrites, ADatabaseFailingUnderTheRunEndsItWithOneLine) {
+  const std::string cue = dir + "/falhar";
+  BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir, FailingWrites() + cue);
+  ASSERT_TRUE(printer.Printing()) << printer.Err();
+  std::ofstream(cue).close();
+  std::string pages;
+  EXPECT_EQ(printer.Drain(pages), 1) << printer.Err();
+  const std::string err = printer.Err();
+  EXPECT_EQ(err.rfind("report-host: the output was delivered, but what the run wrote to the database could not be "
+                      "committed: ",
+                      0),
+            0u)
+      << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  fs::remove(cue);
+  EXPECT_EQ(Marks(), "");
+}
+
+// A dry run whose rollback fails says so, instead of that it was rolled back.
+TEST_F(RunWrites, ADryRunWhoseRollbackFailsSaysSo) {
+  const auto r =
+      nrw::test::RunCommand(FailingWrites() + "rollback " + nrw::test::HostBinary() + " " + Printer(" --format none"));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err.rfind("report-host: what the report wrote to the database was not committed, and rolling it "
+                        "back failed: ",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_EQ(Marks(), "");
 }
 
 } // namespace

@@ -151,6 +151,10 @@ TEST(StreamedOutput, TextPagesPrintOnlyPrintableCharacters) {
        "31m \xC2\x85",
        "c1  31m  "},
       {"ação, 😀 e ¤", "ação, 😀 e ¤"},
+      // Unicode's format characters (an override that reorders what a
+      // terminal shows, a soft hyphen, a byte-order mark, a tag) and its line
+      // and paragraph separators
+      {"a\u202Eb\u2028c\u2029d\u00ADe\uFEFFf\U000E0041g\u2066h", "a b c d e f g h"},
       {"ff \xFF fim", "ff " + fffd + " fim"},
       {"cortado \xE2\x82", "cortado " + fffd},
       {"cortado \xE2\x82x", "cortado " + fffd + "x"},

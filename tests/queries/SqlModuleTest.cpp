@@ -1,6 +1,7 @@
 // The shared SQL module, the query component and the connection's transactions.
 #include "QueryFixture.h"
 
+#include "app/FbStatement.h"
 #include "app/Queries.h"
 #include "app/SQLDataSet.h"
 #include "rtl/Rtl.h"
@@ -111,10 +112,67 @@ TEST_F(QueryTest, StatementLogRecordsSqlAndValues) {
   EXPECT_EQ(log[0].values[1].toInt(), 5);
 }
 
+// Only what the engine prepares as a SELECT runs in a read-only transaction:
+// the text's first word, after comments that end where the engine ends them
+// (a carriage return as well as a line feed), and then the engine's own word
+// on the statement. A sequence is outside transactions: nothing else would
+// keep one from advancing.
+TEST_F(QueryTest, ReadOnlyTransactionRunsOnlyWhatTheEngineCallsASelect) {
+  db.exec("create sequence SEQ");
+  db.close();
+  TnDMConexao *c = nDMConexao();
+  const struct {
+    const char *sql;
+    bool selects;
+  } cases[] = {
+      {"select 1 from RDB$DATABASE", true},
+      {"with X as (select 1 A from RDB$DATABASE) select A from X", true},
+      {"select 1 from RDB$DATABASE for update", true},
+      // a selectable block is a select to the engine: the text's word refuses it
+      {"execute block returns (N integer) as begin N = 1; suspend; end", true},
+      {"execute block as begin end", false},
+      {"update CLIENTE set RAZAOSOCIALCLIENTE = 'x'", false},
+      {"insert into CLIENTE (CODIGOCLIENTE) values (1) returning CODIGOCLIENTE", false},
+  };
+  for (const auto &k : cases) {
+    FbStatement st(c->DatabaseHandle(), c->StatementTransaction(true), k.sql);
+    EXPECT_EQ(st.Selects(), k.selects) << k.sql;
+    c->AfterStatement(true);
+  }
+  c->StartTransactionRO(1);
+  for (const char *sql : {"-- x\rexecute block returns (N bigint) as begin N = gen_id(SEQ, 1); suspend; end\n"
+                          "select 1 from RDB$DATABASE",
+                          "/* x */ -- y\r\rexecute block returns (N bigint) as begin N = gen_id(SEQ, 1); suspend; "
+                          "end -- \nselect 1 from RDB$DATABASE"})
+    EXPECT_THROW(c->ExecuteQuery(sql), EDatabaseError) << sql;
+  EXPECT_EQ(c->ExecuteQuery("select 1 from RDB$DATABASE -- x\rwhere 1 = 0")->RecordCount(), 0);
+  c->Rollback(1);
+  EXPECT_EQ(db.scalarText("select gen_id(SEQ, 0) from RDB$DATABASE"), "0");
+}
+
+// Closing never throws, nor ends the process: a transaction the engine still
+// holds keeps the attachment from detaching, which is then left to the
+// engine; a held write whose rollback fails says why, and is not committed.
+TEST_F(QueryTest, ClosingNeverThrows) {
+  TnDMConexao *c = nDMConexao();
+  FbHandle unknown = 0;
+  FbStartTransaction(c->DatabaseHandle(), &unknown, false);
+  c->Close();
+  EXPECT_FALSE(c->Connected());
+  c->Open(db.path());
+  c->HoldCommits();
+  c->ExecuteCommand("insert into CLIENTE (CODIGOCLIENTE) values (1)");
+  db.exec("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
+  c->EndHeld(false);
+  EXPECT_NE(c->RollbackFault(), "");
+  c->Close();
+  EXPECT_EQ(db.scalarText("select count(*) from CLIENTE"), "0");
+}
+
 TEST(ConnectionTest, NotConnectedIsAClearError) {
   TnDMConexao c;
   EXPECT_FALSE(c.Connected());
-  EXPECT_THROW(c.Session(), EDatabaseError);
+  EXPECT_THROW(c.CheckConnected(), EDatabaseError);
   EXPECT_THROW(c.ExecuteQuery("select 1 from RDB$DATABASE"), EDatabaseError);
   EXPECT_THROW(c.Open(""), EDatabaseError);
   EXPECT_THROW(c.Open("/nonexistent/folder/x.fdb"), EDatabaseError);

@@ -38,17 +38,20 @@ TnTesORServVarGerado::TnColunas::TnColunas(const TnClientDataSet &ds)
       QtdadeServVar(ds.FieldByName("QtdadeServVar")), ValorTotalServVar(ds.FieldByName("ValorTotalServVar")) {}
 
 void TnTesORServVarGerado::ImprimirInterno() {
-  // Both references before anything prints: the generated list must name a
-  // live data set; the other may be 0, for no second list.
-  TnClientDataSet &gerados = RequiredReferencedObject<TnClientDataSet>("pReferCDS", RepParam("pReferCDS"));
+  // Both references before anything prints. A reference of 0 hands over no
+  // list: without the generated one nothing prints, as in every report that
+  // takes its rows by reference; without the other, no second list.
+  TnClientDataSet *gerados = ReferencedObject<TnClientDataSet>("pReferCDS", RepParam("pReferCDS"));
   TnClientDataSet *naoGerados = ReferencedObject<TnClientDataSet>("pReferCDSNaoGerado", RepParam("pReferCDSNaoGerado"));
+  if (!gerados)
+    return;
 
   const Variant nome = nDMSQLDataSet()->PegarValorCampo(
       "PESSOAFINANCEIRO", "NOME", "CODIGOPESSOAFIN = " + ValorParaSQL(Variant(RepParam("pCodigoEscrit")), ftInteger));
   RepParam("pNomeEscrit", VarToStr(nome));
 
   ImprimirTitulos("Cliente");
-  ImprimirGerados(gerados);
+  ImprimirGerados(*gerados);
   if (naoGerados && !naoGerados->IsEmpty())
     ImprimirNaoGerados(*naoGerados);
 }

@@ -246,9 +246,9 @@ TEST_F(ServVarGeradoTest, AFailingEstablishmentQueryReachesTheHost) {
 }
 
 // Every reference is checked before anything prints: text that is no integer
-// is the conversion error; 0 or a reference to no live data set is the
-// reference's error naming the parameter (0 is allowed for the second list).
-// An office code that is no integer fails the same way.
+// is the conversion error; a reference to no live data set is the
+// reference's error naming the parameter. An office code that is no integer
+// fails the same way.
 TEST_F(ServVarGeradoTest, ReferencesAreCheckedBeforeAnythingPrints) {
   auto gerados = Gerados({{10, 0, "Alfa", 4, 100, 1, 100}});
   auto livre = Gerados({});
@@ -260,8 +260,9 @@ TEST_F(ServVarGeradoTest, ReferencesAreCheckedBeforeAnythingPrints) {
   struct Caso {
     std::string cds, naoGerado, escritorio, erro; // erro "" for the conversion error
   } casos[] = {
-      {"0", "0", "1", "Parâmetro pReferCDS: a referência 0 não é de um TnClientDataSet existente"},
       {"", "0", "1", ""},
+      {"0", relatorio, "1",
+       "Parâmetro pReferCDSNaoGerado: a referência " + relatorio + " não é de um TnClientDataSet existente"},
       {"abc", "0", "1", ""},
       {liberada, "0", "1", "Parâmetro pReferCDS: a referência " + liberada + " não é de um TnClientDataSet existente"},
       {ref, relatorio, "1",
@@ -281,4 +282,14 @@ TEST_F(ServVarGeradoTest, ReferencesAreCheckedBeforeAnythingPrints) {
     EXPECT_TRUE(session->Report().Record().Sections().empty()) << c.cds << " / " << c.naoGerado;
   }
   EXPECT_FALSE(gerados->Eof()) << "not walked";
+}
+
+// A generated list of reference 0 is none: nothing prints, whatever the other
+// list and the office, as the reports that take their rows by reference do.
+TEST_F(ServVarGeradoTest, NoGeneratedListPrintsNothing) {
+  auto naoGerados = NaoGerados({{100, 1, "", 4, 10, 1, 10}});
+  for (const std::string &outra : {std::string("0"), ReferenceText(naoGerados.get())}) {
+    run({{"pReferCDS", "0"}, {"pReferCDSNaoGerado", outra}, {"pCodigoEscrit", "x"}});
+    EXPECT_TRUE(session->Report().Record().Sections().empty()) << outra;
+  }
 }
