@@ -241,14 +241,21 @@ private:
   const TnrwSectionDef *sectionOf(int number) const;
   int heightOf(int number) const; // 1 for a section the definition lacks
   // The declared height, and a line more for each piece a wrapped field
-  // continues on; 1 for no section.
+  // continues on that finds no blank line at the section's foot; 1 for no
+  // section.
   int heightOf(const TnrwSectionDef *def) const;
   // What a "{name}" part shows now: a label's text or a parameter's value.
   const std::string &nameValue(const TnrwLinePart &part) const;
-  void layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
-              std::vector<std::string> &out) const;
+  // A section's lines as laid out: how many, how many of them continue a
+  // wrapped field, and how many blank lines at the foot those took.
+  struct Fit {
+    int lines = 0, continued = 0, taken = 0;
+  };
+  Fit layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
+             std::vector<std::string> &out) const;
   bool holds(const TnrwCondition &when) const; // true for no condition
   mutable std::string scratch_, wrapText_;
+  mutable std::vector<std::string> fitLines_; // lines laid out only to be measured
   void resetPages();
   void startPage();
   void endPage(const char *kind);
