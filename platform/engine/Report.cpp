@@ -391,8 +391,10 @@ void TnrwReport::RepPrintSection(int section) {
     startPage();
   const TnrwSectionDef *def = sectionOf(section);
   int height = heightOf(def);
-  // A section taller than an empty page prints anyway, alone below the header.
-  if (y_ + height > pageLines() && y_ > headerEnd_) {
+  // A section taller than an empty page prints anyway, alone below the
+  // header. One that prints nothing stays on its page, past the end: it
+  // would start a page holding nothing else.
+  if (y_ + height > pageLines() && y_ > headerEnd_ && !printsNothing(def)) {
     endPage("overflow");
     startPage();
     def = sectionOf(section); // the new page's heading may change what a condition reads
@@ -697,6 +699,22 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
   const int ownLines = fit.lines - fit.continued + fit.taken;
   const int unfilled = std::max(0, def->height - ownLines);
   return def->height + std::max(0, fit.continued - fit.taken - unfilled);
+}
+
+bool TnrwReport::printsNothing(const TnrwSectionDef *def) const {
+  if (!def || def->lines.empty())
+    return false;
+  for (const auto &obj : objects_) {
+    if (obj->Section() != def->number || !obj->Visible())
+      continue;
+    if (obj->ObjectKind() != TnpqObject::Kind::Label || !PrintsNothing(LabelText(static_cast<const TnpqLabel &>(*obj))))
+      return false;
+  }
+  layout(def, nullptr, fitLines_);
+  for (const std::string &line : fitLines_)
+    if (!PrintsNothing(line))
+      return false;
+  return true;
 }
 
 const std::string &TnrwReport::nameValue(const TnrwLinePart &part) const {

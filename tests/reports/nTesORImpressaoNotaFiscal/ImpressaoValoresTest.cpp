@@ -576,6 +576,36 @@ TEST_F(Valores, TwoInvoicesOfASheetStayOnTheirLinesWhereAContinuationFindsRoom) 
   }
 }
 
+// A copy whose footer ends on the page's last line leaves its spacer and the
+// gap of a sheet's two invoices there: the next copy starts the next page,
+// and the last copy makes no page of a header alone.
+TEST_F(Valores, ACopyEndingOnThePagesLastLineMakesNoPageOfItsHeaderAlone) {
+  const struct {
+    const char *linhasMeio;
+    Lines linhas; // the lines after each footer: "11-" the spacer, "11" a gap line, with their pages
+  } casos[] = {
+      {"", {"11- 1", "11- 2"}},
+      {"2", {"11- 1", "11 1", "11 1", "11- 2"}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.linhasMeio);
+    // page header 3, copy header 16, body 40, footer 7: 66 lines
+    const auto &r =
+        Imprimir({Nota(1), Nota(2)}, {{"pQuantItensNota", "40"}, {"pNota", "1"}, {"pLinhasMeioRel", c.linhasMeio}});
+    Lines depois;
+    bool rodape = false;
+    for (const auto *e : r.Sections()) {
+      if (e->section == 11 && rodape)
+        depois.push_back((e->lines == Lines{""} ? "11- " : "11 ") + std::to_string(e->page));
+      else if (e->section != 1)
+        rodape = e->section == 10;
+    }
+    EXPECT_EQ(depois, c.linhas);
+    EXPECT_EQ(Secoes(r, 8).at(1)->page, 2);
+    EXPECT_EQ(r.pages, 2);
+  }
+}
+
 TEST_F(Valores, FooterAmounts) {
   const auto &r =
       Imprimir({Nota(1, {{"ValorINSS", 11.0}, {"ValorISSRetido", 5.0}, {"AliqISS", 5.0}})}, {{"pImprimirData", "0"}});
