@@ -89,6 +89,9 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           if (!ld.wrapField.empty() && !WrappedField(ParseLineParts(ld.text), ld.wrapField))
             throw Exception("section " + std::to_string(sd.number) + ": wrapField '" + ld.wrapField +
                             "' is no sized text field {" + ld.wrapField + ":N} of its line");
+          ld.wrapFiller = get<std::string>(l, "wrapFiller", "");
+          if (!ld.wrapFiller.empty() && ld.wrapField.empty())
+            throw Exception("section " + std::to_string(sd.number) + ": wrapFiller without a wrapField");
           ld.when = ParseCondition(get<std::string>(l, "when", ""));
         }
         sd.lines.push_back(std::move(ld));

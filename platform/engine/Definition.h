@@ -61,11 +61,19 @@
 // wraps that one sized text field ("{pName:N}") alone, at N, where a form
 // cannot cut it: the line prints once for each piece, the lines after the
 // first blank but for the pieces and the line's frame (the characters other
-// than blanks, letters and digits at its start and its end); what
-// follows the value's last letter or digit (a filler of "* * *") fills the
-// last piece and is cut there; each piece after the first adds a line to the
-// section's height. Otherwise the
-// section's height stays as declared (give it room for the longest text).
+// than blanks, letters and digits at its start and its end). Every character
+// of the value prints, its closing punctuation too, but for blanks at its
+// end and the filler the line declares with "wrapFiller": "* * *": a value
+// ending in that text keeps it as filler, which fills the last piece and is
+// cut there. Each piece after the first takes a blank line at the section's
+// foot while there is one: first a line of the declared height that the
+// section's lines leave unfilled (a footer's room for a variant line that
+// does not print), then the section's last lines when they print nothing
+// (blanks, or blanks inside their frame: "|   |"; not a rule). The lines
+// below the wrapped one move down into it, and the section keeps its height,
+// so what follows stays on its line. A piece without such a line adds a line
+// to the section's height. Otherwise the section's height stays as declared
+// (give it room for the longest text).
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
@@ -116,6 +124,7 @@ struct TnrwLineDef {
   int width = 0;              // 0 = as long as the text
   bool wrap = false;          // a memo: broken into lines at `width` or the page's columns
   std::string wrapField;      // the one field of the line that wraps inside it
+  std::string wrapFiller;     // the text that closes that field's value as filler, cut where it does not fit
   TnrwCondition when;         // laid out only while it holds
 };
 

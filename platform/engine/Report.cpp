@@ -1,5 +1,6 @@
 #include "engine/Report.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "data/ClientDataSet.h"
@@ -50,24 +51,29 @@ std::vector<std::string> WrapPieces(const std::string &text, int width) {
   return pieces;
 }
 
-// Where a wrapped field's content ends: after its last letter or digit.
-size_t ContentEnd(const std::string &value) {
+// Where a wrapped field's content ends: before the blanks at its end and
+// the filler its line declares, when the value ends in it. Any other
+// character is content, punctuation too.
+size_t ContentEnd(const std::string &value, const std::string &filler) {
   size_t end = value.size();
-  while (end > 0) {
-    const unsigned char c = static_cast<unsigned char>(value[end - 1]);
-    if (c >= 0x80 || std::isalnum(c))
-      break;
-    --end;
+  auto trimBlanks = [&value, &end] {
+    while (end > 0 && value[end - 1] == ' ')
+      --end;
+  };
+  trimBlanks();
+  if (!filler.empty() && end >= filler.size() && value.compare(end - filler.size(), filler.size(), filler) == 0) {
+    end -= filler.size();
+    trimBlanks();
   }
   return end;
 }
 
 // Whether a wrapped field's content fits one piece (nearly always: the
 // common case makes no copy).
-bool OnePiece(const std::string &value, int width) {
+bool OnePiece(const std::string &value, int width, const std::string &filler) {
   if (value.size() <= static_cast<size_t>(width))
     return true;
-  const size_t end = ContentEnd(value);
+  const size_t end = ContentEnd(value, filler);
   int chars = 0;
   for (size_t b = 0; b < end; ++b)
     if ((static_cast<unsigned char>(value[b]) & 0xC0) != 0x80 && ++chars > width)
@@ -75,33 +81,57 @@ bool OnePiece(const std::string &value, int width) {
   return true;
 }
 
-// The pieces of a wrapped field. What follows the value's last letter or
-// digit (a filler of "* * *" that closes an amount in words) is no content:
-// it fills the rest of the last piece and never starts a line of its own.
-std::vector<std::string> FieldPieces(const std::string &value, int width) {
-  if (OnePiece(value, width))
+// The pieces of a wrapped field. The filler (a "* * *" that closes an
+// amount in words) is no content: it fills the rest of the last piece and
+// never starts a line of its own.
+std::vector<std::string> FieldPieces(const std::string &value, int width, const std::string &filler) {
+  if (OnePiece(value, width, filler))
     return {value};
-  const size_t end = ContentEnd(value);
+  const size_t end = ContentEnd(value, filler);
   std::vector<std::string> pieces = WrapPieces(value.substr(0, end), width);
   pieces.back() += value.substr(end);
   return pieces;
 }
 
-// `text` with every character blank but its frame: the run of characters
-// other than blanks, letters and digits at its start (`atStart`) or its end.
+// A character of a line's frame: neither a blank, a letter nor a digit.
+bool IsFrame(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x80 && u != ' ' && !std::isalnum(u);
+}
+
+// `text` with every character blank but its frame: the run of frame
+// characters at its start (`atStart`) or its end.
 std::string FrameOnly(const std::string &text, bool atStart) {
-  auto isFrame = [](unsigned char c) { return c < 0x80 && c != ' ' && !std::isalnum(c); };
   size_t b = 0, e = text.size();
   if (atStart)
-    while (b < e && isFrame(static_cast<unsigned char>(text[b])))
+    while (b < e && IsFrame(text[b]))
       ++b;
   else
-    while (e > 0 && isFrame(static_cast<unsigned char>(text[e - 1])))
+    while (e > 0 && IsFrame(text[e - 1]))
       --e;
   const std::string inner = atStart ? text.substr(b) : text.substr(0, e);
   const std::string frame = atStart ? text.substr(0, b) : text.substr(e);
   const std::string blanks(static_cast<size_t>(Length(inner)), ' ');
   return atStart ? frame + blanks : blanks + frame;
+}
+
+// Whether a line prints nothing: it is empty, or blanks, or blanks between
+// its frame at both ends (a form's empty body line "|   |"). Frame alone, or
+// at one end only, is a rule ("+---+", "   ----") and prints.
+bool PrintsNothing(const std::string &line) {
+  size_t b = 0, e = line.size();
+  while (b < e && IsFrame(line[b]))
+    ++b;
+  while (e > b && IsFrame(line[e - 1]))
+    --e;
+  if (b == e)
+    return line.empty();
+  if ((b > 0) != (e < line.size()))
+    return false;
+  for (size_t i = b; i < e; ++i)
+    if (line[i] != ' ')
+      return false;
+  return true;
 }
 
 // pad() on the line itself, for the common case without a copy.
@@ -361,8 +391,10 @@ void TnrwReport::RepPrintSection(int section) {
     startPage();
   const TnrwSectionDef *def = sectionOf(section);
   int height = heightOf(def);
-  // A section taller than an empty page prints anyway, alone below the header.
-  if (y_ + height > pageLines() && y_ > headerEnd_) {
+  // A section taller than an empty page prints anyway, alone below the
+  // header. One that prints nothing stays on its page, past the end: it
+  // would start a page holding nothing else.
+  if (y_ + height > pageLines() && y_ > headerEnd_ && !printsNothing(def)) {
     endPage("overflow");
     startPage();
     def = sectionOf(section); // the new page's heading may change what a condition reads
@@ -651,17 +683,38 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
   const size_t index = static_cast<size_t>(def - prepared_->def.sections.data());
   if (!prepared_->fieldWraps[index])
     return def->height;
-  int height = def->height;
   const auto &parts = prepared_->lineParts[index];
-  for (size_t l = 0; l < def->lines.size(); ++l) {
+  bool continues = false;
+  for (size_t l = 0; l < def->lines.size() && !continues; ++l) {
     const TnrwLineDef &line = def->lines[l];
     if (line.wrapField.empty() || !holds(line.when))
       continue;
     const TnrwLinePart *field = WrappedField(parts[l], line.wrapField);
-    if (field && !OnePiece(nameValue(*field), field->width))
-      height += static_cast<int>(FieldPieces(nameValue(*field), field->width).size()) - 1;
+    continues = field && !OnePiece(nameValue(*field), field->width, line.wrapFiller);
   }
-  return height;
+  if (!continues)
+    return def->height;
+  // The continuations the blank lines at the foot did not take add lines.
+  const Fit fit = layout(def, nullptr, fitLines_);
+  const int ownLines = fit.lines - fit.continued + fit.taken;
+  const int unfilled = std::max(0, def->height - ownLines);
+  return def->height + std::max(0, fit.continued - fit.taken - unfilled);
+}
+
+bool TnrwReport::printsNothing(const TnrwSectionDef *def) const {
+  if (!def || def->lines.empty())
+    return false;
+  for (const auto &obj : objects_) {
+    if (obj->Section() != def->number || !obj->Visible())
+      continue;
+    if (obj->ObjectKind() != TnpqObject::Kind::Label || !PrintsNothing(LabelText(static_cast<const TnpqLabel &>(*obj))))
+      return false;
+  }
+  layout(def, nullptr, fitLines_);
+  for (const std::string &line : fitLines_)
+    if (!PrintsNothing(line))
+      return false;
+  return true;
 }
 
 const std::string &TnrwReport::nameValue(const TnrwLinePart &part) const {
@@ -705,9 +758,10 @@ bool TnrwReport::holds(const TnrwCondition &when) const {
 }
 
 // `out` is refilled: a string it held keeps its room for the line laid there.
-void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
-                        std::vector<std::string> &out) const {
-  size_t used = 0;
+TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
+                                   std::vector<std::string> &out) const {
+  Fit fit;
+  size_t used = 0, afterContinued = 0;
   auto next = [&out, &used]() -> std::string & {
     if (used == out.size())
       out.emplace_back();
@@ -721,7 +775,7 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
     ~Trim() { out.resize(used); }
   } trim{out, used};
   if (!def)
-    return;
+    return fit;
   const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
   static const std::string none;
   std::string &scratch = scratch_;
@@ -733,7 +787,7 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
     // lines after the first only with the line's frame around them.
     // A value that fits lays out as any line's: its filler cut at the width.
     const TnrwLinePart *wrapped = line.wrapField.empty() ? nullptr : WrappedField(parts[l], line.wrapField);
-    if (wrapped && OnePiece(nameValue(*wrapped), wrapped->width))
+    if (wrapped && OnePiece(nameValue(*wrapped), wrapped->width, line.wrapFiller))
       wrapped = nullptr;
     std::string &text = line.wrap && !wrapped ? wrapText_ : next();
     text.clear();
@@ -780,7 +834,7 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
       AppendField(text, *value, part.right, part.width);
     }
     if (wrapped) {
-      const std::vector<std::string> pieces = FieldPieces(*wrappedValue, wrapped->width);
+      const std::vector<std::string> pieces = FieldPieces(*wrappedValue, wrapped->width, line.wrapFiller);
       const std::string before = FrameOnly(text.substr(0, wrappedAt), true);
       const std::string after = FrameOnly(text.substr(wrappedAt), false);
       for (size_t i = 0; i < pieces.size(); ++i) {
@@ -795,6 +849,8 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
         if (line.width > 0)
           padInPlace(printed, line.align, line.width);
       }
+      fit.continued += static_cast<int>(pieces.size()) - 1;
+      afterContinued = used;
       continue;
     }
     if (!line.wrap) {
@@ -806,6 +862,15 @@ void TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::pair<std::st
     for (const std::string &piece : WrapPieces(text, line.width > 0 ? line.width : prepared_->def.pageColumns))
       next() = pad(piece, line.align, line.width);
   }
+  // Continuations beyond the room the declared height leaves take the last
+  // lines when they print nothing, below the last continuation.
+  const int room = std::max(0, def->height - (static_cast<int>(used) - fit.continued));
+  while (fit.taken < fit.continued - room && used > afterContinued && PrintsNothing(out[used - 1])) {
+    --used;
+    ++fit.taken;
+  }
+  fit.lines = static_cast<int>(used);
+  return fit;
 }
 
 // ---- dialog ----

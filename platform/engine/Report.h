@@ -5,7 +5,9 @@
 //
 // Pages: the definition gives the page height and each section's height in
 // lines. The first section of a page opens it with section 1 (the page
-// header); a section that does not fit ends the page. A pending page end
+// header); a section that does not fit ends the page, unless it prints
+// nothing (blank lines, a spacer): that one stays on its page, past the end,
+// and what prints next starts the page below its header. A pending page end
 // (SetCSLIsPageEnd) takes effect before the next section; RepEndOfPage ends
 // the page at once; SetPageNo(n) numbers the next page n + 1. OnAfterSection
 // fires after every printed section, the header included, and may print.
@@ -241,14 +243,26 @@ private:
   const TnrwSectionDef *sectionOf(int number) const;
   int heightOf(int number) const; // 1 for a section the definition lacks
   // The declared height, and a line more for each piece a wrapped field
-  // continues on; 1 for no section.
+  // continues on that finds no blank line at the section's foot; 1 for no
+  // section.
   int heightOf(const TnrwSectionDef *def) const;
+  // Whether the section prints nothing: it has lines, every one blank (or
+  // left out by its condition), and no object of its own shows something (a
+  // label with text, a shape, an image, a chart). A section without lines
+  // may show anything; one the definition lacks prints its values.
+  bool printsNothing(const TnrwSectionDef *def) const;
   // What a "{name}" part shows now: a label's text or a parameter's value.
   const std::string &nameValue(const TnrwLinePart &part) const;
-  void layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
-              std::vector<std::string> &out) const;
+  // A section's lines as laid out: how many, how many of them continue a
+  // wrapped field, and how many blank lines at the foot those took.
+  struct Fit {
+    int lines = 0, continued = 0, taken = 0;
+  };
+  Fit layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
+             std::vector<std::string> &out) const;
   bool holds(const TnrwCondition &when) const; // true for no condition
   mutable std::string scratch_, wrapText_;
+  mutable std::vector<std::string> fitLines_; // lines laid out only to be measured
   void resetPages();
   void startPage();
   void endPage(const char *kind);

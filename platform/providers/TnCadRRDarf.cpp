@@ -21,7 +21,7 @@ const char *const kDefinicao = R"json({
   "sections": [
     {"number": 1, "height": 3, "lines": [
       {"text": "{#title:80}"},
-      {"text": "Período de apuração {pPeriodoApuracao:10} {pTitulo:8}  Impresso em {#printDate}  Página {#pageNo:>3}"},
+      {"text": "Período de apuração {pPeriodoApuracao:10} {pTitulo:15} Impresso em {#printDate} Página {#pageNo:>3}"},
       {"text": ""}
     ]},
     {"number": 8, "height": 14, "lines": [

@@ -52,42 +52,107 @@ TEST(LineLayout, AMemoLineBreaksIntoLines) {
 }
 
 // A line's wrapped field continues inside the line's frame, the rest of the
-// line blank after the first. A filler after the last letter or digit only
-// fills the last piece.
+// line blank after the first. Only the filler the line declares fills the
+// last piece and is cut there; the value's own characters, its closing
+// punctuation too, are never cut; blanks at its end print nothing.
 TEST(LineLayout, AWrappedFieldContinuesInsideItsFrame) {
   TnrwReport r(ParseDefinition(R"({"name": "t",
-    "sections": [{"number": 8, "lines": [{"text": "|+ R$ {pValor:>6} {pExtenso:12} ok -|", "wrapField": "pExtenso"}]}]})"));
+    "sections": [{"number": 8, "lines": [{"text": "|+ R$ {pValor:>6} {pExtenso:12} ok -|", "wrapField": "pExtenso",
+                                          "wrapFiller": "* * * * *"}]},
+                 {"number": 9, "lines": [{"text": "|{pEmail:12}|", "wrapField": "pEmail"}]}]})"));
   using Linhas = std::vector<std::string>;
   const struct {
-    const char *extenso;
+    int secao;
+    const char *valor;
     Linhas linhas;
   } cases[] = {
-      {"dez reais* * * * *", {"|+ R$  10,00 dez reais* * ok -|"}},
-      {"dez reais e um centavo* * * *", {"|+ R$  10,00 dez reais e  ok -|", "|+           um centavo*     -|"}},
-      {"cento e onze mil reais", {"|+ R$  10,00 cento e onze ok -|", "|+           mil reais       -|"}},
-      {"abcdefghijklmnopq", {"|+ R$  10,00 abcdefghijkl ok -|", "|+           mnopq           -|"}},
-      {"* * *", {"|+ R$  10,00 * * *        ok -|"}},
-      {"", {"|+ R$  10,00              ok -|"}},
+      {8, "dez reais* * * * *", {"|+ R$  10,00 dez reais* * ok -|"}},
+      {8, "dez reais e um centavo* * * * *", {"|+ R$  10,00 dez reais e  ok -|", "|+           um centavo*     -|"}},
+      {8, "cento e onze mil reais", {"|+ R$  10,00 cento e onze ok -|", "|+           mil reais       -|"}},
+      {8, "abcdefghijklmnopq", {"|+ R$  10,00 abcdefghijkl ok -|", "|+           mnopq           -|"}},
+      {8, "* * * * *", {"|+ R$  10,00 * * * * *    ok -|"}},
+      {8, "", {"|+ R$  10,00              ok -|"}},
+      {8, "dez reais e um centavo.", {"|+ R$  10,00 dez reais e  ok -|", "|+           um centavo.     -|"}},
+      {8,
+       "abcdefghijkl* *",
+       {"|+ R$  10,00 abcdefghijkl ok -|", "|+           *               -|", "|+           *               -|"}},
+      {9, "abcd@efg.com.", {"|abcd@efg.com|", "|.           |"}},
+      {9, "abcd@efg.com...", {"|abcd@efg.com|", "|...         |"}},
+      {9, "abcd@efg.com   ", {"|abcd@efg.com|"}},
+      {9, "a@b.c", {"|a@b.c       |"}},
   };
   r.GetParams()->SetValues("pValor", "10,00");
   for (const auto &c : cases) {
-    r.GetParams()->SetValues("pExtenso", c.extenso);
-    EXPECT_EQ(r.LayoutSection(8), c.linhas) << c.extenso;
+    r.GetParams()->SetValues(c.secao == 8 ? "pExtenso" : "pEmail", c.valor);
+    EXPECT_EQ(r.LayoutSection(c.secao), c.linhas) << c.valor;
   }
-  // Each piece after the first makes the section a line taller.
-  TnrwReport pagina(ParseDefinition(R"({"name": "t", "page": {"lines": 3},
-    "sections": [{"number": 8, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}]}]})"));
-  const std::vector<std::pair<int, int>> duas{{8, 2}};
-  pagina.GetParams()->SetValues("pExtenso", "dez reais");
-  EXPECT_TRUE(pagina.DllCanPrintSection(duas));
-  pagina.GetParams()->SetValues("pExtenso", "cento e onze mil reais");
-  EXPECT_FALSE(pagina.DllCanPrintSection(duas));
-  // The field must be a sized text field of its line.
-  for (const char *linha : {R"("{pExtenso}")", R"("{pExtenso:>12}")", R"("{pOutro:12}")"})
+  // The field must be a sized text field of its line, and only such a line declares a filler.
+  for (const char *linha : {R"("{pExtenso}", "wrapField": "pExtenso")", R"("{pExtenso:>12}", "wrapField": "pExtenso")",
+                            R"("{pOutro:12}", "wrapField": "pExtenso")", R"("{pExtenso:12}", "wrapFiller": "*")"})
     EXPECT_THROW(ParseDefinition(std::string(R"({"name": "t", "sections": [{"number": 8, "lines": [{"text": )") +
-                                 linha + R"(, "wrapField": "pExtenso"}]}]})"),
+                                 linha + "}]}]}"),
                  Exception)
         << linha;
+}
+
+// The lines a section prints, and the lines it takes on its page (found as
+// the fewest lines of a page it fits on below a header of none).
+int Altura(TnrwReport &r, int secao) {
+  for (int linhas = 1; linhas < 40; ++linhas) {
+    r.PageSetup()->Lines = linhas;
+    if (r.DllCanPrintSection(secao))
+      return linhas;
+  }
+  return -1;
+}
+
+// A continuation takes the blank lines at its section's foot before it adds
+// a line: those of the declared height that the lines leave unfilled, then
+// its last lines when they print nothing (blanks, or blanks inside their
+// frame). A blank line between others stays, and so does a rule.
+TEST(LineLayout, AContinuationTakesTheBlankLinesAtItsSectionsFoot) {
+  TnrwReport r(ParseDefinition(R"({"name": "t",
+    "sections": [{"number": 1, "height": 0},
+                 {"number": 8, "height": 3, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}, "|fim|"]},
+                 {"number": 9, "height": 3, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}, "|fim|",
+                                                      "|            |"]},
+                 {"number": 10, "height": 3, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}, "",
+                                                       "|fim|"]},
+                 {"number": 11, "height": 3, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"},
+                                                       {"text": "|sub|", "when": "pColunas=2"}, "|fim|"]},
+                 {"number": 12, "height": 1, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}, "|fim|"]},
+                 {"number": 13, "height": 3, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}, "|fim|",
+                                                       "+------------+"]},
+                 {"number": 14, "height": 4, "lines": [{"text": "|{pExtenso:12}|", "wrapField": "pExtenso"}, "|fim|",
+                                                       "|            |"]}]})"));
+  using Linhas = std::vector<std::string>;
+  const std::string dois = "cento e onze mil reais", quatro = "novecentos e noventa e nove mil reais";
+  const struct {
+    int secao;
+    std::string extenso, colunas;
+    Linhas linhas;
+    int altura;
+  } cases[] = {
+      {8, "dez reais", "1", {"|dez reais   |", "|fim|"}, 3},
+      {8, dois, "1", {"|cento e onze|", "|mil reais   |", "|fim|"}, 3},
+      {8, quatro, "1", {"|novecentos e|", "|noventa e   |", "|nove mil    |", "|reais       |", "|fim|"}, 5},
+      {9, "dez reais", "1", {"|dez reais   |", "|fim|", "|            |"}, 3},
+      {9, dois, "1", {"|cento e onze|", "|mil reais   |", "|fim|"}, 3},
+      {9, quatro, "1", {"|novecentos e|", "|noventa e   |", "|nove mil    |", "|reais       |", "|fim|"}, 5},
+      {10, dois, "1", {"|cento e onze|", "|mil reais   |", "", "|fim|"}, 4},
+      {11, dois, "1", {"|cento e onze|", "|mil reais   |", "|fim|"}, 3},
+      {11, dois, "2", {"|cento e onze|", "|mil reais   |", "|sub|", "|fim|"}, 4},
+      {12, dois, "1", {"|cento e onze|", "|mil reais   |", "|fim|"}, 2},
+      {13, dois, "1", {"|cento e onze|", "|mil reais   |", "|fim|", "+------------+"}, 4},
+      {14, dois, "1", {"|cento e onze|", "|mil reais   |", "|fim|", "|            |"}, 4},
+      {14, quatro, "1", {"|novecentos e|", "|noventa e   |", "|nove mil    |", "|reais       |", "|fim|"}, 5},
+  };
+  for (const auto &c : cases) {
+    r.GetParams()->SetValues("pExtenso", c.extenso);
+    r.GetParams()->SetValues("pColunas", c.colunas);
+    EXPECT_EQ(r.LayoutSection(c.secao), c.linhas) << c.secao << " " << c.extenso;
+    EXPECT_EQ(Altura(r, c.secao), c.altura) << c.secao << " " << c.extenso;
+  }
 }
 
 // Reports made from one prepared definition (a sibling report made once per

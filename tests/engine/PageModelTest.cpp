@@ -127,6 +127,71 @@ TEST(PageModel, ASectionTallerThanThePagePrintsAloneInsteadOfLooping) {
   EXPECT_EQ(printed(r), (std::vector<Printed>{{1, 1, 1}, {11, 1, 1}, {1, 2, 2}, {11, 2, 2}}));
 }
 
+// A section that prints nothing and does not fit stays on its page, past its
+// end, instead of starting a page that would hold only the header: the next
+// section that prints something starts the page. An empty frame ("|   |",
+// a form's blank body line) prints nothing; a rule, a label showing text or a
+// shape prints something, and so may a section of no lines.
+TEST(PageModel, ASectionThatPrintsNothingNeverStartsAPage) {
+  const auto def = ParseDefinition(R"({"name": "teste", "page": {"lines": 5},
+    "sections": [{"number": 1, "lines": ["cabeçalho"]}, {"number": 8, "height": 4, "lines": ["conteúdo"]},
+                 {"number": 20, "lines": [""]}, {"number": 21, "height": 2, "lines": ["   ", ""]},
+                 {"number": 22, "lines": ["{EtiLinha}"]}, {"number": 23, "lines": [""]}, {"number": 24, "lines": [""]},
+                 {"number": 26, "lines": ["|   |"]}, {"number": 27}, {"number": 28, "lines": ["+---+"]},
+                 {"number": 29, "lines": ["     -----"]}],
+    "objects": [{"name": "EtiLinha", "section": 22, "caption": "|   |"},
+                {"name": "EtiNota", "section": 23, "caption": "Nota"},
+                {"kind": "shape", "name": "Caixa", "section": 24}]})");
+  const struct {
+    const char *nome;
+    int secao;
+    const char *oculto; // an object hidden before the run
+    int pagina;
+  } cases[] = {
+      {"an empty line", 20, "", 1},
+      {"blank lines", 21, "", 1},
+      {"a hidden label's line", 22, "EtiLinha", 1},
+      {"a line beside a hidden label", 23, "EtiNota", 1},
+      {"a line beside a hidden shape", 24, "Caixa", 1},
+      {"a label's empty frame", 22, "", 1},
+      {"an empty frame", 26, "", 1},
+      {"a rule", 28, "", 2},
+      {"a rule after blanks", 29, "", 2},
+      {"a label showing text", 23, "", 2},
+      {"a shape", 24, "", 2},
+      {"a section the definition lacks", 25, "", 2},
+      {"a section of no lines", 27, "", 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.nome);
+    TnrwReport r(def);
+    if (*c.oculto)
+      r.ObjectByName(c.oculto)->SetVisible(false);
+    r.BeginPass();
+    r.RepPrintSection(8);
+    r.RepPrintSection(c.secao);
+    r.RepPrintSection(c.secao);
+    r.EndPass();
+    std::vector<Printed> esperado{{1, 1, 1}, {8, 1, 1}};
+    if (c.pagina == 2)
+      esperado.push_back({1, 2, 2});
+    esperado.push_back({c.secao, c.pagina, c.pagina});
+    esperado.push_back({c.secao, c.pagina, c.pagina});
+    EXPECT_EQ(printed(r), esperado);
+    EXPECT_EQ(r.Record().pages, c.pagina);
+  }
+  // What prints something next starts the page, right below its header.
+  TnrwReport r(def);
+  r.RepPrintSection(8);
+  r.RepPrintSection(20);
+  r.RepPrintSection(8);
+  r.SetCSLIsPageEnd(true);
+  r.RepPrintSection(20); // a page end asked for: the blank line opens the page as any section
+  EXPECT_EQ(printed(r),
+            (std::vector<Printed>{{1, 1, 1}, {8, 1, 1}, {20, 1, 1}, {1, 2, 2}, {8, 2, 2}, {1, 3, 3}, {20, 3, 3}}));
+  EXPECT_EQ(pageEnds(r), (std::vector<std::string>{"overflow", "pending"}));
+}
+
 TEST(PageModel, CanPrintSectionAnswersWhetherItStillFits) {
   TnrwReport r(smallPage());
   EXPECT_TRUE(r.DllCanPrintSection(9));                  // before the first page: header + 3 fit

@@ -18,6 +18,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
+#include "rtl/StrUtils.h"
 #include "suite/OrigemDARF.h"
 
 using namespace nrw;
@@ -119,6 +120,17 @@ TEST_F(DarfIrmao, EachVisibleSlipPrintsItsCopiesWithItsVariables) {
     EXPECT_EQ(Valores(report.Record(), "pValorTotal"), c.totais) << c.total;
   }
   EXPECT_THROW(imprimir("x", "1"), EConvertError);
+}
+
+// Every title a run of taxes sharing a code gets shows whole in the page
+// header, inside the page's 80 columns.
+TEST_F(DarfIrmao, ThePageHeaderShowsTheWholeTitle) {
+  for (const char *titulo : {"PIS", "COFINS", "PIS/CSLL", "COFINS/CSLL", "PIS/COFINS", "PIS/COFINS/CSLL"}) {
+    origem.SetTituloDARF(titulo);
+    const std::string linha = imprimir("1", "1").Sections().at(0)->lines.at(1);
+    EXPECT_NE(linha.find(std::string(" ") + titulo + " "), std::string::npos) << linha;
+    EXPECT_LE(Length(linha), 80) << linha;
+  }
 }
 
 TEST_F(DarfIrmao, TheReferenceIsThatOfALiveOrigin) {

@@ -466,6 +466,15 @@ TEST_F(Valores, PartialReceiptAndTheWords) {
 TEST_F(Valores, WordsAndEMailContinueOnTheNextLineOfTheForm) {
   const std::string longo = std::string(60, 'a') + "@" + std::string(35, 'b') + ".com";
   const std::string brancos(68, ' ');
+  const std::string ponto = "abcdefghij.klmnopqrst@exemplo.com."; // one character wider than the field
+  // The words of 14.444,77: whole in the header, continued in the footer.
+  const Lines cabecalho14 = {"|         quatorze mil quatrocentos e quarenta e quatro reais e setenta e sete centavos  "
+                             "                      |"},
+              rodape14 = {
+                  "| Valor líquido        14.444,77  quatorze mil quatrocentos e quarenta e quatro reais e setenta "
+                  "e sete         |",
+                  "|                                 centavos* * * * * * * * * * *                               "
+                  "                 |"};
   const struct {
     double liquido;
     std::string email;
@@ -483,12 +492,8 @@ TEST_F(Valores, WordsAndEMailContinueOnTheNextLineOfTheForm) {
        "",
        {"|         Inscr. est.                    Inscr. mun.                  E-mail                                  "
         " |"},
-       {"|         quatorze mil quatrocentos e quarenta e quatro reais e setenta e sete centavos                       "
-        " |"},
-       {"| Valor líquido        14.444,77  quatorze mil quatrocentos e quarenta e quatro reais e setenta e sete        "
-        " |",
-        "|                                 centavos* * * * * * * * * * *                                               "
-        " |"}},
+       cabecalho14,
+       rodape14},
       {999999999999.99,
        longo,
        {"|         Inscr. est.                    Inscr. mun.                  E-mail "
@@ -506,6 +511,13 @@ TEST_F(Valores, WordsAndEMailContinueOnTheNextLineOfTheForm) {
         "noventa  |",
         "|                                   e nove centavos* * * * * * * * * * *                                      "
         "   |"}},
+      {14444.77,
+       ponto,
+       {"|         Inscr. est.                    Inscr. mun.                  E-mail "
+        "abcdefghij.klmnopqrst@exemplo.com |",
+        "|" + brancos + "        ." + std::string(32, ' ') + " |"},
+       cabecalho14,
+       rodape14},
   };
   // The lines from the one holding `de` up to the one holding `ate`.
   auto entre = [](const Lines &linhas, const char *de, const char *ate) {
@@ -519,7 +531,7 @@ TEST_F(Valores, WordsAndEMailContinueOnTheNextLineOfTheForm) {
     return out;
   };
   for (const auto &c : casos) {
-    SCOPED_TRACE(c.liquido);
+    SCOPED_TRACE(std::to_string(c.liquido) + " " + c.email);
     const auto &r =
         Imprimir({Nota(1, {{"ValorLiquido", c.liquido}, {"ValorBruto", c.liquido}, {"EmailCliente", c.email}})});
     const Lines &cabecalho = Secoes(r, 8).at(0)->lines;
@@ -527,6 +539,70 @@ TEST_F(Valores, WordsAndEMailContinueOnTheNextLineOfTheForm) {
     const Lines palavras = entre(cabecalho, "Após o vencimento", "+---");
     EXPECT_EQ(Lines(palavras.begin() + 1, palavras.end()), c.cabecalho);
     EXPECT_EQ(entre(Secoes(r, 10).at(0)->lines, "Valor líquido", "| Data"), c.rodape);
+  }
+}
+
+// Two invoices a sheet: a continuation of the footer's words takes the blank
+// line the footer keeps for its subtotal line, so the second copy stays where
+// it stands; a continuation of the e-mail has no blank line in the header and
+// moves what follows it one line down. The page holds the page header, the
+// first copy and the second one but for its spacer, and `sobra` lines more.
+TEST_F(Valores, TwoInvoicesOfASheetStayOnTheirLinesWhereAContinuationFindsRoom) {
+  const Row palavras = {{"ValorLiquido", 14444.77}, {"ValorBruto", 14444.77}},
+            email = {{"EmailCliente", "financeiro.contas.a.pagar@clientes.com.br"}};
+  const struct {
+    const char *nome;
+    Row primeira, segunda; // the fields of each invoice
+    const char *colunas;
+    int sobra, pagina; // the page of the second copy's footer
+  } casos[] = {
+      {"nothing continues", {}, {}, "1", 0, 1},
+      {"the first copy's words", palavras, {}, "1", 0, 1},
+      {"the words of both copies", palavras, palavras, "1", 0, 1},
+      {"the first copy's e-mail", email, {}, "1", 0, 2},
+      {"the first copy's e-mail, with a line to spare", email, {}, "1", 1, 1},
+      {"the first copy's words and e-mail, with a line to spare", Com(palavras, email), {}, "1", 1, 1},
+      {"the first copy's words under two columns, whose footer has no blank line", palavras, {}, "2", 0, 2},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset();
+    ajustarDefinicao = [&c](TnrwDefinition &d) { d.pageLines = 3 + 25 + 24 + c.sobra; };
+    const auto &r =
+        Imprimir({Nota(1, c.primeira), Nota(2, c.segunda)}, {{"pQuantItensNota", "1"}, {"pColunas", c.colunas}});
+    ASSERT_EQ(Secoes(r, 10).size(), 2u);
+    EXPECT_EQ(Secoes(r, 10)[1]->page, c.pagina);
+    EXPECT_EQ(Secoes(r, 8)[1]->page, 1);
+  }
+}
+
+// A copy whose footer ends on the page's last line leaves its spacer and the
+// gap of a sheet's two invoices there: the next copy starts the next page,
+// and the last copy makes no page of a header alone.
+TEST_F(Valores, ACopyEndingOnThePagesLastLineMakesNoPageOfItsHeaderAlone) {
+  const struct {
+    const char *linhasMeio;
+    Lines linhas; // the lines after each footer: "11-" the spacer, "11" a gap line, with their pages
+  } casos[] = {
+      {"", {"11- 1", "11- 2"}},
+      {"2", {"11- 1", "11 1", "11 1", "11- 2"}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.linhasMeio);
+    // page header 3, copy header 16, body 40, footer 7: 66 lines
+    const auto &r =
+        Imprimir({Nota(1), Nota(2)}, {{"pQuantItensNota", "40"}, {"pNota", "1"}, {"pLinhasMeioRel", c.linhasMeio}});
+    Lines depois;
+    bool rodape = false;
+    for (const auto *e : r.Sections()) {
+      if (e->section == 11 && rodape)
+        depois.push_back((e->lines == Lines{""} ? "11- " : "11 ") + std::to_string(e->page));
+      else if (e->section != 1)
+        rodape = e->section == 10;
+    }
+    EXPECT_EQ(depois, c.linhas);
+    EXPECT_EQ(Secoes(r, 8).at(1)->page, 2);
+    EXPECT_EQ(r.pages, 2);
   }
 }
 
