@@ -1,0 +1,115 @@
+#include "Conclusion.h"
+
+#include <iostream>
+
+#include "Message.h"
+#include "ReportSession.h"
+#include "Signals.h"
+#include "app/Conexao.h"
+#include "rtl/Stop.h"
+
+namespace nrw::host {
+
+int Stopped(bool started) {
+  const int sig = StopSignal();
+  std::cerr << "\nreport-host: interrupted by " << StopName(sig)
+            << (started ? "; the output written is incomplete, nothing was committed" : "; nothing written") << "\n";
+  return 128 + sig;
+}
+
+RunDelivery::RunDelivery(const Options &o, const OutputTarget &target, ReportSession &session) {
+  if (o.format == "none")
+    return;
+  delivery = std::make_unique<Delivery>(target);
+  if (o.format == "json")
+    spool = std::make_unique<Spool>(delivery->SpoolFolder());
+  rendered = std::make_unique<RunOutput>(o.format, o.passes, session, *delivery,
+                                         spool ? static_cast<TnrwTextSink &>(*spool) : *delivery);
+  record = &session.Report().Record();
+  record->StreamTo(rendered.get());
+}
+
+RunDelivery::~RunDelivery() {
+  if (record)
+    record->StreamTo(nullptr);
+}
+
+std::string RunDelivery::Deliver() {
+  if (!delivery)
+    return "";
+  try {
+    rendered->Finish([this] {
+      if (spool)
+        delivery->Append(*spool);
+    });
+    delivery->Deliver();
+    return "";
+  } catch (const std::exception &e) {
+    return e.what();
+  }
+}
+
+void RunDelivery::Abandon() {
+  if (!delivery)
+    return;
+  const int sig = StopSignal();
+  delivery->Abandon(sig == 0 ? std::string("\n#### interrompido por um erro: saída incompleta ####\n")
+                             : std::string("\n#### interrompido por ") + StopName(sig) + ": saída incompleta ####\n");
+}
+
+namespace {
+
+// What the run wrote to the database made permanent, once its output was
+// delivered whole. Answers the exit status.
+int commitHeld(bool held) {
+  if (!held)
+    return 0;
+  try {
+    nDMConexao()->EndHeld(true);
+    return 0;
+  } catch (const std::exception &e) {
+    Say(std::string("the output was delivered, but what the run wrote to the database could not be "
+                    "committed: ") +
+        e.what());
+    return 1;
+  }
+}
+
+} // namespace
+
+int Conclude(int status, RunDelivery *output, bool connected) {
+  TnDMConexao &conexao = *nDMConexao();
+  const bool held = connected && conexao.Holding();
+  const bool delivers = output && output->delivery;
+  if (status == 0 && StopSignal() == 0 && delivers && !output->Error().empty()) {
+    Say(output->Error()); // a failed write the report went past
+    status = 1;
+  }
+  if (status == 0 && StopSignal() == 0 && delivers) {
+    const std::string why = output->Deliver();
+    if (why.empty())
+      return commitHeld(held);
+    if (StopSignal() == 0)
+      Say(why);
+    status = 1;
+  }
+  if (status == 0 && StopSignal() == 0 && held && conexao.HeldWrites() > 0)
+    std::cerr << "report-host: --format none delivers nothing: this was a dry run, what the report wrote to the "
+                 "database was rolled back\n";
+  if (delivers && (status != 0 || StopSignal() != 0))
+    output->Abandon();
+  if (held)
+    conexao.EndHeld(false);
+  if (StopSignal() != 0)
+    return Stopped(output && output->Started());
+  return status;
+}
+
+void HoldWrites(bool connected, int lockWait) {
+  if (!connected)
+    return;
+  nDMConexao()->SetLockWait(lockWait);
+  nDMConexao()->HoldCommits();
+}
+
+} // namespace nrw::host
