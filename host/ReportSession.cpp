@@ -141,10 +141,12 @@ void ReportSession::Run() {
   report_->EndPass();
 }
 
-void ReportSession::RunPasses(int passes) {
+void ReportSession::RunPasses(int passes, const std::function<void()> &beforeLaterPass) {
   auto &instance = Instance();
   const RunScope scope;
   for (int i = 0; i < passes; ++i) {
+    if (i > 0 && beforeLaterPass)
+      beforeLaterPass();
     if (dataSet_)
       dataSet_->First();
     report_->BeginPass();

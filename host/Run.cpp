@@ -78,8 +78,13 @@ int Run(Options &o) {
       output = std::make_unique<RunDelivery>(o, target, *session);
       HoldWrites(connection.open, o.lockWait);
       session->OpenQuery();
+      // Each pass sees the database as the run found it: what the last one
+      // writes is what its output shows.
       if (o.passes > 1)
-        session->RunPasses(o.passes);
+        session->RunPasses(o.passes, [&connection] {
+          if (connection.open)
+            nDMConexao()->RollbackHeld();
+        });
       else
         session->Run();
     } catch (const UsageError &) {

@@ -196,6 +196,16 @@ void TnDMConexao::EndHeld(bool commit) {
     EndTransaction(&explicit_, commit);
 }
 
+void TnDMConexao::RollbackHeld() {
+  if (!held_ || !session_)
+    return;
+  inTransaction_ = false;
+  readOnly_ = false;
+  ForgetLookups();
+  if (explicit_)
+    EndTransaction(&explicit_, false);
+}
+
 void TnDMConexao::Rollback(int) {
   Session();
   ForgetLookups();

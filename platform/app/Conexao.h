@@ -77,6 +77,9 @@ public:
   void HoldCommits();
   // EDatabaseError when the commit fails (the transaction is rolled back).
   void EndHeld(bool commit);
+  // What the run wrote so far undone, the writes still held: a later pass
+  // of the run sees the database as the run found it.
+  void RollbackHeld();
   bool Holding() const { return held_; }
   // Statements other than queries run while holding.
   long long HeldWrites() const { return heldWrites_; }

@@ -1,8 +1,8 @@
 // What a run writes to the database becomes permanent only once its output
 // was delivered whole: the invoice printer's marks after a dry run, a full
 // device, a closed standard output, a stop in the middle of the run, a second
-// printer on the same invoices, and a normal run (to a file whose name is as
-// long as a name can be too).
+// printer on the same invoices, a normal run (to a file whose name is as
+// long as a name can be too) and one of several passes.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -144,6 +144,29 @@ TEST_F(RunWrites, ARunMarksWhatItsOutputShows) {
   }
   for (const auto &entry : fs::directory_iterator(dir))
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
+}
+
+// Every pass of a run sees the invoices as the run found it: the unprinted
+// ones, which the last pass (the one written) prints and marks.
+TEST_F(RunWrites, EachPassSeesTheInvoicesAsTheRunFoundThem) {
+  const std::string unprinted = " --param pFiltro=3 --param pSomenteNaoImpressas=1"
+                                " --param pDataIniImpressa=03/03/2025 --param pDataFinImpressa=03/03/2025";
+  const std::string out = dir + "/notas.txt";
+  const struct {
+    std::string args, stdoutTo;
+  } cases[] = {
+      {" --passes 2 --out " + out, ""},
+      {" --passes 3 --format json --out " + out, ""},
+      {" --passes 2", out},
+  };
+  for (const auto &c : cases) {
+    const auto r = RunHost(Printer(unprinted + c.args), c.stdoutTo);
+    ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+    EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3})) << c.args;
+    EXPECT_EQ(Marks(), "1,2,3") << c.args;
+    db.exec("update SERVICONOTA set IMPRESSANS = 0");
+    db.close();
+  }
 }
 
 // Stopped while its pages wait for their reader, by Ctrl-C or a hang-up: the
