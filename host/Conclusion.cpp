@@ -10,10 +10,13 @@
 
 namespace nrw::host {
 
-int Stopped(bool started) {
+int Stopped(bool started, bool whole) {
   const int sig = StopSignal();
   std::cerr << "\nreport-host: interrupted by " << StopName(sig)
-            << (started ? "; the output written is incomplete, nothing was committed" : "; nothing written") << "\n";
+            << (whole     ? "; the output was written whole, but nothing was committed"
+                : started ? "; the output written is incomplete, nothing was committed"
+                          : "; nothing written")
+            << "\n";
   return 128 + sig;
 }
 
@@ -34,7 +37,7 @@ RunDelivery::~RunDelivery() {
     record->StreamTo(nullptr);
 }
 
-std::string RunDelivery::Deliver() {
+std::string RunDelivery::Deliver(bool readerTakesAll) {
   if (!delivery)
     return "";
   try {
@@ -42,7 +45,7 @@ std::string RunDelivery::Deliver() {
       if (spool)
         delivery->Append(*spool);
     });
-    delivery->Deliver();
+    delivery->Deliver(readerTakesAll);
     return "";
   } catch (const std::exception &e) {
     return e.what();
@@ -80,20 +83,22 @@ int commitHeld(bool held) {
 int Conclude(int status, RunDelivery *output, bool connected) {
   TnDMConexao &conexao = *nDMConexao();
   const bool held = connected && conexao.Holding();
+  const bool wrote = held && conexao.HeldWrites() > 0;
   const bool delivers = output && output->delivery;
   if (status == 0 && StopSignal() == 0 && delivers && !output->Error().empty()) {
     Say(output->Error()); // a failed write the report went past
     status = 1;
   }
   if (status == 0 && StopSignal() == 0 && delivers) {
-    const std::string why = output->Deliver();
+    // What it wrote is kept once the output's reader has it all.
+    const std::string why = output->Deliver(wrote);
     if (why.empty())
       return commitHeld(held);
     if (StopSignal() == 0)
       Say(why);
     status = 1;
   }
-  if (status == 0 && StopSignal() == 0 && held && conexao.HeldWrites() > 0)
+  if (status == 0 && StopSignal() == 0 && wrote)
     std::cerr << "report-host: --format none delivers nothing: this was a dry run, what the report wrote to the "
                  "database was rolled back\n";
   if (delivers && (status != 0 || StopSignal() != 0))
@@ -101,7 +106,7 @@ int Conclude(int status, RunDelivery *output, bool connected) {
   if (held)
     conexao.EndHeld(false);
   if (StopSignal() != 0)
-    return Stopped(output && output->Started());
+    return Stopped(output && output->Started(), output && output->Whole());
   return status;
 }
 

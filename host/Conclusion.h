@@ -24,11 +24,13 @@ struct RunDelivery {
   RunDelivery(const RunDelivery &) = delete;
   RunDelivery &operator=(const RunDelivery &) = delete;
 
-  // The run was complete: "" or why its output could not be delivered whole.
-  std::string Deliver();
+  // The run was complete: "" or why its output could not be delivered whole;
+  // `readerTakesAll`: a pipe's reader must have taken all of it.
+  std::string Deliver(bool readerTakesAll);
   // The run ends without its output; a stream it had reached gets a last line.
   void Abandon();
   bool Started() const { return delivery && delivery->Started(); }
+  bool Whole() const { return delivery && delivery->Whole(); }
   std::string Error() const { return delivery ? delivery->Error() : ""; }
 
   std::unique_ptr<Delivery> delivery;
@@ -37,8 +39,9 @@ struct RunDelivery {
   TnrwRunRecord *record = nullptr;
 };
 
-// The stop's message on standard error; answers its exit status.
-int Stopped(bool started = false);
+// The stop's message on standard error, saying whether the output had
+// started to reach a stream, or all of it had; answers its exit status.
+int Stopped(bool started = false, bool whole = false);
 
 // From here the run's writes wait for its output (Conclude).
 void HoldWrites(bool connected, int lockWait);

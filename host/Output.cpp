@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,10 +274,42 @@ void Delivery::Append(const Spool &spool) {
   }
 }
 
-void Delivery::Deliver() {
+// A pipe tells how many bytes its reader has not taken yet, and whether it
+// still has a reader at all.
+void Delivery::awaitReader() {
+  struct stat st = {};
+  if (fstat(fd_, &st) != 0 || !S_ISFIFO(st.st_mode))
+    return;
+  const auto patience = std::chrono::seconds(kReaderPatience);
+  auto giveUp = std::chrono::steady_clock::now() + patience;
+  int before = -1;
+  for (;;) {
+    int unread = 0;
+    if (ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0)
+      return;
+    pollfd p{fd_, 0, 0};
+    if (poll(&p, 1, 100) > 0 && (p.revents & POLLERR))
+      fail("the output's reader went away without taking the last " + std::to_string(unread) +
+           " bytes of it: nothing was committed");
+    CheckStop();
+    const auto now = std::chrono::steady_clock::now();
+    if (unread != before) {
+      before = unread;
+      giveUp = now + patience;
+    } else if (now > giveUp) {
+      fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s with " +
+           std::to_string(unread) + " bytes of it still to take: nothing was committed");
+    }
+  }
+}
+
+void Delivery::Deliver(bool readerTakesAll) {
   flush();
   if (!error_.empty())
     throw OutputError(error_);
+  whole_ = target_.kind != OutputTarget::Kind::Replace;
+  if (readerTakesAll && whole_)
+    awaitReader();
   if (target_.kind == OutputTarget::Kind::InPlace) {
     const int fd = fd_;
     fd_ = -1;
@@ -316,7 +349,7 @@ void Delivery::Abandon(std::string_view lastLine) {
   }
   buf_.clear();
   // A reader that does not take the line within a second does not get it.
-  if (started_ && error_.empty() && fd_ >= 0)
+  if (started_ && !whole_ && error_.empty() && fd_ >= 0)
     WriteAll(fd_, lastLine.data(), lastLine.size(), nullptr, 1000);
 }
 

@@ -47,6 +47,10 @@ private:
   int fd_ = -1;
 };
 
+// Seconds a pipe's reader may go without taking anything while a run that
+// wrote to the database waits for it to take the whole output.
+constexpr int kReaderPatience = 10;
+
 // One run's output on its way to its target, buffered. A failed write throws
 // OutputError once; later writes are dropped, and Error() tells why.
 class Delivery : public TnrwTextSink {
@@ -60,14 +64,20 @@ public:
   // Everything `spool` holds, after what was written.
   void Append(const Spool &spool);
   // The output complete: the temporary file renamed over the target, or the
-  // stream flushed. OutputError when that fails.
-  void Deliver();
+  // stream flushed. OutputError when that fails. With `readerTakesAll`, a
+  // pipe or FIFO is waited for until its reader has taken every byte: an
+  // OutputError when the reader goes away first, or takes nothing for
+  // kReaderPatience seconds (the stop is checked meanwhile).
+  void Deliver(bool readerTakesAll = false);
   // The run ends without its output: the temporary file removed; a stream
-  // that already received bytes gets `lastLine` (its reader sees it is cut).
+  // that already received part of it gets `lastLine` (its reader sees it is
+  // cut).
   void Abandon(std::string_view lastLine);
 
   // Bytes reached a stream (standard output, a device, a FIFO).
   bool Started() const { return started_; }
+  // The whole output reached its stream (its reader may not have taken it).
+  bool Whole() const { return whole_; }
   const std::string &Error() const { return error_; }
   // A folder for a spool: the target's own, or the temporary one for a stream.
   std::string SpoolFolder() const;
@@ -75,6 +85,7 @@ public:
 private:
   void flush();
   void put(const char *data, size_t size);
+  void awaitReader();
   void fail(const std::string &why);
 
   OutputTarget target_;
@@ -82,6 +93,7 @@ private:
   std::string tmp_; // Replace: the temporary file
   std::string buf_;
   bool started_ = false;
+  bool whole_ = false;
   std::string error_;
 };
 

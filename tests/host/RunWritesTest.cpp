@@ -2,7 +2,8 @@
 // was delivered whole: the invoice printer's marks after a dry run, a full
 // device, a closed standard output, a stop in the middle of the run, a second
 // printer on the same invoices, a normal run (to a file whose name is as
-// long as a name can be too) and one of several passes.
+// long as a name can be too), one of several passes, and a pipe whose reader
+// leaves.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -167,6 +168,36 @@ TEST_F(RunWrites, EachPassSeesTheInvoicesAsTheRunFoundThem) {
     db.exec("update SERVICONOTA set IMPRESSANS = 0");
     db.close();
   }
+}
+
+// On a pipe or FIFO the marks wait for the reader to take the pages: a
+// reader that goes away with pages unread (they fit the pipe's buffer) marks
+// nothing; one that takes its time and then all of them marks them.
+TEST_F(RunWrites, APipeMarksOnlyWhatItsReaderTook) {
+  const std::string fifo = dir + "/notas.fifo", taken = dir + "/lidas.txt", status = dir + "/status";
+  mkfifo(fifo.c_str(), 0600);
+  const std::string host = nrw::test::HostBinary() + " " + Printer();
+  const struct {
+    std::string command;
+    int status;
+    std::string error, marks;
+  } cases[] = {
+      {"{ " + host + "; echo $? >" + status + "; } | (read -r first; exit 3)", 1,
+       "report-host: the output's reader went away without taking the last ", ""},
+      {"(read -r first <" + fifo + "; exit 0) & " + host + " --out " + fifo + "; echo $? >" + status, 1,
+       "report-host: the output's reader went away without taking the last ", ""},
+      {"{ " + host + "; echo $? >" + status + "; } | (sleep 1; cat >" + taken + ")", 0, "", "1,2,3"},
+  };
+  for (const auto &c : cases) {
+    const auto r = nrw::test::RunCommand(c.command);
+    EXPECT_EQ(Slurp(status), std::to_string(c.status) + "\n") << c.command << "\n" << r.err;
+    if (c.error.empty())
+      EXPECT_EQ(r.err, "") << c.command;
+    else
+      EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.command << "\n" << r.err;
+    EXPECT_EQ(Marks(), c.marks) << c.command;
+  }
+  EXPECT_EQ(Shown(Slurp(taken)), (std::set<int>{1, 2, 3}));
 }
 
 // Stopped while its pages wait for their reader, by Ctrl-C or a hang-up: the
