@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -78,17 +79,49 @@ std::string TemporaryName(const std::string &path) {
   return (fs::path(folder) / ("." + name + ".XXXXXX")).string();
 }
 
+// The process and descriptor whose entry `path` is (/proc/PID/fd/N, or a
+// thread's /proc/PID/task/TID/fd/N, however reached: /dev/fd/1,
+// /proc/self/fd/1); {0, -1} for any other path.
+std::pair<pid_t, int> DescriptorEntry(const std::string &path) {
+  const std::string name = fs::path(path).filename().string();
+  if (name.empty() || name.size() > 9 ||
+      !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+    return {0, -1};
+  char real[PATH_MAX];
+  if (!realpath(FolderOf(path).c_str(), real))
+    return {0, -1};
+  unsigned long pid = 0, tid = 0;
+  int used = 0;
+  if (!((std::sscanf(real, "/proc/%lu/fd%n", &pid, &used) == 1 && real[used] == '\0') ||
+        (std::sscanf(real, "/proc/%lu/task/%lu/fd%n", &pid, &tid, &used) == 2 && real[used] == '\0')))
+    return {0, -1};
+  return {static_cast<pid_t>(pid), std::stoi(name)};
+}
+
+const char *StreamName(int fd) {
+  return fd == STDIN_FILENO ? "standard input" : fd == STDOUT_FILENO ? "standard output" : "standard error";
+}
+
+// The host's own standard output or error as the target; `named`: how
+// --out named it ("" for no --out).
+OutputTarget Stream(int fd, const std::string &named, const std::string &db) {
+  OutputTarget t;
+  t.fd = fd;
+  const std::string what = named.empty() ? StreamName(fd) : named + " is " + StreamName(fd) + ", which";
+  if (StandardStreamWasClosed(fd))
+    t.refused =
+        what + " is closed: the output would go nowhere" + (named.empty() ? " (--out FILE writes it to a file)" : "");
+  else if (IsDatabaseFile(fd, db))
+    t.refused = what + " is the database file itself: the report would overwrite it";
+  return t;
+}
+
 } // namespace
 
 OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
   OutputTarget t;
-  if (out.empty() || out == "-") {
-    if (StandardOutputWasClosed())
-      t.refused = "standard output is closed: the output would go nowhere (--out FILE writes it to a file)";
-    else if (IsDatabaseFile(STDOUT_FILENO, db))
-      t.refused = "standard output is the database file itself: the report would overwrite it";
-    return t;
-  }
+  if (out.empty() || out == "-")
+    return Stream(STDOUT_FILENO, "", db);
   std::string path = out;
   struct stat st = {};
   bool exists = true;
@@ -108,8 +141,15 @@ OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
       t.refused = "--out " + out + ": too many symbolic links";
       return t;
     }
-    // A link to a stream, such as /dev/stdout, is opened where it leads.
-    if (stat(path.c_str(), &to) == 0 && (S_ISCHR(to.st_mode) || S_ISFIFO(to.st_mode))) {
+    // The host's own standard output or error is written as that stream
+    // (appended to where it appends); one it opened on /dev/null in place of
+    // a closed one goes nowhere.
+    const auto [pid, fd] = DescriptorEntry(path);
+    if (pid == getpid() && (fd == STDOUT_FILENO || fd == STDERR_FILENO || StandardStreamWasClosed(fd)))
+      return Stream(fd, "--out " + out, db);
+    // A descriptor's entry names what it is open on, which may be no file (a
+    // pipe): a stream is opened where it leads.
+    if (pid != 0 && stat(path.c_str(), &to) == 0 && (S_ISCHR(to.st_mode) || S_ISFIFO(to.st_mode))) {
       t.kind = OutputTarget::Kind::InPlace;
       t.path = path;
       return t;
@@ -177,8 +217,8 @@ void Spool::Write(std::string_view text) {
 
 Delivery::Delivery(const OutputTarget &target) : target_(target) {
   switch (target_.kind) {
-  case OutputTarget::Kind::Stdout:
-    fd_ = STDOUT_FILENO;
+  case OutputTarget::Kind::Stream:
+    fd_ = target_.fd;
     break;
   case OutputTarget::Kind::Replace: {
     tmp_ = TemporaryName(target_.path);
@@ -209,7 +249,7 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
 }
 
 Delivery::~Delivery() {
-  if (target_.kind != OutputTarget::Kind::Stdout && fd_ >= 0)
+  if (target_.kind != OutputTarget::Kind::Stream && fd_ >= 0)
     close(fd_);
   if (!tmp_.empty())
     unlink(tmp_.c_str());
@@ -230,7 +270,7 @@ void Delivery::put(const char *data, size_t size) {
     ~Reached() { d.started_ = d.started_ || (done > 0 && d.target_.kind != OutputTarget::Kind::Replace); }
   } reached{*this, done};
   if (const int err = WriteAll(fd_, data, size, &done))
-    fail(Why(target_.kind == OutputTarget::Kind::Stdout ? "cannot write the output" : "cannot write " + target_.path,
+    fail(Why(target_.kind == OutputTarget::Kind::Stream ? "cannot write the output" : "cannot write " + target_.path,
              err));
 }
 

@@ -43,8 +43,8 @@ int Run(Options &o) {
   if (o.format == "none")
     report.Record().KeepEvents(false);
   // Progress shows on a terminal, unless the pages go to that terminal as they print.
-  bool terminal = isatty(STDERR_FILENO) &&
-                  !(o.format != "none" && target.kind == OutputTarget::Kind::Stdout && isatty(STDOUT_FILENO));
+  bool terminal =
+      isatty(STDERR_FILENO) && !(o.format != "none" && target.kind == OutputTarget::Kind::Stream && isatty(target.fd));
   if (terminal)
     report.SetProgressHandler([](int p, int t) {
       std::fprintf(stderr, "\r%d/%d", p, t);

@@ -128,6 +128,12 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
       {Receivables() + " 1<>" + link, "standard output is the database file itself"},
       {"describe nTesORContaReceber" + kReal + " --db " + db.path() + " 1<>" + db.path(),
        "standard output is the database file itself"},
+      // a path naming standard output, closed (the host's /dev/null in its place) or the database
+      {Receivables() + " --out /dev/stdout >&-", "--out /dev/stdout is standard output, which is closed"},
+      {Receivables() + " --out /dev/fd/1 >&-", "--out /dev/fd/1 is standard output, which is closed"},
+      {Receivables() + " --out /proc/self/fd/1 >&-", "--out /proc/self/fd/1 is standard output, which is closed"},
+      {Receivables() + " --out /dev/stdout >>" + db.path(),
+       "--out /dev/stdout is standard output, which is the database file itself"},
   };
   for (const auto &c : cases) {
     HostResult r = RunHost(c.args);
@@ -164,6 +170,25 @@ TEST_F(HostSafety, ClosedStandardStreamsAreNotReplacedByAFile) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "report-host: standard output is closed: the output would go nowhere (--out FILE writes it to a "
                    "file)\n");
+}
+
+// A path naming the host's own standard output or error is written as that
+// stream: appended to where it appends, never replaced through a temporary
+// file. Standard error closed, /dev/stderr is refused as well.
+TEST_F(HostSafety, AStandardStreamNamedByAPathIsThatStream) {
+  const std::string log = dir + "/registro.txt";
+  for (const std::string &c : {" --out /dev/stdout >>" + log, " --out /dev/fd/1 >>" + log,
+                               " --out /proc/self/fd/1 >>" + log, " --out /dev/stderr 2>>" + log}) {
+    std::ofstream(log) << "linha anterior\n";
+    HostResult r = RunHost(Receivables() + c);
+    EXPECT_EQ(r.status, 0) << c << "\n" << r.err;
+    const std::string written = Slurp(log);
+    EXPECT_EQ(written.rfind("linha anterior\n", 0), 0u) << c << "\n" << written.substr(0, 200);
+    EXPECT_NE(written.find("R1"), std::string::npos) << c;
+  }
+  EXPECT_EQ(RunHost(Receivables() + " --out /dev/stderr 2>&-").status, 2);
+  for (const auto &entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
 }
 
 TEST_F(HostSafety, TheOutputReplacesAnOlderFileOnlyWhole) {
