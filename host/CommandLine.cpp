@@ -41,8 +41,8 @@ const char *const kHelp =
     "pipe, once its reader took all of it); --format none runs such a report as a dry run\n"
     "\n"
     "exit status: 0 done, 1 the report failed, 2 bad command line or parameter (nothing ran),\n"
-    "130/143/129 interrupted by SIGINT/SIGTERM/SIGHUP (1, 130, 143 and 129 replace no --out file and\n"
-    "commit nothing)\n";
+    "130/143/129 interrupted by SIGINT/SIGTERM/SIGHUP, 128+N by another signal N (SIGUSR1, SIGALRM,\n"
+    "...); all but 0 replace no --out file and commit nothing\n";
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,21 +64,62 @@ int WriteAll(int fd, const char *data, size_t size, size_t *done = nullptr, int 
   return 0;
 }
 
-// The hidden temporary file beside `path` (".name.XXXXXX", for mkstemp),
-// its name cut where the target's leaves no room for the 8 bytes it adds.
-std::string TemporaryName(const std::string &path) {
+// The start of the hidden temporary files beside `path` (".name."), the
+// name cut where the target's leaves no room for what follows it: the
+// writing process's number (7 digits at most) and mkstemp's ".XXXXXX".
+std::string TemporaryPrefix(const std::string &path) {
+  constexpr size_t kAdded = 16;
   const std::string folder = FolderOf(path);
   const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
   const size_t longest = std::min<size_t>(nameMax > 0 ? static_cast<size_t>(nameMax) : 255,
                                           PATH_MAX - 2 - std::min<size_t>(folder.size(), PATH_MAX - 2));
   std::string name = fs::path(path).filename().string();
-  if (name.size() + 8 > longest) {
-    size_t keep = longest > 8 ? longest - 8 : 0;
+  if (name.size() + kAdded > longest) {
+    size_t keep = longest > kAdded ? longest - kAdded : 0;
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
       --keep; // not inside a character
     name.resize(keep);
   }
-  return (fs::path(folder) / ("." + name + ".XXXXXX")).string();
+  return (fs::path(folder) / ("." + name + ".")).string();
+}
+
+// The process whose temporary file `name` is, when it is one of those
+// starting with `start` ("PID.XXXXXX" follows); 0 otherwise.
+pid_t TemporaryOwner(const std::string &name, const std::string &start) {
+  if (name.size() <= start.size() + 7 || name.compare(0, start.size(), start) != 0)
+    return 0;
+  const std::string_view rest = std::string_view(name).substr(start.size());
+  const size_t dot = rest.size() - 7;
+  if (dot == 0 || dot > 7 || rest[dot] != '.')
+    return 0;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto letter = [&](char c) { return digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dot), digit) ||
+      !std::all_of(rest.begin() + static_cast<long>(dot) + 1, rest.end(), letter))
+    return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+}
+
+// Removes the temporary files of `path` that a process left when it ended
+// without its handlers (SIGKILL, a crash): its number names no process, and
+// nothing holds the lock its writer keeps on it.
+void RemoveLeftovers(const std::string &path) {
+  const fs::path prefix(TemporaryPrefix(path));
+  const std::string start = prefix.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(prefix.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().string();
+    const pid_t owner = TemporaryOwner(it->path().filename().string(), start);
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH)
+      continue;
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    struct stat st = {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlink(file.c_str());
+    close(fd);
+  }
 }
 
 // The process and descriptor whose entry `path` is (/proc/PID/fd/N, or a
@@ -221,12 +264,15 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
     fd_ = target_.fd;
     break;
   case OutputTarget::Kind::Replace: {
-    tmp_ = TemporaryName(target_.path);
+    RemoveLeftovers(target_.path);
+    tmp_ = TemporaryPrefix(target_.path) + std::to_string(getpid()) + ".XXXXXX";
     fd_ = mkstemp(tmp_.data());
     if (fd_ < 0) {
       tmp_.clear();
       throw OutputError(Why("cannot create a temporary file in " + FolderOf(target_.path)));
     }
+    // Held while it lives: another run does not take it for a leftover.
+    flock(fd_, LOCK_EX | LOCK_NB);
     break;
   }
   case OutputTarget::Kind::InPlace:

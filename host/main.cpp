@@ -14,7 +14,8 @@
 // written (an --out file is then left as it was, the run's writes are rolled
 // back), 2 bad command line, plug-in, definition, database or parameter
 // (nothing ran), or a parameter's value the report refused, 130 / 143 / 129
-// stopped by SIGINT / SIGTERM / SIGHUP (likewise).
+// stopped by SIGINT / SIGTERM / SIGHUP, 128 + N by another signal N that
+// would end the process (likewise).
 //
 // Its parts: CommandLine (the options), Catalogue (list, describe),
 // CommandInputs (plug-in, definition, database), ParamChecks, Run (the run

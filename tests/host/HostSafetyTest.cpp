@@ -337,33 +337,76 @@ TEST_F(HostSafety, HelpDescribeAndAnEmptyRun) {
 }
 
 // A signal stops a run that holds the database open: the run ends as a stop,
-// the connection closes, nothing is written, and no sanitizer has a word. A
-// hang-up (the terminal or session closed) is a stop like the others.
+// the connection closes, nothing is written, no temporary file is left, and
+// no sanitizer has a word. A hang-up (the terminal or session closed) is a
+// stop like the others, and so is every signal whose default would end the
+// process.
 TEST_F(HostSafety, SignalsStopARunCleanly) {
   const std::string older = dir + "/anterior.txt";
   std::ofstream(older) << "anterior";
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    const std::string marca = dir + "/rodando" + std::to_string(sig);
-    // Writing to standard output, then to a file of an earlier run.
+  const std::pair<int, const char *> signals[] = {
+      {SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},   {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},
+      {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"},
+  };
+  // All at once, each writing to standard output or to a file of an earlier run.
+  std::vector<Started> runs;
+  for (const auto &[sig, name] : signals) {
     const std::string out = sig == SIGINT ? "" : " --out " + older;
-    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() +
-                          " --param pModo=aguardar --param pMarca=" + marca + out,
-                      std::to_string(sig));
-    ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20)));
+    runs.push_back(Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                             " --param pModo=aguardar --param pMarca=" + dir + "/rodando" + std::to_string(sig) + out,
+                         std::to_string(sig)));
+  }
+  for (const auto &[sig, name] : signals)
+    ASSERT_TRUE(WaitForFile(dir + "/rodando" + std::to_string(sig), std::chrono::seconds(20))) << name;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const auto &[sig, name] = signals[i];
+    Started &s = runs[i];
     kill(s.pid, sig);
-    EXPECT_EQ(s.Wait(), 128 + sig);
-    EXPECT_EQ(Slurp(s.out), "");
-    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") +
-                                (sig == SIGINT    ? "SIGINT"
-                                 : sig == SIGTERM ? "SIGTERM"
-                                                  : "SIGHUP") +
-                                "; nothing written\n");
+    EXPECT_EQ(s.Wait(), 128 + sig) << name;
+    EXPECT_EQ(Slurp(s.out), "") << name;
+    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + name + "; nothing written\n");
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());
   }
   EXPECT_EQ(Slurp(older), "anterior");
   for (const auto &entry : fs::directory_iterator(dir))
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
+}
+
+// A run that ends without its handlers (SIGKILL) leaves its temporary file;
+// the next run writing to the same --out removes it, but not the one of a
+// run still writing there.
+TEST_F(HostSafety, ATemporaryFileOfAGoneRunIsRemoved) {
+  const std::string out = dir + "/saida.txt";
+  const auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const auto &entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().rfind(".saida.txt.", 0) == 0)
+        found.push_back(entry.path().filename().string());
+    return found;
+  };
+  const auto waiting = [&](const std::string &tag) {
+    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                          " --param pModo=aguardar --param pMarca=" + dir + "/" + tag + " --out " + out,
+                      tag);
+    EXPECT_TRUE(WaitForFile(dir + "/" + tag, std::chrono::seconds(20))) << tag;
+    return s;
+  };
+  Started alive = waiting("vivo");
+  const std::vector<std::string> live = temporaries();
+  ASSERT_EQ(live.size(), 1u);
+  Started killed = waiting("morto");
+  kill(killed.pid, SIGKILL);
+  EXPECT_EQ(killed.Wait(), -SIGKILL);
+  ASSERT_EQ(temporaries().size(), 2u);
+
+  HostResult r = RunHost(Receivables() + " --out " + out);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(temporaries(), live) << "the gone run's file is removed, the live one's kept";
+  kill(alive.pid, SIGTERM);
+  EXPECT_EQ(alive.Wait(), 128 + SIGTERM);
+  EXPECT_TRUE(temporaries().empty());
+  EXPECT_NE(Slurp(out).find("R1"), std::string::npos);
 }
 
 // A stop while the rows handed over by --dataset are still being read is a
