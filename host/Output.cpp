@@ -260,9 +260,20 @@ void Spool::Write(std::string_view text) {
 
 Delivery::Delivery(const OutputTarget &target) : target_(target) {
   switch (target_.kind) {
-  case OutputTarget::Kind::Stream:
+  case OutputTarget::Kind::Stream: {
     fd_ = target_.fd;
+    // A pipe or a terminal is written through an opening of its own that
+    // does not block, so that a stop is seen while its reader takes nothing;
+    // the stream's own opening may be shared, and its flags are left alone.
+    struct stat st = {};
+    if (fstat(fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+      const std::string entry = "/proc/self/fd/" + std::to_string(fd_);
+      const int own = open(entry.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (own >= 0)
+        fd_ = own;
+    }
     break;
+  }
   case OutputTarget::Kind::Replace: {
     RemoveLeftovers(target_.path);
     tmp_ = TemporaryPrefix(target_.path) + std::to_string(getpid()) + ".XXXXXX";
@@ -295,7 +306,7 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
 }
 
 Delivery::~Delivery() {
-  if (target_.kind != OutputTarget::Kind::Stream && fd_ >= 0)
+  if (fd_ >= 0 && (target_.kind != OutputTarget::Kind::Stream || fd_ != target_.fd))
     close(fd_);
   if (!tmp_.empty())
     unlink(tmp_.c_str());

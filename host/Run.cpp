@@ -16,6 +16,7 @@
 #include "Message.h"
 #include "Output.h"
 #include "ParamChecks.h"
+#include "Signals.h"
 #include "app/Conexao.h"
 #include "engine/Modules.h"
 #include "rtl/Exceptions.h"
@@ -76,6 +77,9 @@ int Run(Options &o) {
       CheckRequired(report);
       CheckOptionLists(report, def);
       output = std::make_unique<RunDelivery>(o, target, *session);
+      // A stop breaks off what the engine is doing, a wait for another
+      // run's rows too, instead of waiting for it to end.
+      const StopAction cancel([] { nDMConexao()->CancelStatement(); });
       HoldWrites(connection.open, o.lockWait);
       session->OpenQuery();
       // Each pass sees the database as the run found it: what the last one

@@ -44,12 +44,13 @@ void RunStopAction() {
 
 StopAction::StopAction(void (*action)()) {
   std::lock_guard<std::mutex> lock(actionLock);
+  before_ = stopAction;
   stopAction = action;
 }
 
 StopAction::~StopAction() {
   std::lock_guard<std::mutex> lock(actionLock);
-  stopAction = nullptr;
+  stopAction = before_;
 }
 
 void InstallStopHandlers() {

@@ -19,13 +19,17 @@ const char *StopName(int signal);
 
 // While one lives, a stop also runs `action` on the signal's thread, again
 // every 100 ms until it ends: for work that cannot look at the stop itself
-// (one statement the engine runs for minutes).
+// (one statement the engine runs for minutes, a wait for a lock). One made
+// while another lives stands in for it until it ends.
 class StopAction {
 public:
   explicit StopAction(void (*action)());
   ~StopAction();
   StopAction(const StopAction &) = delete;
   StopAction &operator=(const StopAction &) = delete;
+
+private:
+  void (*before_)();
 };
 
 } // namespace nrw::host

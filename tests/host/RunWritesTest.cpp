@@ -2,8 +2,8 @@
 // was delivered whole: the invoice printer's marks after a dry run, a full
 // device, a closed standard output, a stop in the middle of the run, a second
 // printer on the same invoices, a normal run (to a file whose name is as
-// long as a name can be too), one of several passes, and a pipe whose reader
-// leaves.
+// long as a name can be too), one of several passes, a pipe whose reader
+// leaves, and a stop in a wait.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,10 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "HostRun.h"
 #include "TestDatabase.h"
@@ -26,17 +29,18 @@ using nrw::test::RunHost;
 using nrw::test::Slurp;
 
 // A printer started in the background whose output goes to a FIFO the test
-// reads only when it wants: until then the run waits, in its middle, with
-// the marks it made so far.
+// reads only when it wants (named by --out, or as its standard output):
+// until then the run waits, in its middle, with the marks it made so far.
 class BlockedPrinter {
 public:
-  BlockedPrinter(const std::string &args, const std::string &dir) : fifo_(dir + "/saida.fifo") {
+  BlockedPrinter(const std::string &args, const std::string &dir, const std::string &name = "saida",
+                 bool standardOutput = false)
+      : fifo_(dir + "/" + name + ".fifo") {
     mkfifo(fifo_.c_str(), 0600);
     reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
-    err_ = dir + "/bloqueado.err";
-    const std::string cmd =
-        "exec " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" + err_ + " </dev/null >/dev/null";
-    pid_ = nrw::test::StartShell(cmd);
+    err_ = dir + "/" + name + ".err";
+    const std::string to = standardOutput ? " >" + fifo_ : " --out " + fifo_ + " >/dev/null";
+    pid_ = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + args + to + " 2>" + err_ + " </dev/null");
   }
   ~BlockedPrinter() {
     if (pid_ > 0) {
@@ -58,6 +62,19 @@ public:
       out.append(buf, static_cast<size_t>(n));
     int raw = 0;
     waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  // The exit status once it ended without being read; -1 when it had not
+  // ended within `limit` (it is killed).
+  int ExitWithin(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int raw = 0;
+    while (waitpid(pid_, &raw, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end)
+        return -1; // the destructor kills it
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = -1;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -198,6 +215,52 @@ TEST_F(RunWrites, APipeMarksOnlyWhatItsReaderTook) {
     EXPECT_EQ(Marks(), c.marks) << c.command;
   }
   EXPECT_EQ(Shown(Slurp(taken)), (std::set<int>{1, 2, 3}));
+}
+
+// A stop is honoured within about a second wherever the run waits: for
+// another printer's marks (however long --lock-wait is), or for a reader
+// that stopped reading its standard output. Nothing is marked by it.
+TEST_F(RunWrites, AStopEndsAnyWaitAtOnce) {
+  const struct {
+    bool lockWait;
+    int sig;
+  } cases[] = {{true, SIGTERM}, {false, SIGINT}, {false, SIGHUP}};
+  for (const auto &c : cases) {
+    std::optional<BlockedPrinter> first;
+    if (c.lockWait) {
+      first.emplace(Printer(" --param pQuantCopias=30"), dir, "primeira");
+      ASSERT_TRUE(first->Printing());
+    }
+    BlockedPrinter stopped(Printer(c.lockWait ? " --lock-wait 60" : " --param pQuantCopias=30"), dir, "parada",
+                           !c.lockWait);
+    if (c.lockWait) {
+      // Until its mark waits for the first printer's.
+      bool waiting = false;
+      for (int i = 0; i < 3000 && !waiting; ++i) {
+        waiting = db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE > 0 and MON$ATTACHMENT_ID <> "
+                                "current_connection and MON$SQL_TEXT containing 'IMPRESSANS'") != "0";
+        db.close();
+        if (!waiting)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_TRUE(waiting) << stopped.Err();
+    } else {
+      ASSERT_TRUE(stopped.Printing());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // its pipe full, or its wait begun
+    stopped.Signal(c.sig);
+    // A second or so, more under the sanitizers; the wait itself would last a minute, or for ever.
+    EXPECT_EQ(stopped.ExitWithin(std::chrono::seconds(8)), 128 + c.sig) << c.lockWait << " " << c.sig;
+    EXPECT_NE(stopped.Err().find("interrupted by SIG"), std::string::npos) << stopped.Err();
+    if (first) {
+      std::string pages;
+      EXPECT_EQ(first->Drain(pages), 0) << first->Err();
+      EXPECT_EQ(Marks(), "1,2,3");
+      db.exec("update SERVICONOTA set IMPRESSANS = 0");
+      db.close();
+    }
+    EXPECT_EQ(Marks(), "") << c.lockWait << " " << c.sig;
+  }
 }
 
 // Stopped while its pages wait for their reader, by Ctrl-C or a hang-up: the
