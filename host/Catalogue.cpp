@@ -56,6 +56,12 @@ int List(const Options &o) {
   std::sort(files.begin(), files.end());
   int status = 0;
   for (const auto &f : files) {
+    std::error_code notFile;
+    if (!fs::is_regular_file(f, notFile)) {
+      Say("plug-in " + f.string() + " is not a regular file");
+      status = 2;
+      continue;
+    }
     try {
       PluginLibrary lib(f.string());
       auto *cls = lib.ClassDll();

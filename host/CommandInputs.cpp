@@ -24,8 +24,12 @@ std::optional<TnrwDefinition> LoadNamedDefinition(const Options &o) {
 
 std::string PluginOf(const Options &o) {
   std::string plugin = PluginPath(o.pluginDir, o.name);
-  if (!fs::exists(plugin))
+  std::error_code ec;
+  if (!fs::exists(plugin, ec))
     throw BadInput("no plug-in '" + o.name + "' in " + o.pluginDir + " (report-host list shows them)");
+  // Loading a FIFO or a device would wait for it, or read it without end.
+  if (!fs::is_regular_file(plugin, ec))
+    throw BadInput("plug-in " + plugin + " is not a regular file");
   return plugin;
 }
 

@@ -289,9 +289,13 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
   case OutputTarget::Kind::InPlace:
     // Not blocking: a FIFO nobody reads yet is waited for, and so is a full
     // one, with the stop checked.
+    // A device that cannot be opened at once (/dev/tty without a terminal)
+    // is refused: it would wait for nothing.
     while ((fd_ = open(target_.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0) {
-      if (errno != ENXIO && errno != EINTR)
-        throw OutputError(Why("cannot open " + target_.path));
+      struct stat st = {};
+      const int err = errno;
+      if (err != EINTR && !(err == ENXIO && stat(target_.path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)))
+        throw OutputRefused(Why("--out " + target_.path + " cannot be opened", err));
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       CheckStop();
     }

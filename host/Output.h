@@ -25,6 +25,12 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A device or FIFO --out named that cannot be opened: the user's to mend.
+class OutputRefused : public OutputError {
+public:
+  using OutputError::OutputError;
+};
+
 struct OutputTarget {
   enum class Kind { Stream, Replace, InPlace };
   Kind kind = Kind::Stream;
@@ -59,8 +65,10 @@ constexpr int kReaderPatience = 10;
 // OutputError once; later writes are dropped, and Error() tells why.
 class Delivery : public TnrwTextSink {
 public:
-  explicit Delivery(const OutputTarget &target); // opens it; OutputError when it cannot
-  ~Delivery() override;                          // an undelivered temporary file is removed
+  // Opens it; OutputError when it cannot (OutputRefused for a device or
+  // FIFO), waiting with the stop checked for a FIFO's reader.
+  explicit Delivery(const OutputTarget &target);
+  ~Delivery() override; // an undelivered temporary file is removed
   Delivery(const Delivery &) = delete;
   Delivery &operator=(const Delivery &) = delete;
 

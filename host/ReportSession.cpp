@@ -184,7 +184,8 @@ void InstallPluginModuleResolver(const std::string &dir) {
     auto it = known->find(name);
     if (it == known->end()) {
       std::string path = PluginPath(dir, name);
-      if (!std::filesystem::exists(path))
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec))
         return nullptr;
       it = known->emplace(name, Known{std::make_shared<PluginLibrary>(path), DefinitionPath(dir, name), {}, {}}).first;
     }

@@ -76,7 +76,11 @@ int Run(Options &o) {
       handed.Hand(*session);
       CheckRequired(report);
       CheckOptionLists(report, def);
-      output = std::make_unique<RunDelivery>(o, target, *session);
+      try {
+        output = std::make_unique<RunDelivery>(o, target, *session);
+      } catch (const OutputRefused &e) {
+        throw BadInput(e.what());
+      }
       // A stop breaks off what the engine is doing, a wait for another
       // run's rows too, instead of waiting for it to end.
       const StopAction cancel([] { nDMConexao()->CancelStatement(); });

@@ -150,6 +150,34 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
   EXPECT_EQ(Slurp(db.path()), before) << "the database file is untouched";
 }
 
+// Nothing the command line names can hold a run that takes signals only
+// between its steps: a FIFO without a writer, a device read without end, a
+// terminal the process does not have. Each is refused, describe's
+// definition too; a run that hung would be killed (137).
+TEST_F(HostSafety, NothingItNamesBlocksARun) {
+  const std::string fifo = dir + "/definicao.fifo", plugins = dir + "/plugins";
+  mkfifo(fifo.c_str(), 0600);
+  fs::create_directory(plugins);
+  mkfifo((plugins + "/nrwFifo.so").c_str(), 0600);
+  const std::string host = "timeout -s KILL 30 " + nrw::test::HostBinary() + " ";
+  const struct {
+    std::string command, error;
+  } cases[] = {
+      {host + Receivables() + " --definition " + fifo, "report definition " + fifo + " is not a regular file"},
+      {host + Receivables() + " --definition /dev/zero", "report definition /dev/zero is not a regular file"},
+      {host + "describe nTesORContaReceber" + kReal + " --definition /dev/zero", "/dev/zero is not a regular file"},
+      {host + "run nrwFifo --plugins " + plugins, "plug-in " + plugins + "/nrwFifo.so is not a regular file"},
+      {host + "list --plugins " + plugins, "plug-in " + plugins + "/nrwFifo.so is not a regular file"},
+      // without a controlling terminal
+      {"setsid -w " + host + Receivables() + " --out /dev/tty", "--out /dev/tty cannot be opened"},
+  };
+  for (const auto &c : cases) {
+    const HostResult r = nrw::test::RunCommand(c.command);
+    EXPECT_EQ(r.status, 2) << c.command << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.command << "\n" << r.err;
+  }
+}
+
 // A standard stream closed when the run starts is open on /dev/null while
 // it runs, so no file the run opens takes its number and what is written to
 // it; with standard output closed and no --out, the run is refused.
