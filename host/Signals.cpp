@@ -60,9 +60,12 @@ void InstallStopHandlers() {
   sigset_t stops;
   sigemptyset(&stops);
   for (const auto &[signal, name] : kStops) {
-    // One the process was started ignoring (nohup's hang-up) stays ignored.
+    // One the process was started ignoring (nohup's hang-up) stays ignored;
+    // but SIGINT and SIGTERM, which the database client takes for its own
+    // shutdown once it runs, are always stops (a background job starts
+    // ignoring SIGINT).
     struct sigaction was = {};
-    if (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN)
+    if (signal == SIGINT || signal == SIGTERM || (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN))
       sigaddset(&stops, signal);
   }
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);

@@ -60,12 +60,13 @@ struct Started {
   }
 };
 
-Started Start(const std::string &args, const std::string &tag) {
+// `shell`: what the shell does before it starts report-host.
+Started Start(const std::string &args, const std::string &tag, const std::string &shell = "") {
   Started s;
   const std::string base = std::string(NRW_BINARY_DIR) + "/host_spawn_" + std::to_string(getpid()) + "_" + tag;
   s.out = base + ".out";
   s.err = base + ".err";
-  s.pid = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err +
+  s.pid = nrw::test::StartShell(shell + "exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err +
                                 " </dev/null");
   return s;
 }
@@ -372,27 +373,42 @@ TEST_F(HostSafety, HelpDescribeAndAnEmptyRun) {
 TEST_F(HostSafety, SignalsStopARunCleanly) {
   const std::string older = dir + "/anterior.txt";
   std::ofstream(older) << "anterior";
-  const std::pair<int, const char *> signals[] = {
-      {SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"},     {SIGHUP, "SIGHUP"},   {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},
-      {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"},
+  const struct {
+    int sig;
+    const char *name;
+    std::string shell;
+  } signals[] = {
+      {SIGINT, "SIGINT", ""},
+      // started ignoring it, as a script's background job is: the database
+      // client's own shutdown must not take it
+      {SIGINT, "SIGINT", "trap '' INT; "},
+      {SIGTERM, "SIGTERM", ""},
+      {SIGHUP, "SIGHUP", ""},
+      {SIGUSR1, "SIGUSR1", ""},
+      {SIGUSR2, "SIGUSR2", ""},
+      {SIGALRM, "SIGALRM", ""},
+      {SIGVTALRM, "SIGVTALRM", ""},
+      {SIGPROF, "SIGPROF", ""},
+      {SIGXCPU, "SIGXCPU", ""},
+      {SIGXFSZ, "SIGXFSZ", ""},
   };
   // All at once, each writing to standard output or to a file of an earlier run.
   std::vector<Started> runs;
-  for (const auto &[sig, name] : signals) {
-    const std::string out = sig == SIGINT ? "" : " --out " + older;
+  for (size_t i = 0; i < std::size(signals); ++i) {
+    const std::string out = signals[i].sig == SIGINT ? "" : " --out " + older;
     runs.push_back(Start("run nrwTestReport" + kTest + " --db " + db.path() +
-                             " --param pModo=aguardar --param pMarca=" + dir + "/rodando" + std::to_string(sig) + out,
-                         std::to_string(sig)));
+                             " --param pModo=aguardar --param pMarca=" + dir + "/rodando" + std::to_string(i) + out,
+                         std::to_string(i), signals[i].shell));
   }
-  for (const auto &[sig, name] : signals)
-    ASSERT_TRUE(WaitForFile(dir + "/rodando" + std::to_string(sig), std::chrono::seconds(20))) << name;
+  for (size_t i = 0; i < std::size(signals); ++i)
+    ASSERT_TRUE(WaitForFile(dir + "/rodando" + std::to_string(i), std::chrono::seconds(20))) << signals[i].name;
   for (size_t i = 0; i < runs.size(); ++i) {
-    const auto &[sig, name] = signals[i];
+    const auto &[sig, name, shell] = signals[i];
     Started &s = runs[i];
     kill(s.pid, sig);
-    EXPECT_EQ(s.Wait(), 128 + sig) << name;
+    EXPECT_EQ(s.Wait(), 128 + sig) << name << " " << shell;
     EXPECT_EQ(Slurp(s.out), "") << name;
-    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + name + "; nothing written\n");
+    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + name + "; nothing written\n") << shell;
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());
   }
