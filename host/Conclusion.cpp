@@ -24,10 +24,7 @@ RunDelivery::RunDelivery(const Options &o, const OutputTarget &target, ReportSes
   if (o.format == "none")
     return;
   delivery = std::make_unique<Delivery>(target);
-  if (o.format == "json")
-    spool = std::make_unique<Spool>(delivery->SpoolFolder());
-  rendered = std::make_unique<RunOutput>(o.format, o.passes, session, *delivery,
-                                         spool ? static_cast<TnrwTextSink &>(*spool) : *delivery);
+  rendered = std::make_unique<RunOutput>(o.format, o.passes, session, *delivery);
   record = &session.Report().Record();
   record->StreamTo(rendered.get());
 }
@@ -41,10 +38,7 @@ std::string RunDelivery::Deliver(bool readerTakesAll) {
   if (!delivery)
     return "";
   try {
-    rendered->Finish([this] {
-      if (spool)
-        delivery->Append(*spool);
-    });
+    rendered->Finish();
     delivery->Deliver(readerTakesAll);
     return "";
   } catch (const std::exception &e) {
@@ -56,8 +50,7 @@ void RunDelivery::Abandon() {
   if (!delivery)
     return;
   const int sig = StopSignal();
-  delivery->Abandon(sig == 0 ? std::string("\n#### interrompido por um erro: saída incompleta ####\n")
-                             : std::string("\n#### interrompido por ") + StopName(sig) + ": saída incompleta ####\n");
+  delivery->Abandon(rendered->LastWords(sig == 0 ? "error" : StopName(sig)));
 }
 
 namespace {

@@ -34,7 +34,6 @@ struct RunDelivery {
   std::string Error() const { return delivery ? delivery->Error() : ""; }
 
   std::unique_ptr<Delivery> delivery;
-  std::unique_ptr<Spool> spool;
   std::unique_ptr<RunOutput> rendered;
   TnrwRunRecord *record = nullptr;
 };

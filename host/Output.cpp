@@ -238,26 +238,6 @@ OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
   return t;
 }
 
-Spool::Spool(const std::string &folder) {
-  fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd_ < 0) {
-    // A file system without unnamed files: a named one, unlinked at once.
-    std::string name = (fs::path(folder) / ".nrw-spool.XXXXXX").string();
-    fd_ = mkstemp(name.data());
-    if (fd_ >= 0)
-      unlink(name.c_str());
-  }
-  if (fd_ < 0)
-    throw OutputError(Why("cannot create a temporary file in " + folder));
-}
-
-Spool::~Spool() { close(fd_); }
-
-void Spool::Write(std::string_view text) {
-  if (const int err = WriteAll(fd_, text.data(), text.size()))
-    throw OutputError(Why("cannot write a temporary file", err));
-}
-
 Delivery::Delivery(const OutputTarget &target) : target_(target) {
   switch (target_.kind) {
   case OutputTarget::Kind::Stream: {
@@ -330,7 +310,16 @@ void Delivery::put(const char *data, size_t size) {
     const size_t &done;
     ~Reached() { d.started_ = d.started_ || (done > 0 && d.target_.kind != OutputTarget::Kind::Replace); }
   } reached{*this, done};
-  if (const int err = WriteAll(fd_, data, size, &done))
+  int err = 0;
+  try {
+    err = WriteAll(fd_, data, size, &done);
+  } catch (...) {
+    // A stop broke the piece off: its rest may still go before the last words.
+    if (target_.kind != OutputTarget::Kind::Replace)
+      broken_.assign(data + done, size - done);
+    throw;
+  }
+  if (err != 0)
     fail(Why(target_.kind == OutputTarget::Kind::Stream ? "cannot write the output" : "cannot write " + target_.path,
              err));
 }
@@ -348,31 +337,6 @@ void Delivery::Write(std::string_view text) {
   buf_ += text;
   if (buf_.size() >= kBuffer)
     flush();
-}
-
-void Delivery::Append(const Spool &spool) {
-  flush();
-  if (!error_.empty())
-    return;
-  off_t at = 0;
-  // Between two files the kernel copies (or shares) the blocks itself.
-  if (target_.kind == OutputTarget::Kind::Replace) {
-    for (ssize_t n; (n = copy_file_range(spool.Fd(), &at, fd_, nullptr, size_t{1} << 26, 0)) != 0;) {
-      if (n < 0) {
-        if (at == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
-          break; // copied below
-        fail(Why("cannot write " + target_.path));
-      }
-      CheckStop();
-    }
-  }
-  std::string chunk(size_t{1} << 20, '\0');
-  for (ssize_t n; (n = pread(spool.Fd(), chunk.data(), chunk.size(), at)) != 0; at += n) {
-    if (n < 0)
-      fail(Why("cannot read a temporary file"));
-    put(chunk.data(), static_cast<size_t>(n));
-    CheckStop();
-  }
 }
 
 // A pipe tells how many bytes its reader has not taken yet, and whether it
@@ -438,7 +402,7 @@ void Delivery::Deliver(bool readerTakesAll) {
   tmp_.clear();
 }
 
-void Delivery::Abandon(std::string_view lastLine) {
+void Delivery::Abandon(std::string_view lastWords) {
   if (target_.kind == OutputTarget::Kind::Replace) {
     if (fd_ >= 0)
       close(fd_);
@@ -449,16 +413,11 @@ void Delivery::Abandon(std::string_view lastLine) {
     return;
   }
   buf_.clear();
-  // A reader that does not take the line within a second does not get it.
-  if (started_ && !whole_ && error_.empty() && fd_ >= 0)
-    WriteAll(fd_, lastLine.data(), lastLine.size(), nullptr, 1000);
-}
-
-std::string Delivery::SpoolFolder() const {
-  if (target_.kind == OutputTarget::Kind::Replace)
-    return FolderOf(target_.path);
-  const char *tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
+  // A reader that does not take them within a second does not get them.
+  if (started_ && !whole_ && error_.empty() && fd_ >= 0) {
+    const std::string rest = broken_ + std::string(lastWords);
+    WriteAll(fd_, rest.data(), rest.size(), nullptr, 1000);
+  }
 }
 
 } // namespace nrw::host

@@ -42,21 +42,6 @@ struct OutputTarget {
 // What --out `out` names, checked before anything runs.
 OutputTarget CheckOutputTarget(const std::string &out, const std::string &db);
 
-// Bytes kept in an unnamed file until they can follow what must come before
-// them.
-class Spool : public TnrwTextSink {
-public:
-  explicit Spool(const std::string &folder); // OutputError when it cannot be made
-  ~Spool() override;
-  Spool(const Spool &) = delete;
-  Spool &operator=(const Spool &) = delete;
-  void Write(std::string_view text) override;
-  int Fd() const { return fd_; }
-
-private:
-  int fd_ = -1;
-};
-
 // Seconds a pipe's reader may go without taking anything while a run that
 // wrote to the database waits for it to take the whole output.
 constexpr int kReaderPatience = 10;
@@ -73,8 +58,6 @@ public:
   Delivery &operator=(const Delivery &) = delete;
 
   void Write(std::string_view text) override;
-  // Everything `spool` holds, after what was written.
-  void Append(const Spool &spool);
   // The output complete: the temporary file renamed over the target, or the
   // stream flushed. OutputError when that fails. With `readerTakesAll`, a
   // pipe or FIFO is waited for until its reader has taken every byte: an
@@ -82,17 +65,16 @@ public:
   // kReaderPatience seconds (the stop is checked meanwhile).
   void Deliver(bool readerTakesAll = false);
   // The run ends without its output: the temporary file removed; a stream
-  // that already received part of it gets `lastLine` (its reader sees it is
-  // cut).
-  void Abandon(std::string_view lastLine);
+  // that already received part of it gets the rest of a piece a stop broke
+  // off, then `lastWords` (its reader sees it is cut), when it takes them
+  // within a second.
+  void Abandon(std::string_view lastWords);
 
   // Bytes reached a stream (standard output, a device, a FIFO).
   bool Started() const { return started_; }
   // The whole output reached its stream (its reader may not have taken it).
   bool Whole() const { return whole_; }
   const std::string &Error() const { return error_; }
-  // A folder for a spool: the target's own, or the temporary one for a stream.
-  std::string SpoolFolder() const;
 
 private:
   void flush();
@@ -104,6 +86,7 @@ private:
   int fd_ = -1;
   std::string tmp_; // Replace: the temporary file
   std::string buf_;
+  std::string broken_; // what a stop kept from a stream
   bool started_ = false;
   bool whole_ = false;
   std::string error_;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <set>
@@ -263,25 +264,37 @@ TEST_F(RunWrites, AStopEndsAnyWaitAtOnce) {
   }
 }
 
-// Stopped while its pages wait for their reader, by Ctrl-C or a hang-up: the
-// stream ends with a line saying so, and the marks made until then are
-// rolled back.
+// Stopped while its pages wait for their reader, by Ctrl-C, a hang-up or
+// SIGTERM: the stream ends with a line saying so (JSON with an event saying
+// so, closing the document), and the marks made until then are rolled back.
 TEST_F(RunWrites, AStopInTheMiddleMarksNothing) {
-  for (const auto &[sig, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
-    BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir);
-    ASSERT_TRUE(printer.Printing()) << name;
-    printer.Signal(sig);
+  const struct {
+    std::string format;
+    int sig;
+    std::string name;
+  } cases[] = {{"text", SIGINT, "SIGINT"}, {"text", SIGHUP, "SIGHUP"}, {"json", SIGTERM, "SIGTERM"}};
+  for (const auto &c : cases) {
+    BlockedPrinter printer(Printer(" --param pQuantCopias=30 --format " + c.format), dir);
+    ASSERT_TRUE(printer.Printing()) << c.name;
+    printer.Signal(c.sig);
     std::string pages;
-    EXPECT_EQ(printer.Drain(pages), 128 + sig) << printer.Err();
-    EXPECT_FALSE(Shown(pages).empty()) << name;
-    const std::string last = std::string("\n#### interrompido por ") + name + ": saída incompleta ####\n";
-    ASSERT_GE(pages.size(), last.size()) << name;
-    EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << printer.Err();
-    EXPECT_NE(printer.Err().find(std::string("interrupted by ") + name +
-                                 "; the output written is incomplete, nothing was committed"),
-              std::string::npos)
+    EXPECT_EQ(printer.Drain(pages), 128 + c.sig) << printer.Err();
+    EXPECT_FALSE(Shown(pages).empty()) << c.name;
+    if (c.format == "json") {
+      const auto doc = nlohmann::ordered_json::parse(pages, nullptr, false);
+      ASSERT_FALSE(doc.is_discarded()) << pages.substr(pages.size() - std::min<size_t>(pages.size(), 300));
+      EXPECT_EQ(doc["events"].back(), (nlohmann::ordered_json{{"event", "interrupted"}, {"by", c.name}}));
+      EXPECT_GT(doc["pages"].get<int>(), 0);
+    } else {
+      const std::string last = "\n#### interrompido por " + c.name + ": saída incompleta ####\n";
+      ASSERT_GE(pages.size(), last.size()) << c.name;
+      EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << printer.Err();
+    }
+    EXPECT_NE(
+        printer.Err().find("interrupted by " + c.name + "; the output written is incomplete, nothing was committed"),
+        std::string::npos)
         << printer.Err();
-    EXPECT_EQ(Marks(), "") << name;
+    EXPECT_EQ(Marks(), "") << c.name;
   }
 }
 
