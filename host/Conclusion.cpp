@@ -91,9 +91,11 @@ int Conclude(int status, RunDelivery *output, bool connected) {
       Say(why);
     status = 1;
   }
+  // Only the run's transaction is undone: a sequence a view or procedure
+  // advanced stays advanced, so the message claims no more.
   if (status == 0 && StopSignal() == 0 && wrote)
-    std::cerr << "report-host: --format none delivers nothing: this was a dry run, what the report wrote to the "
-                 "database was rolled back\n";
+    std::cerr << "report-host: --format none delivers nothing: this was a dry run, the rows the report wrote were "
+                 "rolled back\n";
   if (delivers && (status != 0 || StopSignal() != 0))
     output->Abandon();
   if (held)

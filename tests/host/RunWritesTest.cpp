@@ -134,7 +134,7 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
     int status;
     std::string error;
   } cases[] = {
-      {" --format none", "", 0, "this was a dry run, what the report wrote to the database was rolled back"},
+      {" --format none", "", 0, "this was a dry run, the rows the report wrote were rolled back\n"},
       {"", "/dev/full", 1, "cannot write the output: No space left on device"},
       {" --format json", "/dev/full", 1, "cannot write the output: No space left on device"},
       {" --out /dev/full", "", 1, "cannot write /dev/full: No space left on device"},
