@@ -1,20 +1,15 @@
 #pragma once
-// Where a run's output goes, without destroying anything the user named.
-//
-// --out PATH: a path that does not exist, or a regular file without execute
-// bits, is replaced whole through a temporary file beside it, renamed over it
-// once the output is complete; a character device or a FIFO (/dev/null, a
-// pipe) is opened and written in place; a symbolic link is followed to its
-// target, to which these rules apply. A path naming the host's own standard
-// output or error (/dev/stdout, /dev/fd/2, /proc/self/fd/1) is that stream,
-// written as it is open. Anything else (an executable, a folder, a socket,
-// the database file itself) is refused. No --out, or "-", is standard output.
-// A standard stream is refused when it was closed (the host's /dev/null
-// stands in its place) or is the database file.
+// A run's output on its way to its target (OutputTarget.h). A file is
+// written through a hidden temporary file beside it (".name.PID.XXXXXX",
+// locked while it lives), renamed over it once the output is whole; one a
+// process left when it ended without its handlers is removed by the next run
+// writing to that file. A pipe or terminal is written without blocking, the
+// stop checked while its reader takes nothing.
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "OutputTarget.h"
 #include "engine/RunRecord.h"
 
 namespace nrw::host {
@@ -30,17 +25,6 @@ class OutputRefused : public OutputError {
 public:
   using OutputError::OutputError;
 };
-
-struct OutputTarget {
-  enum class Kind { Stream, Replace, InPlace };
-  Kind kind = Kind::Stream;
-  int fd = 1;          // Stream: the host's standard output (1) or error (2)
-  std::string path;    // Replace: the file replaced (a link's target); InPlace: the path opened
-  std::string refused; // why the path cannot take the output ("" = it can)
-};
-
-// What --out `out` names, checked before anything runs.
-OutputTarget CheckOutputTarget(const std::string &out, const std::string &db);
 
 // Seconds a pipe's reader may go without taking anything while a run that
 // wrote to the database waits for it to take the whole output.
