@@ -411,7 +411,7 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
   Discard discard;
   std::optional<host::RunOutput> output;
   if (format != "none") {
-    output.emplace(format, 1, session, discard, discard);
+    output.emplace(format, 1, session, discard);
     session.Report().Record().StreamTo(&*output);
   }
   session.OpenDialog();
@@ -431,7 +431,7 @@ ReportRun RunReport(const Case &c, const std::string &pluginDir, std::vector<Sta
     session.OpenQuery();
     session.Run();
     if (output)
-      output->Finish([] {});
+      output->Finish();
   } catch (...) {
     nDMConexao()->SetStatementLog(nullptr);
     session.Report().Record().StreamTo(nullptr);

@@ -1,11 +1,12 @@
 #include "Output.h"
 
-#include "StandardStreams.h"
-#include "app/DatabaseFile.h"
 #include "rtl/Stop.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,11 +28,6 @@ namespace {
 constexpr size_t kBuffer = size_t{1} << 16;
 
 std::string Why(const std::string &what, int err = errno) { return what + ": " + std::strerror(err); }
-
-std::string FolderOf(const std::string &path) {
-  const fs::path p(path);
-  return p.has_parent_path() ? p.parent_path().string() : std::string(".");
-}
 
 // Writes all of it; a descriptor that would block is waited for, the stop
 // checked meanwhile, or (patience >= 0) that many milliseconds at most. The
@@ -60,140 +56,104 @@ int WriteAll(int fd, const char *data, size_t size, size_t *done = nullptr, int 
   return 0;
 }
 
-// The hidden temporary file beside `path` (".name.XXXXXX", for mkstemp),
-// its name cut where the target's leaves no room for the 8 bytes it adds.
-std::string TemporaryName(const std::string &path) {
+// The start of the hidden temporary files beside `path` (".name."), the
+// name cut where the target's leaves no room for what follows it: the
+// writing process's number (7 digits at most) and mkstemp's ".XXXXXX".
+std::string TemporaryPrefix(const std::string &path) {
+  constexpr size_t kAdded = 16;
   const std::string folder = FolderOf(path);
   const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
   const size_t longest = std::min<size_t>(nameMax > 0 ? static_cast<size_t>(nameMax) : 255,
                                           PATH_MAX - 2 - std::min<size_t>(folder.size(), PATH_MAX - 2));
   std::string name = fs::path(path).filename().string();
-  if (name.size() + 8 > longest) {
-    size_t keep = longest > 8 ? longest - 8 : 0;
+  if (name.size() + kAdded > longest) {
+    size_t keep = longest > kAdded ? longest - kAdded : 0;
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
       --keep; // not inside a character
     name.resize(keep);
   }
-  return (fs::path(folder) / ("." + name + ".XXXXXX")).string();
+  return (fs::path(folder) / ("." + name + ".")).string();
+}
+
+// The process whose temporary file `name` is, when it is one of those
+// starting with `start` ("PID.XXXXXX" follows); 0 otherwise.
+pid_t TemporaryOwner(const std::string &name, const std::string &start) {
+  if (name.size() <= start.size() + 7 || name.compare(0, start.size(), start) != 0)
+    return 0;
+  const std::string_view rest = std::string_view(name).substr(start.size());
+  const size_t dot = rest.size() - 7;
+  if (dot == 0 || dot > 7 || rest[dot] != '.')
+    return 0;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto letter = [&](char c) { return digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!std::all_of(rest.begin(), rest.begin() + static_cast<long>(dot), digit) ||
+      !std::all_of(rest.begin() + static_cast<long>(dot) + 1, rest.end(), letter))
+    return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+}
+
+// Removes the temporary files of `path` that a process left when it ended
+// without its handlers (SIGKILL, a crash): its number names no process, and
+// nothing holds the lock its writer keeps on it.
+void RemoveLeftovers(const std::string &path) {
+  const fs::path prefix(TemporaryPrefix(path));
+  const std::string start = prefix.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(prefix.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().string();
+    const pid_t owner = TemporaryOwner(it->path().filename().string(), start);
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH)
+      continue;
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    struct stat st = {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlink(file.c_str());
+    close(fd);
+  }
 }
 
 } // namespace
 
-OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
-  OutputTarget t;
-  if (out.empty() || out == "-") {
-    if (StandardOutputWasClosed())
-      t.refused = "standard output is closed: the output would go nowhere (--out FILE writes it to a file)";
-    else if (IsDatabaseFile(STDOUT_FILENO, db))
-      t.refused = "standard output is the database file itself: the report would overwrite it";
-    return t;
-  }
-  std::string path = out;
-  struct stat st = {};
-  bool exists = true;
-  for (int links = 0;; ++links) {
-    if (lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) {
-        t.refused = Why("--out " + out);
-        return t;
-      }
-      exists = false;
-      break;
-    }
-    if (!S_ISLNK(st.st_mode))
-      break;
-    struct stat to = {};
-    if (links == 40) {
-      t.refused = "--out " + out + ": too many symbolic links";
-      return t;
-    }
-    // A link to a stream, such as /dev/stdout, is opened where it leads.
-    if (stat(path.c_str(), &to) == 0 && (S_ISCHR(to.st_mode) || S_ISFIFO(to.st_mode))) {
-      t.kind = OutputTarget::Kind::InPlace;
-      t.path = path;
-      return t;
-    }
-    std::error_code ec;
-    const fs::path next = fs::read_symlink(path, ec);
-    if (ec) {
-      t.refused = "--out " + out + ": " + ec.message();
-      return t;
-    }
-    path = next.is_absolute() ? next.string() : (fs::path(FolderOf(path)) / next).string();
-  }
-  const std::string named = "--out " + out + (path == out ? "" : " (a link to " + path + ")");
-  t.path = path;
-  if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
-    t.kind = OutputTarget::Kind::InPlace;
-    return t;
-  }
-  if (exists && !S_ISREG(st.st_mode)) {
-    t.refused = named + (S_ISDIR(st.st_mode)    ? " is a folder"
-                         : S_ISSOCK(st.st_mode) ? " is a socket"
-                         : S_ISBLK(st.st_mode)  ? " is a block device"
-                                                : " is not a file");
-    return t;
-  }
-  if (exists && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))) {
-    t.refused = named + " is an executable file: a report's output does not replace it";
-    return t;
-  }
-  std::error_code ec;
-  if (exists && !db.empty() && !IsServerConnection(db) && fs::equivalent(fs::path(path), fs::path(db), ec)) {
-    t.refused = named + " is the database file itself: the report would replace it";
-    return t;
-  }
-  const std::string folder = FolderOf(path);
-  if (!fs::is_directory(folder, ec))
-    t.refused = named + ": folder " + folder + " does not exist";
-  else if (access(folder.c_str(), W_OK | X_OK) != 0)
-    t.refused = named + ": folder " + folder + " is not writable";
-  else if (exists && access(path.c_str(), W_OK) != 0)
-    t.refused = named + " is not writable";
-  t.kind = OutputTarget::Kind::Replace;
-  return t;
-}
-
-Spool::Spool(const std::string &folder) {
-  fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd_ < 0) {
-    // A file system without unnamed files: a named one, unlinked at once.
-    std::string name = (fs::path(folder) / ".nrw-spool.XXXXXX").string();
-    fd_ = mkstemp(name.data());
-    if (fd_ >= 0)
-      unlink(name.c_str());
-  }
-  if (fd_ < 0)
-    throw OutputError(Why("cannot create a temporary file in " + folder));
-}
-
-Spool::~Spool() { close(fd_); }
-
-void Spool::Write(std::string_view text) {
-  if (const int err = WriteAll(fd_, text.data(), text.size()))
-    throw OutputError(Why("cannot write a temporary file", err));
-}
-
 Delivery::Delivery(const OutputTarget &target) : target_(target) {
   switch (target_.kind) {
-  case OutputTarget::Kind::Stdout:
-    fd_ = STDOUT_FILENO;
+  case OutputTarget::Kind::Stream: {
+    fd_ = target_.fd;
+    // A pipe or a terminal is written through an opening of its own that
+    // does not block, so that a stop is seen while its reader takes nothing;
+    // the stream's own opening may be shared, and its flags are left alone.
+    struct stat st = {};
+    if (fstat(fd_, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+      const std::string entry = "/proc/self/fd/" + std::to_string(fd_);
+      const int own = open(entry.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (own >= 0)
+        fd_ = own;
+    }
     break;
+  }
   case OutputTarget::Kind::Replace: {
-    tmp_ = TemporaryName(target_.path);
+    RemoveLeftovers(target_.path);
+    tmp_ = TemporaryPrefix(target_.path) + std::to_string(getpid()) + ".XXXXXX";
     fd_ = mkstemp(tmp_.data());
     if (fd_ < 0) {
       tmp_.clear();
       throw OutputError(Why("cannot create a temporary file in " + FolderOf(target_.path)));
     }
+    // Held while it lives: another run does not take it for a leftover.
+    flock(fd_, LOCK_EX | LOCK_NB);
     break;
   }
   case OutputTarget::Kind::InPlace:
     // Not blocking: a FIFO nobody reads yet is waited for, and so is a full
     // one, with the stop checked.
+    // A device that cannot be opened at once (/dev/tty without a terminal)
+    // is refused: it would wait for nothing.
     while ((fd_ = open(target_.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0) {
-      if (errno != ENXIO && errno != EINTR)
-        throw OutputError(Why("cannot open " + target_.path));
+      struct stat st = {};
+      const int err = errno;
+      if (err != EINTR && !(err == ENXIO && stat(target_.path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)))
+        throw OutputRefused(Why("--out " + target_.path + " cannot be opened", err));
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       CheckStop();
     }
@@ -208,7 +168,7 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
 }
 
 Delivery::~Delivery() {
-  if (target_.kind != OutputTarget::Kind::Stdout && fd_ >= 0)
+  if (fd_ >= 0 && (target_.kind != OutputTarget::Kind::Stream || fd_ != target_.fd))
     close(fd_);
   if (!tmp_.empty())
     unlink(tmp_.c_str());
@@ -228,8 +188,17 @@ void Delivery::put(const char *data, size_t size) {
     const size_t &done;
     ~Reached() { d.started_ = d.started_ || (done > 0 && d.target_.kind != OutputTarget::Kind::Replace); }
   } reached{*this, done};
-  if (const int err = WriteAll(fd_, data, size, &done))
-    fail(Why(target_.kind == OutputTarget::Kind::Stdout ? "cannot write the output" : "cannot write " + target_.path,
+  int err = 0;
+  try {
+    err = WriteAll(fd_, data, size, &done);
+  } catch (...) {
+    // A stop broke the piece off: its rest may still go before the last words.
+    if (target_.kind != OutputTarget::Kind::Replace)
+      broken_.assign(data + done, size - done);
+    throw;
+  }
+  if (err != 0)
+    fail(Why(target_.kind == OutputTarget::Kind::Stream ? "cannot write the output" : "cannot write " + target_.path,
              err));
 }
 
@@ -248,35 +217,42 @@ void Delivery::Write(std::string_view text) {
     flush();
 }
 
-void Delivery::Append(const Spool &spool) {
-  flush();
-  if (!error_.empty())
+// A pipe tells how many bytes its reader has not taken yet, and whether it
+// still has a reader at all.
+void Delivery::awaitReader() {
+  struct stat st = {};
+  if (fstat(fd_, &st) != 0 || !S_ISFIFO(st.st_mode))
     return;
-  off_t at = 0;
-  // Between two files the kernel copies (or shares) the blocks itself.
-  if (target_.kind == OutputTarget::Kind::Replace) {
-    for (ssize_t n; (n = copy_file_range(spool.Fd(), &at, fd_, nullptr, size_t{1} << 26, 0)) != 0;) {
-      if (n < 0) {
-        if (at == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
-          break; // copied below
-        fail(Why("cannot write " + target_.path));
-      }
-      CheckStop();
-    }
-  }
-  std::string chunk(size_t{1} << 20, '\0');
-  for (ssize_t n; (n = pread(spool.Fd(), chunk.data(), chunk.size(), at)) != 0; at += n) {
-    if (n < 0)
-      fail(Why("cannot read a temporary file"));
-    put(chunk.data(), static_cast<size_t>(n));
+  const auto patience = std::chrono::seconds(kReaderPatience);
+  auto giveUp = std::chrono::steady_clock::now() + patience;
+  int before = -1;
+  for (;;) {
+    int unread = 0;
+    if (ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0)
+      return;
+    pollfd p{fd_, 0, 0};
+    if (poll(&p, 1, 100) > 0 && (p.revents & POLLERR))
+      fail("the output's reader went away without taking the last " + std::to_string(unread) +
+           " bytes of it: nothing was committed");
     CheckStop();
+    const auto now = std::chrono::steady_clock::now();
+    if (unread != before) {
+      before = unread;
+      giveUp = now + patience;
+    } else if (now > giveUp) {
+      fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s with " +
+           std::to_string(unread) + " bytes of it still to take: nothing was committed");
+    }
   }
 }
 
-void Delivery::Deliver() {
+void Delivery::Deliver(bool readerTakesAll) {
   flush();
   if (!error_.empty())
     throw OutputError(error_);
+  whole_ = target_.kind != OutputTarget::Kind::Replace;
+  if (readerTakesAll && whole_)
+    awaitReader();
   if (target_.kind == OutputTarget::Kind::InPlace) {
     const int fd = fd_;
     fd_ = -1;
@@ -304,7 +280,7 @@ void Delivery::Deliver() {
   tmp_.clear();
 }
 
-void Delivery::Abandon(std::string_view lastLine) {
+void Delivery::Abandon(std::string_view lastWords) {
   if (target_.kind == OutputTarget::Kind::Replace) {
     if (fd_ >= 0)
       close(fd_);
@@ -315,16 +291,11 @@ void Delivery::Abandon(std::string_view lastLine) {
     return;
   }
   buf_.clear();
-  // A reader that does not take the line within a second does not get it.
-  if (started_ && error_.empty() && fd_ >= 0)
-    WriteAll(fd_, lastLine.data(), lastLine.size(), nullptr, 1000);
-}
-
-std::string Delivery::SpoolFolder() const {
-  if (target_.kind == OutputTarget::Kind::Replace)
-    return FolderOf(target_.path);
-  const char *tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
+  // A reader that does not take them within a second does not get them.
+  if (started_ && !whole_ && error_.empty() && fd_ >= 0) {
+    const std::string rest = broken_ + std::string(lastWords);
+    WriteAll(fd_, rest.data(), rest.size(), nullptr, 1000);
+  }
 }
 
 } // namespace nrw::host

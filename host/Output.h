@@ -1,17 +1,15 @@
 #pragma once
-// Where a run's output goes, without destroying anything the user named.
-//
-// --out PATH: a path that does not exist, or a regular file without execute
-// bits, is replaced whole through a temporary file beside it, renamed over it
-// once the output is complete; a character device or a FIFO (/dev/null, a
-// pipe) is opened and written in place; a symbolic link is followed to its
-// target, to which these rules apply. Anything else (an executable, a folder,
-// a socket, the database file itself) is refused. No --out, or "-", is
-// standard output, refused when it was closed or is the database file.
+// A run's output on its way to its target (OutputTarget.h). A file is
+// written through a hidden temporary file beside it (".name.PID.XXXXXX",
+// locked while it lives), renamed over it once the output is whole; one a
+// process left when it ended without its handlers is removed by the next run
+// writing to that file. A pipe or terminal is written without blocking, the
+// stop checked while its reader takes nothing.
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "OutputTarget.h"
 #include "engine/RunRecord.h"
 
 namespace nrw::host {
@@ -22,66 +20,59 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-struct OutputTarget {
-  enum class Kind { Stdout, Replace, InPlace };
-  Kind kind = Kind::Stdout;
-  std::string path;    // Replace: the file replaced (a link's target); InPlace: the path opened
-  std::string refused; // why the path cannot take the output ("" = it can)
-};
-
-// What --out `out` names, checked before anything runs.
-OutputTarget CheckOutputTarget(const std::string &out, const std::string &db);
-
-// Bytes kept in an unnamed file until they can follow what must come before
-// them.
-class Spool : public TnrwTextSink {
+// A device or FIFO --out named that cannot be opened: the user's to mend.
+class OutputRefused : public OutputError {
 public:
-  explicit Spool(const std::string &folder); // OutputError when it cannot be made
-  ~Spool() override;
-  Spool(const Spool &) = delete;
-  Spool &operator=(const Spool &) = delete;
-  void Write(std::string_view text) override;
-  int Fd() const { return fd_; }
-
-private:
-  int fd_ = -1;
+  using OutputError::OutputError;
 };
+
+// Seconds a pipe's reader may go without taking anything while a run that
+// wrote to the database waits for it to take the whole output.
+constexpr int kReaderPatience = 10;
 
 // One run's output on its way to its target, buffered. A failed write throws
 // OutputError once; later writes are dropped, and Error() tells why.
 class Delivery : public TnrwTextSink {
 public:
-  explicit Delivery(const OutputTarget &target); // opens it; OutputError when it cannot
-  ~Delivery() override;                          // an undelivered temporary file is removed
+  // Opens it; OutputError when it cannot (OutputRefused for a device or
+  // FIFO), waiting with the stop checked for a FIFO's reader.
+  explicit Delivery(const OutputTarget &target);
+  ~Delivery() override; // an undelivered temporary file is removed
   Delivery(const Delivery &) = delete;
   Delivery &operator=(const Delivery &) = delete;
 
   void Write(std::string_view text) override;
-  // Everything `spool` holds, after what was written.
-  void Append(const Spool &spool);
   // The output complete: the temporary file renamed over the target, or the
-  // stream flushed. OutputError when that fails.
-  void Deliver();
+  // stream flushed. OutputError when that fails. With `readerTakesAll`, a
+  // pipe or FIFO is waited for until its reader has taken every byte: an
+  // OutputError when the reader goes away first, or takes nothing for
+  // kReaderPatience seconds (the stop is checked meanwhile).
+  void Deliver(bool readerTakesAll = false);
   // The run ends without its output: the temporary file removed; a stream
-  // that already received bytes gets `lastLine` (its reader sees it is cut).
-  void Abandon(std::string_view lastLine);
+  // that already received part of it gets the rest of a piece a stop broke
+  // off, then `lastWords` (its reader sees it is cut), when it takes them
+  // within a second.
+  void Abandon(std::string_view lastWords);
 
   // Bytes reached a stream (standard output, a device, a FIFO).
   bool Started() const { return started_; }
+  // The whole output reached its stream (its reader may not have taken it).
+  bool Whole() const { return whole_; }
   const std::string &Error() const { return error_; }
-  // A folder for a spool: the target's own, or the temporary one for a stream.
-  std::string SpoolFolder() const;
 
 private:
   void flush();
   void put(const char *data, size_t size);
+  void awaitReader();
   void fail(const std::string &why);
 
   OutputTarget target_;
   int fd_ = -1;
   std::string tmp_; // Replace: the temporary file
   std::string buf_;
+  std::string broken_; // what a stop kept from a stream
   bool started_ = false;
+  bool whole_ = false;
   std::string error_;
 };
 

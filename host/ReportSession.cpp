@@ -141,10 +141,12 @@ void ReportSession::Run() {
   report_->EndPass();
 }
 
-void ReportSession::RunPasses(int passes) {
+void ReportSession::RunPasses(int passes, const std::function<void()> &beforeLaterPass) {
   auto &instance = Instance();
   const RunScope scope;
   for (int i = 0; i < passes; ++i) {
+    if (i > 0 && beforeLaterPass)
+      beforeLaterPass();
     if (dataSet_)
       dataSet_->First();
     report_->BeginPass();
@@ -182,7 +184,8 @@ void InstallPluginModuleResolver(const std::string &dir) {
     auto it = known->find(name);
     if (it == known->end()) {
       std::string path = PluginPath(dir, name);
-      if (!std::filesystem::exists(path))
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec))
         return nullptr;
       it = known->emplace(name, Known{std::make_shared<PluginLibrary>(path), DefinitionPath(dir, name), {}, {}}).first;
     }

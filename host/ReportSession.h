@@ -8,6 +8,7 @@
 // (OnAfterSection, installed by DepoisConfigurar) keeps state for it in that
 // instance: Run then prints through that instance, as the application does
 // for such a report, instead of through Imprimir's fresh one.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,9 @@ public:
   void Run();
   // True when the report object's OnAfterSection belongs to the host's instance.
   bool InstanceHandlesSections() const;
-  // `passes` runs of ImprimirInterno on the host's own instance.
-  void RunPasses(int passes);
+  // `passes` runs of ImprimirInterno on the host's own instance;
+  // `beforeLaterPass` runs before each pass after the first.
+  void RunPasses(int passes, const std::function<void()> &beforeLaterPass = {});
 
 private:
   std::shared_ptr<PluginLibrary> library_;

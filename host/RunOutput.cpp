@@ -19,14 +19,15 @@ std::string MessageKey(const TnrwRunEvent &e) {
 
 } // namespace
 
-RunOutput::RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out,
-                     TnrwTextSink &held)
+RunOutput::RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out)
     : session_(session), out_(out), passes_(passes) {
   const std::string &name = session.Report().ReportName();
-  if (format == "json")
-    json_ = std::make_unique<TnrwJsonEvents>(name, held);
-  else
+  if (format == "json") {
+    out.Write(TnrwJsonEvents::Head(name, session.Versao()));
+    json_ = std::make_unique<TnrwJsonEvents>(name, out);
+  } else {
     text_ = std::make_unique<TextPages>(name, session.Banner(), out);
+  }
 }
 
 void RunOutput::write(const TnrwRunEvent &e) {
@@ -69,19 +70,23 @@ void RunOutput::addEarlierMessages() {
   earlier_.clear();
 }
 
-void RunOutput::Finish(const std::function<void()> &moveHeld) {
+int RunOutput::pages() const { return skipping_ ? 0 : session_.Report().Record().pages - pagesBefore_; }
+
+void RunOutput::Finish() {
   addEarlierMessages();
   if (text_) {
     text_->Finish();
     return;
   }
   json_->Flush();
-  const TnrwReport &report = session_.Report();
-  const bool empty = json_->Empty();
-  out_.Write(TnrwJsonEvents::Head(report.ReportName(), session_.Versao(), report.Record().pages - pagesBefore_, empty));
-  moveHeld();
-  out_.Write(TnrwJsonEvents::Tail(empty));
+  out_.Write(json_->Tail(pages()));
   out_.Write("\n");
+}
+
+std::string RunOutput::LastWords(const std::string &cause) const {
+  if (json_)
+    return json_->Interrupted(cause, pages()) + "\n";
+  return "\n#### interrompido por " + (cause == "error" ? std::string("um erro") : cause) + ": saída incompleta ####\n";
 }
 
 } // namespace nrw::host

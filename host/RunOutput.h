@@ -4,7 +4,6 @@
 // written; the passes before it count the pages that "Página x de y" needs.
 // Their messages are not lost with their pages: a message of an earlier pass
 // that the last one does not post again is added after the last pass's own.
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,17 +18,21 @@ class ReportSession;
 
 class RunOutput : public TnrwRunSink {
 public:
-  // `format`: "text" or "json". The output goes to `out`, except the JSON
-  // events, which wait in `held` for the head that needs their page count.
-  RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out, TnrwTextSink &held);
+  // `format`: "text" or "json"; the output goes to `out` as the run makes it.
+  RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out);
   void Add(const TnrwRunEvent &e) override;
   bool LinesOnly() const override { return text_ != nullptr; }
-  // After a whole run: the rest of it into `out`; for JSON the head, then
-  // `moveHeld` (which puts what `held` received into `out`), then the tail.
-  void Finish(const std::function<void()> &moveHeld);
+  // After a whole run: the rest of it into `out` (for JSON, the page count).
+  void Finish();
+  // What ends the output of a run cut short by `cause` ("SIGINT", "error")
+  // after what went out: a line saying so, or for JSON an event saying so
+  // and the document's end.
+  std::string LastWords(const std::string &cause) const;
 
 private:
   void write(const TnrwRunEvent &e);
+  // Pages of the pass written.
+  int pages() const;
   // The messages of the passes not written, each as often as the pass that
   // posted it most often, less those the last pass posts itself.
   void addEarlierMessages();

@@ -6,12 +6,23 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "rtl/Stop.h"
 
 namespace nrw::host {
 
 namespace {
+
+// Every signal whose default would end the process without a word, but
+// those of a fault (SIGSEGV, SIGABRT, ...) and SIGQUIT, which asks for a
+// core dump.
+constexpr std::pair<int, const char *> kStops[] = {
+    {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},       {SIGUSR1, "SIGUSR1"},
+    {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
+    {SIGXCPU, "SIGXCPU"},     {SIGXFSZ, "SIGXFSZ"}, {SIGIO, "SIGIO"},         {SIGPWR, "SIGPWR"},
+    {SIGSTKFLT, "SIGSTKFLT"},
+};
 
 std::mutex actionLock;
 void (*stopAction)() = nullptr;
@@ -33,12 +44,13 @@ void RunStopAction() {
 
 StopAction::StopAction(void (*action)()) {
   std::lock_guard<std::mutex> lock(actionLock);
+  before_ = stopAction;
   stopAction = action;
 }
 
 StopAction::~StopAction() {
   std::lock_guard<std::mutex> lock(actionLock);
-  stopAction = nullptr;
+  stopAction = before_;
 }
 
 void InstallStopHandlers() {
@@ -47,11 +59,15 @@ void InstallStopHandlers() {
   std::signal(SIGPIPE, SIG_IGN);
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  struct sigaction hangUp = {};
-  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
-    sigaddset(&stops, SIGHUP);
+  for (const auto &[signal, name] : kStops) {
+    // One the process was started ignoring (nohup's hang-up) stays ignored;
+    // but SIGINT and SIGTERM, which the database client takes for its own
+    // shutdown once it runs, are always stops (a background job starts
+    // ignoring SIGINT).
+    struct sigaction was = {};
+    if (signal == SIGINT || signal == SIGTERM || (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN))
+      sigaddset(&stops, signal);
+  }
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   std::thread([stops] {
     for (;;) {
@@ -64,6 +80,11 @@ void InstallStopHandlers() {
   }).detach();
 }
 
-const char *StopName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT"; }
+const char *StopName(int signal) {
+  for (const auto &[stop, name] : kStops)
+    if (stop == signal)
+      return name;
+  return "SIGINT";
+}
 
 } // namespace nrw::host

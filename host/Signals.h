@@ -1,29 +1,35 @@
 #pragma once
-// Ctrl-C, SIGTERM and a hang-up (SIGHUP: the terminal or the session that
-// started the run closed) stop a report run the way the progress display's
-// stop does (rtl/Stop.h) instead of ending the process mid-statement.
+// Ctrl-C, SIGTERM, a hang-up (SIGHUP: the terminal or the session that
+// started the run closed) and every other signal whose default ends the
+// process (SIGUSR1, SIGALRM, SIGXCPU, ...; not those of a fault, nor SIGQUIT)
+// stop a report run the way the progress display's stop does (rtl/Stop.h)
+// instead of ending the process mid-statement, leaving a temporary file.
 namespace nrw::host {
 
-// Blocks SIGINT, SIGTERM and SIGHUP in this thread, and so in every thread
+// Blocks those signals in this thread, and so in every thread
 // started after it (the database client starts several, and its own handlers
 // would shut the engine down under a running statement), and takes them on a
-// thread of its own that records the stop; ignores SIGPIPE. A hang-up the
-// process was started ignoring (nohup) stays ignored. Call it first thing in
-// main.
+// thread of its own that records the stop; ignores SIGPIPE. A signal the
+// process was started ignoring (nohup's hang-up) stays ignored. Call it
+// first thing in main.
 void InstallStopHandlers();
 
-// "SIGINT", "SIGTERM" or "SIGHUP".
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGUSR1", ...
 const char *StopName(int signal);
 
 // While one lives, a stop also runs `action` on the signal's thread, again
 // every 100 ms until it ends: for work that cannot look at the stop itself
-// (one statement the engine runs for minutes).
+// (one statement the engine runs for minutes, a wait for a lock). One made
+// while another lives stands in for it until it ends.
 class StopAction {
 public:
   explicit StopAction(void (*action)());
   ~StopAction();
   StopAction(const StopAction &) = delete;
   StopAction &operator=(const StopAction &) = delete;
+
+private:
+  void (*before_)();
 };
 
 } // namespace nrw::host

@@ -12,7 +12,7 @@
 namespace nrw::host {
 
 namespace {
-bool outputClosed = false;
+bool closed[3] = {};
 } // namespace
 
 void OpenStandardStreams() {
@@ -22,12 +22,11 @@ void OpenStandardStreams() {
     // The lowest free number: this one, the ones below it being open.
     if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
       std::_Exit(2);
-    if (fd == STDOUT_FILENO)
-      outputClosed = true;
+    closed[fd] = true;
   }
 }
 
-bool StandardOutputWasClosed() { return outputClosed; }
+bool StandardStreamWasClosed(int fd) { return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closed[fd]; }
 
 bool IsDatabaseFile(int fd, const std::string &db) {
   if (db.empty() || IsServerConnection(db))

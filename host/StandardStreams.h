@@ -9,8 +9,9 @@ namespace nrw::host {
 
 // Call it first thing in main.
 void OpenStandardStreams();
-// Standard output was closed when the process started.
-bool StandardOutputWasClosed();
+// Descriptor `fd` (0, 1 or 2) was closed when the process started: what it
+// is open on now is the host's /dev/null.
+bool StandardStreamWasClosed(int fd);
 // Descriptor `fd` is the database file `db` names (the same device and
 // inode); false for no database or a server's.
 bool IsDatabaseFile(int fd, const std::string &db);

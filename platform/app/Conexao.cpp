@@ -173,6 +173,16 @@ void TnDMConexao::EndHeld(bool commit) {
     rollbackFault_ = "the rollback failed";
 }
 
+void TnDMConexao::RollbackHeld() {
+  if (!held_ || !db_)
+    return;
+  inTransaction_ = false;
+  readOnly_ = false;
+  ForgetLookups();
+  if (explicit_)
+    EndTransaction(&explicit_, false);
+}
+
 void TnDMConexao::Rollback(int) {
   CheckConnected();
   ForgetLookups();

@@ -82,6 +82,9 @@ public:
   void EndHeld(bool commit);
   // Why the last rollback of the held transaction failed; "" when it did not.
   const std::string &RollbackFault() const { return rollbackFault_; }
+  // What the run wrote so far undone, the writes still held: a later pass
+  // of the run sees the database as the run found it.
+  void RollbackHeld();
   bool Holding() const { return held_; }
   // Statements other than queries run while holding.
   long long HeldWrites() const { return heldWrites_; }

@@ -1,9 +1,13 @@
 #include "engine/Definition.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/LineParts.h"
 #include "rtl/Exceptions.h"
@@ -151,12 +155,34 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
 }
 
 TnrwDefinition LoadDefinition(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw Exception("cannot read report definition " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseDefinition(text.str(), path);
+  // Not blocking: a FIFO without a writer is refused, not waited for.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    throw Exception("cannot read report definition " + path + ": " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    throw Exception("report definition " + path + " is not a regular file");
+  if (st.st_size > kMaxDefinitionBytes)
+    throw Exception("report definition " + path + " holds " + std::to_string(st.st_size) +
+                    " bytes: a definition holds at most " + std::to_string(kMaxDefinitionBytes));
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw Exception("cannot read report definition " + path + ": " + std::strerror(errno));
+    if (n == 0)
+      break; // cut meanwhile
+    done += static_cast<size_t>(n);
+  }
+  text.resize(done);
+  return ParseDefinition(text, path);
 }
 
 } // namespace nrw

@@ -181,6 +181,10 @@ struct TnrwDefinition {
 
 // Parse errors raise Exception naming the file (or "definition") and the fault.
 TnrwDefinition ParseDefinition(const std::string &json, const std::string &origin = "definition");
+// A definition is a regular file of at most this many bytes: anything else
+// (a FIFO, a device such as /dev/zero) is refused before it is read.
+constexpr long long kMaxDefinitionBytes = 16 << 20;
+// Exception when `path` cannot be read, is no such file or is no definition.
 TnrwDefinition LoadDefinition(const std::string &path);
 
 } // namespace nrw

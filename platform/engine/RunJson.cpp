@@ -305,17 +305,34 @@ void TnrwJsonEvents::Flush() {
   out_.Write(buf_);
 }
 
-std::string TnrwJsonEvents::Head(const std::string &report, const std::string &version, int pages, bool empty) {
-  std::string o;
-  Nest head(o, 0, '{');
-  String(head.Key("report"), report);
-  String(head.Key("version"), version);
-  Int(head.Key("pages"), pages);
-  head.Key("events");
-  o += empty ? "[]\n}" : "[";
+std::string TnrwJsonEvents::Head(const std::string &report, const std::string &version) {
+  std::string o = "{\n  \"report\": ";
+  String(o, report);
+  o += ",\n  \"version\": ";
+  String(o, version);
+  o += ",\n  \"events\": [";
   return o;
 }
 
-std::string_view TnrwJsonEvents::Tail(bool empty) { return empty ? std::string_view() : "\n  ]\n}"; }
+std::string TnrwJsonEvents::Tail(int pages) const {
+  std::string o = count_ == 0 ? "]" : "\n  ]";
+  o += ",\n  \"pages\": ";
+  Int(o, pages);
+  o += "\n}";
+  return o;
+}
+
+std::string TnrwJsonEvents::Interrupted(std::string_view cause, int pages) const {
+  std::string o = count_ == 0 ? "\n    " : ",\n    ";
+  Nest j(o, 4, '{');
+  String(j.Key("event"), "interrupted");
+  String(j.Key("by"), cause);
+  j.End();
+  o += "\n  ]";
+  o += ",\n  \"pages\": ";
+  Int(o, pages);
+  o += "\n}";
+  return o;
+}
 
 } // namespace nrw

@@ -1,12 +1,14 @@
 #pragma once
 // A run's record as JSON, written event by event while the run prints:
 //
-//   {"report": ..., "version": ..., "pages": N, "events": [...]}
+//   {"report": ..., "version": ..., "events": [...], "pages": N}
 //
 // laid out as the whole document dumps with an indent of 2 (nlohmann::json,
 // UTF-8 kept, invalid bytes replaced by U+FFFD). The page count is known only
-// at the end, so the events go out first and Head and Tail are put around
-// them by whoever delivers the document.
+// at the end, so it follows the events: Head goes out before them, Tail after
+// them. A document cut short ends with an event saying why
+// ({"event": "interrupted", "by": "SIGINT"}) before its Tail, so it still
+// reads as one document.
 #include <string>
 #include <string_view>
 
@@ -23,9 +25,12 @@ public:
   void Flush();
   bool Empty() const { return count_ == 0; }
 
-  // The document before the events and after them; `empty`: there are none.
-  static std::string Head(const std::string &report, const std::string &version, int pages, bool empty);
-  static std::string_view Tail(bool empty);
+  // The document before the events and after them.
+  static std::string Head(const std::string &report, const std::string &version);
+  std::string Tail(int pages) const;
+  // After the events that went out, the end of a document cut short by
+  // `cause` (a signal's name, "error").
+  std::string Interrupted(std::string_view cause, int pages) const;
 
 private:
   std::string report_;

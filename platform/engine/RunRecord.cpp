@@ -46,8 +46,7 @@ std::string TnrwRunRecord::ToJson(const std::string &report, const std::string &
   for (const auto &e : events)
     json.Add(e);
   json.Flush();
-  return TnrwJsonEvents::Head(report, version, pages, json.Empty()) + body.text +
-         std::string(TnrwJsonEvents::Tail(json.Empty()));
+  return TnrwJsonEvents::Head(report, version) + body.text + json.Tail(pages);
 }
 
 } // namespace nrw

@@ -194,7 +194,7 @@ public:
   // The text a "{@COLUMN}" showed in that section ("" when it showed none).
   static std::string RowValueOf(const TnrwRunEvent &e, const std::string &column);
 
-  // {"report":..., "version":..., "pages":N, "events":[...]}
+  // {"report":..., "version":..., "events":[...], "pages":N}
   std::string ToJson(const std::string &report, const std::string &version) const;
 
 private:

@@ -60,12 +60,13 @@ struct Started {
   }
 };
 
-Started Start(const std::string &args, const std::string &tag) {
+// `shell`: what the shell does before it starts report-host.
+Started Start(const std::string &args, const std::string &tag, const std::string &shell = "") {
   Started s;
   const std::string base = std::string(NRW_BINARY_DIR) + "/host_spawn_" + std::to_string(getpid()) + "_" + tag;
   s.out = base + ".out";
   s.err = base + ".err";
-  s.pid = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err +
+  s.pid = nrw::test::StartShell(shell + "exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err +
                                 " </dev/null");
   return s;
 }
@@ -128,6 +129,12 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
       {Receivables() + " 1<>" + link, "standard output is the database file itself"},
       {"describe nTesORContaReceber" + kReal + " --db " + db.path() + " 1<>" + db.path(),
        "standard output is the database file itself"},
+      // a path naming standard output, closed (the host's /dev/null in its place) or the database
+      {Receivables() + " --out /dev/stdout >&-", "--out /dev/stdout is standard output, which is closed"},
+      {Receivables() + " --out /dev/fd/1 >&-", "--out /dev/fd/1 is standard output, which is closed"},
+      {Receivables() + " --out /proc/self/fd/1 >&-", "--out /proc/self/fd/1 is standard output, which is closed"},
+      {Receivables() + " --out /dev/stdout >>" + db.path(),
+       "--out /dev/stdout is standard output, which is the database file itself"},
   };
   for (const auto &c : cases) {
     HostResult r = RunHost(c.args);
@@ -142,6 +149,34 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
     EXPECT_EQ(r.out + r.err, "") << redirect;
   }
   EXPECT_EQ(Slurp(db.path()), before) << "the database file is untouched";
+}
+
+// Nothing the command line names can hold a run that takes signals only
+// between its steps: a FIFO without a writer, a device read without end, a
+// terminal the process does not have. Each is refused, describe's
+// definition too; a run that hung would be killed (137).
+TEST_F(HostSafety, NothingItNamesBlocksARun) {
+  const std::string fifo = dir + "/definicao.fifo", plugins = dir + "/plugins";
+  mkfifo(fifo.c_str(), 0600);
+  fs::create_directory(plugins);
+  mkfifo((plugins + "/nrwFifo.so").c_str(), 0600);
+  const std::string host = "timeout -s KILL 30 " + nrw::test::HostBinary() + " ";
+  const struct {
+    std::string command, error;
+  } cases[] = {
+      {host + Receivables() + " --definition " + fifo, "report definition " + fifo + " is not a regular file"},
+      {host + Receivables() + " --definition /dev/zero", "report definition /dev/zero is not a regular file"},
+      {host + "describe nTesORContaReceber" + kReal + " --definition /dev/zero", "/dev/zero is not a regular file"},
+      {host + "run nrwFifo --plugins " + plugins, "plug-in " + plugins + "/nrwFifo.so is not a regular file"},
+      {host + "list --plugins " + plugins, "plug-in " + plugins + "/nrwFifo.so is not a regular file"},
+      // without a controlling terminal
+      {"setsid -w " + host + Receivables() + " --out /dev/tty", "--out /dev/tty cannot be opened"},
+  };
+  for (const auto &c : cases) {
+    const HostResult r = nrw::test::RunCommand(c.command);
+    EXPECT_EQ(r.status, 2) << c.command << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.command << "\n" << r.err;
+  }
 }
 
 // A standard stream closed when the run starts is open on /dev/null while
@@ -164,6 +199,25 @@ TEST_F(HostSafety, ClosedStandardStreamsAreNotReplacedByAFile) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "report-host: standard output is closed: the output would go nowhere (--out FILE writes it to a "
                    "file)\n");
+}
+
+// A path naming the host's own standard output or error is written as that
+// stream: appended to where it appends, never replaced through a temporary
+// file. Standard error closed, /dev/stderr is refused as well.
+TEST_F(HostSafety, AStandardStreamNamedByAPathIsThatStream) {
+  const std::string log = dir + "/registro.txt";
+  for (const std::string &c : {" --out /dev/stdout >>" + log, " --out /dev/fd/1 >>" + log,
+                               " --out /proc/self/fd/1 >>" + log, " --out /dev/stderr 2>>" + log}) {
+    std::ofstream(log) << "linha anterior\n";
+    HostResult r = RunHost(Receivables() + c);
+    EXPECT_EQ(r.status, 0) << c << "\n" << r.err;
+    const std::string written = Slurp(log);
+    EXPECT_EQ(written.rfind("linha anterior\n", 0), 0u) << c << "\n" << written.substr(0, 200);
+    EXPECT_NE(written.find("R1"), std::string::npos) << c;
+  }
+  EXPECT_EQ(RunHost(Receivables() + " --out /dev/stderr 2>&-").status, 2);
+  for (const auto &entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
 }
 
 TEST_F(HostSafety, TheOutputReplacesAnOlderFileOnlyWhole) {
@@ -312,33 +366,91 @@ TEST_F(HostSafety, HelpDescribeAndAnEmptyRun) {
 }
 
 // A signal stops a run that holds the database open: the run ends as a stop,
-// the connection closes, nothing is written, and no sanitizer has a word. A
-// hang-up (the terminal or session closed) is a stop like the others.
+// the connection closes, nothing is written, no temporary file is left, and
+// no sanitizer has a word. A hang-up (the terminal or session closed) is a
+// stop like the others, and so is every signal whose default would end the
+// process.
 TEST_F(HostSafety, SignalsStopARunCleanly) {
   const std::string older = dir + "/anterior.txt";
   std::ofstream(older) << "anterior";
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    const std::string marca = dir + "/rodando" + std::to_string(sig);
-    // Writing to standard output, then to a file of an earlier run.
-    const std::string out = sig == SIGINT ? "" : " --out " + older;
-    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() +
-                          " --param pModo=aguardar --param pMarca=" + marca + out,
-                      std::to_string(sig));
-    ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20)));
+  const struct {
+    int sig;
+    const char *name;
+    std::string shell;
+  } signals[] = {
+      {SIGINT, "SIGINT", ""},
+      // started ignoring it, as a script's background job is: the database
+      // client's own shutdown must not take it
+      {SIGINT, "SIGINT", "trap '' INT; "},
+      {SIGTERM, "SIGTERM", ""},
+      {SIGHUP, "SIGHUP", ""},
+      {SIGUSR1, "SIGUSR1", ""},
+      {SIGUSR2, "SIGUSR2", ""},
+      {SIGALRM, "SIGALRM", ""},
+      {SIGVTALRM, "SIGVTALRM", ""},
+      {SIGPROF, "SIGPROF", ""},
+      {SIGXCPU, "SIGXCPU", ""},
+      {SIGXFSZ, "SIGXFSZ", ""},
+  };
+  // All at once, each writing to standard output or to a file of an earlier run.
+  std::vector<Started> runs;
+  for (size_t i = 0; i < std::size(signals); ++i) {
+    const std::string out = signals[i].sig == SIGINT ? "" : " --out " + older;
+    runs.push_back(Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                             " --param pModo=aguardar --param pMarca=" + dir + "/rodando" + std::to_string(i) + out,
+                         std::to_string(i), signals[i].shell));
+  }
+  for (size_t i = 0; i < std::size(signals); ++i)
+    ASSERT_TRUE(WaitForFile(dir + "/rodando" + std::to_string(i), std::chrono::seconds(20))) << signals[i].name;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const auto &[sig, name, shell] = signals[i];
+    Started &s = runs[i];
     kill(s.pid, sig);
-    EXPECT_EQ(s.Wait(), 128 + sig);
-    EXPECT_EQ(Slurp(s.out), "");
-    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") +
-                                (sig == SIGINT    ? "SIGINT"
-                                 : sig == SIGTERM ? "SIGTERM"
-                                                  : "SIGHUP") +
-                                "; nothing written\n");
+    EXPECT_EQ(s.Wait(), 128 + sig) << name << " " << shell;
+    EXPECT_EQ(Slurp(s.out), "") << name;
+    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + name + "; nothing written\n") << shell;
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());
   }
   EXPECT_EQ(Slurp(older), "anterior");
   for (const auto &entry : fs::directory_iterator(dir))
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
+}
+
+// A run that ends without its handlers (SIGKILL) leaves its temporary file;
+// the next run writing to the same --out removes it, but not the one of a
+// run still writing there.
+TEST_F(HostSafety, ATemporaryFileOfAGoneRunIsRemoved) {
+  const std::string out = dir + "/saida.txt";
+  const auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const auto &entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().rfind(".saida.txt.", 0) == 0)
+        found.push_back(entry.path().filename().string());
+    return found;
+  };
+  const auto waiting = [&](const std::string &tag) {
+    Started s = Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                          " --param pModo=aguardar --param pMarca=" + dir + "/" + tag + " --out " + out,
+                      tag);
+    EXPECT_TRUE(WaitForFile(dir + "/" + tag, std::chrono::seconds(20))) << tag;
+    return s;
+  };
+  Started alive = waiting("vivo");
+  const std::vector<std::string> live = temporaries();
+  ASSERT_EQ(live.size(), 1u);
+  Started killed = waiting("morto");
+  kill(killed.pid, SIGKILL);
+  EXPECT_EQ(killed.Wait(), -SIGKILL);
+  ASSERT_EQ(temporaries().size(), 2u);
+
+  HostResult r = RunHost(Receivables() + " --out " + out);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(temporaries(), live) << "the gone run's file is removed, the live one's kept";
+  kill(alive.pid, SIGTERM);
+  EXPECT_EQ(alive.Wait(), 128 + SIGTERM);
+  EXPECT_TRUE(temporaries().empty());
+  EXPECT_NE(Slurp(out).find("R1"), std::string::npos);
 }
 
 // A stop while the rows handed over by --dataset are still being read is a

@@ -1,8 +1,9 @@
 // What a run writes to the database becomes permanent only once its output
 // was delivered whole: the invoice printer's marks after a dry run, a full
 // device, a closed standard output, a stop in the middle of the run, a second
-// printer on the same invoices, and a normal run (to a file whose name is as
-// long as a name can be too).
+// printer on the same invoices, a normal run (to a file whose name is as
+// long as a name can be too), one of several passes, a pipe whose reader
+// leaves, and a stop in a wait.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,11 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "HostRun.h"
 #include "TestDatabase.h"
@@ -26,19 +31,20 @@ using nrw::test::RunHost;
 using nrw::test::Slurp;
 
 // A printer started in the background whose output goes to a FIFO the test
-// reads only when it wants: until then the run waits, in its middle, with
-// the marks it made so far.
+// reads only when it wants (named by --out, or as its standard output):
+// until then the run waits, in its middle, with the marks it made so far.
 class BlockedPrinter {
 public:
   // `env`: "env NAME=value ..." to run it with.
-  BlockedPrinter(const std::string &args, const std::string &dir, const std::string &env = "")
-      : fifo_(dir + "/saida.fifo") {
+  BlockedPrinter(const std::string &args, const std::string &dir, const std::string &name = "saida",
+                 bool standardOutput = false, const std::string &env = "")
+      : fifo_(dir + "/" + name + ".fifo") {
     mkfifo(fifo_.c_str(), 0600);
     reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
-    err_ = dir + "/bloqueado.err";
-    const std::string cmd = "exec " + env + " " + nrw::test::HostBinary() + " " + args + " --out " + fifo_ + " 2>" +
-                            err_ + " </dev/null >/dev/null";
-    pid_ = nrw::test::StartShell(cmd);
+    err_ = dir + "/" + name + ".err";
+    const std::string to = standardOutput ? " >" + fifo_ : " --out " + fifo_ + " >/dev/null";
+    pid_ = nrw::test::StartShell("exec " + env + " " + nrw::test::HostBinary() + " " + args + to + " 2>" + err_ +
+                                 " </dev/null");
   }
   ~BlockedPrinter() {
     if (pid_ > 0) {
@@ -60,6 +66,19 @@ public:
       out.append(buf, static_cast<size_t>(n));
     int raw = 0;
     waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  // The exit status once it ended without being read; -1 when it had not
+  // ended within `limit` (it is killed).
+  int ExitWithin(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int raw = 0;
+    while (waitpid(pid_, &raw, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end)
+        return -1; // the destructor kills it
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = -1;
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -118,7 +137,7 @@ TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
     int status;
     std::string error;
   } cases[] = {
-      {" --format none", "", 0, "this was a dry run, what the report wrote to the database was rolled back"},
+      {" --format none", "", 0, "this was a dry run, the rows the report wrote were rolled back\n"},
       {"", "/dev/full", 1, "cannot write the output: No space left on device"},
       {" --format json", "/dev/full", 1, "cannot write the output: No space left on device"},
       {" --out /dev/full", "", 1, "cannot write /dev/full: No space left on device"},
@@ -149,25 +168,136 @@ TEST_F(RunWrites, ARunMarksWhatItsOutputShows) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
 }
 
-// Stopped while its pages wait for their reader, by Ctrl-C or a hang-up: the
-// stream ends with a line saying so, and the marks made until then are
-// rolled back.
+// Every pass of a run sees the invoices as the run found it: the unprinted
+// ones, which the last pass (the one written) prints and marks.
+TEST_F(RunWrites, EachPassSeesTheInvoicesAsTheRunFoundThem) {
+  const std::string unprinted = " --param pFiltro=3 --param pSomenteNaoImpressas=1"
+                                " --param pDataIniImpressa=03/03/2025 --param pDataFinImpressa=03/03/2025";
+  const std::string out = dir + "/notas.txt";
+  const struct {
+    std::string args, stdoutTo;
+  } cases[] = {
+      {" --passes 2 --out " + out, ""},
+      {" --passes 3 --format json --out " + out, ""},
+      {" --passes 2", out},
+  };
+  for (const auto &c : cases) {
+    const auto r = RunHost(Printer(unprinted + c.args), c.stdoutTo);
+    ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+    EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3})) << c.args;
+    EXPECT_EQ(Marks(), "1,2,3") << c.args;
+    db.exec("update SERVICONOTA set IMPRESSANS = 0");
+    db.close();
+  }
+}
+
+// On a pipe or FIFO the marks wait for the reader to take the pages: a
+// reader that goes away with pages unread (they fit the pipe's buffer) marks
+// nothing; one that takes its time and then all of them marks them.
+TEST_F(RunWrites, APipeMarksOnlyWhatItsReaderTook) {
+  const std::string fifo = dir + "/notas.fifo", taken = dir + "/lidas.txt", status = dir + "/status";
+  mkfifo(fifo.c_str(), 0600);
+  const std::string host = nrw::test::HostBinary() + " " + Printer();
+  const struct {
+    std::string command;
+    int status;
+    std::string error, marks;
+  } cases[] = {
+      {"{ " + host + "; echo $? >" + status + "; } | (read -r first; exit 3)", 1,
+       "report-host: the output's reader went away without taking the last ", ""},
+      {"(read -r first <" + fifo + "; exit 0) & " + host + " --out " + fifo + "; echo $? >" + status, 1,
+       "report-host: the output's reader went away without taking the last ", ""},
+      {"{ " + host + "; echo $? >" + status + "; } | (sleep 1; cat >" + taken + ")", 0, "", "1,2,3"},
+  };
+  for (const auto &c : cases) {
+    const auto r = nrw::test::RunCommand(c.command);
+    EXPECT_EQ(Slurp(status), std::to_string(c.status) + "\n") << c.command << "\n" << r.err;
+    if (c.error.empty())
+      EXPECT_EQ(r.err, "") << c.command;
+    else
+      EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.command << "\n" << r.err;
+    EXPECT_EQ(Marks(), c.marks) << c.command;
+  }
+  EXPECT_EQ(Shown(Slurp(taken)), (std::set<int>{1, 2, 3}));
+}
+
+// A stop is honoured within about a second wherever the run waits: for
+// another printer's marks (however long --lock-wait is), or for a reader
+// that stopped reading its standard output. Nothing is marked by it.
+TEST_F(RunWrites, AStopEndsAnyWaitAtOnce) {
+  const struct {
+    bool lockWait;
+    int sig;
+  } cases[] = {{true, SIGTERM}, {false, SIGINT}, {false, SIGHUP}};
+  for (const auto &c : cases) {
+    std::optional<BlockedPrinter> first;
+    if (c.lockWait) {
+      first.emplace(Printer(" --param pQuantCopias=30"), dir, "primeira");
+      ASSERT_TRUE(first->Printing());
+    }
+    BlockedPrinter stopped(Printer(c.lockWait ? " --lock-wait 60" : " --param pQuantCopias=30"), dir, "parada",
+                           !c.lockWait);
+    if (c.lockWait) {
+      // Until its mark waits for the first printer's.
+      bool waiting = false;
+      for (int i = 0; i < 3000 && !waiting; ++i) {
+        waiting = db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE > 0 and MON$ATTACHMENT_ID <> "
+                                "current_connection and MON$SQL_TEXT containing 'IMPRESSANS'") != "0";
+        db.close();
+        if (!waiting)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_TRUE(waiting) << stopped.Err();
+    } else {
+      ASSERT_TRUE(stopped.Printing());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // its pipe full, or its wait begun
+    stopped.Signal(c.sig);
+    // A second or so, more under the sanitizers; the wait itself would last a minute, or for ever.
+    EXPECT_EQ(stopped.ExitWithin(std::chrono::seconds(8)), 128 + c.sig) << c.lockWait << " " << c.sig;
+    EXPECT_NE(stopped.Err().find("interrupted by SIG"), std::string::npos) << stopped.Err();
+    if (first) {
+      std::string pages;
+      EXPECT_EQ(first->Drain(pages), 0) << first->Err();
+      EXPECT_EQ(Marks(), "1,2,3");
+      db.exec("update SERVICONOTA set IMPRESSANS = 0");
+      db.close();
+    }
+    EXPECT_EQ(Marks(), "") << c.lockWait << " " << c.sig;
+  }
+}
+
+// Stopped while its pages wait for their reader, by Ctrl-C, a hang-up or
+// SIGTERM: the stream ends with a line saying so (JSON with an event saying
+// so, closing the document), and the marks made until then are rolled back.
 TEST_F(RunWrites, AStopInTheMiddleMarksNothing) {
-  for (const auto &[sig, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
-    BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir);
-    ASSERT_TRUE(printer.Printing()) << name;
-    printer.Signal(sig);
+  const struct {
+    std::string format;
+    int sig;
+    std::string name;
+  } cases[] = {{"text", SIGINT, "SIGINT"}, {"text", SIGHUP, "SIGHUP"}, {"json", SIGTERM, "SIGTERM"}};
+  for (const auto &c : cases) {
+    BlockedPrinter printer(Printer(" --param pQuantCopias=30 --format " + c.format), dir);
+    ASSERT_TRUE(printer.Printing()) << c.name;
+    printer.Signal(c.sig);
     std::string pages;
-    EXPECT_EQ(printer.Drain(pages), 128 + sig) << printer.Err();
-    EXPECT_FALSE(Shown(pages).empty()) << name;
-    const std::string last = std::string("\n#### interrompido por ") + name + ": saída incompleta ####\n";
-    ASSERT_GE(pages.size(), last.size()) << name;
-    EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << printer.Err();
-    EXPECT_NE(printer.Err().find(std::string("interrupted by ") + name +
-                                 "; the output written is incomplete, nothing was committed"),
-              std::string::npos)
+    EXPECT_EQ(printer.Drain(pages), 128 + c.sig) << printer.Err();
+    EXPECT_FALSE(Shown(pages).empty()) << c.name;
+    if (c.format == "json") {
+      const auto doc = nlohmann::ordered_json::parse(pages, nullptr, false);
+      ASSERT_FALSE(doc.is_discarded()) << pages.substr(pages.size() - std::min<size_t>(pages.size(), 300));
+      EXPECT_EQ(doc["events"].back(), (nlohmann::ordered_json{{"event", "interrupted"}, {"by", c.name}}));
+      EXPECT_GT(doc["pages"].get<int>(), 0);
+    } else {
+      const std::string last = "\n#### interrompido por " + c.name + ": saída incompleta ####\n";
+      ASSERT_GE(pages.size(), last.size()) << c.name;
+      EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << printer.Err();
+    }
+    EXPECT_NE(
+        printer.Err().find("interrupted by " + c.name + "; the output written is incomplete, nothing was committed"),
+        std::string::npos)
         << printer.Err();
-    EXPECT_EQ(Marks(), "") << name;
+    EXPECT_EQ(Marks(), "") << c.name;
   }
 }
 
@@ -231,7 +361,7 @@ const std::string &FailingWrites() {
 // delivered, and the commit fails.
 TEST_F(RunWrites, ADatabaseFailingUnderTheRunEndsItWithOneLine) {
   const std::string cue = dir + "/falhar";
-  BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir, FailingWrites() + cue);
+  BlockedPrinter printer(Printer(" --param pQuantCopias=30"), dir, "saida", false, FailingWrites() + cue);
   ASSERT_TRUE(printer.Printing()) << printer.Err();
   std::ofstream(cue).close();
   std::string pages;

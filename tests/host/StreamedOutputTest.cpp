@@ -57,14 +57,12 @@ std::string Streamed(const Case &c, const std::string &format, const std::string
   target.kind = host::OutputTarget::Kind::Replace;
   target.path = path;
   host::Delivery delivery(target);
-  host::Spool spool(delivery.SpoolFolder());
-  host::RunOutput output(format, c.passes, *s, delivery,
-                         format == "json" ? static_cast<TnrwTextSink &>(spool) : delivery);
+  host::RunOutput output(format, c.passes, *s, delivery);
   s->Report().Record().StreamTo(&output);
   s->RunPasses(c.passes);
   s->Report().Record().StreamTo(nullptr);
   EXPECT_TRUE(s->Report().Record().events.empty()) << "nothing kept";
-  output.Finish([&] { delivery.Append(spool); });
+  output.Finish();
   delivery.Deliver();
   return test::Slurp(path);
 }

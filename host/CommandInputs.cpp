@@ -1,0 +1,61 @@
+#include "CommandInputs.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "OfficeDatabase.h"
+#include "app/Conexao.h"
+#include "rtl/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace nrw::host {
+
+std::optional<TnrwDefinition> LoadNamedDefinition(const Options &o) {
+  std::string path = o.definition.empty() ? DefinitionPath(o.pluginDir, o.name) : o.definition;
+  if (o.definition.empty() && !fs::exists(path))
+    return std::nullopt;
+  try {
+    return LoadDefinition(path);
+  } catch (const Exception &e) {
+    throw BadInput(e.what());
+  }
+}
+
+std::string PluginOf(const Options &o) {
+  std::string plugin = PluginPath(o.pluginDir, o.name);
+  std::error_code ec;
+  if (!fs::exists(plugin, ec))
+    throw BadInput("no plug-in '" + o.name + "' in " + o.pluginDir + " (report-host list shows them)");
+  // Loading a FIFO or a device would wait for it, or read it without end.
+  if (!fs::is_regular_file(plugin, ec))
+    throw BadInput("plug-in " + plugin + " is not a regular file");
+  return plugin;
+}
+
+std::unique_ptr<ReportSession> OpenSession(const std::string &plugin, std::optional<TnrwDefinition> def) {
+  try {
+    return std::make_unique<ReportSession>(plugin, std::move(def));
+  } catch (const Exception &e) {
+    throw BadInput(e.what());
+  }
+}
+
+Connection::Connection(const std::string &db) : open(!db.empty()) {
+  if (!open)
+    return;
+  const DatabaseFault fault = OpenOfficeDatabase(db);
+  if (fault.why.empty())
+    return;
+  open = false;
+  if (fault.usersValue)
+    throw BadInput(fault.why);
+  throw std::runtime_error(fault.why);
+}
+
+Connection::~Connection() {
+  if (open)
+    nDMConexao()->Close();
+}
+
+} // namespace nrw::host

@@ -1,0 +1,121 @@
+#include "Conclusion.h"
+
+#include <iostream>
+
+#include "Message.h"
+#include "ReportSession.h"
+#include "Signals.h"
+#include "app/Conexao.h"
+#include "rtl/Stop.h"
+
+namespace nrw::host {
+
+int Stopped(bool started, bool whole) {
+  const int sig = StopSignal();
+  std::cerr << "\nreport-host: interrupted by " << StopName(sig)
+            << (whole     ? "; the output was written whole, but nothing was committed"
+                : started ? "; the output written is incomplete, nothing was committed"
+                          : "; nothing written")
+            << "\n";
+  return 128 + sig;
+}
+
+RunDelivery::RunDelivery(const Options &o, const OutputTarget &target, ReportSession &session) {
+  if (o.format == "none")
+    return;
+  delivery = std::make_unique<Delivery>(target);
+  rendered = std::make_unique<RunOutput>(o.format, o.passes, session, *delivery);
+  record = &session.Report().Record();
+  record->StreamTo(rendered.get());
+}
+
+RunDelivery::~RunDelivery() {
+  if (record)
+    record->StreamTo(nullptr);
+}
+
+std::string RunDelivery::Deliver(bool readerTakesAll) {
+  if (!delivery)
+    return "";
+  try {
+    rendered->Finish();
+    delivery->Deliver(readerTakesAll);
+    return "";
+  } catch (const std::exception &e) {
+    return e.what();
+  }
+}
+
+void RunDelivery::Abandon() {
+  if (!delivery)
+    return;
+  const int sig = StopSignal();
+  delivery->Abandon(rendered->LastWords(sig == 0 ? "error" : StopName(sig)));
+}
+
+namespace {
+
+// What the run wrote to the database made permanent, once its output was
+// delivered whole. Answers the exit status.
+int commitHeld(bool held) {
+  if (!held)
+    return 0;
+  try {
+    nDMConexao()->EndHeld(true);
+    return 0;
+  } catch (const std::exception &e) {
+    Say(std::string("the output was delivered, but what the run wrote to the database could not be "
+                    "committed: ") +
+        e.what());
+    return 1;
+  }
+}
+
+} // namespace
+
+int Conclude(int status, RunDelivery *output, bool connected) {
+  TnDMConexao &conexao = *nDMConexao();
+  const bool held = connected && conexao.Holding();
+  const bool wrote = held && conexao.HeldWrites() > 0;
+  const bool delivers = output && output->delivery;
+  if (status == 0 && StopSignal() == 0 && delivers && !output->Error().empty()) {
+    Say(output->Error()); // a failed write the report went past
+    status = 1;
+  }
+  if (status == 0 && StopSignal() == 0 && delivers) {
+    // What it wrote is kept once the output's reader has it all.
+    const std::string why = output->Deliver(wrote);
+    if (why.empty())
+      return commitHeld(held);
+    if (StopSignal() == 0)
+      Say(why);
+    status = 1;
+  }
+  if (held)
+    conexao.EndHeld(false);
+  // A rollback that failed is the run's fault when nothing failed before it.
+  if (status == 0 && StopSignal() == 0 && held && !conexao.RollbackFault().empty()) {
+    Say("what the report wrote to the database was not committed, and rolling it back failed: " +
+        conexao.RollbackFault());
+    status = 1;
+  }
+  // Only the run's transaction is undone: a sequence a view or procedure
+  // advanced stays advanced, so the message claims no more.
+  if (status == 0 && StopSignal() == 0 && wrote)
+    std::cerr << "report-host: --format none delivers nothing: this was a dry run, the rows the report wrote were "
+                 "rolled back\n";
+  if (delivers && (status != 0 || StopSignal() != 0))
+    output->Abandon();
+  if (StopSignal() != 0)
+    return Stopped(output && output->Started(), output && output->Whole());
+  return status;
+}
+
+void HoldWrites(bool connected, int lockWait) {
+  if (!connected)
+    return;
+  nDMConexao()->SetLockWait(lockWait);
+  nDMConexao()->HoldCommits();
+}
+
+} // namespace nrw::host
