@@ -78,11 +78,13 @@ int Conclude(int status, RunDelivery *output, bool connected) {
   const bool held = connected && conexao.Holding();
   const bool wrote = held && conexao.HeldWrites() > 0;
   const bool delivers = output && output->delivery;
-  if (status == 0 && StopSignal() == 0 && delivers && !output->Error().empty()) {
+  // Neither a fault nor a stop so far.
+  const auto fine = [&status] { return status == 0 && StopSignal() == 0; };
+  if (fine() && delivers && !output->Error().empty()) {
     Say(output->Error()); // a failed write the report went past
     status = 1;
   }
-  if (status == 0 && StopSignal() == 0 && delivers) {
+  if (fine() && delivers) {
     // What it wrote is kept once the output's reader has it all.
     const std::string why = output->Deliver(wrote);
     if (why.empty())
@@ -94,17 +96,17 @@ int Conclude(int status, RunDelivery *output, bool connected) {
   if (held)
     conexao.EndHeld(false);
   // A rollback that failed is the run's fault when nothing failed before it.
-  if (status == 0 && StopSignal() == 0 && held && !conexao.RollbackFault().empty()) {
+  if (fine() && held && !conexao.RollbackFault().empty()) {
     Say("what the report wrote to the database was not committed, and rolling it back failed: " +
         conexao.RollbackFault());
     status = 1;
   }
   // Only the run's transaction is undone: a sequence a view or procedure
   // advanced stays advanced, so the message claims no more.
-  if (status == 0 && StopSignal() == 0 && wrote)
+  if (fine() && wrote)
     std::cerr << "report-host: --format none delivers nothing: this was a dry run, the rows the report wrote were "
                  "rolled back\n";
-  if (delivers && (status != 0 || StopSignal() != 0))
+  if (delivers && !fine())
     output->Abandon();
   if (StopSignal() != 0)
     return Stopped(output && output->Started(), output && output->Whole());

@@ -89,10 +89,7 @@ int Run(Options &o) {
       // Each pass sees the database as the run found it: what the last one
       // writes is what its output shows.
       if (o.passes > 1)
-        session->RunPasses(o.passes, [&connection] {
-          if (connection.open)
-            nDMConexao()->RollbackHeld();
-        });
+        session->RunPasses(o.passes, [] { nDMConexao()->RollbackHeld(); });
       else
         session->Run();
     } catch (const UsageError &) {

@@ -1,7 +1,5 @@
 #include "engine/Definition.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "engine/LineParts.h"
 #include "rtl/Exceptions.h"
+#include "rtl/RegularFile.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw {
@@ -155,24 +154,26 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
 }
 
 TnrwDefinition LoadDefinition(const std::string &path) {
-  // Not blocking: a FIFO without a writer is refused, not waited for.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
-    throw Exception("cannot read report definition " + path + ": " + std::strerror(errno));
+  const TnRegularFile f = OpenRegularFile(path, kMaxDefinitionBytes);
+  switch (f.fault) {
+  case TnRegularFile::Fault::None:
+    break;
+  case TnRegularFile::Fault::CannotOpen:
+    throw Exception("cannot read report definition " + path + ": " + std::strerror(f.error));
+  case TnRegularFile::Fault::NotRegular:
+    throw Exception("report definition " + path + " is not a regular file");
+  case TnRegularFile::Fault::TooLarge:
+    throw Exception("report definition " + path + " holds " + std::to_string(f.size) +
+                    " bytes: a definition holds at most " + std::to_string(kMaxDefinitionBytes));
+  }
   struct Closer {
     int fd;
     ~Closer() { close(fd); }
-  } closer{fd};
-  struct stat st = {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    throw Exception("report definition " + path + " is not a regular file");
-  if (st.st_size > kMaxDefinitionBytes)
-    throw Exception("report definition " + path + " holds " + std::to_string(st.st_size) +
-                    " bytes: a definition holds at most " + std::to_string(kMaxDefinitionBytes));
-  std::string text(static_cast<size_t>(st.st_size), '\0');
+  } closer{f.fd};
+  std::string text(static_cast<size_t>(f.size), '\0');
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = read(fd, text.data() + done, text.size() - done);
+    const ssize_t n = read(f.fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)

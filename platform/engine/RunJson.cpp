@@ -314,13 +314,20 @@ std::string TnrwJsonEvents::Head(const std::string &report, const std::string &v
   return o;
 }
 
-std::string TnrwJsonEvents::Tail(int pages) const {
-  std::string o = count_ == 0 ? "]" : "\n  ]";
+namespace {
+
+// The events' list closed, after `events` of them, and the page count.
+std::string Closing(long long events, int pages) {
+  std::string o = events == 0 ? "]" : "\n  ]";
   o += ",\n  \"pages\": ";
   Int(o, pages);
   o += "\n}";
   return o;
 }
+
+} // namespace
+
+std::string TnrwJsonEvents::Tail(int pages) const { return Closing(count_, pages); }
 
 std::string TnrwJsonEvents::Interrupted(std::string_view cause, int pages) const {
   std::string o = count_ == 0 ? "\n    " : ",\n    ";
@@ -328,11 +335,7 @@ std::string TnrwJsonEvents::Interrupted(std::string_view cause, int pages) const
   String(j.Key("event"), "interrupted");
   String(j.Key("by"), cause);
   j.End();
-  o += "\n  ]";
-  o += ",\n  \"pages\": ";
-  Int(o, pages);
-  o += "\n}";
-  return o;
+  return o + Closing(count_ + 1, pages);
 }
 
 } // namespace nrw

@@ -108,19 +108,17 @@ std::string CampoLivreBoleto(const TnDadosCodigoBarra &d) {
 
 namespace {
 double Centavos(double valor) { return std::round(RoundValor(valor, 2) * 100); }
+bool CentavosNoCodigo(double centavos) { return centavos >= 0 && centavos <= 9999999999.0; }
 } // namespace
 
-bool ValorNoCodigoBarra(double valor) {
-  const double centavos = Centavos(valor);
-  return centavos >= 0 && centavos <= 9999999999.0;
-}
+bool ValorNoCodigoBarra(double valor) { return CentavosNoCodigo(Centavos(valor)); }
 
 std::string CodigoBarraBoleto(const TnDadosCodigoBarra &d) {
   if (d.banco < 0 || d.banco > 999)
     throw Exception("Banco fora do código de barras: " + IntToStr(d.banco));
-  if (!ValorNoCodigoBarra(d.valor))
-    throw Exception("Valor fora do código de barras: " + FormatFloat("#,##0.00", d.valor));
   const double centavos = Centavos(d.valor);
+  if (!CentavosNoCodigo(centavos))
+    throw Exception("Valor fora do código de barras: " + FormatFloat("#,##0.00", d.valor));
   const std::string livre = CampoLivreBoleto(d);
   const std::string fator = PreencherEsquerda(IntToStr(FatorVencimento(d.vencimento)), 4, '0');
   const std::string valor = PreencherEsquerda(IntToStr(static_cast<int64_t>(centavos)), 10, '0');

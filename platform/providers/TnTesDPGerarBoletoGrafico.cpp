@@ -200,6 +200,11 @@ std::string ValorForaDoCodigo(const TnClientDataSet &q, double valor) {
          ", documento " + t("NUMERODCTO") + ", cliente " + cliente + ")";
 }
 
+// An empty column is a part the slip's account lacks, not a 0.
+std::optional<int64_t> NumeroOuNada(const TField &f) {
+  return f.IsNull() ? std::nullopt : std::optional<int64_t>(f.AsLargeInt());
+}
+
 std::string TaxaTexto(const TField &f) { return f.IsNull() ? std::string() : FloatToStr(f.AsFloat()); }
 
 } // namespace
@@ -300,16 +305,10 @@ void TnTesDPGerarBoletoGrafico::Executar() {
     TnDadosCodigoBarra dados;
     dados.banco = qBanco->AsInteger();
     const std::string nosso = NossoNumeroComDigito(dados.banco, numero);
-    if (!qAgencia->IsNull())
-      dados.agencia = qAgencia->AsLargeInt();
-    else
-      dados.agencia.reset();
+    dados.agencia = NumeroOuNada(*qAgencia);
     dados.carteira = carteira.empty() ? qCarteira->AsString() : carteira;
     dados.nossoNumero = nosso.substr(0, nosso.size() - 1);
-    if (!qConta->IsNull())
-      dados.conta = qConta->AsLargeInt();
-    else
-      dados.conta.reset();
+    dados.conta = NumeroOuNada(*qConta);
     dados.valor = valor;
     dados.vencimento = qVencimento->AsDateTime();
     try {

@@ -1,7 +1,5 @@
 #include "providers/TnTesDPGerarRetorno.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +20,7 @@
 #include "providers/TnTesDMRemessa.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/RegularFile.h"
 #include "rtl/Stop.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -145,22 +144,20 @@ private:
   // Opened without waiting (a pipe without writer would hold the run in
   // open); only a regular file of at most kMaiorArquivo is read.
   Arquivo_ Abrir() const {
-    const int fd = ::open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-      Recusar(std::strerror(errno));
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
+    const TnRegularFile arquivo = OpenRegularFile(caminho_, kMaiorArquivo);
+    switch (arquivo.fault) {
+    case TnRegularFile::Fault::None:
+      break;
+    case TnRegularFile::Fault::CannotOpen:
+      Recusar(std::strerror(arquivo.error));
+    case TnRegularFile::Fault::NotRegular:
       Recusar("não é um arquivo comum (uma pasta, um dispositivo ou um pipe não servem)");
-    }
-    if (st.st_size > kMaiorArquivo) {
-      ::close(fd);
+    case TnRegularFile::Fault::TooLarge:
       Recusar(kGrandeDemais);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE *f = ::fdopen(fd, "rb");
+    std::FILE *f = ::fdopen(arquivo.fd, "rb");
     if (!f) {
-      ::close(fd);
+      ::close(arquivo.fd);
       Recusar(std::strerror(errno));
     }
     return Arquivo_(f, &std::fclose);
