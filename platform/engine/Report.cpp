@@ -36,17 +36,21 @@ std::string pad(const std::string &text, const std::string &align, int width) {
 }
 
 // `text` broken between words into pieces of at most `width` characters; a
-// word wider than that is cut at the edge.
+// word wider than that (a list of codes "1001,1002,...") breaks after the
+// last comma or semicolon that fits, else at the edge.
 std::vector<std::string> WrapPieces(const std::string &text, int width) {
   std::vector<std::string> pieces;
   for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
     const int length = Length(piece);
-    if (length <= width) {
-      pieces.push_back(piece);
-      continue;
+    int at = 1;
+    while (length - at + 1 > width) {
+      const std::string chunk = Copy(piece, at, width);
+      const size_t mark = chunk.find_last_of(",;");
+      const int take = mark == std::string::npos ? width : Length(chunk.substr(0, mark + 1));
+      pieces.push_back(Copy(piece, at, take));
+      at += take;
     }
-    for (int at = 1; at <= length; at += width)
-      pieces.push_back(Copy(piece, at, width));
+    pieces.push_back(Copy(piece, at, length - at + 1));
   }
   return pieces;
 }
@@ -786,9 +790,11 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
     // A wrapped field: the line prints once for each of its pieces, the
     // lines after the first only with the line's frame around them.
     // A value that fits lays out as any line's: its filler cut at the width.
-    const TnrwLinePart *wrapped = line.wrapField.empty() ? nullptr : WrappedField(parts[l], line.wrapField);
-    if (wrapped && OnePiece(nameValue(*wrapped), wrapped->width, line.wrapFiller))
-      wrapped = nullptr;
+    const TnrwLinePart *field = line.wrapField.empty() ? nullptr : WrappedField(parts[l], line.wrapField);
+    // A wrapped field that ends its line is not padded: no blanks trail it.
+    const TnrwLinePart *unpadded = field && field == &parts[l].back() && line.width <= 0 ? field : nullptr;
+    const TnrwLinePart *wrapped =
+        field && !OnePiece(nameValue(*field), field->width, line.wrapFiller) ? field : nullptr;
     std::string &text = line.wrap && !wrapped ? wrapText_ : next();
     text.clear();
     const std::string *wrappedValue = nullptr;
@@ -831,7 +837,10 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
         wrappedAt = text.size();
         continue;
       }
-      AppendField(text, *value, part.right, part.width);
+      if (&part == unpadded)
+        text += Copy(*value, 1, part.width);
+      else
+        AppendField(text, *value, part.right, part.width);
     }
     if (wrapped) {
       const std::vector<std::string> pieces = FieldPieces(*wrappedValue, wrapped->width, line.wrapFiller);
@@ -839,7 +848,7 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
       const std::string after = FrameOnly(text.substr(wrappedAt), false);
       for (size_t i = 0; i < pieces.size(); ++i) {
         std::string piece;
-        AppendField(piece, pieces[i], false, wrapped->width);
+        AppendField(piece, pieces[i], false, unpadded ? 0 : wrapped->width);
         // `text` is used before next() runs: a new line may move the others.
         std::string &printed = i == 0 ? text : next();
         if (i == 0)

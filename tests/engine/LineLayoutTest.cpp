@@ -33,7 +33,8 @@ TEST(LineLayout, AmountsAreNeverCutTextsAre) {
 
 // A memo line breaks at its CR LF pairs and between words at its width (the
 // page's columns without one); a paragraph's indentation stays, an empty line
-// between paragraphs too, and an empty memo gives no line.
+// between paragraphs too, and an empty memo gives no line. A word wider than
+// the line breaks after a comma, else at the edge.
 TEST(LineLayout, AMemoLineBreaksIntoLines) {
   TnrwReport r(ParseDefinition(R"({"name": "t", "page": {"columns": 20},
     "sections": [{"number": 8, "lines": ["antes", {"text": "{pMemo}", "wrap": true}, "depois"]},
@@ -45,8 +46,11 @@ TEST(LineLayout, AMemoLineBreaksIntoLines) {
   r.GetParams()->SetValues("pMemo", "uma palavra longuíssima");
   EXPECT_EQ(r.LayoutSection(9), (Linhas{"> uma       ", "palavra     ", "longuíssima "}));
   r.GetParams()->SetValues("pMemo", "A1,A2,A3,B10,B11 fim");
-  EXPECT_EQ(r.LayoutSection(9), (Linhas{">           ", "A1,A2,A3,B10", ",B11        ", "fim         "}))
-      << "a word wider than the line is cut at its edge";
+  EXPECT_EQ(r.LayoutSection(9), (Linhas{">           ", "A1,A2,A3,   ", "B10,B11     ", "fim         "}))
+      << "a word wider than the line breaks after its last comma that fits";
+  r.GetParams()->SetValues("pMemo", "A1234567890123 fim");
+  EXPECT_EQ(r.LayoutSection(9), (Linhas{">           ", "A12345678901", "23          ", "fim         "}))
+      << "a word wider than the line without a comma is cut at its edge";
   r.GetParams()->SetValues("pMemo", "");
   EXPECT_EQ(r.LayoutSection(8), (Linhas{"antes", "depois"}));
 }
@@ -80,11 +84,31 @@ TEST(LineLayout, AWrappedFieldContinuesInsideItsFrame) {
       {9, "abcd@efg.com...", {"|abcd@efg.com|", "|...         |"}},
       {9, "abcd@efg.com   ", {"|abcd@efg.com|"}},
       {9, "a@b.c", {"|a@b.c       |"}},
+      // a list of codes breaks after the last separator that fits, a code whole
+      {9, "1001,1002,1003,1004", {"|1001,1002,  |", "|1003,1004   |"}},
+      {9, "1;22;333;4444;5", {"|1;22;333;   |", "|4444;5      |"}},
+      {9, "1001,123456789012345", {"|1001,       |", "|123456789012|", "|345         |"}},
+      {9, "çãoé,ção,ção,ção", {"|çãoé,ção,   |", "|ção,ção     |"}},
   };
   r.GetParams()->SetValues("pValor", "10,00");
   for (const auto &c : cases) {
     r.GetParams()->SetValues(c.secao == 8 ? "pExtenso" : "pEmail", c.valor);
     EXPECT_EQ(r.LayoutSection(c.secao), c.linhas) << c.valor;
+  }
+  // A field that ends its line (a header's list of codes) is not padded.
+  TnrwReport lista(ParseDefinition(R"({"name": "t",
+    "sections": [{"number": 1, "lines": [{"text": "Clientes {pCodigos:12}", "wrapField": "pCodigos"}, "---"]}]})"));
+  const struct {
+    const char *valor;
+    Linhas linhas;
+  } listas[] = {
+      {"", {"Clientes ", "---"}},
+      {"1,2", {"Clientes 1,2", "---"}},
+      {"1001,1002,1003", {"Clientes 1001,1002,", "         1003", "---"}},
+  };
+  for (const auto &c : listas) {
+    lista.GetParams()->SetValues("pCodigos", c.valor);
+    EXPECT_EQ(lista.LayoutSection(1), c.linhas) << c.valor;
   }
   // The field must be a sized text field of its line, and only such a line declares a filler.
   for (const char *linha : {R"("{pExtenso}", "wrapField": "pExtenso")", R"("{pExtenso:>12}", "wrapField": "pExtenso")",
