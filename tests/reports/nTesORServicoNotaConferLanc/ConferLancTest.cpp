@@ -368,6 +368,18 @@ TEST_F(ConferLancGeracao, AServiceWithoutAQuoteIsShownAndNamed) {
   EXPECT_EQ(Lines(beta, beta + 5), (Lines{"8 20 Beta SA|Janeiro/2026|30/01/2026|05/02/2026", "9 1|Honorários |1|300,00",
                                           "9 5|Consultoria Sem cotação: Dólar até 30/01/2026|1|0,00", "9 ISS|ISS||6,00",
                                           "9 Tot|Total Líquido||300,00"}));
+  // A description at its column's length keeps the note on the line below.
+  const std::string longa(100, 'x');
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = '" + longa + "' where CODIGOSERVICOESCRIT = 5");
+  const TnrwRunRecord &longo = run(test::Com(kGeracao, {{"pTipo", "2"}}));
+  std::vector<std::string> impressas;
+  for (const TnrwRunEvent *e : longo.Sections())
+    if (e->section == 9 && e->lines.size() > 1)
+      impressas = e->lines;
+  for (std::string &l : impressas)
+    l.erase(l.find_last_not_of(' ') + 1);
+  EXPECT_EQ(impressas, (Lines{"     5  " + longa.substr(0, 80) + "          1                  0,00",
+                              "        " + longa.substr(80), "        Sem cotação: Dólar até 30/01/2026"}));
 }
 
 // A list the stand-in cannot read ends the run before anything prints.
