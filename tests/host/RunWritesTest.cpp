@@ -192,8 +192,9 @@ TEST_F(RunWrites, EachPassSeesTheInvoicesAsTheRunFoundThem) {
 }
 
 // On a pipe or FIFO the marks wait for the reader to take the pages: a
-// reader that goes away with pages unread (they fit the pipe's buffer) marks
-// nothing; one that takes its time and then all of them marks them.
+// reader that goes away with pages unread (they fit the pipe's buffer), or
+// stays without taking any, marks nothing; one that takes its time and then
+// all of them marks them.
 TEST_F(RunWrites, APipeMarksOnlyWhatItsReaderTook) {
   const std::string fifo = dir + "/notas.fifo", taken = dir + "/lidas.txt", status = dir + "/status";
   mkfifo(fifo.c_str(), 0600);
@@ -207,6 +208,11 @@ TEST_F(RunWrites, APipeMarksOnlyWhatItsReaderTook) {
        "report-host: the output's reader went away without taking the last ", ""},
       {"(read -r first <" + fifo + "; exit 0) & " + host + " --out " + fifo + "; echo $? >" + status, 1,
        "report-host: the output's reader went away without taking the last ", ""},
+      // a reader that stays and takes nothing: given up on after 10 s
+      {"rm -f " + status + "; { " + host + "; echo $? >" + status + "; } | (while [ ! -s " + status +
+           " ]; do sleep 0.2; done)",
+       1,
+       "report-host: the output's reader took nothing for 10 s with ", ""},
       {"{ " + host + "; echo $? >" + status + "; } | (sleep 1; cat >" + taken + ")", 0, "", "1,2,3"},
   };
   for (const auto &c : cases) {
