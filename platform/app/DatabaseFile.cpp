@@ -1,5 +1,6 @@
 #include "app/DatabaseFile.h"
 
+#include "app/Queries.h"
 #include "rtl/Exceptions.h"
 
 #include <ibase.h>
@@ -283,31 +284,16 @@ std::vector<std::string> SplitSqlScript(const std::string &script) {
   };
 
   while (i < n) {
-    char c = script[i];
-    if (c == '\'' || c == '"') {
-      size_t j = i + 1;
-      while (j < n) {
-        if (script[j] == c) {
-          if (j + 1 < n && script[j + 1] == c) {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
-      size_t end = j < n ? j + 1 : n;
-      current.append(script, i, end - i);
-      i = end;
-    } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
-      // to the line's end, as the engine reads it
-      while (i < n && script[i] != '\n' && script[i] != '\r')
-        ++i;
-      current += '\n';
-    } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
-      size_t end = script.find("*/", i + 2);
-      i = end == std::string::npos ? n : end + 2;
-      current += ' ';
+    const char c = script[i];
+    if (const size_t length = SqlQuotedLength(script, i)) {
+      // A text keeps its characters; a comment ends where the engine ends it.
+      if (c == '-')
+        current += '\n';
+      else if (c == '/')
+        current += ' ';
+      else
+        current.append(script, i, length);
+      i += length;
     } else if (script.compare(i, terminator.size(), terminator) == 0) {
       i += terminator.size();
       finish();

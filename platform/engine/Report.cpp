@@ -47,7 +47,7 @@ std::vector<std::string> WrapPieces(const std::string &text, int width) {
       const std::string chunk = Copy(piece, at, width);
       const size_t mark = chunk.find_last_of(",;");
       const int take = mark == std::string::npos ? width : Length(chunk.substr(0, mark + 1));
-      pieces.push_back(Copy(piece, at, take));
+      pieces.push_back(Copy(chunk, 1, take));
       at += take;
     }
     pieces.push_back(Copy(piece, at, length - at + 1));
