@@ -55,8 +55,7 @@ const TnCalculoInadimplencia::Moeda &TnCalculoInadimplencia::moeda() {
   return *moeda_;
 }
 
-// No quote above 0 up to `dia`: the latest one there says whether it is
-// missing or zero (or below).
+// No quote in force on `dia`, or one of 0 or below: says which.
 std::string TnCalculoInadimplencia::SemCotacao(TDateTime dia) {
   const std::string moedaTexto = "Cotação da moeda " + IntToStr(codigoMoeda_) + " (" + moeda().nome + ")";
   auto ds =
@@ -86,12 +85,13 @@ double TnCalculoInadimplencia::cotacao(TDateTime data) {
   auto it = cotacoes_.find(dia);
   if (it != cotacoes_.end())
     return it->second;
-  // A quote of 0 would divide by zero or wipe the amount: as bad as none.
+  // The quote in force is the latest one; one of 0 (or below) would divide
+  // by zero or wipe the amount, and an older one is not the date's.
   auto ds = ExecutarSQL("select first 1 VALORCOTACAO from COTACAO "
-                        "where CODIGOMOEDA = :pCodigoMoeda and DATACOTACAO <= :pDataCotacao and VALORCOTACAO > 0 "
-                        "order by DATACOTACAO desc",
+                        "where CODIGOMOEDA = :pCodigoMoeda and DATACOTACAO <= :pDataCotacao "
+                        "and VALORCOTACAO is not null order by DATACOTACAO desc",
                         VarArrayOf({codigoMoeda_, Variant::FromDate(dia)}));
-  if (ds->IsEmpty())
+  if (ds->IsEmpty() || ds->Fields(0)->AsFloat() <= 0)
     throw Exception(SemCotacao(dia));
   return cotacoes_.emplace(dia, ds->Fields(0)->AsFloat()).first->second;
 }
@@ -99,7 +99,12 @@ double TnCalculoInadimplencia::cotacao(TDateTime data) {
 double TnCalculoInadimplencia::corrigido(double valor, TDateTime dataVcto) {
   if (!porCotacao())
     return valor;
-  return valor / cotacao(dataVcto) * cotacao(dataBase_);
+  const double naData = cotacao(dataVcto), naBase = cotacao(dataBase_);
+  // Dividing and multiplying back by the same quote may not give the value
+  // to the last bit, and a half cent of interest would round the other way.
+  if (naData == naBase)
+    return valor;
+  return valor / naData * naBase;
 }
 
 double TnCalculoInadimplencia::CalcularJuro(TDateTime dataVcto, double valor, int codigoCaixaConta) {

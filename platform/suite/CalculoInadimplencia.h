@@ -21,12 +21,14 @@
 //   worked out on that amount; the interest answer also carries the
 //   correction itself (amount - value), so value + interest + fine is what is
 //   owed at the base date, in local money. The quote of a date is the latest
-//   COTACAO row (of a value above 0) on or before the date chosen by
+//   COTACAO row with a value on or before the date chosen by
 //   MOEDA.TIPOCOTACAO: 2 the month's first day, 7 the year's 1 January, any
 //   other the date itself; so a weekend or a month not yet quoted takes the
-//   quote before it. An unknown currency, or one without a quote on or before
-//   that date, raises Exception (it would otherwise print a wrong amount).
-//   Currency 0 is local money: quote 1, no correction.
+//   quote before it. An unknown currency, one without a quote on or before
+//   that date, or one whose quote there is 0 or below (no older one stands
+//   in for it), raises Exception (it would otherwise print a wrong amount).
+//   Equal quotes on both dates leave the value as it is. Currency 0 is local
+//   money: quote 1, no correction.
 // - Any other type (the plain type, or an ordinal outside the enumeration)
 //   charges on the value as it is.
 // - Answers are not rounded: callers round their totals.

@@ -6,10 +6,11 @@
 // document they settle; the settlement lists that document's receipts it
 // settles (ZOLACERTOCXTESCR). Each movement counts once: a settlement's
 // withheld total of a document is shared among its receipts of it in
-// proportion to what each received, each share rounded to the cent and the
-// receipt of the highest sequence taking what the others leave (equal shares
-// when they received 0 in all). So a settlement of 970,00 over receipts of
-// 500,00 and 470,00 with 30,00 withheld shows 15,46 and 14,54, 30,00 in all.
+// proportion to what each received (equal shares when they received 0 in
+// all), the cents going to the largest remainders and, among equal ones, to
+// the lower sequence (Repartir). So a settlement of 970,00 over receipts of
+// 500,00 and 470,00 with 30,00 withheld shows 15,46 and 14,54, 30,00 in all,
+// and 0,02 over four receipts of 10,00 shows 0,01, 0,01, 0,00 and 0,00.
 // A receipt settled by several settlements adds up its shares.
 //
 // Rows repeated in the link or in the receipts (tables kept without a key)

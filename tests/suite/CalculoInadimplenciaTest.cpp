@@ -6,6 +6,7 @@
 #include "app/Conexao.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
 #include "suite/CalculoInadimplencia.h"
 
 using namespace nrw;
@@ -84,8 +85,8 @@ TEST_F(CalculoInadimplenciaTest, TableOfCases) {
   }
 }
 
-// The quote of a date is the latest one on or before it (a quote of 0 is
-// none): 1000 at 4.00 is 1250 at 5.00.
+// The quote of a date is the latest one on or before it: 1000 at 4.00 is
+// 1250 at 5.00.
 TEST_F(CalculoInadimplenciaTest, TheLatestQuoteOnOrBeforeTheDate) {
   struct {
     const char *nome;
@@ -94,7 +95,6 @@ TEST_F(CalculoInadimplenciaTest, TheLatestQuoteOnOrBeforeTheDate) {
     double juro, multa;
   } casos[] = {
       {"due on a day without a quote: 21/03's", 5, kBase, EncodeDate(2026, 3, 22), 250 + 1250 * 0.03 * 9 / 30, 25},
-      {"due on a quote of 0: 21/03's", 5, kBase, EncodeDate(2026, 3, 25), 250 + 1250 * 0.03 * 6 / 30, 25},
       {"base date without a quote: 31/03's", 5, EncodeDate(2026, 4, 4), EncodeDate(2026, 3, 21),
        250 + 1250 * 0.03 * 14 / 30, 25},
       {"a month not quoted: February takes January's", 6, EncodeDate(2026, 2, 15), EncodeDate(2026, 1, 31),
@@ -108,6 +108,23 @@ TEST_F(CalculoInadimplenciaTest, TheLatestQuoteOnOrBeforeTheDate) {
   }
 }
 
+// Equal quotes on the due date and the base date change no figure: 3.255,00
+// at 1 % a month over 317 days is 343,945, which divided and multiplied back
+// by 1.518,00 came a hair short and printed 343,94 instead of 343,95.
+TEST_F(CalculoInadimplenciaTest, AFactorOfOneChangesNoFigure) {
+  db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
+            {{4, "Banco B", 1.0, 2.0}});
+  db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{15, "Salário mínimo", 2, 2}});
+  db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO",
+            {{15, "2025-01-01", 1518.0}, {15, "2026-01-01", 1518.0}});
+  const TDateTime base = EncodeDate(2026, 1, 31), vcto = EncodeDate(2025, 3, 20);
+  TnCalculoInadimplencia porValor(true, base, 0, tciValor), porCotacao(true, base, 15, tciCotacao);
+  const double juro = porValor.CalcularJuro(vcto, 3255, 4);
+  EXPECT_EQ(porCotacao.CalcularJuro(vcto, 3255, 4), juro);
+  EXPECT_EQ(porCotacao.CalcularMulta(3255, 4, vcto), porValor.CalcularMulta(3255, 4, vcto));
+  EXPECT_EQ(FormatFloat("##,###,##0.00", juro), "343,95");
+}
+
 TEST_F(CalculoInadimplenciaTest, ShortFineFormBeforeAnyInterestChargesThePlainFine) {
   TnCalculoInadimplencia calc(true, kBase, 0, tciValor);
   EXPECT_DOUBLE_EQ(calc.CalcularMulta(1000, 1), 20.0);
@@ -115,31 +132,48 @@ TEST_F(CalculoInadimplenciaTest, ShortFineFormBeforeAnyInterestChargesThePlainFi
   EXPECT_DOUBLE_EQ(off.CalcularMulta(1000, 1), 0.0);
 }
 
-// No quote above 0 up to the date: the error says whether none is there or
-// the latest one is zero (or below); an empty quote counts as none.
+// No quote in force on the date, or one of 0 or below: the error says
+// whether none is there or the one in force is zero (or below), and no older
+// quote stands in for it; an empty quote counts as none.
 TEST_F(CalculoInadimplenciaTest, MissingQuotationOrCurrencyIsAClearError) {
   db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO",
-            {{11, "Zerada", 4, 1}, {12, "Negativa", 4, 1}, {13, "Vazia", 4, 1}});
+            {{11, "Zerada", 4, 1}, {12, "Negativa", 4, 1}, {13, "Vazia", 4, 1}, {14, "Salário mínimo", 2, 2}});
   db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO",
-            {{11, "2026-03-10", 0.0}, {12, "2026-03-10", -1.5}, {13, "2026-03-10", nullptr}});
+            {{11, "2026-03-10", 0.0},
+             {12, "2026-03-01", 3.0},
+             {12, "2026-03-10", -1.5},
+             {13, "2026-03-10", nullptr},
+             {14, "2025-11-01", 1400.0},
+             {14, "2025-12-01", 0.0}});
   struct {
     const char *nome;
     int moeda;
-    TDateTime vcto;
+    TDateTime base, vcto;
     const char *erro;
   } casos[] = {
-      {"never quoted", 7, kBase - 1, "Cotação da moeda 7 (Sem cotações) não encontrada para 30/03/2026."},
-      {"nothing quoted on or before the due date", 5, EncodeDate(2026, 3, 20),
+      {"never quoted", 7, kBase, kBase - 1, "Cotação da moeda 7 (Sem cotações) não encontrada para 30/03/2026."},
+      {"nothing quoted on or before the due date", 5, kBase, EncodeDate(2026, 3, 20),
        "Cotação da moeda 5 (Dólar) não encontrada para 20/03/2026."},
-      {"a quote of 0 on the day", 11, EncodeDate(2026, 3, 10), "Cotação da moeda 11 (Zerada) é zero em 10/03/2026."},
-      {"a quote of 0 the latest before the day", 11, EncodeDate(2026, 3, 20),
+      {"a quote of 0 on the day", 11, kBase, EncodeDate(2026, 3, 10),
+       "Cotação da moeda 11 (Zerada) é zero em 10/03/2026."},
+      {"a quote of 0 the latest before the day", 11, kBase, EncodeDate(2026, 3, 20),
        "Cotação da moeda 11 (Zerada) é zero em 10/03/2026, a última até 20/03/2026."},
-      {"a quote below 0", 12, EncodeDate(2026, 3, 10), "Cotação da moeda 12 (Negativa) é negativa em 10/03/2026."},
-      {"an empty quote", 13, EncodeDate(2026, 3, 10), "Cotação da moeda 13 (Vazia) não encontrada para 10/03/2026."},
+      {"a quote of 0 on the due date after a good one", 5, kBase, EncodeDate(2026, 3, 25),
+       "Cotação da moeda 5 (Dólar) é zero em 25/03/2026."},
+      {"a quote of 0 in force after a good one", 5, kBase, EncodeDate(2026, 3, 28),
+       "Cotação da moeda 5 (Dólar) é zero em 25/03/2026, a última até 28/03/2026."},
+      {"a quote below 0 after a good one", 12, kBase, EncodeDate(2026, 3, 10),
+       "Cotação da moeda 12 (Negativa) é negativa em 10/03/2026."},
+      {"a monthly quote of 0 on the due month", 14, EncodeDate(2026, 1, 31), EncodeDate(2025, 12, 10),
+       "Cotação da moeda 14 (Salário mínimo) é zero em 01/12/2025."},
+      {"a monthly quote of 0 in force on the base date", 14, EncodeDate(2026, 1, 31), EncodeDate(2025, 11, 10),
+       "Cotação da moeda 14 (Salário mínimo) é zero em 01/12/2025, a última até 01/01/2026."},
+      {"an empty quote", 13, kBase, EncodeDate(2026, 3, 10),
+       "Cotação da moeda 13 (Vazia) não encontrada para 10/03/2026."},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nome);
-    TnCalculoInadimplencia calc(true, kBase, c.moeda, tciCotacao);
+    TnCalculoInadimplencia calc(true, c.base, c.moeda, tciCotacao);
     try {
       calc.CalcularJuro(c.vcto, 1000, 1);
       ADD_FAILURE() << "no error";

@@ -1,10 +1,13 @@
 // Proration of the withheld values and the grouping of the query rows into
 // the result, per service or per client.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/Inclusion.h"
 #include "nTesORServicoRecebido.h"
 #include "rtl/Rtl.h"
+#include "suite/Rateio.h"
 #include "suite/RetidoRecebimentos.h"
 
 namespace nrw {
@@ -47,27 +50,94 @@ void TnTesORServicoRecebido::AplicarRetidoRecebimentos(TnClientDataSet &rctos, c
   }
 }
 
-// An item of an invoice of several items takes the share of the withheld
-// value that its value has of the invoice's service value; the item that is
-// the whole invoice keeps it whole. An invoice whose service value is 0
-// gives its items no share.
+// A receipt's withheld value (or a cash invoice's) shared among its
+// invoice's items by what the taxes were worked out on: a billing item's
+// value counts for it, a deduction's against it, a reimbursement takes no
+// share. The report subtracts a deduction's share, so it keeps the opposite
+// of its part: 5,00 withheld over billing of 110,00 and a discount of 10,00
+// are 5,50 and 0,50, 5,00 in all. The shares, deductions subtracted, add up
+// to the receipt's withholding to the cent (Repartir; on a tie the lower
+// service code first). An invoice whose billing does not outweigh its
+// deductions shares by its billing alone; one without billing, in equal parts.
 void TnTesORServicoRecebido::RatearRetido(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) {
+  struct Item {
+    TBookmark marca;
+    int tipo;
+    double valor;
+  };
+  struct Recebimento {
+    int32_t escrit = 0, numero = 0, seq = 0;
+    std::string serie, documento;
+    bool semDocumento = true, semSeq = true;
+    bool operator==(const Recebimento &) const = default;
+  };
+  auto recebimento = [&m] {
+    Recebimento r;
+    r.escrit = m.CodigoEscrit->AsInteger();
+    r.serie = m.SerieNS->AsString();
+    r.numero = m.NumeroNS->AsInteger();
+    r.semDocumento = m.NumeroDctoCR->IsNull();
+    r.documento = m.NumeroDctoCR->AsString();
+    r.semSeq = m.SeqCR->IsNull();
+    r.seq = m.SeqCR->AsInteger();
+    return r;
+  };
+
+  struct Parte {
+    TBookmark marca;
+    double retido;
+  };
+  std::vector<Parte> partes;
+  std::vector<Item> itens;
+  std::vector<double> pesos;
+  double retido = 0;
+  auto repartir = [&] {
+    double soma = 0;
+    pesos.clear();
+    for (const Item &i : itens) {
+      pesos.push_back(i.tipo == 1 ? i.valor : i.tipo < 0 ? -i.valor : 0);
+      soma += pesos.back();
+    }
+    if (RoundValor(soma, 2) <= 0) {
+      soma = 0;
+      for (size_t k = 0; k < itens.size(); ++k) {
+        pesos[k] = itens[k].tipo == 1 ? itens[k].valor : 0;
+        soma += pesos[k];
+      }
+      if (RoundValor(soma, 2) <= 0)
+        std::fill(pesos.begin(), pesos.end(), 0.0);
+    }
+    const std::vector<double> retidos = Repartir(retido, pesos);
+    for (size_t k = 0; k < itens.size(); ++k)
+      partes.push_back({itens[k].marca, itens[k].tipo < 1 ? 0.0 - retidos[k] : retidos[k]});
+    itens.clear();
+  };
+
+  // A receipt's rows (a cash invoice's) follow one another, by service.
+  const std::string indice = rctos.IndexFieldNames();
+  rctos.SetIndexFieldNames("CODIGOESCRIT;SERIENS;NUMERONS;NUMERODCTOCR;SEQCR;CODIGOSERVICOESCRIT");
+  Recebimento atual;
   for (rctos.First(); !rctos.Eof(); rctos.Next()) {
     if (m.ValorRetido->IsNull())
       continue;
-    const double totalNota = RoundValor(m.TotalServicoNota->AsFloat(), 2);
-    const double item = m.ValorTotalServNotaItem->AsFloat();
-    if (totalNota == RoundValor(item, 2))
-      continue;
-    double retido = 0;
-    if (totalNota != 0) {
-      const double p = item * 100 / m.TotalServicoNota->AsFloat();
-      retido = RoundValor(m.ValorRetido->AsFloat() * p / 100, 2);
+    Recebimento r = recebimento();
+    if (!itens.empty() && !(r == atual))
+      repartir();
+    if (itens.empty()) {
+      atual = std::move(r);
+      retido = m.ValorRetido->AsFloat();
     }
+    itens.push_back({rctos.GetBookmark(), m.TipoServico->AsInteger(), m.ValorTotalServNotaItem->AsFloat()});
+  }
+  if (!itens.empty())
+    repartir();
+  for (const Parte &p : partes) {
+    rctos.GotoBookmark(p.marca);
     rctos.Edit();
-    m.ValorRetido->SetAsFloat(retido);
+    m.ValorRetido->SetAsFloat(p.retido);
     rctos.Post();
   }
+  rctos.SetIndexFieldNames(indice);
 }
 
 // One row per service (and office). What a service received is the sum of

@@ -35,7 +35,7 @@ private:
   // Open value, interest and fine of a group, month, office or period.
   struct TnLinhaTotal {
     double Valor = 0, Juro = 0, Multa = 0;
-    void Somar(double valor, double juro, double multa); // rounded at every addition
+    void Somar(double valor, double juro, double multa); // as the line prints them
     void Acumular(const TnLinhaTotal &outra);            // plain sum
     void Zerar() { *this = TnLinhaTotal(); }
     double Total() const { return Valor + Juro + Multa; }

@@ -1,8 +1,9 @@
 // The two printing modes: one line per group (totals only) or per title
 // (detail), with group, month, office and period totals.
 //
-// The group and office rows round every addition to 2 decimals; the month
-// row adds the rounded group rows as they are.
+// The group and office rows add each title's amounts as its line prints them
+// (rounded to the cent), so that every total is the sum of the lines above
+// it; the month row adds the group rows as they are.
 #include "nTesORContaReceber.h"
 
 #include "data/TextHelpers.h"
@@ -12,9 +13,9 @@
 namespace nrw {
 
 void TnTesORContaReceber::TnLinhaTotal::Somar(double valor, double juro, double multa) {
-  Valor = RoundValor(Valor + valor, 2);
-  Juro = RoundValor(Juro + juro, 2);
-  Multa = RoundValor(Multa + multa, 2);
+  Valor = RoundValor(Valor + RoundValor(valor, 2), 2);
+  Juro = RoundValor(Juro + RoundValor(juro, 2), 2);
+  Multa = RoundValor(Multa + RoundValor(multa, 2), 2);
 }
 
 void TnTesORContaReceber::TnLinhaTotal::Acumular(const TnLinhaTotal &outra) {

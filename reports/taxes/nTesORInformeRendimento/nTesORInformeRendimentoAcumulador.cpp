@@ -162,8 +162,9 @@ void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std
       pesos.push_back(valorCR->AsFloat());
     }
     // Each receivable's share of the invoice's values (its value over theirs,
-    // or an equal part when they sum to 0) rounded to the cent; the last takes
-    // what the others leave, so the shares add up to the invoice.
+    // or an equal part when they sum to 0) to the cent, the cents left going
+    // to the largest remainders, the earlier due first on a tie: the shares
+    // add up to the invoice.
     for (size_t k = 0; k < n; ++k)
       porColuna[k] = Repartir(valores[k], pesos);
     for (size_t j = 0; j < parcelas.size(); ++j) {

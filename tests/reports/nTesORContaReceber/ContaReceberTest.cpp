@@ -413,6 +413,60 @@ TEST_F(ContaReceberTest, QuotationTypeNamesTheCurrencyAndCorrectsTheValue) {
   EXPECT_EQ(Linhas(r).front(), "T 20|Q1|10/01/2026|1.000,00|287,50|25,00|1.312,50");
 }
 
+// Every total is the sum of the lines above it, in both printing modes and
+// at every break: a title of 0,01 whose quote halved from its due date to the
+// base date has -0,005 of interest, which prints -0,01, so its client's
+// interest is 1,00 - 0,01 = 0,99, where rounding the sum at every addition
+// gave 1,00.
+TEST_F(ContaReceberTest, TotalsAddUpTheLinesAsPrinted) {
+  db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{5, "Dólar", 4, 1}});
+  db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO", {{5, "2026-01-10", 4.0}, {5, "2026-01-30", 2.0}});
+  titulos({{1, "H1", 20, "2026-01-30", 1000.0, 1, 1}, {1, "H2", 20, "2026-01-10", 0.01, 1, 3}});
+  const Params cotacao = Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}, {"pTipo", "2"},
+                                     {"pCodigoMoeda", "5"}, {"pOrdenar", "1"}});
+  const std::string h1 = "T 20|H1|30/01/2026|1.000,00|1,00|20,00|1.021,00", h2 = "|H2|10/01/2026|0,01|-0,01|0,00|0,00";
+  const std::string soma = "|1.000,01|0,99|20,00|1.021,00";
+  struct Caso {
+    const char *nome;
+    Params params;
+    Lista esperado;
+  } casos[] = {
+      {"detail", cotacao, {h1, "T " + h2, "S14 Total do Cliente:" + soma, "S14 Total do Período:" + soma}},
+      {"detail, office break",
+       Com(cotacao, {{"pQuebra", ""}}),
+       {h1, "T " + h2, "S14 Total do Cliente:" + soma, "S14 Total do Escritório" + soma}},
+      {"totals only", Com(cotacao, {{"pApenasTotal", "1"}}), {"G 20|Beta SA|2" + soma, "S13 Total do Período:" + soma}},
+      {"totals only, office break",
+       Com(cotacao, {{"pApenasTotal", "1"}, {"pQuebra", ""}}),
+       {"G 20|Beta SA|2" + soma, "S13 Total do Escritório" + soma}},
+      {"by due day",
+       Com(cotacao, {{"pOrdenar", "7"}}),
+       {"T 20" + h2, "S14 Total do dia:|0,01|-0,01|0,00|0,00", h1, "S14 Total do dia:|1.000,00|1,00|20,00|1.021,00",
+        "S14 Total do Mês 01/2026: " + soma, "S14 Total do Período:" + soma}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(Linhas(run(c.params)), c.esperado);
+  }
+}
+
+// A quote that did not move changes no figure: 3.255,00 at 1 % a month over
+// 317 days is 343,95 of interest by the title's own value and by a currency
+// quoted 1.518,00 on both dates.
+TEST_F(ContaReceberTest, AnUnchangedQuoteChangesNoFigure) {
+  db.insert("CAIXACONTA", "CODIGOCAIXACONTA, DESCRCAIXACONTA, PERCJUROMESCAIXACONTA, PERCMULTACAIXACONTA",
+            {{4, "Banco C", 1.0, 2.0}});
+  db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{2, "Salário mínimo", 2, 2}});
+  db.insert("COTACAO", "CODIGOMOEDA, DATACOTACAO, VALORCOTACAO", {{2, "2025-01-01", 1518.0}, {2, "2026-01-01", 1518.0}});
+  titulos({{1, "Z3245", 20, "2025-03-20", 3255.0, 1, 4}});
+  const Params juros = Com(kBase, {{"pCalcularJuros", "1"}, {"pDataBase", "31/01/2026"}});
+  const Lista esperado = {"T 20|Z3245|20/03/2025|3.255,00|343,95|65,10|3.664,05",
+                          "S14 Total do Cliente:|3.255,00|343,95|65,10|3.664,05",
+                          "S14 Total do Período:|3.255,00|343,95|65,10|3.664,05"};
+  EXPECT_EQ(Linhas(run(juros)), esperado);
+  EXPECT_EQ(Linhas(run(Com(juros, {{"pTipo", "2"}, {"pCodigoMoeda", "2"}}))), esperado);
+}
+
 TEST_F(ContaReceberTest, NothingLeftPrintsNoTotals) {
   titulos({{1, "Z1", 20, "2026-01-10", 100.0, 1, 1}});
   recebidas({{1, "Z1", 1, "2026-01-11", 100.0, 0.0}});

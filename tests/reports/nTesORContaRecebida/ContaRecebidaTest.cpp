@@ -592,8 +592,10 @@ TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfThePeriod) {
 
 // A settlement of several receipts of one document counts each withheld
 // movement once: its total is shared among the receipts by what each
-// received, the last by sequence taking what the others leave; a receipt of
-// two settlements adds up its shares. Receipt j of a case is dated 1j/03.
+// received, the cents left going to the largest remainders, the lower
+// sequence first on a tie, so that none goes below 0 and equal receipts are a
+// cent apart at most; a receipt of two settlements adds up its shares.
+// Receipt j of a case is dated 1j/03.
 TEST_F(ContaRecebidaTest, ASettlementsWithheldValuesAreSharedAmongItsReceipts) {
   struct Caso {
     const char *nome;
@@ -604,7 +606,10 @@ TEST_F(ContaRecebidaTest, ASettlementsWithheldValuesAreSharedAmongItsReceipts) {
       {"two equal movements over 500 and 470", {500, 470}, {15, 15}, {"15,46", "14,54"}},
       {"unequal movements", {500, 470}, {20, 10}, {"15,46", "14,54"}},
       {"one receipt keeps them whole", {970}, {15, 15}, {"30,00"}},
-      {"thirds", {100, 100, 100}, {10}, {"3,33", "3,33", "3,34"}},
+      {"thirds", {100, 100, 100}, {10}, {"3,34", "3,33", "3,33"}},
+      {"two cents over four", {10, 10, 10, 10}, {0.02}, {"0,01", "0,01", "0,00", "0,00"}},
+      {"46,50 over four", {250, 250, 250, 250}, {46.5}, {"11,63", "11,63", "11,62", "11,62"}},
+      {"the cent left to the largest remainder", {30, 10, 30}, {0.1}, {"0,04", "0,02", "0,04"}},
       {"a half cent goes up as written", {50, 50}, {18.31}, {"9,16", "9,15"}},
       {"receipts of nothing share equally", {0, 0}, {10}, {"5,00", "5,00"}},
       {"an empty movement counts 0", {60, 40}, {10.0, nullptr}, {"6,00", "4,00"}},
@@ -621,11 +626,11 @@ TEST_F(ContaRecebidaTest, ASettlementsWithheldValuesAreSharedAmongItsReceipts) {
     AcertoRecebidas(1, n, "2025-03-20", doc, seqs, c.retidos);
   }
   // Two settlements of the same two receipts.
-  Receber(1, "T8", 10, "2025-03-05", 1000.0);
-  Recebida(1, "T8", 1, "2025-03-11", 60.0);
-  Recebida(1, "T8", 2, "2025-03-12", 40.0);
-  AcertoRecebidas(1, 98, "2025-03-20", "T8", {1, 2}, {10.0});
-  AcertoRecebidas(1, 99, "2025-03-21", "T8", {1, 2}, {5.0});
+  Receber(1, "T20", 10, "2025-03-05", 1000.0);
+  Recebida(1, "T20", 1, "2025-03-11", 60.0);
+  Recebida(1, "T20", 2, "2025-03-12", 40.0);
+  AcertoRecebidas(1, 98, "2025-03-20", "T20", {1, 2}, {10.0});
+  AcertoRecebidas(1, 99, "2025-03-21", "T20", {1, 2}, {5.0});
 
   std::map<std::string, Lista> porDocumento;
   for (const auto *e : run().Sections())
@@ -636,7 +641,7 @@ TEST_F(ContaRecebidaTest, ASettlementsWithheldValuesAreSharedAmongItsReceipts) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(porDocumento["T" + std::to_string(++n)], c.esperado);
   }
-  EXPECT_EQ(porDocumento["T8"], (Lista{"9,00", "6,00"})) << "a receipt of two settlements";
+  EXPECT_EQ(porDocumento["T20"], (Lista{"9,00", "6,00"})) << "a receipt of two settlements";
 }
 
 // The example of a settlement of 970,00 over two receipts of one day with two

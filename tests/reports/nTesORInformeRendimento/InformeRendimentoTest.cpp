@@ -218,10 +218,11 @@ TEST_F(InformeRendimentoTest, TheOptionDatesByIssueOrByReceivableWithItsShare) {
                                          "1708 Dez 500,00 7,50", "5952 Mar 600,00 27,90", "5952 Abr 1.400,00 65,10"}));
 }
 
-// A term invoice's shares are rounded to the cent, the last receivable taking
-// what the others leave, so that its months add up to the invoice, also when
-// the last falls due outside the year.
-TEST_F(InformeRendimentoTest, TermSharesAreRoundedAndTheLastTakesTheRest) {
+// A term invoice's shares are cut to the cent and the cents left go to the
+// largest remainders, the earlier due first on a tie, so that its months add
+// up to the invoice, also when one falls due outside the year, and none goes
+// below 0.
+TEST_F(InformeRendimentoTest, TermSharesAreRoundedAndAddUpToTheInvoice) {
   struct Caso {
     const char *nome;
     double base, valor;
@@ -237,7 +238,12 @@ TEST_F(InformeRendimentoTest, TermSharesAreRoundedAndTheLastTakesTheRest) {
        100.0,
        1.0,
        {{"2025-03-10", 0.0}, {"2025-04-10", 0.0}, {"2025-05-10", 0.0}},
-       {"1708 Mar 33,33 0,33", "1708 Abr 33,33 0,33", "1708 Mai 33,34 0,34"}},
+       {"1708 Mar 33,34 0,34", "1708 Abr 33,33 0,33", "1708 Mai 33,33 0,33"}},
+      {"two cents over four",
+       40.0,
+       0.02,
+       {{"2025-03-10", 10.0}, {"2025-04-10", 10.0}, {"2025-05-10", 10.0}, {"2025-06-10", 10.0}},
+       {"1708 Mar 10,00 0,01", "1708 Abr 10,00 0,01", "1708 Mai 10,00 0,00", "1708 Jun 10,00 0,00"}},
       {"by value",
        1000.0,
        15.0,

@@ -36,10 +36,12 @@ protected:
   ServicoRecebidoTest() : InvoiceFixture("nTesORServicoRecebido") {}
 
   // Besides the fixture's services 1 (billing), 2 (reimbursement) and 3
-  // (discount), service 4 (billing); each has an account of the cash plan.
+  // (discount), services 4 and 5 (billing); each has an account of the cash
+  // plan.
   void SetUp() override {
     InvoiceFixture::SetUp();
-    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO", {{4, "Consultoria", 1}});
+    db.insert("SERVICOESCRIT", "CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, TIPOSERVICO",
+              {{4, "Consultoria", 1}, {5, "Auditoria", 1}});
     db.exec("update SERVICOESCRIT set CODIGOCAIXAPLANO = case CODIGOSERVICOESCRIT when 1 then 3101 "
             "when 2 then 3201 when 3 then 3301 else 3102 end");
   }
@@ -193,7 +195,9 @@ Lista Percentuais(const TnrwRunRecord &r) {
 } // namespace
 
 // Each case in an office of its own: the withheld value of a receipt or of a
-// cash invoice's settlement shared among the invoice's items by their value.
+// cash invoice's settlement shared among the invoice's billing items by their
+// value, the shares adding up to what was withheld; a reimbursement takes
+// none.
 TEST_F(ServicoRecebidoTest, WithheldValuesProratedPerItem) {
   struct Caso {
     const char *nome;
@@ -204,14 +208,28 @@ TEST_F(ServicoRecebidoTest, WithheldValuesProratedPerItem) {
   } casos[] = {
       {"an item that is the whole invoice keeps it whole", false, 100, 10, {{1, 100}}, {"1 100,00 10,00"}},
       {"30 of a 120 invoice with 12 withheld", false, 120, 12, {{1, 30}, {4, 90}}, {"1 30,00 3,00", "4 90,00 9,00"}},
-      {"each share rounded to 2 decimals",
+      {"thirds: the cent left to the largest remainder",
        false,
        100,
        10,
-       {{1, 33.33}, {2, 33.33}, {4, 33.34}},
-       {"1 33,33 3,33", "2 33,33 3,33", "4 33,34 3,33"}},
+       {{1, 33.33}, {4, 33.33}, {5, 33.34}},
+       {"1 33,33 3,33", "4 33,33 3,33", "5 33,34 3,34"}},
+      {"a half cent on each item: one takes it", false, 100, 0.05, {{1, 50}, {4, 50}}, {"1 50,00 0,03", "4 50,00 0,02"}},
+      {"a reimbursement is outside the service value and takes no share",
+       false,
+       100,
+       12,
+       {{1, 100}, {2, 20}},
+       {"1 100,00 12,00", "2 20,00 0,00"}},
       {"a cash invoice's settlement", true, 120, 12, {{1, 30}, {4, 90}}, {"1 30,00 3,00", "4 90,00 9,00"}},
-      {"an invoice whose service value is 0 shares nothing", false, 0, 5, {{1, 50}}, {"1 50,00 0,00"}},
+      {"a cash invoice's reimbursement", true, 100, 12, {{1, 100}, {2, 20}}, {"1 100,00 12,00", "2 20,00 0,00"}},
+      {"an invoice whose service value is 0: its items share by their value",
+       false,
+       0,
+       5,
+       {{1, 50}},
+       {"1 50,00 5,00"}},
+      {"nothing but reimbursements: equal parts", false, 0, 5, {{2, 30}, {2, 20}}, {"2 50,00 5,00"}},
   };
   int escrit = 100;
   for (Caso &c : casos) {
@@ -230,6 +248,87 @@ TEST_F(ServicoRecebidoTest, WithheldValuesProratedPerItem) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(Valores(run(Com(kMarco, {{"pCodigoEscrit", std::to_string(++escrit)}}))), c.esperado);
+  }
+}
+
+// The shares of a receipt (of a cash invoice's settlement) over its
+// invoice's items, deductions subtracted as the totals subtract them, add up
+// to its withholding to the cent, in both layouts: rounding each share by
+// itself made 30,00 over items of 100, 100 and 121 into 30,01, and a
+// reimbursement's share made more than was withheld.
+TEST_F(ServicoRecebidoTest, AReceiptsSharesAddUpToItsWithholding) {
+  struct Caso {
+    const char *nome;
+    bool aVista;
+    double retido;
+    std::vector<Item> itens;
+    Lista esperado;
+  } casos[] = {
+      {"30,00 over 100, 100 and 121", false, 30, {{1, 100}, {4, 100}, {5, 121}},
+       {"1 100,00 9,35", "4 100,00 9,34", "5 121,00 11,31"}},
+      {"with a reimbursement and a discount", false, 14.25, {{1, 1000}, {2, 150}, {3, 50}},
+       {"1 1.000,00 15,00", "2 150,00 0,00", "3 (50,00) 0,75"}},
+      {"a cash invoice with a reimbursement and a discount", true, 14.25, {{1, 600}, {4, 400}, {2, 150}, {3, 50}},
+       {"1 600,00 9,00", "2 150,00 0,00", "3 (50,00) 0,75", "4 400,00 6,00"}},
+      {"a discount of the whole billing shares by the billing", false, 3, {{1, 100}, {3, 100}},
+       {"1 0,00 3,00", "3 (0,00) 0,00"}},
+  };
+  int escrit = 200;
+  for (const Caso &c : casos) {
+    double faturado = 0, liquido = 0;
+    for (const Item &i : c.itens) {
+      faturado += i.servico == 1 || i.servico >= 4 ? i.valor : 0;
+      liquido += i.servico == 3 ? -i.valor : i.valor;
+    }
+    if (c.aVista) {
+      vista(++escrit, 1, 10, "2025-03-10", faturado, liquido, c.itens);
+      acerto(escrit, 1, "2025-03-10", liquido, {c.retido});
+    } else {
+      prazo(++escrit, 1, 10, "2025-03-01", faturado, liquido, c.itens);
+      recebimento(escrit, 1, 1, "2025-03-15", liquido, {c.retido});
+    }
+  }
+  escrit = 200;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string retido = FormatFloat("#,##0.00", c.retido);
+    const test::Params p = Com(kMarco, {{"pCodigoEscrit", std::to_string(++escrit)}});
+    const TnrwRunRecord &r = run(p);
+    EXPECT_EQ(Valores(r), c.esperado);
+    const std::string total = Linhas(r).back();
+    EXPECT_EQ(total.substr(total.rfind('|') + 1), retido);
+    EXPECT_EQ(Linhas(run(Com(p, {{"pExibirCliente", "1"}}))).back(), "geral " + [&] {
+      double recebido = 0;
+      for (const Item &i : c.itens)
+        recebido += i.servico == 3 ? -i.valor : i.valor;
+      return FormatFloat("#,##0.00", recebido);
+    }() + "|" + retido);
+  }
+}
+
+// A settlement of receipts of 10,00 with 0,02 withheld, or of 250,00 with
+// 46,50, shared by what each received: the fourth receipt, the only one of
+// the period, takes 0,00 (not -0,01) and 11,62 (not 11,61), as the receipts
+// report shows it.
+TEST_F(ServicoRecebidoTest, EqualReceiptsOfASettlementTakeSharesACentApartAtMost) {
+  struct Caso {
+    double valor, retido;
+    const char *esperado;
+  } casos[] = {{10, 0.02, "1 10,00 0,00"}, {250, 46.5, "1 250,00 11,62"}};
+  int escrit = 0;
+  for (const Caso &c : casos) {
+    prazo(++escrit, 1, 10, "2025-02-01", 4 * c.valor, 4 * c.valor, {{1, 4 * c.valor}});
+    recebimentosDeUmAcerto(escrit, 1, "2025-03-20",
+                           {{1, "2025-02-10", c.valor},
+                            {2, "2025-02-11", c.valor},
+                            {3, "2025-02-12", c.valor},
+                            {4, "2025-03-13", c.valor}},
+                           {c.retido});
+  }
+  escrit = 0;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.esperado);
+    EXPECT_EQ(Valores(run(Com(kMarco, {{"pCodigoEscrit", std::to_string(++escrit)}}))), Lista{c.esperado});
   }
 }
 
@@ -334,7 +433,8 @@ TEST_F(ServicoRecebidoTest, ThreeThirdsCloseAtExactlyOneHundred) {
 // A deduction in parentheses, its withheld share never; the deduction
 // closing a group takes what the billing lines stood above 100: (10,0000)
 // after 110 %, (33,3400) after twice 66,67 % where its own share is 33,33 %.
-// Totals subtract the deduction's received and withheld values.
+// Totals subtract the deduction's received and withheld values: 5,00
+// withheld on 110,00 billed less 10,00 of discount is 5,50 and 0,50.
 TEST_F(ServicoRecebidoTest, ADeductionClosingAGroupBringsItTo100) {
   struct Caso {
     std::vector<Item> itens;
@@ -343,8 +443,8 @@ TEST_F(ServicoRecebidoTest, ADeductionClosingAGroupBringsItTo100) {
   } casos[] = {
       {{{1, 110}, {3, 10}},
        5,
-       {"1|Honorários|3101|1|110,00|110,0000|5,00", "3|Desconto|3301|1|(10,00)|(10,0000)|0,45",
-        "total 100,00|100,0000|4,55"}},
+       {"1|Honorários|3101|1|110,00|110,0000|5,50", "3|Desconto|3301|1|(10,00)|(10,0000)|0,50",
+        "total 100,00|100,0000|5,00"}},
       {{{1, 100}, {4, 100}, {3, 50}},
        0,
        {"1|Honorários|3101|1|100,00|66,6700|0,00", "4|Consultoria|3102|1|100,00|66,6700|0,00",
@@ -384,8 +484,8 @@ TEST_F(ServicoRecebidoTest, ClientLayoutWithTheOfficeBreak) {
                                  "total 40,00||0,00",
                                  "--",
                                  "cliente 10 - Alfa Ltda",
-                                 "1|Honorários|3101|1|30,00||3,00",
-                                 "2|Reembolso|3201|1|20,00||2,00",
+                                 "1|Honorários|3101|1|30,00||5,00",
+                                 "2|Reembolso|3201|1|20,00||0,00",
                                  "total 50,00||5,00",
                                  "geral 190,00|15,00",
                              }));
