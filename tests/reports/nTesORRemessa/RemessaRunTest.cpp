@@ -235,8 +235,8 @@ TEST_F(RemessaRun, ModePInAnyCaseAndOtherModesRunTheProvider) {
   EXPECT_EQ(Espiao::liberados, 3);
 }
 
-// The provider gets the 21 dialog values and "R"; never the species nor the
-// occurrence.
+// The provider gets the 21 dialog values and the report, where it names the
+// titles it leaves out; never the species nor the occurrence.
 TEST_F(RemessaRun, TheProviderGetsItsParameters) {
   falso();
   const char *nomes[] = {"pCodigoEscrit",
@@ -268,8 +268,8 @@ TEST_F(RemessaRun, TheProviderGetsItsParameters) {
     params[n] = "v" + std::to_string(++i);
     esperado.push_back(std::string(n) + "=v" + std::to_string(i));
   }
-  esperado.push_back("pRelatorioProcesso=R");
   run(params);
+  esperado.push_back("pRelatorioProcesso=" + ReferenceText(&session->Report()));
   EXPECT_EQ(Espiao::definidos, esperado);
   EXPECT_EQ(Espiao::liberados, 1);
 }
