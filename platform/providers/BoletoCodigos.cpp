@@ -31,10 +31,12 @@ std::string Parte(const std::string &texto, int largura) {
   return std::string(n - digitos.size(), '0') + digitos;
 }
 
+enum class Zero { Aceito, Recusado };
+
 // A part of the free field: the digits of `valor`, blanks around it aside,
 // zero-filled to `largura`; anything else, a blank included, is refused,
-// naming the part.
-std::string ParteCampoLivre(const char *nome, const std::string &valor, int largura) {
+// naming the part, and so is 0 where `zero` says so.
+std::string ParteCampoLivre(const char *nome, const std::string &valor, int largura, Zero zero) {
   const std::string texto = Trim(valor);
   if (texto.empty())
     throw Exception(std::string(nome) + " está em branco, e o campo livre do código de barras lhe reserva " +
@@ -46,6 +48,8 @@ std::string ParteCampoLivre(const char *nome, const std::string &valor, int larg
     throw Exception(std::string(nome) + " \"" + texto +
                     "\" não cabe no campo livre do código de barras, que lhe reserva " + std::to_string(largura) +
                     " dígitos");
+  if (inicio == texto.size() && zero == Zero::Recusado)
+    throw Exception(std::string(nome) + " \"" + texto + "\" é zero, número que nenhum banco dá");
   return Parte(texto, largura);
 }
 
@@ -83,12 +87,36 @@ int FatorVencimento(TDateTime vencimento) {
   return 1000 + (dias - 10000) % 9000;
 }
 
+namespace {
+size_t LarguraNossoNumero(int banco) { return banco == 341 ? 8 : 11; }
+} // namespace
+
+bool NossoNumeroNoBoleto(int banco, int64_t nossoNumero) {
+  return nossoNumero >= 0 && IntToStr(nossoNumero).size() <= LarguraNossoNumero(banco);
+}
+
+std::string NossoNumeroForaDoBoleto(int64_t nossoNumero) {
+  return "Nosso número fora do intervalo do boleto: " + IntToStr(nossoNumero);
+}
+
 std::string NossoNumeroComDigito(int banco, int64_t nossoNumero) {
-  const int largura = banco == 341 ? 8 : 11;
-  if (nossoNumero < 0 || IntToStr(nossoNumero).size() > static_cast<size_t>(largura))
-    throw Exception("Nosso número fora do intervalo do boleto: " + IntToStr(nossoNumero));
-  const std::string numero = PreencherEsquerda(IntToStr(nossoNumero), largura, '0');
+  if (!NossoNumeroNoBoleto(banco, nossoNumero))
+    throw Exception(NossoNumeroForaDoBoleto(nossoNumero));
+  const std::string numero = PreencherEsquerda(IntToStr(nossoNumero), static_cast<int>(LarguraNossoNumero(banco)), '0');
   return numero + std::to_string(DigitoModulo11(numero));
+}
+
+bool BancoComLeiaute(int banco) {
+  static constexpr int kBancos[] = {1,   4,   8,   27,  33,  41,  84,  85,  104, 136, 237,
+                                    275, 341, 351, 353, 356, 399, 409, 422, 748, 756};
+  return std::find(std::begin(kBancos), std::end(kBancos), banco) != std::end(kBancos);
+}
+
+void ConferirBancoBoleto(const std::optional<int64_t> &banco) {
+  if (!banco)
+    throw Exception("o banco está em branco, e o código de barras começa por ele");
+  if (*banco < 0 || *banco > 999 || !BancoComLeiaute(static_cast<int>(*banco)))
+    throw Exception("o banco " + IntToStr(*banco) + " não tem leiaute de boleto");
 }
 
 std::string DigitaoCobranca(int banco) {
@@ -96,13 +124,22 @@ std::string DigitaoCobranca(int banco) {
   return codigo + "-" + std::to_string(DigitoModulo11(codigo));
 }
 
+namespace {
+std::string Numero(const std::optional<int64_t> &n) { return n ? IntToStr(*n) : std::string(); }
+} // namespace
+
+void ConferirContaBoleto(const TnDadosCodigoBarra &d) {
+  ParteCampoLivre("a agência", Numero(d.agencia), 4, Zero::Recusado);
+  ParteCampoLivre("a carteira", d.carteira, 2, Zero::Recusado);
+  ParteCampoLivre("a conta", Numero(d.conta), 7, Zero::Recusado);
+}
+
 std::string CampoLivreBoleto(const TnDadosCodigoBarra &d) {
-  auto numero = [](const std::optional<int64_t> &n) { return n ? IntToStr(*n) : std::string(); };
   // One part after the other: the first that fails is the one named.
-  std::string livre = ParteCampoLivre("a agência", numero(d.agencia), 4);
-  livre += ParteCampoLivre("a carteira", d.carteira, 2);
-  livre += ParteCampoLivre("o nosso número", d.nossoNumero, 11);
-  livre += ParteCampoLivre("a conta", numero(d.conta), 7);
+  std::string livre = ParteCampoLivre("a agência", Numero(d.agencia), 4, Zero::Recusado);
+  livre += ParteCampoLivre("a carteira", d.carteira, 2, Zero::Recusado);
+  livre += ParteCampoLivre("o nosso número", d.nossoNumero, 11, Zero::Aceito);
+  livre += ParteCampoLivre("a conta", Numero(d.conta), 7, Zero::Recusado);
   return livre + "0";
 }
 

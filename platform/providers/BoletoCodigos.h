@@ -8,7 +8,9 @@
 // for every bank: agency (4), wallet (2), our-number without its digit (11),
 // account (7) and "0"; each part is the digits of its value zero-filled on the
 // left, and none may be missing. Slips of other banks therefore carry a free
-// field their bank does not read.
+// field their bank does not read. No bank numbers an agency, an account or a
+// collection wallet 0: such a part is a field left unfilled, refused as a
+// blank one is (the our-number may be 0).
 //
 // Left out: the other banks' free fields, a due date of its own for each
 // bank's factor rules beyond the standard's, values of more than
@@ -42,6 +44,19 @@ int FatorVencimento(TDateTime vencimento);
 // modulo-11 digit. The one rule the slip and the remittance list both show.
 // A number outside 0 and the width's largest raises Exception.
 std::string NossoNumeroComDigito(int banco, int64_t nossoNumero);
+// Whether `nossoNumero` fits the bank's width: 0 up to 8 or 11 nines.
+bool NossoNumeroNoBoleto(int banco, int64_t nossoNumero);
+// "Nosso número fora do intervalo do boleto: -5".
+std::string NossoNumeroForaDoBoleto(int64_t nossoNumero);
+
+// The banks whose slips the slip reports lay out (each bank's fields and
+// detail area): 1, 4, 8, 27, 33, 41, 84, 85, 104, 136, 237, 275, 341, 351,
+// 353, 356, 399, 409, 422, 748 and 756.
+bool BancoComLeiaute(int banco);
+// A slip's bank: none (nullopt) or one without a layout raises Exception
+// naming it, as a part of the free field is named: bank "000" or "999"
+// would send the payment to no bank.
+void ConferirBancoBoleto(const std::optional<int64_t> &banco);
 
 // "001-9": the bank padded to 3 digits, "-" and its modulo-11 digit.
 std::string DigitaoCobranca(int banco);
@@ -57,11 +72,16 @@ struct TnDadosCodigoBarra {
 };
 
 // The free field's 25 digits. A part that is missing (blank), is not all
-// digits, or has more digits than its place (beyond zeros on the left),
-// raises Exception naming the part and its value: zeros in its place, or a
-// bar code cut to fit, would send the payment to another account than the
-// one the slip prints.
+// digits, has more digits than its place (beyond zeros on the left), or is 0
+// (the our-number aside) raises Exception naming the part and its value:
+// zeros in its place, or a bar code cut to fit, would send the payment to
+// another account than the one the slip prints.
 std::string CampoLivreBoleto(const TnDadosCodigoBarra &dados);
+
+// The account's parts of the free field (agency, wallet and account), each
+// refused as CampoLivreBoleto refuses it: a slip's account, checked before
+// its titles are.
+void ConferirContaBoleto(const TnDadosCodigoBarra &dados);
 
 // Whether the bar code's ten digits of cents hold `valor`: 0,00 to
 // 99.999.999,99, rounded to cents.

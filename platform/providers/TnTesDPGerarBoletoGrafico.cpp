@@ -6,7 +6,7 @@
 #include "data/TextHelpers.h"
 #include "engine/Modules.h"
 #include "providers/BoletoCodigos.h"
-#include "providers/RelatorioProcesso.h"
+#include "providers/TituloDeixadoFora.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -185,19 +185,15 @@ std::string ContaDoBoleto(const TnClientDataSet &q, int64_t codigo) {
       return std::string("em branco");
     return t(digito).empty() ? t(numero) : t(numero) + "-" + t(digito);
   };
-  return "Boletos da conta caixa " + IntToStr(codigo) + " (banco " + PreencherEsquerda(t("CODIGOBANCO"), 3, '0') +
-         ", agência " + comDigito("NUMEROAGENCIA", "DIGITOAGENCIA") + ", conta " +
-         comDigito("NUMEROCONTA", "DIGITOCONTA") + ")";
+  const std::string banco = t("CODIGOBANCO").empty() ? "em branco" : PreencherEsquerda(t("CODIGOBANCO"), 3, '0');
+  return "Boletos da conta caixa " + IntToStr(codigo) + " (banco " + banco + ", agência " +
+         comDigito("NUMEROAGENCIA", "DIGITOAGENCIA") + ", conta " + comDigito("NUMEROCONTA", "DIGITOCONTA") + ")";
 }
 
-// A title whose value no bar code holds, as a user finds it.
-std::string ValorForaDoCodigo(const TnClientDataSet &q, double valor) {
-  auto t = [&q](const char *nome) { return Trim(q.FieldByName(nome)->AsString()); };
-  std::string cliente = t("CODIGOCLIENTE");
-  if (!t("SACADO").empty())
-    cliente += " - " + t("SACADO");
-  return "Valor fora do código de barras: " + FormatFloat("#,##0.00", valor) + " (escritório " + t("CODIGOESCRIT") +
-         ", documento " + t("NUMERODCTO") + ", cliente " + cliente + ")";
+// The slip's title, as a warning that leaves it out names it.
+TnTituloCobranca TituloDoBoleto(const TnClientDataSet &q) {
+  auto t = [&q](const char *nome) { return q.FieldByName(nome)->AsString(); };
+  return {t("CODIGOESCRIT"), t("NUMERODCTO"), t("CODIGOCLIENTE"), t("SACADO")};
 }
 
 // An empty column is a part the slip's account lacks, not a 0.
@@ -292,30 +288,36 @@ void TnTesDPGerarBoletoGrafico::Executar() {
         conta->Post();
       }
     }
-    // One title's value keeps neither the others from their slips nor
-    // takes an our-number: it is named, and printed once mended.
-    const double valor = qValor->AsFloat();
-    if (!ValorNoCodigoBarra(valor)) {
-      AvisarOuParar(*Params(), ValorForaDoCodigo(q, valor), "boleto não impresso, nada registrado para o título");
-      continue;
-    }
-    int64_t numero = qNosso->AsLargeInt();
-    if (qNosso->IsNull())
-      numero = proximo++;
+    // The account first: a part it lacks refuses every slip.
     TnDadosCodigoBarra dados;
     dados.banco = qBanco->AsInteger();
-    const std::string nosso = NossoNumeroComDigito(dados.banco, numero);
     dados.agencia = NumeroOuNada(*qAgencia);
     dados.carteira = carteira.empty() ? qCarteira->AsString() : carteira;
-    dados.nossoNumero = nosso.substr(0, nosso.size() - 1);
     dados.conta = NumeroOuNada(*qConta);
-    dados.valor = valor;
-    dados.vencimento = qVencimento->AsDateTime();
     try {
-      CampoLivreBoleto(dados);
+      ConferirBancoBoleto(NumeroOuNada(*qBanco));
+      ConferirContaBoleto(dados);
     } catch (const Exception &e) {
       throw Exception(ContaDoBoleto(q, caixaConta) + ": " + e.Message());
     }
+    // One title's value or our-number keeps neither the others from their
+    // slips nor takes an our-number: it is named, and printed once mended.
+    const double valor = qValor->AsFloat();
+    if (!ValorNoCodigoBarra(valor)) {
+      DeixarTituloFora(*Params(), "Valor fora do código de barras: " + FormatFloat("#,##0.00", valor),
+                       TituloDoBoleto(q), "boleto não impresso, nada registrado para o título");
+      continue;
+    }
+    if (!qNosso->IsNull() && !NossoNumeroNoBoleto(dados.banco, qNosso->AsLargeInt())) {
+      DeixarTituloFora(*Params(), NossoNumeroForaDoBoleto(qNosso->AsLargeInt()), TituloDoBoleto(q),
+                       "boleto não impresso");
+      continue;
+    }
+    // A number given from pNossoNumero that outgrows the bank's width stops the run.
+    const std::string nosso = NossoNumeroComDigito(dados.banco, qNosso->IsNull() ? proximo++ : qNosso->AsLargeInt());
+    dados.nossoNumero = nosso.substr(0, nosso.size() - 1);
+    dados.valor = valor;
+    dados.vencimento = qVencimento->AsDateTime();
     const std::string barra = CodigoBarraBoleto(dados);
 
     inform->Append();

@@ -23,11 +23,15 @@
 // raises Exception naming the parameter before any query runs.
 //
 // A receivable whose value no bar code holds (below 0,00, or 100.000.000,00
-// and more) gets no slip and no our-number; the report of pRelatorioProcesso
-// is warned, naming the office, the document and the client (without a
-// report: Exception). An account whose agency, account or wallet (pCarteira,
-// else the account's) is blank or does not fit the free field raises
-// Exception naming the cash account and the part (BoletoCodigos.h).
+// and more) gets no slip and no our-number, and one whose own our-number does
+// not fit its bank's width (below 0, more than 8 digits for bank 341, 11 for
+// the others) gets no slip; the report of pRelatorioProcesso is warned,
+// naming the office, the document and the client (without a report:
+// Exception; providers/TituloDeixadoFora.h). A number given from pNossoNumero
+// that outgrows the width raises Exception. An account whose bank is blank or
+// has no slip layout, or whose agency, account or wallet (pCarteira, else the
+// account's) is blank, 0 or does not fit the free field, raises Exception
+// naming the cash account and the part (BoletoCodigos.h).
 //
 // Out: two owned components. "cdsInformBoleto", one row per slip:
 // DataDocumento, NumeroDcto, DataVencimento, ValorDocumento, Sacado,

@@ -6,6 +6,7 @@
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
 #include "providers/BoletoCodigos.h"
+#include "providers/TituloDeixadoFora.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
@@ -119,13 +120,23 @@ void TnTesDPGerarRemessa::Executar() {
   f.sql += " order by cr.NOSSONUMERO, cr.NUMERODCTOCR";
 
   auto dados = ExecutarSQL(f.sql, Variant::Array(f.valores));
-  // The our-number with its bank's check digit, as the slip shows it.
-  const TField *banco = dados->FieldByName("CODIGOBANCO");
+  // The our-number with its bank's check digit, as the slip shows it; a
+  // title whose number has no place on the slip is named and left out.
+  const TField *banco = dados->FieldByName("CODIGOBANCO"), *numero = dados->FieldByName("NOSSONUMEROTITULO");
   TField *nosso = dados->FieldByName("NOSSONUMERO");
-  for (dados->First(); !dados->Eof(); dados->Next()) {
+  for (dados->First(); !dados->Eof();) {
+    if (!NossoNumeroNoBoleto(banco->AsInteger(), numero->AsLargeInt())) {
+      auto t = [&dados](const char *nome) { return dados->FieldByName(nome)->AsString(); };
+      DeixarTituloFora(*Params(), NossoNumeroForaDoBoleto(numero->AsLargeInt()),
+                       {t("CODIGOESCRIT"), t("NUMERODCTOCR"), t("CODIGOCLIENTE"), t("RAZAOSOCIALCLIENTE")},
+                       "título fora da remessa");
+      dados->Delete();
+      continue;
+    }
     dados->Edit();
-    nosso->SetAsString(NossoNumeroComDigito(banco->AsInteger(), StrToInt64(nosso->AsString())));
+    nosso->SetAsString(NossoNumeroComDigito(banco->AsInteger(), numero->AsLargeInt()));
     dados->Post();
+    dados->Next();
   }
   dados->First();
   delete dados_; // leaves its owner as it goes

@@ -18,13 +18,16 @@
 // DATAVCTOCR, VALORCR, CODIGOESCRIT, NOMEESCRIT and NOSSONUMEROTITULO (the
 // number as the title holds it: the rows' order is a column of theirs, so
 // that titles of one number come in the reader's order of their documents,
-// app/Queries.h).
+// app/Queries.h). A title whose our-number has no place on the slip (below
+// 0, more than 8 digits for bank 341, 11 for the others) is left out, and the
+// report of pRelatorioProcesso is warned, naming its office, document and
+// client (without a report: Exception; providers/TituloDeixadoFora.h).
 //
 // Left out: the remittance itself. It writes no file (pCaminhoArquivo) and
 // nothing to the database, knows no layouts, and ignores pMensagem,
 // pCarteira, pTipoCobranca, pPostagemTitulo, pLayout, pEmissaoBoleto,
-// pNossoNumero, pJuro, pMulta, pAceite, pProtesto, pProtestoDias and
-// pRelatorioProcesso (it holds them, as the caller sets them).
+// pNossoNumero, pJuro, pMulta, pAceite, pProtesto and pProtestoDias (it
+// holds them, as the caller sets them).
 #include "engine/Modules.h"
 
 namespace nrw {

@@ -3,6 +3,8 @@
 // restart on 22/02/2025.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "providers/BoletoCodigos.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -67,7 +69,22 @@ TEST(BoletoCodigosTest, FreeFieldParts) {
        "0456090000000012330004560"},
       {"zeros on the left beyond the place", [](TnDadosCodigoBarra &d) { d.carteira = "009"; },
        "0456090000000012330004560"},
-      {"a wallet of 0", [](TnDadosCodigoBarra &d) { d.carteira = "0"; }, "0456000000000012330004560"},
+      {"a wallet of 0", [](TnDadosCodigoBarra &d) { d.carteira = "0"; },
+       "a carteira \"0\" é zero, número que nenhum banco dá"},
+      {"a wallet of two zeros", [](TnDadosCodigoBarra &d) { d.carteira = " 00 "; },
+       "a carteira \"00\" é zero, número que nenhum banco dá"},
+      {"an agency of 0", [](TnDadosCodigoBarra &d) { d.agencia = 0; },
+       "a agência \"0\" é zero, número que nenhum banco dá"},
+      {"an account of 0", [](TnDadosCodigoBarra &d) { d.conta = 0; },
+       "a conta \"0\" é zero, número que nenhum banco dá"},
+      {"an our-number of 0", [](TnDadosCodigoBarra &d) { d.nossoNumero = "00000000000"; }, "0456090000000000030004560"},
+      {"the least of each part",
+       [](TnDadosCodigoBarra &d) {
+         d.agencia = 1;
+         d.carteira = "1";
+         d.conta = 1;
+       },
+       "0001010000000012300000010"},
       {"no wallet", [](TnDadosCodigoBarra &d) { d.carteira = ""; },
        "a carteira está em branco, e o campo livre do código de barras lhe reserva 2 dígitos"},
       {"a wallet of blanks", [](TnDadosCodigoBarra &d) { d.carteira = "  "; },
@@ -114,6 +131,16 @@ TEST(BoletoCodigosTest, FreeFieldParts) {
       EXPECT_THROW(CodigoBarraBoleto(d), Exception);
     }
     EXPECT_EQ(resultado, c.resultado);
+    // The account's parts alone are refused alike, before any title.
+    std::string daConta;
+    try {
+      ConferirContaBoleto(d);
+    } catch (const Exception &e) {
+      daConta = e.what();
+    }
+    const bool parteDaConta = resultado.rfind("a agência", 0) == 0 || resultado.rfind("a carteira", 0) == 0 ||
+                              resultado.rfind("a conta", 0) == 0;
+    EXPECT_EQ(daConta, parteDaConta ? resultado : "");
   }
 }
 
@@ -139,9 +166,23 @@ TEST(BoletoCodigosTest, CheckDigits) {
                 {341, 99999999, "999999990"}};
   for (const auto &n : nossos)
     EXPECT_EQ(NossoNumeroComDigito(n.banco, n.numero), n.texto) << n.banco << " " << n.numero;
-  EXPECT_THROW(NossoNumeroComDigito(1, 100000000000), Exception);
-  EXPECT_THROW(NossoNumeroComDigito(341, 100000000), Exception);
-  EXPECT_THROW(NossoNumeroComDigito(1, -1), Exception);
+  // What fits the bank's width, and what does not.
+  struct {
+    int banco;
+    int64_t numero;
+    bool cabe;
+  } faixas[] = {{1, 0, true},           {1, -1, false},           {1, -5, false},
+                {1, 99999999999, true}, {1, 100000000000, false}, {237, 2147483647, true},
+                {341, 99999999, true},  {341, 100000000, false},  {341, 2147483647, false},
+                {341, -5, false}};
+  for (const auto &f : faixas) {
+    EXPECT_EQ(NossoNumeroNoBoleto(f.banco, f.numero), f.cabe) << f.banco << " " << f.numero;
+    if (f.cabe)
+      EXPECT_NO_THROW(NossoNumeroComDigito(f.banco, f.numero));
+    else
+      EXPECT_THROW(NossoNumeroComDigito(f.banco, f.numero), Exception);
+  }
+  EXPECT_EQ(NossoNumeroForaDoBoleto(-5), "Nosso número fora do intervalo do boleto: -5");
   // The general digit is never 0: a remainder of 0 or 1 gives 1.
   EXPECT_EQ(DigitoGeralCodigoBarra("0019114800001962391234170000000000101054670"), 3);
   EXPECT_EQ(DigitoGeralCodigoBarra(std::string(43, '0')), 1);
@@ -190,4 +231,34 @@ TEST(BoletoCodigosTest, ValuesAndBanksOutsideTheBarCodeAreRefused) {
   EXPECT_THROW(CodigoBarraBoleto(d), Exception);
   EXPECT_THROW(LinhaDigitavelBoleto("123"), Exception);
   EXPECT_THROW(LinhaDigitavelBoleto(std::string(43, '1') + "x"), Exception);
+}
+
+// The banks the slips lay out pass; a slip without a bank, or of one they do
+// not lay out, is refused naming it: its bar code would start 000 or 999.
+TEST(BoletoCodigosTest, OnlyTheBanksTheSlipsLayOut) {
+  for (int banco : {1, 4, 8, 27, 33, 41, 84, 85, 104, 136, 237, 275, 341, 351, 353, 356, 399, 409, 422, 748, 756}) {
+    EXPECT_TRUE(BancoComLeiaute(banco)) << banco;
+    EXPECT_NO_THROW(ConferirBancoBoleto(banco)) << banco;
+  }
+  struct {
+    std::optional<int64_t> banco;
+    const char *erro;
+  } recusados[] = {
+      {std::nullopt, "o banco está em branco, e o código de barras começa por ele"},
+      {0, "o banco 0 não tem leiaute de boleto"},
+      {999, "o banco 999 não tem leiaute de boleto"},
+      {77, "o banco 77 não tem leiaute de boleto"},
+      {-1, "o banco -1 não tem leiaute de boleto"},
+      {1001, "o banco 1001 não tem leiaute de boleto"},
+  };
+  for (const auto &r : recusados) {
+    std::string erro;
+    try {
+      ConferirBancoBoleto(r.banco);
+    } catch (const Exception &e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, r.erro);
+  }
+  EXPECT_FALSE(BancoComLeiaute(999));
 }

@@ -212,11 +212,11 @@ TEST_F(BoletoProvider, WalletRatesAndMissingData) {
   EXPECT_EQ(cc.FieldByName("TaxaMultaConta")->AsString(), "");
   EXPECT_EQ(cc.FieldByName("PostoBeneficiario")->AsString(), "01");
 
-  // Slips of an account the database lacks: no agency nor account for the bar code.
+  // Slips of an account the database lacks: no bank, agency nor account for the bar code.
   p = provider({{"pCodigoEscrit", "1"}, {"pCodigoCaixaConta", "99"}});
   EXPECT_EQ(test::ErroDe([&] { p->Executar(); }),
-            "erro: Boletos da conta caixa 99 (não cadastrada): a agência está em branco, e o campo livre do código "
-            "de barras lhe reserva 4 dígitos");
+            "erro: Boletos da conta caixa 99 (não cadastrada): o banco está em branco, e o código de barras começa "
+            "por ele");
 
   // No slip: both sets, both empty.
   p = provider({{"pCodigoEscrit", "3"}, {"pCodigoCaixaConta", "2"}});
@@ -234,9 +234,10 @@ TEST_F(BoletoProvider, WalletRatesAndMissingData) {
   EXPECT_TRUE(ib.FieldByName("NfseNumero")->IsNull());
 }
 
-// An agency, account or wallet that is blank, or does not fit its place in
-// the bar code's free field, refuses the slips, naming the cash account, its
-// bank account and the part; one that fits gives its slips.
+// A bank that is blank or has no slip layout, and an agency, account or
+// wallet that is blank, 0, or does not fit its place in the bar code's free
+// field, refuse the slips, naming the cash account, its bank account and the
+// part; one that fits gives its slips.
 TEST_F(BoletoProvider, AnAccountOrWalletBlankOrWithoutRoomInTheBarCodeIsRefused) {
   struct Case {
     const char *what, *conta; // the account's columns as an update sets them
@@ -285,6 +286,42 @@ TEST_F(BoletoProvider, AnAccountOrWalletBlankOrWithoutRoomInTheBarCodeIsRefused)
        {{"pCarteira", " "}},
        "erro: Boletos da conta caixa 2 (banco 237, agência 2233-1, conta 7788-0): a carteira está em branco, e o "
        "campo livre do código de barras lhe reserva 2 dígitos"},
+      {"an account of 0",
+       "CODIGOBANCO = 1, NUMEROAGENCIA = 1234, DIGITOAGENCIA = '5', NUMEROCONTA = 0, DIGITOCONTA = '8', "
+       "CARTEIRA = '17'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 001, agência 1234-5, conta 0-8): a conta \"0\" é zero, número que "
+       "nenhum banco dá"},
+      {"an agency of 0",
+       "CODIGOBANCO = 237, NUMEROAGENCIA = 0, DIGITOAGENCIA = '1', NUMEROCONTA = 7788, DIGITOCONTA = '0', "
+       "CARTEIRA = '09'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 237, agência 0-1, conta 7788-0): a agência \"0\" é zero, número que "
+       "nenhum banco dá"},
+      {"a wallet of 0 in the account",
+       "CODIGOBANCO = 237, NUMEROAGENCIA = 2233, DIGITOAGENCIA = '1', NUMEROCONTA = 7788, DIGITOCONTA = '0', "
+       "CARTEIRA = '00'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 237, agência 2233-1, conta 7788-0): a carteira \"00\" é zero, número "
+       "que nenhum banco dá"},
+      {"a wallet of 0 given",
+       "CODIGOBANCO = 237, NUMEROAGENCIA = 2233, DIGITOAGENCIA = '1', NUMEROCONTA = 7788, DIGITOCONTA = '0', "
+       "CARTEIRA = '09'",
+       {{"pCarteira", "0"}},
+       "erro: Boletos da conta caixa 2 (banco 237, agência 2233-1, conta 7788-0): a carteira \"0\" é zero, número "
+       "que nenhum banco dá"},
+      {"a cash account without a bank",
+       "CODIGOBANCO = null, NUMEROAGENCIA = 1234, DIGITOAGENCIA = '5', NUMEROCONTA = 105467, DIGITOCONTA = '8', "
+       "CARTEIRA = '17'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco em branco, agência 1234-5, conta 105467-8): o banco está em branco, e "
+       "o código de barras começa por ele"},
+      {"a bank the slips do not lay out",
+       "CODIGOBANCO = 999, NUMEROAGENCIA = 1234, DIGITOAGENCIA = '5', NUMEROCONTA = 105467, DIGITOCONTA = '8', "
+       "CARTEIRA = '17'",
+       {},
+       "erro: Boletos da conta caixa 2 (banco 999, agência 1234-5, conta 105467-8): o banco 999 não tem leiaute de "
+       "boleto"},
       {"no wallet in the account, one given",
        "CODIGOBANCO = 237, NUMEROAGENCIA = 2233, DIGITOAGENCIA = '1', NUMEROCONTA = 7788, DIGITOCONTA = '0', "
        "CARTEIRA = null",
@@ -299,8 +336,15 @@ TEST_F(BoletoProvider, AnAccountOrWalletBlankOrWithoutRoomInTheBarCodeIsRefused)
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     nDMConexao()->ExecuteCommand(std::string("update CAIXACONTA set ") + c.conta + " where CODIGOCAIXACONTA = 2");
-    auto p = provider(With(kBase, c.extra));
-    EXPECT_EQ(test::ErroDe([&] { p->Executar(); }), c.erro);
+    // The slips on pre-printed forms share the checks; they take no wallet of their own.
+    for (const char *classe : {"TnTesDPGerarBoletoGrafico", "TnTesDPGerarBoleto"}) {
+      if (!c.extra.empty() && std::string(classe) == "TnTesDPGerarBoleto")
+        continue;
+      auto p = ModuleAs<TnDMPowerParam>(CriarDMNovo(classe));
+      for (const auto &[name, value] : With(kBase, c.extra))
+        p->Params()->Param(name)->SetValue(value);
+      EXPECT_EQ(test::ErroDe([&] { p->Executar(); }), c.erro) << classe;
+    }
   }
 }
 
@@ -330,6 +374,76 @@ TEST_F(BoletoProvider, ATitleWhoseValueNoBarCodeHoldsIsLeftOutAndNamed) {
     p->Params()->Param("pRelatorioProcesso")->SetValue("");
     EXPECT_EQ(test::ErroDe([&] { p->Executar(); }),
               "erro: Valor fora do código de barras: -10,00 (escritório 1, documento 123, cliente 10 - Beta Ltda)");
+  }
+}
+
+// A title whose own our-number has no place on its bank's slip (below 0,
+// beyond 11 digits, or 8 for bank 341) is left out as one whose value does
+// not fit: named in a warning, the others printed. A number given from
+// pNossoNumero that outgrows the width still stops the run.
+TEST_F(BoletoProvider, ATitleWhoseOurNumberDoesNotFitIsLeftOutAndNamed) {
+  struct Case {
+    const char *what;
+    int banco;
+    const char *sql; // the title's number
+    Params extra;
+    const char *slips, *aviso; // aviso: the warning, or the error of a run without a report
+  } cases[] = {
+      {"a negative number",
+       1,
+       "update CONTARECEBER set NOSSONUMERO = -5 where NUMERODCTOCR = '45'",
+       {},
+       "123:000000000019,A1:000000000078,A2:000000000027,B1:000000000116",
+       "Nosso número fora do intervalo do boleto: -5 (escritório 1, documento 45, cliente 20 - Alfa SA)"},
+      {"bank 341's eight digits",
+       341,
+       "update CONTARECEBER set NOSSONUMERO = 2147483647 where NUMERODCTOCR = 'A1'",
+       {},
+       "123:000000019,45:000000094,A2:000000027,B1:000000116",
+       "Nosso número fora do intervalo do boleto: 2147483647 (escritório 1, documento A1, cliente 10 - Beta Ltda)"},
+      {"the widest for the other banks",
+       1,
+       "update CONTARECEBER set NOSSONUMERO = 2147483647 where NUMERODCTOCR = 'A1'",
+       {},
+       "123:000000000019,45:000000000094,A1:021474836471,A2:000000000027,B1:000000000116",
+       nullptr},
+      {"numbered past the width from pNossoNumero",
+       1,
+       nullptr,
+       {{"pNossoNumero", "99999999999"}},
+       nullptr,
+       "Nosso número fora do intervalo do boleto: 100000000000"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    nDMConexao()->ExecuteCommand("update CONTARECEBER set NOSSONUMERO = case NUMERODCTOCR when 'A1' then 7 when '45' "
+                                 "then 9 when 'B1' then 11 else null end where CODIGOCAIXACONTA = 2");
+    nDMConexao()->ExecuteCommand("update CAIXACONTA set CODIGOBANCO = " + std::to_string(c.banco) +
+                                 " where CODIGOCAIXACONTA = 2");
+    if (c.sql)
+      nDMConexao()->ExecuteCommand(c.sql);
+    for (const char *classe : {"TnTesDPGerarBoletoGrafico", "TnTesDPGerarBoleto"}) {
+      SCOPED_TRACE(classe);
+      TnrwReport relatorio;
+      auto p = ModuleAs<TnDMPowerParam>(CriarDMNovo(classe));
+      for (const auto &[name, value] : With(kBase, c.extra))
+        p->Params()->Param(name)->SetValue(value);
+      p->Params()->Param("pRelatorioProcesso")->SetValue(ReferenceText(&relatorio));
+      if (!c.slips) {
+        EXPECT_EQ(test::ErroDe([&] { p->Executar(); }), std::string("erro: ") + c.aviso);
+        continue;
+      }
+      p->Executar();
+      EXPECT_EQ(slips(*p), c.slips);
+      std::vector<std::pair<int, std::string>> avisos;
+      if (c.aviso)
+        avisos.emplace_back(tmAviso, std::string(c.aviso) + "; boleto não impresso");
+      EXPECT_EQ(relatorio.Record().Messages(), avisos);
+      if (!c.aviso)
+        continue;
+      p->Params()->Param("pRelatorioProcesso")->SetValue("");
+      EXPECT_EQ(test::ErroDe([&] { p->Executar(); }), std::string("erro: ") + c.aviso);
+    }
   }
 }
 

@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "ErroDe.h"
 #include "TestDatabase.h"
 #include "app/Conexao.h"
 #include "data/ClientDataSet.h"
 #include "engine/Modules.h"
+#include "engine/Report.h"
 #include "providers/TnTesDPGerarRemessa.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Reference.h"
@@ -133,6 +135,42 @@ TEST_F(RemessaProvider, AnswersTheColumnsAndOwnsTheRows) {
   EXPECT_EQ(row, "341|Itaú|456|12345|6|3|10|Alfa Ltda|A1|000000078|01/02/2025|10/03/2025|100|1|Escritório Centro|");
   p.reset();
   EXPECT_THROW(ReferencedObject<TnClientDataSet>("pCds", ref), Exception) << "freed with the provider";
+}
+
+// A title whose our-number has no place on its bank's slip is left out of
+// the remittance and named to the report; the others go on. Without a report
+// the run stops, naming it.
+TEST_F(RemessaProvider, ATitleWhoseOurNumberDoesNotFitIsLeftOutAndNamed) {
+  nDMConexao()->ExecuteCommand("update CONTARECEBER set NOSSONUMERO = -5 where NUMERODCTOCR = 'B2'");
+  nDMConexao()->ExecuteCommand("update CONTARECEBER set NOSSONUMERO = 123456789 where NUMERODCTOCR = 'G7'");
+  const std::string b2 = "Nosso número fora do intervalo do boleto: -5 (escritório 1, documento B2, cliente 10 - Alfa "
+                         "Ltda)",
+                    g7 = "Nosso número fora do intervalo do boleto: 123456789 (escritório 1, documento G7, cliente 10 "
+                         "- Alfa Ltda)";
+  struct Case {
+    int banco;
+    const char *documentos;
+    std::vector<std::string> avisos;
+  } cases[] = {
+      {341, "A1,H8", {b2, g7}}, // eight digits
+      {237, "A1,H8,G7", {b2}},  // eleven
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.banco);
+    nDMConexao()->ExecuteCommand("update CAIXACONTA set CODIGOBANCO = " + std::to_string(c.banco));
+    TnrwReport relatorio;
+    auto p =
+        provider({{"pCodigoEscrit", "1"}, {"pContaCaixa", "3"}, {"pRelatorioProcesso", ReferenceText(&relatorio)}});
+    p->Executar();
+    EXPECT_EQ(documentos(*p), c.documentos);
+    std::vector<std::pair<int, std::string>> avisos;
+    for (const std::string &a : c.avisos)
+      avisos.emplace_back(tmAviso, a + "; título fora da remessa");
+    EXPECT_EQ(relatorio.Record().Messages(), avisos);
+
+    p->Params()->Param("pRelatorioProcesso")->SetValue("");
+    EXPECT_EQ(test::ErroDe([&] { p->Executar(); }), "erro: " + b2);
+  }
 }
 
 TEST_F(RemessaProvider, BadParametersNameTheParameter) {

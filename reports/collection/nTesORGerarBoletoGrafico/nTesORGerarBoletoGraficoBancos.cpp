@@ -34,7 +34,8 @@ std::string TnTesORGerarBoletoGrafico::MontarNumeroDcto() const {
   const TField *nfse = FInformBoleto->Fields(ixNfseNumero);
   if (FBanco == 341 || nfse->IsNull())
     return numero;
-  return numero + " NFSe: " + Copy(nfse->AsString(), 1, 8);
+  // Whole: invoices numbered alike up to their eighth digit stay apart.
+  return numero + " NFSe: " + nfse->AsString();
 }
 
 std::string TnTesORGerarBoletoGrafico::MontarNumeroNfse() const {

@@ -98,7 +98,8 @@ TnClientDataSet *TnTesORRemessa::DadosDoProvedor() {
   TnpqPowerParam *params = FProvedor->Params();
   for (const char *nome : kParametrosProvedor)
     params->Param(nome)->SetValue(RepParam(nome));
-  params->Param("pRelatorioProcesso")->SetValue("R");
+  // The report itself, as the slips hand theirs: where the provider names a title it leaves out.
+  params->Param("pRelatorioProcesso")->SetValue(ReferenceText(Report));
   FProvedor->Executar();
   return ReferencedObject<TnClientDataSet>("pCds", params->Param("pCds")->GetText());
 }

@@ -1,10 +1,12 @@
 // What each bank prints its own way: one row per case of the banks' rules,
-// the NFS-e of bank 341 with the listing on, off and without the parameter.
+// the NFS-e of bank 341 with the listing on, off and without the parameter,
+// and the other banks' NFS-e after the document.
 #include "BoletoFixture.h"
 
 #include <algorithm>
 #include <map>
 
+#include "LarguraFormulario.h"
 #include "Render.h"
 
 using namespace boleto;
@@ -60,7 +62,7 @@ TEST_F(BoletoTest, BankFields) {
        Banco(1),
        {{"pListarNfse", "1"}},
        doze,
-       {{"pNumeroDcto", "123 NFSe: 20240000"}, {"pNfseNumero", ""}}},
+       {{"pNumeroDcto", "123 NFSe: 202400000123"}, {"pNfseNumero", ""}}},
       {"33", Banco(33), {}, nula, {{"pCodigoBanco", "033-7"}}},
       {"85",
        Banco(85),
@@ -197,5 +199,35 @@ TEST_F(BoletoTest, TheAgencyFieldShowsOnce) {
     ASSERT_NE(de, std::string::npos) << texto;
     const size_t inicio = de + rotulo.size();
     EXPECT_EQ(TrimRight(texto.substr(inicio, texto.find(" Conta:", inicio) - inicio)), c.campo) << c.conta.banco;
+  }
+}
+
+// Two invoices numbered alike up to their eighth digit stay apart on their
+// slips: the NFS-e number prints whole after the document, in the payer's
+// receipt and in the bank's part, in every layout; a document and a number
+// at their columns' full length go on under themselves within the 100
+// columns of the form.
+TEST_F(BoletoTest, TheNfseNumberPrintsWhole) {
+  const std::string documento = test::TextoCheio("A1-", 20), longa = std::string(20, '9');
+  std::vector<Boleto> boletos(3);
+  boletos[0].numeroDcto = "A232";
+  boletos[0].nfse = Variant("2024100158");
+  boletos[1].numeroDcto = "A258";
+  boletos[1].nfse = Variant("2024100184");
+  boletos[2].numeroDcto = documento;
+  boletos[2].nfse = Variant(longa);
+  const Params layouts[] = {{}, {{"pDetalhaItens", "0"}}, {{"pDuasFolhas", "1"}}};
+  for (const Params &layout : layouts) {
+    SCOPED_TRACE(layout.empty() ? "one a page" : layout.begin()->first);
+    TnrwRunRecord &r = slips(boletos, layout);
+    EXPECT_EQ(V(*Boletos(r).back(), "pNumeroDcto"), documento + " NFSe: " + longa);
+    const std::string texto = host::RenderText(r, kNome);
+    for (const char *numero : {"2024100158", "2024100184", longa.c_str()}) {
+      size_t vezes = 0;
+      for (size_t at = texto.find(numero); at != std::string::npos; at = texto.find(numero, at + 1))
+        ++vezes;
+      EXPECT_EQ(vezes, 2u) << numero;
+    }
+    EXPECT_EQ(test::LinhasLargas(r, kNome, 100), std::vector<std::string>{});
   }
 }

@@ -153,7 +153,7 @@ TEST_F(BoletoTest, OfficeAndSlipVariables) {
       {"pInscrFederalCedente", "11222333000181"},
       {"pDataDocumento", "01/02/2025"},
       {"pDataDocumentoAno", "25"},
-      {"pNumeroDcto", "123 NFSe: 20240000"},
+      {"pNumeroDcto", "123 NFSe: 202400000123"},
       {"pDataVencimento", "10/03/2025"},
       {"pValorDocumento", "1.000,00"},
       {"pSacado", "Alfa Ltda"},
@@ -304,7 +304,7 @@ TEST_F(BoletoTest, AnAccountWithoutRows) {
   EXPECT_EQ(V(e, "pDigitoAgencia"), "");
   EXPECT_EQ(V(e, "pCodigoCedente"), "");
   EXPECT_EQ(V(e, "pNumeroConta"), "0000000");
-  EXPECT_EQ(V(e, "pNumeroDcto"), "123 NFSe: 20240000") << "bank 0 is not 341";
+  EXPECT_EQ(V(e, "pNumeroDcto"), "123 NFSe: 202400000123") << "bank 0 is not 341";
   EXPECT_EQ(V(e, "pNfseNumero"), "");
 }
 

@@ -3,6 +3,7 @@
 // totals, bad references and the provider's lifetime.
 #include "RemessaFixture.h"
 
+#include "LarguraFormulario.h"
 #include "engine/Modules.h"
 #include "providers/TnTesDPGerarRemessa.h"
 #include "rtl/Reference.h"
@@ -133,6 +134,40 @@ TEST_F(RemessaRun, HeaderFromTheFirstRowLinesAndTotals) {
   EXPECT_TRUE(ds->Eof());
 }
 
+// Every text at its column's full length (names of 100 characters, a
+// document of 20, a wallet of 5 before bank 341's number, the cash account's
+// description of 60) and the widest amount a slip holds: each line keeps to
+// the page's 142 columns, the office's name whole to 35 characters, and the
+// lines' amounts stand under their caption.
+TEST_F(RemessaRun, EveryLineKeepsToThePage) {
+  using test::TextoCheio;
+  const std::string banco = TextoCheio("Banco Cooperativo ", 60), cliente = TextoCheio("Comércio de Peças ", 100),
+                    documento = TextoCheio("A1-", 20), escritorio = TextoCheio("Organização Contábil ", 100);
+  db.exec("update CAIXACONTA set DESCRCAIXACONTA = '" + TextoCheio("Conta de Cobrança ", 60) + "'");
+  Titulo t = kItau1;
+  t.nomeBanco = banco.c_str();
+  t.razao = cliente.c_str();
+  t.documento = documento.c_str();
+  t.valor = 99999999.99;
+  t.cliente = 99999;
+  t.nomeEscritorio = escritorio.c_str();
+  auto ds = Titulos({t, t});
+  auto &r = runP(ds.get(), {{"pCarteira", "12345"}});
+  EXPECT_EQ(test::LinhasLargas(r, kNome, 142), std::vector<std::string>{});
+  const auto sections = r.Sections();
+  ASSERT_EQ(sections.size(), 4u); // header, two lines, total
+  const std::string &caption = sections[0]->lines[4], &linha = sections[1]->lines[0], &total = sections[3]->lines[1];
+  // The character where `de` ends in `texto`.
+  auto fim = [](const std::string &texto, const std::string &de) { return Pos(de, texto) + Length(de) - 1; };
+  EXPECT_EQ(fim(linha, "99.999.999,99"), fim(caption, "Valor"));
+  EXPECT_EQ(fim(total, "199.999.999,98"), fim(caption, "Valor"));
+  EXPECT_NE(linha.find("12345/12345678-9"), std::string::npos) << linha;
+  t.nomeEscritorio = "Organização Contábil Serra Azul S/S";
+  ds = Titulos({t});
+  EXPECT_NE(runP(ds.get()).Sections()[1]->lines[0].find(" 0001 Organização Contábil Serra Azul S/S"),
+            std::string::npos);
+}
+
 TEST_F(RemessaRun, AnEmptySetPrintsNothingButSetsTheTotals) {
   auto ds = Titulos({});
   auto &r = runP(ds.get());
@@ -200,8 +235,8 @@ TEST_F(RemessaRun, ModePInAnyCaseAndOtherModesRunTheProvider) {
   EXPECT_EQ(Espiao::liberados, 3);
 }
 
-// The provider gets the 21 dialog values and "R"; never the species nor the
-// occurrence.
+// The provider gets the 21 dialog values and the report, where it names the
+// titles it leaves out; never the species nor the occurrence.
 TEST_F(RemessaRun, TheProviderGetsItsParameters) {
   falso();
   const char *nomes[] = {"pCodigoEscrit",
@@ -233,8 +268,8 @@ TEST_F(RemessaRun, TheProviderGetsItsParameters) {
     params[n] = "v" + std::to_string(++i);
     esperado.push_back(std::string(n) + "=v" + std::to_string(i));
   }
-  esperado.push_back("pRelatorioProcesso=R");
   run(params);
+  esperado.push_back("pRelatorioProcesso=" + ReferenceText(&session->Report()));
   EXPECT_EQ(Espiao::definidos, esperado);
   EXPECT_EQ(Espiao::liberados, 1);
 }
