@@ -144,13 +144,15 @@ protected:
     db.close();
     return marks;
   }
-  // True once another run's statement on the invoices waits (for a
-  // printer's marks), within a minute.
-  bool AnotherRunWaits() {
+  // True once another run's statement whose text holds `text` runs or
+  // waits (by default one on the invoices' marks, waiting for a printer's),
+  // within a minute.
+  bool AnotherRunWaits(const std::string &text = "IMPRESSANS") {
     bool waiting = false;
     for (int i = 0; i < 3000 && !waiting; ++i) {
       waiting = db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE > 0 and MON$ATTACHMENT_ID <> "
-                              "current_connection and MON$SQL_TEXT containing 'IMPRESSANS'") != "0";
+                              "current_connection and MON$SQL_TEXT containing '" +
+                              text + "'") != "0";
       db.close(); // the next look takes a new snapshot
       if (!waiting)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
