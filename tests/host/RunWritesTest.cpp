@@ -265,6 +265,23 @@ TEST_F(RunWrites, ADatabaseFailingUnderTheRunEndsItWithOneLine) {
   EXPECT_EQ(Marks(), "");
 }
 
+// The commit comes after the output was delivered: when it fails, the --out
+// file is already in place (here the writes fail from the moment it is), and
+// the run says so; nothing is marked.
+TEST_F(RunWrites, ACommitThatFailsAfterTheFileWasReplacedSaysSo) {
+  const std::string out = dir + "/notas.txt";
+  const auto r =
+      nrw::test::RunCommand(FailingWrites() + out + " " + nrw::test::HostBinary() + " " + Printer(" --out " + out));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err.rfind("report-host: the output was delivered, but what the run wrote to the database could not be "
+                        "committed: ",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(Marks(), "");
+}
+
 // A dry run whose rollback fails says so, instead of that it was rolled back.
 TEST_F(RunWrites, ADryRunWhoseRollbackFailsSaysSo) {
   const auto r =
