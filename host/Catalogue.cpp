@@ -15,6 +15,7 @@
 #include "PluginLibrary.h"
 #include "StandardStreams.h"
 #include "engine/Dialog.h"
+#include "rtl/Stop.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +88,7 @@ int Describe(const Options &o) {
   auto session = OpenSession(plugin, def);
   std::string note;
   Connection connection(o.db);
+  CheckStop(); // a stop while the database opened ends it here
   try {
     session->OpenDialog();
   } catch (const std::exception &e) {

@@ -44,7 +44,12 @@ std::unique_ptr<ReportSession> OpenSession(const std::string &plugin, std::optio
 Connection::Connection(const std::string &db) : open(!db.empty()) {
   if (!open)
     return;
-  const DatabaseFault fault = OpenOfficeDatabase(db);
+  DatabaseFault fault;
+  try {
+    fault = OpenOfficeDatabase(db);
+  } catch (const EAbort &) {
+    return; // a stop while it opened: the run meets it at its first statement, as any stop
+  }
   if (fault.why.empty())
     return;
   open = false;

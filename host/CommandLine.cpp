@@ -38,11 +38,12 @@ const char *const kHelp =
     "      --param pDataFinal=31/12/2025 --param pCalcularJuros=1 --param pDataBase=31/01/2026\n"
     "\n"
     "what a run writes to the database is committed once its output was delivered whole (on a\n"
-    "pipe, once its reader took all of it); --format none runs such a report as a dry run\n"
+    "pipe or local socket, once its reader took all of it); --format none runs such a report as a\n"
+    "dry run\n"
     "\n"
     "exit status: 0 done, 1 the report failed, 2 bad command line or parameter (nothing ran),\n"
     "130/143/129 interrupted by SIGINT/SIGTERM/SIGHUP, 128+N by another signal N (SIGUSR1, SIGALRM,\n"
-    "...); all but 0 replace no --out file and commit nothing\n";
+    "...); all but 0 commit nothing and, unless the commit itself failed, replace no --out file\n";
 
 namespace {
 

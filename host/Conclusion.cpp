@@ -24,9 +24,22 @@ RunDelivery::RunDelivery(const Options &o, const OutputTarget &target, ReportSes
   if (o.format == "none")
     return;
   delivery = std::make_unique<Delivery>(target);
+  // A reader that takes nothing does not keep the run's read-write
+  // transaction (the rows it marked, locked) open for ever.
+  delivery->BoundWaits([] { return nDMConexao()->HoldingReadWrite(); });
   rendered = std::make_unique<RunOutput>(o.format, o.passes, session, *delivery);
   record = &session.Report().Record();
   record->StreamTo(rendered.get());
+}
+
+std::unique_ptr<RunDelivery> StoppedOutput(const Options &o, const OutputTarget &target, ReportSession &session) {
+  if (o.format != "json" || target.kind == OutputTarget::Kind::Replace)
+    return nullptr;
+  try {
+    return std::make_unique<RunDelivery>(o, target, session);
+  } catch (const std::exception &) {
+    return nullptr; // a FIFO without its reader, a device that went away
+  }
 }
 
 RunDelivery::~RunDelivery() {
@@ -50,7 +63,9 @@ void RunDelivery::Abandon() {
   if (!delivery)
     return;
   const int sig = StopSignal();
-  delivery->Abandon(rendered->LastWords(sig == 0 ? "error" : StopName(sig)));
+  delivery->Hold();
+  const std::string lastWords = rendered->LastWords(sig == 0 ? "error" : StopName(sig));
+  delivery->Abandon(lastWords, sig != 0);
 }
 
 namespace {

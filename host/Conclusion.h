@@ -38,6 +38,11 @@ struct RunDelivery {
   TnrwRunRecord *record = nullptr;
 };
 
+// A run stopped before its output was made: a JSON record still goes out,
+// a whole document saying so, where a stream or device takes it at once;
+// nullptr otherwise.
+std::unique_ptr<RunDelivery> StoppedOutput(const Options &o, const OutputTarget &target, ReportSession &session);
+
 // The stop's message on standard error, saying whether the output had
 // started to reach a stream, or all of it had; answers its exit status.
 int Stopped(bool started = false, bool whole = false);

@@ -3,10 +3,12 @@
 #include "rtl/Stop.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,32 +31,7 @@ constexpr size_t kBuffer = size_t{1} << 16;
 
 std::string Why(const std::string &what, int err = errno) { return what + ": " + std::strerror(err); }
 
-// Writes all of it; a descriptor that would block is waited for, the stop
-// checked meanwhile, or (patience >= 0) that many milliseconds at most. The
-// errno of a failure, 0 when all went; `done` counts the bytes written.
-int WriteAll(int fd, const char *data, size_t size, size_t *done = nullptr, int patience = -1) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n > 0) {
-      data += n;
-      size -= static_cast<size_t>(n);
-      if (done)
-        *done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      if (patience == 0)
-        return EAGAIN;
-      pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, patience < 0 ? 200 : std::min(patience, 200));
-      if (patience < 0)
-        CheckStop();
-      else
-        patience = std::max(0, patience - 200);
-    } else if (n == 0 || errno != EINTR) {
-      return n == 0 ? EIO : errno;
-    }
-  }
-  return 0;
-}
+using Clock = std::chrono::steady_clock;
 
 // The start of the hidden temporary files beside `path` (".name."), the
 // name cut where the target's leaves no room for what follows it: the
@@ -165,6 +142,22 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
     }
     break;
   }
+  struct stat st = {};
+  if (target_.kind == OutputTarget::Kind::Replace || fstat(fd_, &st) != 0)
+    return;
+  if (S_ISFIFO(st.st_mode)) {
+    reader_ = Reader::Pipe;
+  } else if (S_ISSOCK(st.st_mode)) {
+    // Written with send(), which need not change the flags of an opening
+    // the socket may share with others.
+    socket_ = true;
+    int domain = 0, type = 0;
+    socklen_t size = sizeof domain;
+    getsockopt(fd_, SOL_SOCKET, SO_DOMAIN, &domain, &size);
+    size = sizeof type;
+    getsockopt(fd_, SOL_SOCKET, SO_TYPE, &type, &size);
+    reader_ = domain == AF_UNIX && type == SOCK_STREAM ? Reader::Socket : Reader::Opaque;
+  }
 }
 
 Delivery::~Delivery() {
@@ -180,6 +173,64 @@ void Delivery::fail(const std::string &why) {
   throw OutputError(why);
 }
 
+// What the reader has not taken yet: a pipe's bytes, a local socket's
+// buffers (bytes and their keeping); -1 when that cannot be known.
+long Delivery::unread() const {
+  int n = 0;
+  if (reader_ == Reader::Pipe && ioctl(fd_, FIONREAD, &n) == 0)
+    return n;
+  if (reader_ == Reader::Socket && ioctl(fd_, SIOCOUTQ, &n) == 0)
+    return n;
+  return -1;
+}
+
+// Writes all of it, waiting for room: during the run with the stop checked,
+// and while holding_ answers true only as long as the reader takes something
+// within kReaderPatience seconds (ETIMEDOUT then); or (`until`) up to that
+// moment. The errno of a failure, 0 when all went; `done` counts the bytes
+// written.
+int Delivery::send(const char *data, size_t size, size_t &done, const Clock::time_point *until) {
+  const auto patience = std::chrono::seconds(kReaderPatience);
+  auto since = Clock::now(); // the reader's last taking
+  long before = unread();
+  while (size > 0) {
+    const ssize_t n = socket_ ? ::send(fd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) : write(fd_, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      done += static_cast<size_t>(n);
+      since = Clock::now();
+      continue;
+    }
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n == 0 || errno != EAGAIN)
+      return n == 0 ? EIO : errno;
+    int wait = 100;
+    if (until)
+      wait = static_cast<int>(std::clamp<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(*until - Clock::now()).count(), 0, 100));
+    pollfd p{fd_, POLLOUT, 0};
+    poll(&p, 1, wait);
+    const auto now = Clock::now();
+    if (until) {
+      if (now >= *until)
+        return ETIMEDOUT;
+      continue;
+    }
+    CheckStop();
+    // A reader that takes a little does not free room for a write, but it
+    // is still taking.
+    if (const long left = unread(); left != before) {
+      before = left;
+      since = now;
+    } else if (reader_ != Reader::None && holding_ && holding_() && now - since >= patience) {
+      return ETIMEDOUT;
+    }
+  }
+  return 0;
+}
+
 void Delivery::put(const char *data, size_t size) {
   size_t done = 0;
   // Bytes that reached a stream count, however the write ends (a stop).
@@ -190,13 +241,15 @@ void Delivery::put(const char *data, size_t size) {
   } reached{*this, done};
   int err = 0;
   try {
-    err = WriteAll(fd_, data, size, &done);
+    err = send(data, size, done, nullptr);
   } catch (...) {
     // A stop broke the piece off: its rest may still go before the last words.
     if (target_.kind != OutputTarget::Kind::Replace)
       broken_.assign(data + done, size - done);
     throw;
   }
+  if (err == ETIMEDOUT)
+    fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s: nothing was committed");
   if (err != 0)
     fail(Why(target_.kind == OutputTarget::Kind::Stream ? "cannot write the output" : "cannot write " + target_.path,
              err));
@@ -205,7 +258,12 @@ void Delivery::put(const char *data, size_t size) {
 void Delivery::flush() {
   if (!error_.empty() || buf_.empty())
     return;
-  put(buf_.data(), buf_.size());
+  try {
+    put(buf_.data(), buf_.size());
+  } catch (...) {
+    buf_.clear(); // what a stop broke off is kept apart
+    throw;
+  }
   buf_.clear();
 }
 
@@ -213,37 +271,62 @@ void Delivery::Write(std::string_view text) {
   if (!error_.empty())
     return;
   buf_ += text;
-  if (buf_.size() >= kBuffer)
+  if (buf_.size() >= kBuffer && !held_)
     flush();
 }
 
-// A pipe tells how many bytes its reader has not taken yet, and whether it
-// still has a reader at all.
+// Whether a reader that went away, or seems to have taken everything
+// (`unread` 0), left some of the output: a pipe counts what it holds; a
+// local socket whose peer closed with bytes unread says so once (ECONNRESET),
+// before it drops them.
+bool Delivery::leftUnread(long unread) {
+  if (reader_ != Reader::Socket)
+    return unread != 0;
+  int err = 0;
+  socklen_t size = sizeof err;
+  getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &size);
+  return err != 0 || unread != 0;
+}
+
+// Waits until the reader has taken the whole output.
 void Delivery::awaitReader() {
-  struct stat st = {};
-  if (fstat(fd_, &st) != 0 || !S_ISFIFO(st.st_mode))
+  if (reader_ == Reader::None)
     return;
+  if (reader_ == Reader::Opaque)
+    fail("the output goes to a socket that cannot tell whether its reader took all of it: nothing was committed "
+         "(--out FILE writes it whole first)");
   const auto patience = std::chrono::seconds(kReaderPatience);
-  auto giveUp = std::chrono::steady_clock::now() + patience;
-  int before = -1;
+  auto giveUp = Clock::now() + patience;
+  long before = -1;
   for (;;) {
-    int unread = 0;
-    if (ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0)
+    long unread = this->unread();
+    if (unread == 0 && !leftUnread(unread))
       return;
+    if (unread == 0)
+      break;
     pollfd p{fd_, 0, 0};
-    if (poll(&p, 1, 100) > 0 && (p.revents & POLLERR))
-      fail("the output's reader went away without taking the last " + std::to_string(unread) +
-           " bytes of it: nothing was committed");
+    if (poll(&p, 1, 100) > 0 && (p.revents & (POLLERR | POLLHUP))) {
+      // Gone: taking the last bytes may have been the last thing it did.
+      unread = this->unread();
+      if (!leftUnread(unread))
+        return;
+      before = unread;
+      break;
+    }
     CheckStop();
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     if (unread != before) {
       before = unread;
       giveUp = now + patience;
     } else if (now > giveUp) {
-      fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s with " +
-           std::to_string(unread) + " bytes of it still to take: nothing was committed");
+      fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s" +
+           (reader_ == Reader::Pipe ? " with " + std::to_string(unread) + " bytes of it still to take" : "") +
+           ": nothing was committed");
     }
   }
+  fail("the output's reader went away without taking " +
+       (reader_ == Reader::Pipe ? "the last " + std::to_string(before) + " bytes of it" : std::string("all of it")) +
+       ": nothing was committed");
 }
 
 void Delivery::Deliver(bool readerTakesAll) {
@@ -280,7 +363,18 @@ void Delivery::Deliver(bool readerTakesAll) {
   tmp_.clear();
 }
 
-void Delivery::Abandon(std::string_view lastWords) {
+// Room in a pipe for `size` more bytes that its reader does not take now, as
+// far as an unprivileged process may grow it (a megabyte); its slots may
+// each hold less than a page.
+void Delivery::makeRoom(size_t size) {
+  if (reader_ != Reader::Pipe)
+    return;
+  const int capacity = fcntl(fd_, F_GETPIPE_SZ);
+  if (capacity > 0)
+    fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(std::min<size_t>(INT_MAX, capacity + size + 4096)));
+}
+
+void Delivery::Abandon(std::string_view lastWords, bool stopped) {
   if (target_.kind == OutputTarget::Kind::Replace) {
     if (fd_ >= 0)
       close(fd_);
@@ -290,12 +384,17 @@ void Delivery::Abandon(std::string_view lastWords) {
     tmp_.clear();
     return;
   }
+  std::string rest = broken_ + (stopped ? buf_ : std::string());
   buf_.clear();
+  if (whole_ || !error_.empty() || fd_ < 0 || (!started_ && rest.empty()))
+    return;
+  rest += lastWords;
+  makeRoom(rest.size());
   // A reader that does not take them within a second does not get them.
-  if (started_ && !whole_ && error_.empty() && fd_ >= 0) {
-    const std::string rest = broken_ + std::string(lastWords);
-    WriteAll(fd_, rest.data(), rest.size(), nullptr, 1000);
-  }
+  const auto until = Clock::now() + std::chrono::seconds(1);
+  size_t done = 0;
+  send(rest.data(), rest.size(), done, &until);
+  started_ = started_ || done > 0;
 }
 
 } // namespace nrw::host

@@ -3,8 +3,10 @@
 // written through a hidden temporary file beside it (".name.PID.XXXXXX",
 // locked while it lives), renamed over it once the output is whole; one a
 // process left when it ended without its handlers is removed by the next run
-// writing to that file. A pipe or terminal is written without blocking, the
-// stop checked while its reader takes nothing.
+// writing to that file. A pipe, terminal or socket is written without
+// blocking, the stop checked while its reader takes nothing.
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,8 +28,9 @@ public:
   using OutputError::OutputError;
 };
 
-// Seconds a pipe's reader may go without taking anything while a run that
-// wrote to the database waits for it to take the whole output.
+// Seconds a pipe's or socket's reader may go without taking anything while a
+// run that holds a read-write transaction waits for room to write, and while
+// a run that wrote to the database waits for it to take the whole output.
 constexpr int kReaderPatience = 10;
 
 // One run's output on its way to its target, buffered. A failed write throws
@@ -41,18 +44,26 @@ public:
   Delivery(const Delivery &) = delete;
   Delivery &operator=(const Delivery &) = delete;
 
+  // While `holding` answers true, a pipe's, FIFO's or socket's reader that
+  // takes nothing for kReaderPatience seconds fails the write waiting for it.
+  void BoundWaits(std::function<bool()> holding) { holding_ = std::move(holding); }
   void Write(std::string_view text) override;
   // The output complete: the temporary file renamed over the target, or the
   // stream flushed. OutputError when that fails. With `readerTakesAll`, a
-  // pipe or FIFO is waited for until its reader has taken every byte: an
-  // OutputError when the reader goes away first, or takes nothing for
-  // kReaderPatience seconds (the stop is checked meanwhile).
+  // pipe, FIFO or local stream socket is waited for until its reader has
+  // taken every byte: an OutputError when the reader goes away first, or
+  // takes nothing for kReaderPatience seconds (the stop is checked
+  // meanwhile); any other socket cannot tell, and is an OutputError.
   void Deliver(bool readerTakesAll = false);
-  // The run ends without its output: the temporary file removed; a stream
+  // From here what is written is kept for Abandon, not sent.
+  void Hold() { held_ = true; }
+  // The run ends without its output: the temporary file removed. A stream
   // that already received part of it gets the rest of a piece a stop broke
-  // off, then `lastWords` (its reader sees it is cut), when it takes them
-  // within a second.
-  void Abandon(std::string_view lastWords);
+  // off, then `lastWords` (its reader sees it is cut); after a stop, what was
+  // rendered and not sent yet goes before them, even to a stream that
+  // received nothing. A pipe is grown to hold them; otherwise they go when
+  // the reader takes them within a second.
+  void Abandon(std::string_view lastWords, bool stopped);
 
   // Bytes reached a stream (standard output, a device, a FIFO).
   bool Started() const { return started_; }
@@ -61,16 +72,32 @@ public:
   const std::string &Error() const { return error_; }
 
 private:
+  // What can be known of whoever reads the output.
+  enum class Reader {
+    None,   // a file or a device: what was written is delivered
+    Pipe,   // a pipe or FIFO: FIONREAD counts what its reader has not taken
+    Socket, // a local stream socket: SIOCOUTQ tells what its peer has not taken
+    Opaque, // any other socket: what its peer took cannot be known
+  };
+
   void flush();
   void put(const char *data, size_t size);
+  int send(const char *data, size_t size, size_t &done, const std::chrono::steady_clock::time_point *until);
+  long unread() const;
+  bool leftUnread(long unread);
   void awaitReader();
+  void makeRoom(size_t size);
   void fail(const std::string &why);
 
   OutputTarget target_;
   int fd_ = -1;
+  Reader reader_ = Reader::None;
+  bool socket_ = false;
+  std::function<bool()> holding_;
   std::string tmp_; // Replace: the temporary file
   std::string buf_;
   std::string broken_; // what a stop kept from a stream
+  bool held_ = false;
   bool started_ = false;
   bool whole_ = false;
   std::string error_;

@@ -129,6 +129,8 @@ int Run(Options &o) {
     } catch (const std::exception &e) {
       fault("", e);
     }
+    if (!output && StopSignal() != 0)
+      output = StoppedOutput(o, target, *session);
     if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
       std::fprintf(stderr, "\n");
     if (status == 0 && StopSignal() == 0 && report.Record().Count(TnrwRunEvent::Kind::Section) == 0)

@@ -79,13 +79,17 @@ void RunOutput::Finish() {
     return;
   }
   json_->Flush();
-  out_.Write(json_->Tail(pages()));
-  out_.Write("\n");
+  finished_ = true;
+  out_.Write(json_->Tail(pages()) + "\n");
 }
 
-std::string RunOutput::LastWords(const std::string &cause) const {
-  if (json_)
+std::string RunOutput::LastWords(const std::string &cause) {
+  if (json_ && finished_)
+    return "";
+  if (json_) {
+    json_->Flush();
     return json_->Interrupted(cause, pages()) + "\n";
+  }
   return "\n#### interrompido por " + (cause == "error" ? std::string("um erro") : cause) + ": saída incompleta ####\n";
 }
 

@@ -26,8 +26,9 @@ public:
   void Finish();
   // What ends the output of a run cut short by `cause` ("SIGINT", "error")
   // after what went out: a line saying so, or for JSON an event saying so
-  // and the document's end.
-  std::string LastWords(const std::string &cause) const;
+  // and the document's end, after the events it still held (written into
+  // `out` first; nothing once Finish wrote the document's end).
+  std::string LastWords(const std::string &cause);
 
 private:
   void write(const TnrwRunEvent &e);
@@ -41,7 +42,8 @@ private:
   TnrwTextSink &out_;
   int passes_;
   bool skipping_ = false;
-  int pagesBefore_ = 0; // pages of the passes not written
+  bool finished_ = false; // the JSON document's end written
+  int pagesBefore_ = 0;   // pages of the passes not written
   std::vector<TnrwRunEvent> earlier_;
   std::map<std::string, int> earlierCount_, passCount_; // by message: copies in earlier_, in the pass running
   std::unique_ptr<TextPages> text_;

@@ -134,6 +134,7 @@ void TnDMConexao::StartExplicit(bool readOnly) {
     } catch (const FbError &e) {
       throw EDatabaseError(e.what());
     }
+    explicitReadOnly_ = readOnly;
   }
   inTransaction_ = true;
   readOnly_ = readOnly;
@@ -253,6 +254,8 @@ FbHandle *TnDMConexao::StatementTransaction(bool query) {
     } catch (const FbError &e) {
       throw EDatabaseError(e.what());
     }
+    if (tr == &explicit_)
+      explicitReadOnly_ = false;
   }
   return tr;
 }

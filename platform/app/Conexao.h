@@ -86,6 +86,10 @@ public:
   // of the run sees the database as the run found it.
   void RollbackHeld();
   bool Holding() const { return held_; }
+  // A read-write transaction is held open (the run's own, or the one its
+  // first write opened): what other runs' writes, and the engine's cleaning
+  // of old record versions, may wait for.
+  bool HoldingReadWrite() const { return held_ && explicit_ && !explicitReadOnly_; }
   // Statements other than queries run while holding.
   long long HeldWrites() const { return heldWrites_; }
   // Seconds a write waits for rows another transaction changed and has not
@@ -164,6 +168,7 @@ private:
   FbHandle explicit_ = 0; // StartTransaction*
   FbHandle reader_ = 0;   // queries outside it
   FbHandle command_ = 0;  // a command outside it
+  bool explicitReadOnly_ = false;
   // The run's prepared statements, most recently used first.
   std::list<std::unique_ptr<FbStatement>> prepared_;
   std::unordered_map<std::string, std::list<std::unique_ptr<FbStatement>>::iterator> preparedByText_;

@@ -4,132 +4,21 @@
 // printer on the same invoices, a normal run (to a file whose name is as
 // long as a name can be too), one of several passes, a pipe whose reader
 // leaves, and a stop in a wait.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
-#include <set>
-#include <thread>
 
-#include "HostRun.h"
-#include "TestDatabase.h"
+#include "PrinterRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nrw::test::BlockedPrinter;
 using nrw::test::RunHost;
+using nrw::test::Shown;
 using nrw::test::Slurp;
 
-// A printer started in the background whose output goes to a FIFO the test
-// reads only when it wants (named by --out, or as its standard output):
-// until then the run waits, in its middle, with the marks it made so far.
-class BlockedPrinter {
-public:
-  // `env`: "env NAME=value ..." to run it with.
-  BlockedPrinter(const std::string &args, const std::string &dir, const std::string &name = "saida",
-                 bool standardOutput = false, const std::string &env = "")
-      : fifo_(dir + "/" + name + ".fifo") {
-    mkfifo(fifo_.c_str(), 0600);
-    reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
-    err_ = dir + "/" + name + ".err";
-    const std::string to = standardOutput ? " >" + fifo_ : " --out " + fifo_ + " >/dev/null";
-    pid_ = nrw::test::StartShell("exec " + env + " " + nrw::test::HostBinary() + " " + args + to + " 2>" + err_ +
-                                 " </dev/null");
-  }
-  ~BlockedPrinter() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(reader_);
-  }
-  // True once the run has written its first pages.
-  bool Printing() {
-    pollfd p{reader_, POLLIN, 0};
-    return poll(&p, 1, 60000) == 1 && (p.revents & POLLIN);
-  }
-  // Reads to the end, then the exit status.
-  int Drain(std::string &out) {
-    fcntl(reader_, F_SETFL, 0);
-    char buf[65536];
-    for (ssize_t n; (n = read(reader_, buf, sizeof buf)) > 0;)
-      out.append(buf, static_cast<size_t>(n));
-    int raw = 0;
-    waitpid(pid_, &raw, 0);
-    pid_ = -1;
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  // The exit status once it ended without being read; -1 when it had not
-  // ended within `limit` (it is killed).
-  int ExitWithin(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int raw = 0;
-    while (waitpid(pid_, &raw, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > end)
-        return -1; // the destructor kills it
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    pid_ = -1;
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  void Signal(int sig) const { kill(pid_, sig); }
-  std::string Err() const { return Slurp(err_); }
-
-private:
-  std::string fifo_, err_;
-  int reader_ = -1;
-  pid_t pid_ = -1;
-};
-
-class RunWrites : public ::testing::Test {
-protected:
-  // Office 1's invoices A 1 to 3 of 03/03/2025 are not printed yet; A 4 is
-  // of another day, A 5 cancelled.
-  void SetUp() override {
-    db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{1, 1, 1}});
-    db.insert("CLIENTE", "CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR", {{10, 100, "Alfa Ltda", 2}});
-    db.insert("SERVICONOTA", "CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, IMPRESSANS, CANCELADANS",
-              {{1, "A", 1, 10, "2025-03-03", 0, "0"},
-               {1, "A", 2, 10, "2025-03-03", 0, "0"},
-               {1, "A", 3, 10, "2025-03-03", 0, "0"},
-               {1, "A", 4, 10, "2025-03-04", 0, "0"},
-               {1, "A", 5, 10, "2025-03-03", 0, "1"}});
-    db.close();
-    dir = fs::path(db.path()).parent_path().string();
-  }
-  std::string Printer(const std::string &more = "") const {
-    return "run nTesORImpressaoNotaFiscal" + nrw::test::RealPlugins() + " --db " + db.path() +
-           " --param pDataEmissao=03/03/2025" + more;
-  }
-  // The numbers of the invoices marked printed, as committed.
-  std::string Marks() {
-    std::string marks = db.scalarText("select cast(list(NUMERONS, ',') as varchar(200)) from (select NUMERONS from "
-                                      "SERVICONOTA where IMPRESSANS = 1 order by NUMERONS)");
-    db.close();
-    return marks;
-  }
-  nrw::test::TestDatabase db;
-  std::string dir;
-};
-
-// The invoice numbers the pages show.
-std::set<int> Shown(const std::string &pages) {
-  std::set<int> numbers;
-  const std::regex nota("Nota (\\d{6}) -");
-  for (std::sregex_iterator it(pages.begin(), pages.end(), nota), end; it != end; ++it)
-    numbers.insert(std::stoi((*it)[1]));
-  return numbers;
-}
+class RunWrites : public nrw::test::PrinterTest {};
 
 TEST_F(RunWrites, NothingIsMarkedWithoutTheWholeOutput) {
   const struct {
@@ -211,8 +100,7 @@ TEST_F(RunWrites, APipeMarksOnlyWhatItsReaderTook) {
       // a reader that stays and takes nothing: given up on after 10 s
       {"rm -f " + status + "; { " + host + "; echo $? >" + status + "; } | (while [ ! -s " + status +
            " ]; do sleep 0.2; done)",
-       1,
-       "report-host: the output's reader took nothing for 10 s with ", ""},
+       1, "report-host: the output's reader took nothing for 10 s with ", ""},
       {"{ " + host + "; echo $? >" + status + "; } | (sleep 1; cat >" + taken + ")", 0, "", "1,2,3"},
   };
   for (const auto &c : cases) {
@@ -240,20 +128,12 @@ TEST_F(RunWrites, AStopEndsAnyWaitAtOnce) {
     if (c.lockWait) {
       first.emplace(Printer(" --param pQuantCopias=30"), dir, "primeira");
       ASSERT_TRUE(first->Printing());
+      first->KeepTaking(); // it holds its marks while the second one waits
     }
     BlockedPrinter stopped(Printer(c.lockWait ? " --lock-wait 60" : " --param pQuantCopias=30"), dir, "parada",
                            !c.lockWait);
     if (c.lockWait) {
-      // Until its mark waits for the first printer's.
-      bool waiting = false;
-      for (int i = 0; i < 3000 && !waiting; ++i) {
-        waiting = db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE > 0 and MON$ATTACHMENT_ID <> "
-                                "current_connection and MON$SQL_TEXT containing 'IMPRESSANS'") != "0";
-        db.close();
-        if (!waiting)
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      ASSERT_TRUE(waiting) << stopped.Err();
+      ASSERT_TRUE(AnotherRunWaits()) << stopped.Err(); // its mark waits for the first printer's
     } else {
       ASSERT_TRUE(stopped.Printing());
     }
@@ -313,6 +193,7 @@ TEST_F(RunWrites, AStopInTheMiddleMarksNothing) {
 TEST_F(RunWrites, ASecondPrinterOfTheSameInvoicesGivesUp) {
   BlockedPrinter first(Printer(" --param pQuantCopias=30"), dir);
   ASSERT_TRUE(first.Printing());
+  first.KeepTaking(); // it holds its marks while the second one waits
   const std::string out = dir + "/segunda.txt";
   const auto second = RunHost(Printer(" --lock-wait 1 --out " + out));
   EXPECT_EQ(second.status, 1);
@@ -330,6 +211,7 @@ TEST_F(RunWrites, ASecondPrinterOfTheSameInvoicesGivesUp) {
 TEST_F(RunWrites, ASecondPrinterSeesTheFirstOneFinish) {
   BlockedPrinter first(Printer(" --param pQuantCopias=30"), dir);
   ASSERT_TRUE(first.Printing());
+  first.KeepTaking(); // it holds its marks while the second one waits
   const std::string out = dir + "/segunda.txt", err = dir + "/segunda.err";
   const pid_t second =
       nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + Printer(" --lock-wait 60 --out " + out) + " 2>" +
@@ -380,6 +262,23 @@ TEST_F(RunWrites, ADatabaseFailingUnderTheRunEndsItWithOneLine) {
       << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
   fs::remove(cue);
+  EXPECT_EQ(Marks(), "");
+}
+
+// The commit comes after the output was delivered: when it fails, the --out
+// file is already in place (here the writes fail from the moment it is), and
+// the run says so; nothing is marked.
+TEST_F(RunWrites, ACommitThatFailsAfterTheFileWasReplacedSaysSo) {
+  const std::string out = dir + "/notas.txt";
+  const auto r =
+      nrw::test::RunCommand(FailingWrites() + out + " " + nrw::test::HostBinary() + " " + Printer(" --out " + out));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err.rfind("report-host: the output was delivered, but what the run wrote to the database could not be "
+                        "committed: ",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_EQ(Shown(Slurp(out)), (std::set<int>{1, 2, 3}));
   EXPECT_EQ(Marks(), "");
 }
 
