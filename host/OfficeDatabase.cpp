@@ -70,6 +70,8 @@ DatabaseFault OpenOfficeDatabase(const std::string &db) {
       return {why, true};
   try {
     nDMConexao()->Open(db);
+  } catch (const EDatabaseNotFound &) {
+    return {"--db " + db + ": no such file", true};
   } catch (const EDatabaseError &e) {
     const std::string text = e.what();
     if (Contains(text, "no permission for read-write access") || Contains(text, "Permission denied"))

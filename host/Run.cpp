@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -44,12 +43,11 @@ int Run(Options &o) {
   if (o.format == "none")
     report.Record().KeepEvents(false);
   // Progress shows on a terminal, unless the pages go to that terminal as they print.
-  bool terminal =
+  const bool terminal =
       isatty(STDERR_FILENO) && !(o.format != "none" && target.kind == OutputTarget::Kind::Stream && isatty(target.fd));
   if (terminal)
     report.SetProgressHandler([](int p, int t) {
-      std::fprintf(stderr, "\r%d/%d", p, t);
-      std::fflush(stderr);
+      ShowProgress(p, t);
       return false;
     });
 
@@ -62,7 +60,7 @@ int Run(Options &o) {
     const auto fault = [&](const std::string &why, const std::exception &e) {
       if (StopSignal() != 0)
         return;
-      Say(why.empty() ? e.what() : why, terminal);
+      Say(why.empty() ? e.what() : why);
       status = why.empty() ? 1 : 2;
     };
     try {
@@ -100,11 +98,12 @@ int Run(Options &o) {
       throw BadInput("--db FILE is missing: " + o.name + " reads the database");
     } catch (const EnParam &e) {
       // The report refused a parameter's value: the user's to mend.
-      Say(e.ParamName() + ": " + e.what(), terminal);
+      Say(e.ParamName() + ": " + e.what());
       status = 2;
     } catch (const ELockConflict &e) {
       if (StopSignal() == 0) {
-        std::cerr << (terminal ? "\n" : "") << "report-host: ";
+        EndProgressLine();
+        std::cerr << "report-host: ";
         if (e.TimedOut())
           std::cerr << "these invoices are being printed by another run (waited up to " << o.lockWait
                     << " s for it); nothing was marked: try again when it has finished\n";
@@ -129,8 +128,7 @@ int Run(Options &o) {
     } catch (const std::exception &e) {
       fault("", e);
     }
-    if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
-      std::fprintf(stderr, "\n");
+    EndProgressLine();
     if (status == 0 && StopSignal() == 0 && report.Record().Count(TnrwRunEvent::Kind::Section) == 0)
       std::cerr << "report-host: nothing to print for these parameters\n";
     return Conclude(status, output.get(), connection.open);

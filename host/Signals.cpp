@@ -21,8 +21,10 @@ constexpr std::pair<int, const char *> kStops[] = {
     {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},       {SIGUSR1, "SIGUSR1"},
     {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
     {SIGXCPU, "SIGXCPU"},     {SIGXFSZ, "SIGXFSZ"}, {SIGIO, "SIGIO"},         {SIGPWR, "SIGPWR"},
-    {SIGSTKFLT, "SIGSTKFLT"},
+    {SIGSTKFLT, "SIGSTKFLT"}, {SIGPIPE, "SIGPIPE"},
 };
+
+void Nothing(int) {}
 
 std::mutex actionLock;
 void (*stopAction)() = nullptr;
@@ -54,9 +56,17 @@ StopAction::~StopAction() {
 }
 
 void InstallStopHandlers() {
-  // A reader that closed its pipe makes a failed write, which rolls the run
-  // back and says so, rather than the silent end of the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A write to a pipe its reader closed raises SIGPIPE in the writing
+  // thread, where it is blocked (or, in a thread that unblocked it, handled
+  // by nothing): the write fails, which rolls the run back and says so.
+  // Only a SIGPIPE another process sends reaches the stop's thread.
+  struct sigaction onPipe = {};
+  if (sigaction(SIGPIPE, nullptr, &onPipe) == 0 && onPipe.sa_handler != SIG_IGN) {
+    onPipe.sa_handler = Nothing;
+    sigemptyset(&onPipe.sa_mask);
+    onPipe.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &onPipe, nullptr);
+  }
   sigset_t stops;
   sigemptyset(&stops);
   for (const auto &[signal, name] : kStops) {

@@ -1,6 +1,8 @@
 #include "app/Conexao.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "app/DatabaseFile.h"
@@ -50,6 +52,35 @@ bool EndQuietly(FbHandle *tr, bool commit) noexcept {
   }
   return FbRollback(tr);
 }
+constexpr ISC_STATUS kWindowsFileNotFound = 2, kWindowsPathNotFound = 3;
+
+// The engine could not open the database file because there is none: the
+// operating system's "no such file", as a code or, from a server, as its
+// text.
+bool FileNotFound(const ISC_STATUS *status) {
+  bool opening = false;
+  for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+    const ISC_STATUS type = *p++;
+    if (type == isc_arg_cstring) { // a length, then the text
+      p += 2;
+      continue;
+    }
+    const ISC_STATUS value = *p++;
+    if (type == isc_arg_gds)
+      opening = value == isc_io_open_err;
+    else if (!opening)
+      continue;
+    else if ((type == isc_arg_unix && value == ENOENT) ||
+             (type == isc_arg_win32 && (value == kWindowsFileNotFound || value == kWindowsPathNotFound)))
+      return true;
+    else if (type == isc_arg_interpreted) {
+      const char *text = reinterpret_cast<const char *>(value);
+      if (std::strcmp(text, "No such file or directory") == 0 || std::strcmp(text, std::strerror(ENOENT)) == 0)
+        return true;
+    }
+  }
+  return false;
+}
 } // namespace
 
 TnDMConexao::TnDMConexao() = default;
@@ -63,8 +94,12 @@ void TnDMConexao::Open(const std::string &connectionText) {
   const std::string dpb = FirebirdAttachParameters(connectionText);
   ISC_STATUS_ARRAY st;
   FbHandle db = 0;
-  if (isc_attach_database(st, 0, connectionText.c_str(), &db, static_cast<short>(dpb.size()), dpb.data()))
-    throw EDatabaseError("Cannot open database " + connectionText + ": " + FbStatusMessage(st));
+  if (isc_attach_database(st, 0, connectionText.c_str(), &db, static_cast<short>(dpb.size()), dpb.data())) {
+    const std::string why = "Cannot open database " + connectionText + ": " + FbStatusMessage(st);
+    if (FileNotFound(st))
+      throw EDatabaseNotFound(why);
+    throw EDatabaseError(why);
+  }
   db_ = db;
   inTransaction_ = false;
   readOnly_ = false;

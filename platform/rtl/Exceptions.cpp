@@ -15,6 +15,7 @@ EVariantTypeCastError::~EVariantTypeCastError() = default;
 EInvalidCast::~EInvalidCast() = default;
 EDatabaseError::~EDatabaseError() = default;
 ENotConnected::~ENotConnected() = default;
+EDatabaseNotFound::~EDatabaseNotFound() = default;
 ELockConflict::~ELockConflict() = default;
 EBindError::~EBindError() = default;
 EParamConvertError::~EParamConvertError() = default;

@@ -34,6 +34,8 @@ NRW_EXCEPTION(EInvalidCast, Exception)
 NRW_EXCEPTION(EDatabaseError, Exception)
 // A statement asked of a connection that was never opened.
 NRW_EXCEPTION(ENotConnected, EDatabaseError)
+// A database file the engine did not find, in this process or on a server.
+NRW_EXCEPTION(EDatabaseNotFound, EDatabaseError)
 // A write that met rows another transaction changed and kept.
 class ELockConflict : public EDatabaseError {
 public:

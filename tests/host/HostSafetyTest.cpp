@@ -1,5 +1,7 @@
 // report-host under a user's mistakes, signals and a shared database file:
 // what it refuses before running, what it never destroys, how it stops.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,6 +138,9 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
       {Receivables() + " --out /proc/self/fd/1 >&-", "--out /proc/self/fd/1 is standard output, which is closed"},
       {Receivables() + " --out /dev/stdout >>" + db.path(),
        "--out /dev/stdout is standard output, which is the database file itself"},
+      // a descriptor that is not open names nothing to write to
+      {Receivables() + " --out /dev/fd/7 7>&-", "--out /dev/fd/7 names descriptor 7, which is not open"},
+      {Receivables() + " --out /proc/self/fd/9 9>&-", "--out /proc/self/fd/9 names descriptor 9, which is not open"},
   };
   for (const auto &c : cases) {
     HostResult r = RunHost(c.args);
@@ -391,6 +397,8 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
       {SIGPROF, "SIGPROF", ""},
       {SIGXCPU, "SIGXCPU", ""},
       {SIGXFSZ, "SIGXFSZ", ""},
+      // sent by another process: a write to a pipe without a reader fails instead
+      {SIGPIPE, "SIGPIPE", ""},
   };
   // All at once, each writing to standard output or to a file of an earlier run.
   std::vector<Started> runs;
@@ -408,13 +416,57 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
     kill(s.pid, sig);
     EXPECT_EQ(s.Wait(), 128 + sig) << name << " " << shell;
     EXPECT_EQ(Slurp(s.out), "") << name;
-    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + name + "; nothing written\n") << shell;
+    EXPECT_EQ(Slurp(s.err), std::string("report-host: interrupted by ") + name + "; nothing written\n") << shell;
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());
   }
   EXPECT_EQ(Slurp(older), "anterior");
   for (const auto &entry : fs::directory_iterator(dir))
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
+}
+
+// A stop's message is one line: after the progress count a terminal shows it
+// starts a line of its own; written to a file it has no blank line before it
+// (SignalsStopARunCleanly).
+TEST_F(HostSafety, AStopMessageEndsTheProgressCountsLine) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string marca = dir + "/rodando";
+  const pid_t pid = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " run nrwTestReport" + kTest +
+                                          " --db " + db.path() + " --param pModo=aguardar --param pMarca=" + marca +
+                                          " >/dev/null </dev/null 2>" + ptsname(terminal));
+  std::string shown;
+  // What the terminal shows; its reader keeps up, so the run never waits for it.
+  const auto read = [&](std::chrono::milliseconds limit, const std::function<bool()> &enough) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!enough() && std::chrono::steady_clock::now() < end) {
+      pollfd p{terminal, POLLIN, 0};
+      char buf[4096];
+      if (poll(&p, 1, 20) == 1) {
+        const ssize_t n = ::read(terminal, buf, sizeof buf);
+        if (n <= 0)
+          return;
+        shown.append(buf, static_cast<size_t>(n));
+      }
+    }
+  };
+  read(std::chrono::seconds(20), [&] { return fs::exists(marca) && shown.find("/3000") != std::string::npos; });
+  ASSERT_NE(shown.find("/3000"), std::string::npos) << shown;
+  kill(pid, SIGTERM);
+  int raw = 0;
+  bool ended = false;
+  read(std::chrono::seconds(20), [&] { return ended = ended || waitpid(pid, &raw, WNOHANG) == pid; });
+  if (!ended)
+    waitpid(pid, &raw, 0);
+  read(std::chrono::milliseconds(200), [] { return false; }); // what it wrote last
+  close(terminal);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 128 + SIGTERM);
+  // The terminal turns each line break into "\r\n".
+  const std::string message = "/3000\r\nreport-host: interrupted by SIGTERM; nothing written\r\n";
+  ASSERT_GE(shown.size(), message.size()) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - message.size()), message) << shown.substr(shown.size() - 60);
 }
 
 // A run that ends without its handlers (SIGKILL) leaves its temporary file;

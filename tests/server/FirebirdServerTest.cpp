@@ -194,6 +194,20 @@ TEST_F(FirebirdServer, AReportOverTheNetworkPrintsWhatTheFilePrints) {
   EXPECT_EQ(overNetwork.out, embedded.out);
 }
 
+// A database file that does not exist is the same fault, with the same exit
+// status, whether the engine runs in the process or behind a server.
+TEST_F(FirebirdServer, AMissingFileIsRefusedAsOnTheDisk) {
+  const std::string missing = dir + "/nao-existe.fdb";
+  for (const std::string &db : {missing, Remote(missing)}) {
+    const nrw::test::HostResult r =
+        nrw::test::RunHost("run nTesORContaReceber --db " + db + " --plugins " + std::string(NRW_BINARY_DIR) +
+                           "/plugins --param pDataFinal=31/12/2025");
+    EXPECT_EQ(r.status, 2) << db << "\n" << r.err;
+    EXPECT_EQ(r.err, "report-host: --db " + db + ": no such file\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 } // namespace
 
 namespace {
