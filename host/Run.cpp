@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -53,6 +54,15 @@ int Run(Options &o) {
 
   int status = 0;
   {
+    // A server that stopped answering takes no cancel: its connection is
+    // dropped, and with it what the run held, closing included. One that
+    // stopped before it attached the run holds nothing yet: the process
+    // ends.
+    const OverdueStopAction drop([] {
+      if (nDMConexao()->AttachingToServer())
+        std::_Exit(Stopped());
+      nDMConexao()->DropServerConnection();
+    });
     Connection connection(o.db);
     HandedDataSets handed; // made before anything runs, kept for the run
     std::unique_ptr<RunDelivery> output;

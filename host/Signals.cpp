@@ -28,15 +28,24 @@ void Nothing(int) {}
 
 std::mutex actionLock;
 void (*stopAction)() = nullptr;
+void (*overdueAction)() = nullptr;
 
-// Runs the action while one is set; the stop is already recorded.
-void RunStopAction() {
+// Runs the action while one is set, and the overdue action once when the
+// process outlives the stop by 300 ms; the stop is already recorded.
+void RunStopActions() {
+  const auto overdue = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  bool overdueRan = false;
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(actionLock);
-      if (!stopAction)
+      if (stopAction)
+        stopAction();
+      if (!overdueRan && overdueAction && std::chrono::steady_clock::now() >= overdue) {
+        overdueAction();
+        overdueRan = true;
+      }
+      if (!stopAction && (overdueRan || !overdueAction))
         return;
-      stopAction();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -53,6 +62,17 @@ StopAction::StopAction(void (*action)()) {
 StopAction::~StopAction() {
   std::lock_guard<std::mutex> lock(actionLock);
   stopAction = before_;
+}
+
+OverdueStopAction::OverdueStopAction(void (*action)()) {
+  std::lock_guard<std::mutex> lock(actionLock);
+  before_ = overdueAction;
+  overdueAction = action;
+}
+
+OverdueStopAction::~OverdueStopAction() {
+  std::lock_guard<std::mutex> lock(actionLock);
+  overdueAction = before_;
 }
 
 void InstallStopHandlers() {
@@ -84,7 +104,7 @@ void InstallStopHandlers() {
       int signal = 0;
       if (sigwait(&stops, &signal) == 0) {
         RequestStop(signal);
-        RunStopAction();
+        RunStopActions();
       }
     }
   }).detach();

@@ -33,4 +33,19 @@ private:
   void (*before_)();
 };
 
+// While one lives, a stop that has not ended the process within 300 ms
+// also runs `action`, once, on the signal's thread: for a wait the stop
+// action cannot break off (a server that stopped answering takes no
+// cancel).
+class OverdueStopAction {
+public:
+  explicit OverdueStopAction(void (*action)());
+  ~OverdueStopAction();
+  OverdueStopAction(const OverdueStopAction &) = delete;
+  OverdueStopAction &operator=(const OverdueStopAction &) = delete;
+
+private:
+  void (*before_)();
+};
+
 } // namespace nrw::host

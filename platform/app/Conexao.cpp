@@ -92,15 +92,32 @@ void TnDMConexao::Open(const std::string &connectionText) {
   if (connectionText.empty())
     throw EDatabaseError("No database given");
   const std::string dpb = FirebirdAttachParameters(connectionText);
+  if (!IsServerConnection(connectionText))
+    if (const std::string why = claim_.Take(connectionText); !why.empty())
+      throw EOtherLockFolder(why);
   ISC_STATUS_ARRAY st;
   FbHandle db = 0;
-  if (isc_attach_database(st, 0, connectionText.c_str(), &db, static_cast<short>(dpb.size()), dpb.data())) {
+  // Marked before the stop is looked at: a stop from here on finds it
+  // attaching, one before it ends the opening now.
+  attaching_ = IsServerConnection(connectionText);
+  if (StopSignal() != 0) {
+    attaching_ = false;
+    claim_.Release();
+    CheckStop();
+  }
+  const bool failed =
+      isc_attach_database(st, 0, connectionText.c_str(), &db, static_cast<short>(dpb.size()), dpb.data()) != 0;
+  attaching_ = false;
+  if (failed) {
+    claim_.Release();
     const std::string why = "Cannot open database " + connectionText + ": " + FbStatusMessage(st);
     if (FileNotFound(st))
       throw EDatabaseNotFound(why);
     throw EDatabaseError(why);
   }
   db_ = db;
+  server_ = IsServerConnection(connectionText);
+  attached_ = db;
   inTransaction_ = false;
   readOnly_ = false;
   held_ = false;
@@ -123,6 +140,8 @@ void TnDMConexao::Close() noexcept {
   ISC_STATUS_ARRAY st;
   isc_detach_database(st, &db_);
   db_ = 0;
+  attached_ = 0;
+  claim_.Release();
 }
 
 void TnDMConexao::CheckConnected() const {
@@ -136,10 +155,19 @@ FbHandle *TnDMConexao::DatabaseHandle() {
 }
 
 void TnDMConexao::CancelStatement() noexcept {
-  if (!db_)
+  FbHandle db = attached_;
+  if (!db)
     return;
   ISC_STATUS_ARRAY st;
-  fb_cancel_operation(st, &db_, fb_cancel_raise);
+  fb_cancel_operation(st, &db, fb_cancel_raise);
+}
+
+void TnDMConexao::DropServerConnection() noexcept {
+  FbHandle db = attached_;
+  if (!db || !server_)
+    return;
+  ISC_STATUS_ARRAY st;
+  fb_cancel_operation(st, &db, fb_cancel_abort);
 }
 
 void TnDMConexao::EndReader(bool commit) {

@@ -16,6 +16,7 @@ EInvalidCast::~EInvalidCast() = default;
 EDatabaseError::~EDatabaseError() = default;
 ENotConnected::~ENotConnected() = default;
 EDatabaseNotFound::~EDatabaseNotFound() = default;
+EOtherLockFolder::~EOtherLockFolder() = default;
 ELockConflict::~ELockConflict() = default;
 EBindError::~EBindError() = default;
 EParamConvertError::~EParamConvertError() = default;
