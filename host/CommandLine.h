@@ -10,12 +10,13 @@
 
 namespace nrw::host {
 
-// A fault of the command line or its files, found before anything runs.
+// A fault of the command line or its files, found before anything runs;
+// one of the command line itself points to the usage (--help).
 struct UsageError : std::runtime_error {
   explicit UsageError(const std::string &m, bool usage = true) : std::runtime_error(m), showUsage(usage) {}
   bool showUsage;
 };
-// A value the user gave that is wrong, said without the usage text.
+// A value the user gave that is wrong, said without that pointer.
 inline UsageError BadInput(const std::string &m) { return UsageError(m, false); }
 
 extern const char *const kUsage;

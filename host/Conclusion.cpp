@@ -12,7 +12,8 @@ namespace nrw::host {
 
 int Stopped(bool started, bool whole) {
   const int sig = StopSignal();
-  std::cerr << "\nreport-host: interrupted by " << StopName(sig)
+  EndProgressLine();
+  std::cerr << "report-host: interrupted by " << StopName(sig)
             << (whole     ? "; the output was written whole, but nothing was committed"
                 : started ? "; the output written is incomplete, nothing was committed"
                           : "; nothing written")

@@ -1,5 +1,6 @@
 #include "Message.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "Render.h"
@@ -70,8 +71,26 @@ std::string ShownMessage(std::string_view message) {
   return shown;
 }
 
-void Say(std::string_view message, bool lineBreak) {
-  std::cerr << (lineBreak ? "\n" : "") << "report-host: " << ShownMessage(message) << "\n";
+namespace {
+bool progressShowing = false;
+} // namespace
+
+void ShowProgress(int done, int total) {
+  std::fprintf(stderr, "\r%d/%d", done, total);
+  std::fflush(stderr);
+  progressShowing = true;
+}
+
+void EndProgressLine() {
+  if (!progressShowing)
+    return;
+  progressShowing = false;
+  std::cerr << "\n";
+}
+
+void Say(std::string_view message) {
+  EndProgressLine();
+  std::cerr << "report-host: " << ShownMessage(message) << "\n";
 }
 
 } // namespace nrw::host

@@ -17,8 +17,14 @@ constexpr size_t kMessageShown = 2000;
 
 std::string ShownMessage(std::string_view message);
 
-// "report-host: " and the message, shown so, as one line on standard error;
-// `lineBreak` first puts a line break before it (after a progress count).
-void Say(std::string_view message, bool lineBreak = false);
+// "report-host: " and the message, shown so, as one line on standard error,
+// after the line of a progress count when one is showing.
+void Say(std::string_view message);
+
+// The run's progress count on the terminal standard error is ("\r12/40"),
+// on a line of its own that the next message first ends.
+void ShowProgress(int done, int total);
+// Ends the progress count's line, when one is showing.
+void EndProgressLine();
 
 } // namespace nrw::host

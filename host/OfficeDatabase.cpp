@@ -1,5 +1,11 @@
 #include "OfficeDatabase.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -46,6 +52,38 @@ std::string FileFault(const std::string &db) {
   return "";
 }
 
+// Why the engine could not use its lock folder, when that is what failed;
+// "" otherwise. The engine's own words name the folder, or a file in it,
+// but not as its lock folder, and the user would mend the database's.
+std::string LockFault(const std::string &db, const std::string &text) {
+  std::string folder = EngineLockFolder();
+  if (!FolderTakesFiles(folder))
+    return "--db " + db + ": the database engine cannot write to its lock folder " + folder +
+           ": give this user write access to it, or set FIREBIRD_LOCK to a folder it may write";
+  // A lock file another user's engine made there, for its own group only.
+  while (folder.size() > 1 && folder.back() == '/')
+    folder.pop_back();
+  for (size_t at = text.find(folder + "/"); at != std::string::npos; at = text.find(folder + "/", at + 1)) {
+    const size_t end = text.find_first_of("\"' \t\r\n", at);
+    const std::string file = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    struct stat st = {};
+    std::error_code ec;
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || fs::equivalent(file, db, ec) ||
+        access(file.c_str(), R_OK | W_OK) == 0)
+      continue;
+    const passwd *user = getpwuid(st.st_uid);
+    const group *team = getgrgid(st.st_gid);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return "--db " + db + ": the database engine cannot open its lock file " + file + " (user " +
+           (user ? user->pw_name : std::to_string(st.st_uid)) + ", group " +
+           (team ? team->gr_name : std::to_string(st.st_gid)) + ", mode " + mode +
+           "): the users who share the lock folder " + folder +
+           " must all be in its files' group, or reach the database through a Firebird server";
+  }
+  return "";
+}
+
 std::string MissingTable() {
   std::string list;
   for (const char *t : kOfficeTables)
@@ -70,8 +108,15 @@ DatabaseFault OpenOfficeDatabase(const std::string &db) {
       return {why, true};
   try {
     nDMConexao()->Open(db);
+  } catch (const EDatabaseNotFound &) {
+    return {"--db " + db + ": no such file", true};
+  } catch (const EOtherLockFolder &e) {
+    return {"--db " + std::string(e.what()), false}; // until that process closes it
   } catch (const EDatabaseError &e) {
     const std::string text = e.what();
+    if (local)
+      if (std::string why = LockFault(db, text); !why.empty())
+        return {why, true};
     if (Contains(text, "no permission for read-write access") || Contains(text, "Permission denied"))
       return {"--db " + db +
                   ": the database engine needs write access to this file (and to its folder, for its "

@@ -112,6 +112,13 @@ OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
   }
   const std::string named = "--out " + out + (path == out ? "" : " (a link to " + path + ")");
   t.path = path;
+  // A descriptor's entry that is missing names a descriptor that is not
+  // open: nothing can be made there.
+  if (const auto [pid, fd] = DescriptorEntry(path); !exists && pid != 0) {
+    t.refused = named + " names descriptor " + std::to_string(fd) +
+                (pid == getpid() ? "" : " of process " + std::to_string(pid)) + ", which is not open";
+    return t;
+  }
   if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
     t.kind = OutputTarget::Kind::InPlace;
     return t;

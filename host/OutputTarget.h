@@ -9,7 +9,7 @@
 // target, to which these rules apply. A path naming the host's own standard
 // output or error (/dev/stdout, /dev/fd/2, /proc/self/fd/1) is that stream,
 // written as it is open. Anything else (an executable, a folder, a socket,
-// the database file itself) is refused. No --out, or "-", is standard output.
+// the database file itself, a descriptor that is not open) is refused. No --out, or "-", is standard output.
 // A standard stream is refused when it was closed (the host's /dev/null
 // stands in its place) or is the database file.
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -44,17 +44,25 @@ int Run(Options &o) {
   if (o.format == "none")
     report.Record().KeepEvents(false);
   // Progress shows on a terminal, unless the pages go to that terminal as they print.
-  bool terminal =
+  const bool terminal =
       isatty(STDERR_FILENO) && !(o.format != "none" && target.kind == OutputTarget::Kind::Stream && isatty(target.fd));
   if (terminal)
     report.SetProgressHandler([](int p, int t) {
-      std::fprintf(stderr, "\r%d/%d", p, t);
-      std::fflush(stderr);
+      ShowProgress(p, t);
       return false;
     });
 
   int status = 0;
   {
+    // A server that stopped answering takes no cancel: its connection is
+    // dropped, and with it what the run held, closing included. One that
+    // stopped before it attached the run holds nothing yet: the process
+    // ends.
+    const OverdueStopAction drop([] {
+      if (nDMConexao()->AttachingToServer())
+        std::_Exit(Stopped());
+      nDMConexao()->DropServerConnection();
+    });
     Connection connection(o.db);
     HandedDataSets handed; // made before anything runs, kept for the run
     std::unique_ptr<RunDelivery> output;
@@ -62,7 +70,7 @@ int Run(Options &o) {
     const auto fault = [&](const std::string &why, const std::exception &e) {
       if (StopSignal() != 0)
         return;
-      Say(why.empty() ? e.what() : why, terminal);
+      Say(why.empty() ? e.what() : why);
       status = why.empty() ? 1 : 2;
     };
     try {
@@ -100,11 +108,12 @@ int Run(Options &o) {
       throw BadInput("--db FILE is missing: " + o.name + " reads the database");
     } catch (const EnParam &e) {
       // The report refused a parameter's value: the user's to mend.
-      Say(e.ParamName() + ": " + e.what(), terminal);
+      Say(e.ParamName() + ": " + e.what());
       status = 2;
     } catch (const ELockConflict &e) {
       if (StopSignal() == 0) {
-        std::cerr << (terminal ? "\n" : "") << "report-host: ";
+        EndProgressLine();
+        std::cerr << "report-host: ";
         if (e.TimedOut())
           std::cerr << "these invoices are being printed by another run (waited up to " << o.lockWait
                     << " s for it); nothing was marked: try again when it has finished\n";
@@ -131,8 +140,7 @@ int Run(Options &o) {
     }
     if (!output && StopSignal() != 0)
       output = StoppedOutput(o, target, *session);
-    if (terminal && report.Record().Count(TnrwRunEvent::Kind::Progress) > 0)
-      std::fprintf(stderr, "\n");
+    EndProgressLine();
     if (status == 0 && StopSignal() == 0 && report.Record().Count(TnrwRunEvent::Kind::Section) == 0)
       std::cerr << "report-host: nothing to print for these parameters\n";
     return Conclude(status, output.get(), connection.open);

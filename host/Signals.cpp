@@ -21,20 +21,31 @@ constexpr std::pair<int, const char *> kStops[] = {
     {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},       {SIGUSR1, "SIGUSR1"},
     {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},
     {SIGXCPU, "SIGXCPU"},     {SIGXFSZ, "SIGXFSZ"}, {SIGIO, "SIGIO"},         {SIGPWR, "SIGPWR"},
-    {SIGSTKFLT, "SIGSTKFLT"},
+    {SIGSTKFLT, "SIGSTKFLT"}, {SIGPIPE, "SIGPIPE"},
 };
+
+void Nothing(int) {}
 
 std::mutex actionLock;
 void (*stopAction)() = nullptr;
+void (*overdueAction)() = nullptr;
 
-// Runs the action while one is set; the stop is already recorded.
-void RunStopAction() {
+// Runs the action while one is set, and the overdue action once when the
+// process outlives the stop by 300 ms; the stop is already recorded.
+void RunStopActions() {
+  const auto overdue = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  bool overdueRan = false;
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(actionLock);
-      if (!stopAction)
+      if (stopAction)
+        stopAction();
+      if (!overdueRan && overdueAction && std::chrono::steady_clock::now() >= overdue) {
+        overdueAction();
+        overdueRan = true;
+      }
+      if (!stopAction && (overdueRan || !overdueAction))
         return;
-      stopAction();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -53,10 +64,29 @@ StopAction::~StopAction() {
   stopAction = before_;
 }
 
+OverdueStopAction::OverdueStopAction(void (*action)()) {
+  std::lock_guard<std::mutex> lock(actionLock);
+  before_ = overdueAction;
+  overdueAction = action;
+}
+
+OverdueStopAction::~OverdueStopAction() {
+  std::lock_guard<std::mutex> lock(actionLock);
+  overdueAction = before_;
+}
+
 void InstallStopHandlers() {
-  // A reader that closed its pipe makes a failed write, which rolls the run
-  // back and says so, rather than the silent end of the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A write to a pipe its reader closed raises SIGPIPE in the writing
+  // thread, where it is blocked (or, in a thread that unblocked it, handled
+  // by nothing): the write fails, which rolls the run back and says so.
+  // Only a SIGPIPE another process sends reaches the stop's thread.
+  struct sigaction onPipe = {};
+  if (sigaction(SIGPIPE, nullptr, &onPipe) == 0 && onPipe.sa_handler != SIG_IGN) {
+    onPipe.sa_handler = Nothing;
+    sigemptyset(&onPipe.sa_mask);
+    onPipe.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &onPipe, nullptr);
+  }
   sigset_t stops;
   sigemptyset(&stops);
   for (const auto &[signal, name] : kStops) {
@@ -74,7 +104,7 @@ void InstallStopHandlers() {
       int signal = 0;
       if (sigwait(&stops, &signal) == 0) {
         RequestStop(signal);
-        RunStopAction();
+        RunStopActions();
       }
     }
   }).detach();

@@ -1,17 +1,18 @@
 #pragma once
 // Ctrl-C, SIGTERM, a hang-up (SIGHUP: the terminal or the session that
 // started the run closed) and every other signal whose default ends the
-// process (SIGUSR1, SIGALRM, SIGXCPU, ...; not those of a fault, nor SIGQUIT)
-// stop a report run the way the progress display's stop does (rtl/Stop.h)
-// instead of ending the process mid-statement, leaving a temporary file.
+// process (SIGUSR1, SIGALRM, a SIGPIPE another process sent, ...; not those
+// of a fault, nor SIGQUIT) stop a report run the way the progress display's
+// stop does (rtl/Stop.h) instead of ending the process mid-statement,
+// leaving a temporary file.
 namespace nrw::host {
 
 // Blocks those signals in this thread, and so in every thread
 // started after it (the database client starts several, and its own handlers
 // would shut the engine down under a running statement), and takes them on a
-// thread of its own that records the stop; ignores SIGPIPE. A signal the
-// process was started ignoring (nohup's hang-up) stays ignored. Call it
-// first thing in main.
+// thread of its own that records the stop; a write to a pipe without a
+// reader fails instead of raising a stop. A signal the process was started
+// ignoring (nohup's hang-up) stays ignored. Call it first thing in main.
 void InstallStopHandlers();
 
 // "SIGINT", "SIGTERM", "SIGHUP", "SIGUSR1", ...
@@ -27,6 +28,21 @@ public:
   ~StopAction();
   StopAction(const StopAction &) = delete;
   StopAction &operator=(const StopAction &) = delete;
+
+private:
+  void (*before_)();
+};
+
+// While one lives, a stop that has not ended the process within 300 ms
+// also runs `action`, once, on the signal's thread: for a wait the stop
+// action cannot break off (a server that stopped answering takes no
+// cancel).
+class OverdueStopAction {
+public:
+  explicit OverdueStopAction(void (*action)());
+  ~OverdueStopAction();
+  OverdueStopAction(const OverdueStopAction &) = delete;
+  OverdueStopAction &operator=(const OverdueStopAction &) = delete;
 
 private:
   void (*before_)();

@@ -70,10 +70,8 @@ int main(int argc, char **argv) {
       return host::Describe(o);
     return host::Run(o);
   } catch (const host::UsageError &e) {
-    host::Say(e.what());
-    std::cerr << (e.showUsage ? host::kUsage : "");
-    if (e.showUsage)
-      std::cerr << "(report-host --help tells more)\n";
+    // One line: the usage is a command away.
+    host::Say(std::string(e.what()) + (e.showUsage ? " (report-host --help gives the usage)" : ""));
     return 2;
   } catch (const std::bad_alloc &) {
     if (StopSignal() != 0)

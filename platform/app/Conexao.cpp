@@ -1,6 +1,8 @@
 #include "app/Conexao.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "app/DatabaseFile.h"
@@ -50,6 +52,35 @@ bool EndQuietly(FbHandle *tr, bool commit) noexcept {
   }
   return FbRollback(tr);
 }
+constexpr ISC_STATUS kWindowsFileNotFound = 2, kWindowsPathNotFound = 3;
+
+// The engine could not open the database file because there is none: the
+// operating system's "no such file", as a code or, from a server, as its
+// text.
+bool FileNotFound(const ISC_STATUS *status) {
+  bool opening = false;
+  for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+    const ISC_STATUS type = *p++;
+    if (type == isc_arg_cstring) { // a length, then the text
+      p += 2;
+      continue;
+    }
+    const ISC_STATUS value = *p++;
+    if (type == isc_arg_gds)
+      opening = value == isc_io_open_err;
+    else if (!opening)
+      continue;
+    else if ((type == isc_arg_unix && value == ENOENT) ||
+             (type == isc_arg_win32 && (value == kWindowsFileNotFound || value == kWindowsPathNotFound)))
+      return true;
+    else if (type == isc_arg_interpreted) {
+      const char *text = reinterpret_cast<const char *>(value);
+      if (std::strcmp(text, "No such file or directory") == 0 || std::strcmp(text, std::strerror(ENOENT)) == 0)
+        return true;
+    }
+  }
+  return false;
+}
 } // namespace
 
 TnDMConexao::TnDMConexao() = default;
@@ -61,11 +92,32 @@ void TnDMConexao::Open(const std::string &connectionText) {
   if (connectionText.empty())
     throw EDatabaseError("No database given");
   const std::string dpb = FirebirdAttachParameters(connectionText);
+  if (!IsServerConnection(connectionText))
+    if (const std::string why = claim_.Take(connectionText); !why.empty())
+      throw EOtherLockFolder(why);
   ISC_STATUS_ARRAY st;
   FbHandle db = 0;
-  if (isc_attach_database(st, 0, connectionText.c_str(), &db, static_cast<short>(dpb.size()), dpb.data()))
-    throw EDatabaseError("Cannot open database " + connectionText + ": " + FbStatusMessage(st));
+  // Marked before the stop is looked at: a stop from here on finds it
+  // attaching, one before it ends the opening now.
+  attaching_ = IsServerConnection(connectionText);
+  if (StopSignal() != 0) {
+    attaching_ = false;
+    claim_.Release();
+    CheckStop();
+  }
+  const bool failed =
+      isc_attach_database(st, 0, connectionText.c_str(), &db, static_cast<short>(dpb.size()), dpb.data()) != 0;
+  attaching_ = false;
+  if (failed) {
+    claim_.Release();
+    const std::string why = "Cannot open database " + connectionText + ": " + FbStatusMessage(st);
+    if (FileNotFound(st))
+      throw EDatabaseNotFound(why);
+    throw EDatabaseError(why);
+  }
   db_ = db;
+  server_ = IsServerConnection(connectionText);
+  attached_ = db;
   inTransaction_ = false;
   readOnly_ = false;
   held_ = false;
@@ -88,6 +140,8 @@ void TnDMConexao::Close() noexcept {
   ISC_STATUS_ARRAY st;
   isc_detach_database(st, &db_);
   db_ = 0;
+  attached_ = 0;
+  claim_.Release();
 }
 
 void TnDMConexao::CheckConnected() const {
@@ -101,10 +155,19 @@ FbHandle *TnDMConexao::DatabaseHandle() {
 }
 
 void TnDMConexao::CancelStatement() noexcept {
-  if (!db_)
+  FbHandle db = attached_;
+  if (!db)
     return;
   ISC_STATUS_ARRAY st;
-  fb_cancel_operation(st, &db_, fb_cancel_raise);
+  fb_cancel_operation(st, &db, fb_cancel_raise);
+}
+
+void TnDMConexao::DropServerConnection() noexcept {
+  FbHandle db = attached_;
+  if (!db || !server_)
+    return;
+  ISC_STATUS_ARRAY st;
+  fb_cancel_operation(st, &db, fb_cancel_abort);
 }
 
 void TnDMConexao::EndReader(bool commit) {

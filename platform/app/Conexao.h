@@ -15,12 +15,14 @@
 // each statement text is prepared once (the run's repeated texts reuse it),
 // and the run's identical single-value lookups may be answered from memory
 // until it writes anything, a transaction ends or the run ends.
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "app/DatabaseFile.h"
 #include "data/Field.h"
 #include "rtl/Object.h"
 #include "rtl/Variant.h"
@@ -51,7 +53,9 @@ public:
   ~TnDMConexao() override;
 
   // A database file path or "host:path"; a file is opened as SYSDBA, a
-  // server takes ISC_USER and ISC_PASSWORD.
+  // server takes ISC_USER and ISC_PASSWORD. EDatabaseNotFound when there is
+  // no such file; EOtherLockFolder when a process whose engine keeps its
+  // locks in another folder has the file open (DatabaseFileClaim).
   void Open(const std::string &connectionText);
   // Never throws (see above).
   void Close() noexcept;
@@ -138,6 +142,14 @@ public:
   // From another thread while a statement runs: the engine breaks it off
   // with an error. Nothing happens when none runs.
   void CancelStatement() noexcept;
+  // From another thread: a server's attachment is closed on this side at
+  // once, so that a call waiting for a server that stopped answering (which
+  // takes no cancel) fails now, as every later one does; the server rolls
+  // back what the attachment held when it sees the connection gone.
+  // Nothing happens for a file.
+  void DropServerConnection() noexcept;
+  // Open is waiting for a server to attach: nothing can break that off.
+  bool AttachingToServer() const noexcept { return attaching_; }
   FbHandle *StatementTransaction(bool query);
   FbStatement &PreparedStatement(const std::string &sql, FbHandle *transaction, std::unique_ptr<FbStatement> &owned);
 
@@ -158,6 +170,9 @@ private:
   void EndReader(bool commit);
 
   FbHandle db_ = 0;
+  std::atomic<FbHandle> attached_{0}; // db_, for other threads
+  std::atomic<bool> server_{false}, attaching_{false};
+  DatabaseFileClaim claim_; // a file's, while it is open
   std::string rollbackFault_;
   bool inTransaction_ = false;
   bool readOnly_ = false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,11 @@
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef NRW_FIREBIRD_ROOT
@@ -107,6 +113,122 @@ void PrepareEmbeddedEngine() {
     if (!root.empty())
       setenv("FIREBIRD", root.c_str(), 0);
   });
+}
+
+namespace {
+
+// Where the engine keeps its locks unless FIREBIRD_LOCK says otherwise.
+const char *const kEngineLockFolder = "/tmp/firebird";
+
+// The claims' bytes: one per lock folder, a hash of its path with every
+// link resolved, in a range no database file reaches.
+constexpr off_t kClaims = off_t{1} << 60;
+constexpr off_t kClaimSlots = off_t{1} << 40;
+
+off_t ClaimSlot(const std::string &folder) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  uint64_t h = 14695981039346656037ull; // FNV-1a
+  for (const unsigned char c : real.string())
+    h = (h ^ c) * 1099511628211ull;
+  return kClaims + static_cast<off_t>(h % static_cast<uint64_t>(kClaimSlots));
+}
+
+bool SetLock(int fd, short type, off_t start, off_t length) {
+  struct flock l = {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = start;
+  l.l_len = length;
+  return fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+// Another opening of the file holds a claim in [start, start + length).
+bool ClaimedByAnother(int fd, off_t start, off_t length) {
+  if (length <= 0)
+    return false;
+  struct flock l = {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = start;
+  l.l_len = length;
+  return fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+}
+
+// What users who share a file do: the group that may use the engine's own
+// lock folder, or a server.
+std::string SharingAdvice() {
+  struct stat st = {};
+  if (stat(kEngineLockFolder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_gid != 0)
+    if (const group *g = getgrgid(st.st_gid))
+      return std::string("users who share it must be in group ") + g->gr_name + ", to share " + kEngineLockFolder +
+             ", or reach it through a Firebird server";
+  return "runs that share it must use one lock folder (FIREBIRD_LOCK), or reach it through a Firebird server";
+}
+
+} // namespace
+
+std::string EngineLockFolder() {
+  PrepareEmbeddedEngine();
+  const char *lock = std::getenv("FIREBIRD_LOCK");
+  return lock && *lock ? lock : kEngineLockFolder;
+}
+
+bool FolderTakesFiles(const std::string &folder) {
+  std::error_code ec;
+  fs::path at = fs::absolute(folder, ec);
+  if (ec)
+    return false;
+  // The nearest folder that exists is where the engine makes its entry.
+  for (;;) {
+    const fs::file_type type = fs::status(at, ec).type();
+    if (type == fs::file_type::directory)
+      break;
+    if (type != fs::file_type::not_found || at == at.root_path())
+      return false;
+    at = at.parent_path();
+  }
+  std::string probe = (at / ".nrw-probe-XXXXXX").string();
+  if (!mkdtemp(probe.data()))
+    return false;
+  rmdir(probe.c_str());
+  return true;
+}
+
+std::string DatabaseFileClaim::Take(const std::string &path) {
+  Release();
+  const std::string folder = EngineLockFolder();
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return "";
+  const off_t slot = ClaimSlot(folder);
+  for (int attempt = 1;; ++attempt) {
+    if (!SetLock(fd, F_RDLCK, slot, 1)) {
+      close(fd); // no locks on this file system: nothing to tell
+      return "";
+    }
+    if (!ClaimedByAnother(fd, kClaims, slot - kClaims) &&
+        !ClaimedByAnother(fd, slot + 1, kClaims + kClaimSlots - slot - 1)) {
+      fd_ = fd;
+      return "";
+    }
+    // Another folder's claim, perhaps one only being tried, as this one is,
+    // by a run that then gives up: looked at again a moment later.
+    SetLock(fd, F_UNLCK, slot, 1);
+    if (attempt == 3) {
+      close(fd);
+      return path + " is open in a process whose database engine keeps its locks in another folder than this one's (" +
+             folder + "), and two lock tables would corrupt the file: " + SharingAdvice();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + (getpid() * 37 + attempt * 53) % 80));
+  }
+}
+
+void DatabaseFileClaim::Release() noexcept {
+  if (fd_ < 0)
+    return;
+  close(fd_); // and its claim with it
+  fd_ = -1;
 }
 
 std::string InstalledEngineRoot() {

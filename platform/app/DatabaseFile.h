@@ -20,6 +20,39 @@ namespace nrw {
 // Idempotent.
 void PrepareEmbeddedEngine();
 
+// The folder where this process's embedded engine keeps its lock files,
+// each database file's lock table among them: FIREBIRD_LOCK, else the
+// engine's own /tmp/firebird. Calls PrepareEmbeddedEngine.
+std::string EngineLockFolder();
+
+// Whether this process can make an entry in `folder`, or make the folder
+// where it is missing, as the engine does: tried, not read from modes.
+bool FolderTakesFiles(const std::string &folder);
+
+// Engines that keep their locks in different folders do not see each
+// other's locks on a database file they both open, and corrupt it (two
+// users who each have a lock folder of their own, two FIREBIRD_LOCK
+// values). A process opening a file through the embedded engine claims it
+// for its lock folder first: a read lock, one byte per folder, far beyond
+// any file's end, held while the file is open. A claim for another folder
+// refuses it.
+class DatabaseFileClaim {
+public:
+  DatabaseFileClaim() = default;
+  ~DatabaseFileClaim() { Release(); }
+  DatabaseFileClaim(const DatabaseFileClaim &) = delete;
+  DatabaseFileClaim &operator=(const DatabaseFileClaim &) = delete;
+
+  // Claims the file `path` names for EngineLockFolder(): "" when claimed (or
+  // when the file cannot be read, which the engine then tells), else why
+  // not, beginning with `path` and naming what to do.
+  std::string Take(const std::string &path);
+  void Release() noexcept;
+
+private:
+  int fd_ = -1;
+};
+
 // The installed engine's root folder (plugins, messages, firebird.conf), ""
 // when none is found.
 std::string InstalledEngineRoot();

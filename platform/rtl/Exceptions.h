@@ -34,6 +34,12 @@ NRW_EXCEPTION(EInvalidCast, Exception)
 NRW_EXCEPTION(EDatabaseError, Exception)
 // A statement asked of a connection that was never opened.
 NRW_EXCEPTION(ENotConnected, EDatabaseError)
+// A database file the engine did not find, in this process or on a server.
+NRW_EXCEPTION(EDatabaseNotFound, EDatabaseError)
+// A database file open in a process whose engine keeps its locks in another
+// folder than this process's engine (app/DatabaseFile.h): the message begins
+// with the file's path.
+NRW_EXCEPTION(EOtherLockFolder, EDatabaseError)
 // A write that met rows another transaction changed and kept.
 class ELockConflict : public EDatabaseError {
 public:

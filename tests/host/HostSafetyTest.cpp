@@ -1,5 +1,9 @@
 // report-host under a user's mistakes, signals and a shared database file:
 // what it refuses before running, what it never destroys, how it stops.
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,15 +65,25 @@ struct Started {
   }
 };
 
-// `shell`: what the shell does before it starts report-host.
-Started Start(const std::string &args, const std::string &tag, const std::string &shell = "") {
+// `shell`: what the shell does before it starts report-host; `wrapper`: a
+// command that starts it (env, setpriv).
+Started Start(const std::string &args, const std::string &tag, const std::string &shell = "",
+              const std::string &wrapper = "") {
   Started s;
   const std::string base = std::string(NRW_BINARY_DIR) + "/host_spawn_" + std::to_string(getpid()) + "_" + tag;
   s.out = base + ".out";
   s.err = base + ".err";
-  s.pid = nrw::test::StartShell(shell + "exec " + nrw::test::HostBinary() + " " + args + " >" + s.out + " 2>" + s.err +
-                                " </dev/null");
+  s.pid = nrw::test::StartShell(shell + "exec " + wrapper + nrw::test::HostBinary() + " " + args + " >" + s.out +
+                                " 2>" + s.err + " </dev/null");
   return s;
+}
+
+// Runs as the user `uid` (its group the same number, no other); "" when
+// this process cannot change its user.
+std::string AsUser(uid_t uid) {
+  if (geteuid() != 0)
+    return "";
+  return "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(uid) + " --clear-groups ";
 }
 
 bool WaitForFile(const std::string &path, std::chrono::seconds limit) {
@@ -135,6 +150,9 @@ TEST_F(HostSafety, RefusesBeforeAnythingRuns) {
       {Receivables() + " --out /proc/self/fd/1 >&-", "--out /proc/self/fd/1 is standard output, which is closed"},
       {Receivables() + " --out /dev/stdout >>" + db.path(),
        "--out /dev/stdout is standard output, which is the database file itself"},
+      // a descriptor that is not open names nothing to write to
+      {Receivables() + " --out /dev/fd/7 7>&-", "--out /dev/fd/7 names descriptor 7, which is not open"},
+      {Receivables() + " --out /proc/self/fd/9 9>&-", "--out /proc/self/fd/9 names descriptor 9, which is not open"},
   };
   for (const auto &c : cases) {
     HostResult r = RunHost(c.args);
@@ -391,6 +409,8 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
       {SIGPROF, "SIGPROF", ""},
       {SIGXCPU, "SIGXCPU", ""},
       {SIGXFSZ, "SIGXFSZ", ""},
+      // sent by another process: a write to a pipe without a reader fails instead
+      {SIGPIPE, "SIGPIPE", ""},
   };
   // All at once, each writing to standard output or to a file of an earlier run.
   std::vector<Started> runs;
@@ -408,13 +428,57 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
     kill(s.pid, sig);
     EXPECT_EQ(s.Wait(), 128 + sig) << name << " " << shell;
     EXPECT_EQ(Slurp(s.out), "") << name;
-    EXPECT_EQ(Slurp(s.err), std::string("\nreport-host: interrupted by ") + name + "; nothing written\n") << shell;
+    EXPECT_EQ(Slurp(s.err), std::string("report-host: interrupted by ") + name + "; nothing written\n") << shell;
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());
   }
   EXPECT_EQ(Slurp(older), "anterior");
   for (const auto &entry : fs::directory_iterator(dir))
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file left: " << entry.path();
+}
+
+// A stop's message is one line: after the progress count a terminal shows it
+// starts a line of its own; written to a file it has no blank line before it
+// (SignalsStopARunCleanly).
+TEST_F(HostSafety, AStopMessageEndsTheProgressCountsLine) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string marca = dir + "/rodando";
+  const pid_t pid = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " run nrwTestReport" + kTest +
+                                          " --db " + db.path() + " --param pModo=aguardar --param pMarca=" + marca +
+                                          " >/dev/null </dev/null 2>" + ptsname(terminal));
+  std::string shown;
+  // What the terminal shows; its reader keeps up, so the run never waits for it.
+  const auto read = [&](std::chrono::milliseconds limit, const std::function<bool()> &enough) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!enough() && std::chrono::steady_clock::now() < end) {
+      pollfd p{terminal, POLLIN, 0};
+      char buf[4096];
+      if (poll(&p, 1, 20) == 1) {
+        const ssize_t n = ::read(terminal, buf, sizeof buf);
+        if (n <= 0)
+          return;
+        shown.append(buf, static_cast<size_t>(n));
+      }
+    }
+  };
+  read(std::chrono::seconds(20), [&] { return fs::exists(marca) && shown.find("/3000") != std::string::npos; });
+  ASSERT_NE(shown.find("/3000"), std::string::npos) << shown;
+  kill(pid, SIGTERM);
+  int raw = 0;
+  bool ended = false;
+  read(std::chrono::seconds(20), [&] { return ended = ended || waitpid(pid, &raw, WNOHANG) == pid; });
+  if (!ended)
+    waitpid(pid, &raw, 0);
+  read(std::chrono::milliseconds(200), [] { return false; }); // what it wrote last
+  close(terminal);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 128 + SIGTERM);
+  // The terminal turns each line break into "\r\n".
+  const std::string message = "/3000\r\nreport-host: interrupted by SIGTERM; nothing written\r\n";
+  ASSERT_GE(shown.size(), message.size()) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - message.size()), message) << shown.substr(shown.size() - 60);
 }
 
 // A run that ends without its handlers (SIGKILL) leaves its temporary file;
@@ -504,6 +568,143 @@ TEST_F(HostSafety, EightRunsShareOneDatabaseFile) {
     std::remove(s.out.c_str());
     std::remove(s.err.c_str());
   }
+}
+
+// The lock folder the engine cannot use is named, not the database file
+// and its folder, which are writable: one it cannot write, or one holding
+// a lock file another user's engine made for its own group.
+TEST_F(HostSafety, ALockFolderTheEngineCannotUseIsNamed) {
+  const std::string file = dir + "/arquivo", closed = dir + "/fechada", shared = dir + "/compartilhada";
+  std::ofstream(file) << "não é pasta";
+  fs::create_directory(closed);
+  chmod(closed.c_str(), 0555);
+  fs::create_directory(shared);
+  chmod(shared.c_str(), 0777);
+  std::ofstream(shared + "/fb_init").close();
+  chmod((shared + "/fb_init").c_str(), 0);
+  struct stat init = {};
+  stat((shared + "/fb_init").c_str(), &init);
+  // Another user, when this one may write anywhere.
+  const uid_t other = 47100;
+  std::string as;
+  if (geteuid() == 0) {
+    as = AsUser(other);
+    chmod(dir.c_str(), 0777);
+    chmod(db.path().c_str(), 0666);
+  }
+  const std::string cannotWrite = ": give this user write access to it, or set FIREBIRD_LOCK to a folder it may write";
+  const struct {
+    std::string folder, as, why;
+  } cases[] = {
+      {file, "", "the database engine cannot write to its lock folder " + file + cannotWrite},
+      {file + "/trava", "", "the database engine cannot write to its lock folder " + file + "/trava" + cannotWrite},
+      {"/proc/self/trava", "", "the database engine cannot write to its lock folder /proc/self/trava" + cannotWrite},
+      {closed, as, "the database engine cannot write to its lock folder " + closed + cannotWrite},
+      {closed + "/trava", as, "the database engine cannot write to its lock folder " + closed + "/trava" + cannotWrite},
+      {shared, as,
+       "the database engine cannot open its lock file " + shared + "/fb_init (user " + getpwuid(init.st_uid)->pw_name +
+           ", group " + getgrgid(init.st_gid)->gr_name + ", mode 0000): the users who share the lock folder " +
+           shared + " must all be in its files' group, or reach the database through a Firebird server"},
+  };
+  for (const auto &c : cases) {
+    const HostResult r = nrw::test::RunCommand("env FIREBIRD_LOCK=" + c.folder + " " + c.as +
+                                               nrw::test::HostBinary() + " " + Receivables());
+    EXPECT_EQ(r.status, 2) << c.folder << "\n" << r.err;
+    EXPECT_EQ(r.err, "report-host: --db " + db.path() + ": " + c.why + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  std::error_code ec;
+  for (const auto &entry : fs::directory_iterator("/tmp", ec))
+    if (entry.path().filename().string().rfind("nrw-firebird-" + std::to_string(other) + "-", 0) == 0)
+      fs::remove_all(entry.path(), ec);
+}
+
+// Two engines that keep their locks in different folders do not see each
+// other's locks on one file, and corrupt it: while a run holds the file
+// open, one whose engine would keep them elsewhere is refused before it
+// opens it; one that shares the folder (a link to it too) runs beside it.
+TEST_F(HostSafety, RunsNeverOpenOneFileWithTwoLockTables) {
+  const std::string travaA = dir + "/travaA", travaB = dir + "/travaB", ligada = dir + "/ligada";
+  fs::create_directory(travaA);
+  fs::create_symlink(travaA, ligada);
+  const std::string marca = dir + "/rodando";
+  Started holder = Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                             " --param pModo=aguardar --param pMarca=" + marca,
+                         "trava", "", "env FIREBIRD_LOCK=" + travaA + " ");
+  ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20))) << Slurp(holder.err);
+  const std::string refused = "report-host: --db " + db.path() +
+                              " is open in a process whose database engine keeps its locks in another folder than "
+                              "this one's (";
+  const struct {
+    std::string env, folder;
+    int status;
+  } cases[] = {
+      {"FIREBIRD_LOCK=" + travaA, "", 0},
+      {"FIREBIRD_LOCK=" + ligada, "", 0},
+      {"FIREBIRD_LOCK=" + travaB, travaB, 1},
+      {"-u FIREBIRD_LOCK", geteuid() == 0 ? "/tmp/firebird" : "", 1},
+  };
+  for (const auto &c : cases) {
+    const HostResult r = nrw::test::RunCommand("env " + c.env + " " + nrw::test::HostBinary() + " " + Receivables());
+    EXPECT_EQ(r.status, c.status) << c.env << "\n" << r.err;
+    if (c.status == 0) {
+      EXPECT_NE(r.out.find("R1"), std::string::npos) << c.env;
+      continue;
+    }
+    EXPECT_EQ(r.out, "") << c.env;
+    EXPECT_EQ(r.err.rfind(refused + c.folder, 0), 0u) << c.env << "\n" << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  }
+  kill(holder.pid, SIGTERM);
+  EXPECT_EQ(holder.Wait(), 128 + SIGTERM) << Slurp(holder.err);
+  // Once it is closed, any folder may open it.
+  EXPECT_EQ(nrw::test::RunCommand("env FIREBIRD_LOCK=" + travaB + " " + nrw::test::HostBinary() + " " + Receivables())
+                .status,
+            0);
+}
+
+// Two users who may not use the engine's own lock folder (/tmp/firebird)
+// each get one of their own: the second one's run on the file the first
+// one's holds (the file 666 in a folder 777) is refused, naming what to do;
+// the first user's second run shares the lock table and runs.
+TEST_F(HostSafety, TwoUsersNeverOpenOneFileWithTwoLockTables) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root runs as two users";
+  const uid_t first = 47101, second = 47102;
+  chmod(dir.c_str(), 0777);
+  chmod(db.path().c_str(), 0666);
+  const std::string marca = dir + "/rodando";
+  Started holder = Start("run nrwTestReport" + kTest + " --db " + db.path() +
+                             " --param pModo=aguardar --param pMarca=" + marca,
+                         "usuario", "", "env -u FIREBIRD_LOCK " + AsUser(first));
+  ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20))) << Slurp(holder.err);
+  const auto run = [&](uid_t uid) {
+    return nrw::test::RunCommand("env -u FIREBIRD_LOCK " + AsUser(uid) + nrw::test::HostBinary() + " " +
+                                 Receivables());
+  };
+  const HostResult same = run(first);
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_NE(same.out.find("R1"), std::string::npos);
+  const HostResult other = run(second);
+  EXPECT_EQ(other.status, 1) << other.err;
+  EXPECT_EQ(other.out, "");
+  struct stat engines = {};
+  ASSERT_EQ(stat("/tmp/firebird", &engines), 0) << "the engine's own lock folder";
+  const std::string group = getgrgid(engines.st_gid) ? getgrgid(engines.st_gid)->gr_name : "";
+  EXPECT_EQ(other.err, "report-host: --db " + db.path() +
+                           " is open in a process whose database engine keeps its locks in another folder than this "
+                           "one's (/tmp/firebird-" +
+                           std::to_string(second) +
+                           "), and two lock tables would corrupt the file: users who share it must be in group " +
+                           group + ", to share /tmp/firebird, or reach it through a Firebird server\n");
+  kill(holder.pid, SIGTERM);
+  EXPECT_EQ(holder.Wait(), 128 + SIGTERM) << Slurp(holder.err);
+  std::error_code ec;
+  for (const auto &entry : fs::directory_iterator("/tmp", ec))
+    for (const uid_t uid : {first, second})
+      if (entry.path().filename().string().rfind("nrw-firebird-" + std::to_string(uid) + "-", 0) == 0 ||
+          entry.path().filename() == "firebird-" + std::to_string(uid))
+        fs::remove_all(entry.path(), ec);
 }
 
 } // namespace

@@ -85,26 +85,38 @@ TEST(ReportHost, ARaisingReportExitsOneAndReplacesNothing) {
   std::remove(outFile.c_str());
 }
 
+// Each is one line on standard error; one the command line's reading
+// refused points to the usage instead of printing it.
 TEST(ReportHost, BadCommandLinesFailBeforeAnythingRuns) {
+  const std::string kToUsage = " (report-host --help gives the usage)\n";
   struct Case {
     std::string args, error;
+    bool toUsage = false;
   } cases[] = {
       {"run nrwTestReport" + kPlugins + " --param pNaoExiste=1", "has no parameter 'pNaoExiste'"},
       {"run nrwTestReport" + kPlugins + " --param pData=31/02/2024", "'31/02/2024' is not a date"},
       {"run nrwTestReport" + kPlugins + " --param pLinhas=dez", "'dez' is not an integer"},
       {"run nrwTestReport" + kPlugins + " --param pA=7", "'7' is not one of 0, 1"},
-      {"run nrwTestReport" + kPlugins + " --param semIgual", "expected NAME=VALUE"},
+      {"run nrwTestReport" + kPlugins + " --param semIgual", "--param 'semIgual': expected NAME=VALUE", true},
       {"run nrwTestReport" + kPlugins + " --param 1x=2", "invalid parameter name"},
-      {"run nrwTestReport" + kPlugins + " --format pdf", "--format must be"},
+      {"run nrwTestReport" + kPlugins + " --format pdf", "--format must be text, json or none, not 'pdf'", true},
       {"run nrwNaoExiste" + kPlugins, "no plug-in 'nrwNaoExiste'"},
       {"run nrwTestReport" + kPlugins + " --definition /nao/existe.json", "cannot read report definition"},
-      {"imprimir x", "unknown command"},
-      {"", "missing command"},
+      {"imprimir x", "unknown command 'imprimir'", true},
+      {"", "missing command", true},
+      {"run", "run: missing report name", true},
+      {"run nrwTestReport --db", "--db needs a value", true},
+      {"run nrwTestReport --passes 10", "--passes must be a number from 1 to 9, not '10'", true},
+      {"list --db x.fdb", "list: unexpected argument '--db'", true},
   };
   for (const auto &c : cases) {
     auto r = host(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << c.args << "\n" << r.err;
+    if (c.toUsage) {
+      EXPECT_EQ(r.err, "report-host: " + c.error + kToUsage) << c.args;
+    }
     EXPECT_EQ(r.out, "") << "nothing ran: " << c.args;
   }
 }

@@ -153,15 +153,19 @@ TEST_F(RunWrites, AStopEndsAnyWaitAtOnce) {
   }
 }
 
-// Stopped while its pages wait for their reader, by Ctrl-C, a hang-up or
-// SIGTERM: the stream ends with a line saying so (JSON with an event saying
-// so, closing the document), and the marks made until then are rolled back.
+// Stopped while its pages wait for their reader, by Ctrl-C, a hang-up,
+// SIGTERM or a SIGPIPE another process sent: the stream ends with a line
+// saying so (JSON with an event saying so, closing the document), and the
+// marks made until then are rolled back.
 TEST_F(RunWrites, AStopInTheMiddleMarksNothing) {
   const struct {
     std::string format;
     int sig;
     std::string name;
-  } cases[] = {{"text", SIGINT, "SIGINT"}, {"text", SIGHUP, "SIGHUP"}, {"json", SIGTERM, "SIGTERM"}};
+  } cases[] = {{"text", SIGINT, "SIGINT"},
+               {"text", SIGHUP, "SIGHUP"},
+               {"json", SIGTERM, "SIGTERM"},
+               {"text", SIGPIPE, "SIGPIPE"}};
   for (const auto &c : cases) {
     BlockedPrinter printer(Printer(" --param pQuantCopias=30 --format " + c.format), dir);
     ASSERT_TRUE(printer.Printing()) << c.name;

@@ -5,9 +5,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <soci/soci.h>
 #include <thread>
@@ -192,6 +195,112 @@ TEST_F(FirebirdServer, AReportOverTheNetworkPrintsWhatTheFilePrints) {
   nrw::test::HostResult embedded = nrw::test::RunHost("run nTesORContaReceber --db " + file + args);
   ASSERT_EQ(embedded.status, 0) << embedded.err;
   EXPECT_EQ(overNetwork.out, embedded.out);
+}
+
+// A stop ends a run within about a second when its server stopped answering
+// (a paused machine, a link gone quiet: the server's process stopped here),
+// wherever the run waits for it: to attach, as the run ends between two
+// statements, in a statement, with invoices marked and the pages waiting
+// for their reader.
+// The engine's cancel never reaches such a server; what the run held dies
+// with its connection, and nothing is committed.
+TEST_F(FirebirdServer, AStopEndsARunWhoseServerStoppedAnswering) {
+  const std::string file = dir + "/escritorio.fdb", marca = dir + "/rodando", fifo = dir + "/notas.fifo";
+  nrw::CreateDatabaseFromSchema(Remote(file), nrw::DefaultSchemaFile());
+  soci::session db("firebird", nrw::FirebirdConnectString(Remote(file)));
+  db << "insert into ESCRITORIO (CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 1, 1)";
+  db << "insert into CLIENTE (CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR) values (10, 100, 'Alfa', 2)";
+  for (int n = 1; n <= 3; ++n)
+    db << "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, IMPRESSANS, "
+          "CANCELADANS) values (1, 'A', "
+       << n << ", 10, '2025-03-03', 0, '0')";
+  db << "create procedure SEM_FIM returns (N integer) as begin N = 0; "
+        "while (1 = 1) do begin N = N + 1; suspend; end end";
+  db.commit();
+  mkfifo(fifo.c_str(), 0600);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // takes nothing
+  const std::string host = "exec " + nrw::test::HostBinary() + " run ";
+  const struct {
+    std::string name, command;
+    int sig;
+    std::function<bool()> waiting; // the run waits where the case says; none: for the server stopped first
+  } cases[] = {
+      {"to attach",
+       host + "nrwTestReport" + nrw::test::TestPlugins() + " --db " + Remote(file) + " --param pModo=nada",
+       SIGTERM, nullptr},
+      {"between statements",
+       host + "nrwTestReport" + nrw::test::TestPlugins() + " --db " + Remote(file) +
+           " --param pModo=aguardar --param pMarca=" + marca + " >/dev/null",
+       SIGTERM, [&] { return fs::exists(marca); }},
+      {"in a statement",
+       host + "nrwTestReport" + nrw::test::TestPlugins() + " --db " + Remote(file) +
+           " --param pModo=referencia --dataset 'pDados=select count(*) from SEM_FIM' >/dev/null",
+       SIGINT,
+       [&] {
+         long long running = 0;
+         db << "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> current_connection "
+               "and MON$SQL_TEXT containing 'SEM_FIM'",
+             soci::into(running);
+         db.commit(); // the next look sees anew
+         return running > 0;
+       }},
+      {"marks held, pages unread",
+       host + "nTesORImpressaoNotaFiscal" + nrw::test::RealPlugins() + " --db " + Remote(file) +
+           " --param pDataEmissao=03/03/2025 --param pQuantCopias=30 --out " + fifo,
+       SIGTERM,
+       [&] {
+         pollfd p{reader, POLLIN, 0};
+         return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+       }},
+  };
+  for (const auto &c : cases) {
+    const std::string err = dir + "/erro.txt";
+    if (!c.waiting)
+      kill(server, SIGSTOP);
+    const pid_t run = nrw::test::StartShell(c.command + " 2>" + err + " </dev/null");
+    bool waiting = !c.waiting;
+    for (int i = 0; i < 1000 && !waiting; ++i)
+      if (!(waiting = c.waiting()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waiting) << c.name << "\n" << nrw::test::Slurp(err);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.waiting ? 200 : 2000));
+    kill(server, SIGSTOP);
+    kill(run, c.sig);
+    // A second or so, more under the sanitizers; without an end while the server sleeps.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    int raw = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(run, &raw, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(server, SIGCONT);
+    if (ended != run) {
+      kill(run, SIGKILL);
+      waitpid(run, &raw, 0);
+      ADD_FAILURE() << c.name << ": still waiting for the server";
+      continue;
+    }
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 128 + c.sig) << c.name << "\n" << nrw::test::Slurp(err);
+    EXPECT_NE(nrw::test::Slurp(err).find("report-host: interrupted by SIG"), std::string::npos)
+        << c.name << "\n" << nrw::test::Slurp(err);
+  }
+  close(reader);
+  long long marked = -1;
+  db << "select count(*) from SERVICONOTA where IMPRESSANS = 1", soci::into(marked);
+  EXPECT_EQ(marked, 0);
+}
+
+// A database file that does not exist is the same fault, with the same exit
+// status, whether the engine runs in the process or behind a server.
+TEST_F(FirebirdServer, AMissingFileIsRefusedAsOnTheDisk) {
+  const std::string missing = dir + "/nao-existe.fdb";
+  for (const std::string &db : {missing, Remote(missing)}) {
+    const nrw::test::HostResult r =
+        nrw::test::RunHost("run nTesORContaReceber --db " + db + " --plugins " + std::string(NRW_BINARY_DIR) +
+                           "/plugins --param pDataFinal=31/12/2025");
+    EXPECT_EQ(r.status, 2) << db << "\n" << r.err;
+    EXPECT_EQ(r.err, "report-host: --db " + db + ": no such file\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 } // namespace
