@@ -37,8 +37,8 @@ void TnTesORQuitacaoDebito::ImprimirDeclaracoes() {
     const int cliente = d.CodigoCliente->AsInteger();
     const bool nova =
         AOldCodigoClienteEscritorio.empty() || escritorio != AOldCodigoEscrit || cliente != AOldCodigoCliente;
-    // The declaration before closes, and ends its page, with its own office,
-    // pages and names.
+    // The declaration before closes, and its page ends, while its own
+    // office, pages and names are still set.
     if (nova && !AOldCodigoClienteEscritorio.empty())
       FecharDeclaracao();
     if (nova)
