@@ -117,6 +117,8 @@ int Describe(const Options &o) {
     const int maxLength = p.maxLength > 0 ? p.maxLength : editor ? editor->MaxLength() : 0;
     if (maxLength > 0)
       line += "  at most " + std::to_string(maxLength) + " characters";
+    if (p.minimum)
+      line += "  at least " + std::to_string(*p.minimum);
     if (p.maximum > 0)
       line += "  at most " + std::to_string(p.maximum);
     if (editor && editor->Required())

@@ -12,11 +12,18 @@ namespace fs = std::filesystem;
 namespace nrw::host {
 
 std::optional<TnrwDefinition> LoadNamedDefinition(const Options &o) {
-  std::string path = o.definition.empty() ? DefinitionPath(o.pluginDir, o.name) : o.definition;
+  const std::string own = DefinitionPath(o.pluginDir, o.name);
+  std::string path = o.definition.empty() ? own : o.definition;
   if (o.definition.empty() && !fs::exists(path))
     return std::nullopt;
   try {
-    return LoadDefinition(path);
+    TnrwDefinition def = LoadDefinition(path);
+    // Another definition lays out every section the report prints and
+    // declares every parameter it reads, as its own one does.
+    if (!o.definition.empty() && fs::exists(own))
+      if (std::string lacks = LacksOf(def, LoadDefinition(own)); !lacks.empty())
+        throw Exception(path + ": " + lacks);
+    return def;
   } catch (const Exception &e) {
     throw BadInput(e.what());
   }

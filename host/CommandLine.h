@@ -27,8 +27,8 @@ struct Options {
   std::string format = "text";
   std::vector<std::pair<std::string, std::string>> params;
   std::vector<DataSetArg> datasets; // rows handed over by reference
-  int passes = 1;
-  int lockWait = 5; // seconds
+  int passes = 0;                   // 0: as many as the report's definition asks
+  int lockWait = 5;                 // seconds
 };
 
 // UsageError when the command line cannot be read; command "--help" for help.

@@ -83,6 +83,9 @@ void CheckParams(Options &o, const std::optional<TnrwDefinition> &def) {
     if (it->maximum > 0 && TryStrToInt(Trim(value), n) && n > it->maximum)
       throw BadInput("--param " + name + ": " + IntToStr(n) + " is more than the report takes; at most " +
                      IntToStr(it->maximum));
+    if (it->minimum && TryStrToInt(Trim(value), n) && n < *it->minimum)
+      throw BadInput("--param " + name + ": " + IntToStr(n) + " is less than the report takes; at least " +
+                     IntToStr(*it->minimum));
     if (it->maxLength > 0 && Length(value) > it->maxLength)
       throw BadInput(tooLong(name, value, it->maxLength));
     if (it->kind == "flag" && value != "0" && value != "1")

@@ -57,8 +57,10 @@ std::string ReportSession::Versao() const {
   return cls ? cls->Versao() : std::string();
 }
 
+std::string ReportSession::PluginName() const { return std::filesystem::path(library_->path()).stem().string(); }
+
 std::string ReportSession::Banner() const {
-  const std::string plugin = std::filesystem::path(library_->path()).stem().string();
+  const std::string plugin = PluginName();
   const std::string &title = report_->Definition().title;
   return title.empty() ? plugin : plugin + " - " + title;
 }

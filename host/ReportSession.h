@@ -36,6 +36,8 @@ public:
   TnrwReport &Report() { return *report_; }
   const PluginLibrary &Library() const { return *library_; }
   std::string Versao() const;
+  // The plug-in's name (its file's, without ".so").
+  std::string PluginName() const;
   // The report as page banners name it: its plug-in and its definition's title.
   std::string Banner() const;
   // The host's own instance (made on first use from ClassDll's class).

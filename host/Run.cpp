@@ -28,6 +28,9 @@ namespace nrw::host {
 int Run(Options &o) {
   std::string plugin = PluginOf(o);
   std::optional<TnrwDefinition> def = LoadNamedDefinition(o);
+  // A page total needs the passes its definition asks for, unless told otherwise.
+  if (o.passes == 0)
+    o.passes = def ? def->passes : 1;
   CheckParams(o, def);
   if (def && !def->query.sql.empty() && o.db.empty())
     throw BadInput("--db FILE is missing: the report's definition reads the database");

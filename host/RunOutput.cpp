@@ -23,7 +23,8 @@ RunOutput::RunOutput(const std::string &format, int passes, ReportSession &sessi
     : session_(session), out_(out), passes_(passes) {
   const std::string &name = session.Report().ReportName();
   if (format == "json") {
-    out.Write(TnrwJsonEvents::Head(name, session.Versao()));
+    // Named by the plug-in that ran: a definition's name may be another's (a print model).
+    out.Write(TnrwJsonEvents::Head(session.PluginName(), session.Versao()));
     json_ = std::make_unique<TnrwJsonEvents>(name, out);
   } else {
     text_ = std::make_unique<TextPages>(name, session.Banner(), out);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/LineParts.h"
 #include "rtl/Exceptions.h"
@@ -18,12 +20,128 @@ using nlohmann::json;
 
 namespace {
 
-template <class T> T get(const json &j, const char *key, T def) {
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null())
-    return def;
-  return it->get<T>();
+// What a JSON value is, as a message names it.
+std::string KindOf(const json &v) {
+  if (v.is_string())
+    return "a text";
+  if (v.is_boolean())
+    return "true or false";
+  if (v.is_number_integer() || v.is_number_unsigned())
+    return "a whole number";
+  if (v.is_number())
+    return "a fraction";
+  if (v.is_array())
+    return "a list";
+  if (v.is_object())
+    return "an object";
+  return "null";
 }
+
+// One object of a definition, read key by key: a value of another kind than
+// its key takes is refused naming the key, and so is a key nothing reads (a
+// misspelt key would otherwise leave its default in place without a word).
+class Keys {
+public:
+  Keys(const json &j, std::string path) : j_(j), path_(std::move(path)) {}
+  Keys(const Keys &) = delete;
+  Keys &operator=(const Keys &) = delete;
+
+  // The key's name as messages show it: "page.lines", "sections[2].height".
+  std::string Name(const char *key) const { return path_.empty() ? key : path_ + "." + key; }
+  [[noreturn]] void Refuse(const char *key, const std::string &why) const {
+    throw Exception("\"" + Name(key) + "\" " + why);
+  }
+  bool Has(const char *key) { return find(key) != nullptr; }
+
+  std::string Text(const char *key, const std::string &def = "") {
+    const json *v = find(key);
+    if (!v)
+      return def;
+    if (!v->is_string())
+      wrongKind(key, "a text", *v);
+    return v->get<std::string>();
+  }
+  int Int(const char *key, int def) {
+    const json *v = find(key);
+    if (!v)
+      return def;
+    if (!v->is_number_integer() && !v->is_number_unsigned())
+      wrongKind(key, "a whole number", *v);
+    if (v->is_number_unsigned() && v->get<unsigned long long>() > INT_MAX)
+      Refuse(key, "is out of range");
+    const long long n = v->get<long long>();
+    if (n < INT_MIN || n > INT_MAX)
+      Refuse(key, "is out of range");
+    return static_cast<int>(n);
+  }
+  std::optional<int> OptionalInt(const char *key) {
+    if (!Has(key))
+      return std::nullopt;
+    return Int(key, 0);
+  }
+  bool Flag(const char *key, bool def) {
+    const json *v = find(key);
+    if (!v)
+      return def;
+    if (!v->is_boolean())
+      wrongKind(key, "true or false", *v);
+    return v->get<bool>();
+  }
+  std::vector<std::string> Texts(const char *key) {
+    std::vector<std::string> out;
+    for (const json &v : List(key)) {
+      if (!v.is_string())
+        Refuse(key, "must be a list of texts: one is " + KindOf(v));
+      out.push_back(v.get<std::string>());
+    }
+    return out;
+  }
+  // The key's list, empty when absent.
+  const json &List(const char *key) {
+    static const json none = json::array();
+    const json *v = find(key);
+    if (!v)
+      return none;
+    if (!v->is_array())
+      wrongKind(key, "a list", *v);
+    return *v;
+  }
+  // The key's object, nullptr when absent.
+  const json *Object(const char *key) {
+    const json *v = find(key);
+    if (v && !v->is_object())
+      wrongKind(key, "an object", *v);
+    return v;
+  }
+  // Every key must have been read.
+  void Done() const {
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (std::find(read_.begin(), read_.end(), it.key()) == read_.end())
+        throw Exception("unknown key \"" + Name(it.key().c_str()) + "\"");
+  }
+
+private:
+  const json *find(const char *key) {
+    read_.emplace_back(key);
+    auto it = j_.find(key);
+    return it == j_.end() || it->is_null() ? nullptr : &*it;
+  }
+  [[noreturn]] void wrongKind(const char *key, const char *kind, const json &v) const {
+    Refuse(key, std::string("must be ") + kind + ", not " + KindOf(v));
+  }
+  const json &j_;
+  std::string path_;
+  std::vector<std::string> read_;
+};
+
+// An element of a list: an object, read as `path`.
+const json &Element(const json &v, const std::string &path) {
+  if (!v.is_object())
+    throw Exception("\"" + path + "\" must be an object, not " + KindOf(v));
+  return v;
+}
+
+std::string At(const char *list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
 // "pName=value", "pName<>value", values separated by "|"; blank for none.
 TnrwCondition ParseCondition(const std::string &when) {
@@ -57,100 +175,201 @@ bool TnrwCondition::Holds(const std::string &text) const {
   return among == equal;
 }
 
-TnrwDefinition ParseDefinition(const std::string &text, const std::string &origin) {
+namespace {
+
+TnrwSectionDef ParseSection(const json &j, const std::string &path) {
+  Keys s(Element(j, path), path);
+  TnrwSectionDef sd;
+  if (!s.Has("number"))
+    s.Refuse("number", "is missing");
+  sd.number = s.Int("number", 0);
+  sd.height = s.Int("height", 1);
+  if (sd.height < 0)
+    throw Exception("section " + std::to_string(sd.number) + ": negative height");
+  sd.when = ParseCondition(s.Text("when"));
+  const json &lines = s.List("lines");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    TnrwLineDef ld;
+    if (lines[i].is_string()) {
+      ld.text = lines[i].get<std::string>();
+      sd.lines.push_back(std::move(ld));
+      continue;
+    }
+    const std::string at = path + "." + At("lines", i);
+    Keys l(Element(lines[i], at), at);
+    ld.text = l.Text("text");
+    ld.align = l.Text("align", "left");
+    if (ld.align != "left" && ld.align != "right" && ld.align != "center")
+      l.Refuse("align", "must be left, right or center, not '" + ld.align + "'");
+    ld.width = l.Int("width", 0);
+    ld.wrap = l.Flag("wrap", false);
+    ld.wrapField = l.Text("wrapField");
+    if (!ld.wrapField.empty() && !WrappedField(ParseLineParts(ld.text), ld.wrapField))
+      throw Exception("section " + std::to_string(sd.number) + ": wrapField '" + ld.wrapField +
+                      "' is no sized text field {" + ld.wrapField + ":N} of its line");
+    ld.wrapFiller = l.Text("wrapFiller");
+    if (!ld.wrapFiller.empty() && ld.wrapField.empty())
+      throw Exception("section " + std::to_string(sd.number) + ": wrapFiller without a wrapField");
+    ld.when = ParseCondition(l.Text("when"));
+    l.Done();
+    sd.lines.push_back(std::move(ld));
+  }
+  s.Done();
+  return sd;
+}
+
+TnrwObjectDef ParseObject(const json &j, const std::string &path) {
+  Keys o(Element(j, path), path);
+  TnrwObjectDef od;
+  od.kind = o.Text("kind", "label");
+  if (od.kind != "label" && od.kind != "shape" && od.kind != "image" && od.kind != "chart")
+    throw Exception("object kind '" + od.kind + "' unknown");
+  if (!o.Has("name"))
+    o.Refuse("name", "is missing");
+  od.name = o.Text("name");
+  od.section = o.Int("section", 0);
+  od.caption = o.Text("caption");
+  od.variable = o.Text("variable");
+  if (!od.variable.empty() && od.kind != "label")
+    throw Exception("object " + od.name + ": only a label shows a variable");
+  od.visible = o.Flag("visible", true);
+  od.left = o.Int("left", 0);
+  od.width = o.Int("width", 0);
+  od.height = o.Int("height", 0);
+  od.bold = o.Flag("bold", false);
+  o.Done();
+  return od;
+}
+
+TnrwParamDef ParseParameter(const json &j, const std::string &path) {
+  Keys p(Element(j, path), path);
+  TnrwParamDef pd;
+  if (!p.Has("name"))
+    p.Refuse("name", "is missing");
+  pd.name = p.Text("name");
+  pd.caption = p.Text("caption");
+  pd.defaultValue = p.Text("default");
+  pd.kind = p.Text("kind", "text");
+  pd.group = p.Text("group");
+  pd.dictionary = p.Text("dictionary");
+  pd.options = p.Texts("options");
+  pd.multiple = p.Flag("multiple", false);
+  pd.lookup = p.Text("lookup");
+  if (!pd.lookup.empty() && pd.kind != "lookup")
+    throw Exception("parameter " + pd.name + ": only a lookup parameter names a lookup query");
+  pd.maxLength = p.Int("maxLength", 0);
+  pd.maximum = p.Int("maximum", 0);
+  if (pd.maxLength < 0 || pd.maximum < 0)
+    throw Exception("parameter " + pd.name + ": a negative limit");
+  pd.minimum = p.OptionalInt("minimum");
+  if (pd.minimum && pd.maximum > 0 && *pd.minimum > pd.maximum)
+    throw Exception("parameter " + pd.name + ": its least is above its most");
+  p.Done();
+  return pd;
+}
+
+// The tallest variant of section `number`; 0 when the definition lacks it.
+int TallestOf(const TnrwDefinition &d, int number) {
+  int tallest = 0;
+  for (const TnrwSectionDef &s : d.sections)
+    if (s.number == number)
+      tallest = std::max(tallest, s.height);
+  return tallest;
+}
+
+// `whole`: a report's definition, which holds what every one holds.
+TnrwDefinition Parse(const std::string &text, const std::string &origin, bool whole) {
   TnrwDefinition d;
   try {
     json j = json::parse(text);
     if (!j.is_object())
       throw Exception("not a JSON object");
-    d.name = get<std::string>(j, "name", "");
-    d.title = get<std::string>(j, "title", "");
-    if (auto p = j.find("page"); p != j.end()) {
-      d.pageLines = get<int>(*p, "lines", d.pageLines);
-      d.pageColumns = get<int>(*p, "columns", d.pageColumns);
+    Keys top(j, "");
+    if (whole) {
+      if (!top.Has("title"))
+        top.Refuse("title", "is missing: every definition says what its report is");
+      if (!top.Has("page"))
+        top.Refuse("page", "is missing: every definition gives its page's lines and columns");
+      if (!top.Has("sections"))
+        top.Refuse("sections", "is missing: every definition lays out the sections its report prints");
+      if (!top.Has("parameters"))
+        top.Refuse("parameters", "is missing: every definition declares its report's parameters ([] for none)");
+    }
+    d.name = top.Text("name");
+    d.title = top.Text("title");
+    if (whole && Trim(d.title).empty())
+      top.Refuse("title", "is blank: every definition says what its report is");
+    if (const json *page = top.Object("page")) {
+      Keys p(*page, "page");
+      if (whole && !p.Has("lines"))
+        p.Refuse("lines", "is missing: every page has its lines");
+      if (whole && !p.Has("columns"))
+        p.Refuse("columns", "is missing: every page has its columns");
+      d.pageLines = p.Int("lines", d.pageLines);
+      d.pageColumns = p.Int("columns", d.pageColumns);
+      p.Done();
     }
     if (d.pageLines <= 0)
       throw Exception("page lines must be positive");
-    d.labelSection = get<int>(j, "labelSection", d.labelSection);
-    for (const auto &s : j.value("sections", json::array())) {
-      TnrwSectionDef sd;
-      sd.number = s.at("number").get<int>();
-      sd.height = get<int>(s, "height", 1);
-      if (sd.height < 0)
-        throw Exception("section " + std::to_string(sd.number) + ": negative height");
-      sd.when = ParseCondition(get<std::string>(s, "when", ""));
-      for (const auto &l : s.value("lines", json::array())) {
-        TnrwLineDef ld;
-        if (l.is_string())
-          ld.text = l.get<std::string>();
-        else {
-          ld.text = get<std::string>(l, "text", "");
-          ld.align = get<std::string>(l, "align", "left");
-          ld.width = get<int>(l, "width", 0);
-          ld.wrap = get<bool>(l, "wrap", false);
-          ld.wrapField = get<std::string>(l, "wrapField", "");
-          if (!ld.wrapField.empty() && !WrappedField(ParseLineParts(ld.text), ld.wrapField))
-            throw Exception("section " + std::to_string(sd.number) + ": wrapField '" + ld.wrapField +
-                            "' is no sized text field {" + ld.wrapField + ":N} of its line");
-          ld.wrapFiller = get<std::string>(l, "wrapFiller", "");
-          if (!ld.wrapFiller.empty() && ld.wrapField.empty())
-            throw Exception("section " + std::to_string(sd.number) + ": wrapFiller without a wrapField");
-          ld.when = ParseCondition(get<std::string>(l, "when", ""));
-        }
-        sd.lines.push_back(std::move(ld));
-      }
-      d.sections.push_back(std::move(sd));
+    if (d.pageColumns <= 0)
+      throw Exception("page columns must be positive");
+    d.passes = top.Int("passes", d.passes);
+    if (d.passes < 1 || d.passes > 9)
+      top.Refuse("passes", "must be from 1 to 9");
+    d.labelSection = top.Int("labelSection", d.labelSection);
+    const json &sections = top.List("sections");
+    for (size_t i = 0; i < sections.size(); ++i)
+      d.sections.push_back(ParseSection(sections[i], At("sections", i)));
+    if (TallestOf(d, kPageFooter) > 0 && TallestOf(d, 1) + TallestOf(d, kPageFooter) >= d.pageLines)
+      throw Exception("the page footer (section " + std::to_string(kPageFooter) +
+                      ") and the page header leave no line of the page");
+    const json &objects = top.List("objects");
+    for (size_t i = 0; i < objects.size(); ++i)
+      d.objects.push_back(ParseObject(objects[i], At("objects", i)));
+    const json &variables = top.List("variables");
+    for (size_t i = 0; i < variables.size(); ++i) {
+      const std::string at = At("variables", i);
+      Keys v(Element(variables[i], at), at);
+      if (!v.Has("name"))
+        v.Refuse("name", "is missing");
+      d.variables.push_back({v.Text("name"), v.Text("text")});
+      v.Done();
     }
-    for (const auto &o : j.value("objects", json::array())) {
-      TnrwObjectDef od;
-      od.kind = get<std::string>(o, "kind", "label");
-      if (od.kind != "label" && od.kind != "shape" && od.kind != "image" && od.kind != "chart")
-        throw Exception("object kind '" + od.kind + "' unknown");
-      od.name = o.at("name").get<std::string>();
-      od.section = get<int>(o, "section", 0);
-      od.caption = get<std::string>(o, "caption", "");
-      od.variable = get<std::string>(o, "variable", "");
-      if (!od.variable.empty() && od.kind != "label")
-        throw Exception("object " + od.name + ": only a label shows a variable");
-      od.visible = get<bool>(o, "visible", true);
-      od.left = get<int>(o, "left", 0);
-      od.width = get<int>(o, "width", 0);
-      od.height = get<int>(o, "height", 0);
-      od.bold = get<bool>(o, "bold", false);
-      d.objects.push_back(std::move(od));
+    if (const json *query = top.Object("query")) {
+      Keys q(*query, "query");
+      d.query.sql = q.Text("sql");
+      d.query.params = q.Texts("params");
+      d.query.indexFieldNames = q.Text("indexFieldNames");
+      q.Done();
     }
-    for (const auto &v : j.value("variables", json::array()))
-      d.variables.push_back({v.at("name").get<std::string>(), get<std::string>(v, "text", "")});
-    if (auto q = j.find("query"); q != j.end() && !q->is_null()) {
-      d.query.sql = get<std::string>(*q, "sql", "");
-      d.query.params = get<std::vector<std::string>>(*q, "params", {});
-      d.query.indexFieldNames = get<std::string>(*q, "indexFieldNames", "");
-    }
-    for (const auto &p : j.value("parameters", json::array())) {
-      TnrwParamDef pd;
-      pd.name = p.at("name").get<std::string>();
-      pd.caption = get<std::string>(p, "caption", "");
-      pd.defaultValue = get<std::string>(p, "default", "");
-      pd.kind = get<std::string>(p, "kind", "text");
-      pd.group = get<std::string>(p, "group", "");
-      pd.dictionary = get<std::string>(p, "dictionary", "");
-      pd.options = get<std::vector<std::string>>(p, "options", {});
-      pd.multiple = get<bool>(p, "multiple", false);
-      pd.lookup = get<std::string>(p, "lookup", "");
-      if (!pd.lookup.empty() && pd.kind != "lookup")
-        throw Exception("parameter " + pd.name + ": only a lookup parameter names a lookup query");
-      pd.maxLength = get<int>(p, "maxLength", 0);
-      pd.maximum = get<int>(p, "maximum", 0);
-      if (pd.maxLength < 0 || pd.maximum < 0)
-        throw Exception("parameter " + pd.name + ": a negative limit");
-      d.parameters.push_back(std::move(pd));
-    }
+    const json &parameters = top.List("parameters");
+    for (size_t i = 0; i < parameters.size(); ++i)
+      d.parameters.push_back(ParseParameter(parameters[i], At("parameters", i)));
+    top.Done();
   } catch (const json::exception &e) {
     throw Exception(origin + ": " + e.what());
   } catch (const Exception &e) {
     throw Exception(origin + ": " + e.what());
   }
   return d;
+}
+
+} // namespace
+
+TnrwDefinition ParseDefinition(const std::string &text, const std::string &origin) {
+  return Parse(text, origin, false);
+}
+
+std::string LacksOf(const TnrwDefinition &given, const TnrwDefinition &own) {
+  for (const TnrwSectionDef &s : own.sections)
+    if (std::none_of(given.sections.begin(), given.sections.end(),
+                     [&](const TnrwSectionDef &g) { return g.number == s.number; }))
+      return "\"sections\" has no section " + std::to_string(s.number) + ", which the report prints";
+  for (const TnrwParamDef &p : own.parameters)
+    if (std::none_of(given.parameters.begin(), given.parameters.end(),
+                     [&](const TnrwParamDef &g) { return SameText(g.name, p.name); }))
+      return "\"parameters\" has no " + p.name + ", which the report reads";
+  return "";
 }
 
 TnrwDefinition LoadDefinition(const std::string &path) {
@@ -183,7 +402,7 @@ TnrwDefinition LoadDefinition(const std::string &path) {
     done += static_cast<size_t>(n);
   }
   text.resize(done);
-  return ParseDefinition(text, path);
+  return Parse(text, path, true);
 }
 
 } // namespace nrw

@@ -43,6 +43,21 @@
 // each column it showed (TnrwRunEvent::row: the name as written, the text as
 // shown before the width).
 //
+// Every report's definition, as a file, holds its "title", its "page" (lines
+// and columns), its "sections" and the "parameters" it declares ([] for
+// none); LoadDefinition refuses one that lacks any of them. Every key is
+// read with the kind it takes: a value of another kind, or a key no
+// definition has (a misspelt one), is refused naming the key.
+//
+// "passes": how many times the host runs the report on one instance when not
+// told otherwise (1 unless given): a report whose pages show their total
+// counts them in a first pass.
+//
+// Section 2, when the definition has one, is the page footer: the engine
+// prints it at the foot of every page, below the lines the page's other
+// sections fill (the page's lines less the footer's), when the page ends and
+// after the run's last page; "{#pageNo}" there is the page's own number.
+//
 // A line may carry a condition on a parameter's text, "when": "pModelo=1" or
 // "when": "pModelo<>1": it is laid out only while the condition holds, so one
 // section serves the layouts a parameter chooses. The section's height stays
@@ -79,7 +94,8 @@
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
 //
 // Every page header (section 1) names the report, what the run selected (its
-// period or base date) and the print date beside the page number.
+// period or base date) and the print date beside the page number, or the
+// page number stands in the page footer.
 //
 // Parameter kinds: "text" (default), "edit", "lookup", "options" (one of the
 // options' values), "date" (dd/mm/yyyy), "integer", "flag" (0 or 1),
@@ -93,8 +109,10 @@
 //
 // "maxLength" is the most characters a text parameter takes (the column it
 // is compared with, the field that prints it); "maximum" the largest value of
-// a count (copies, lines of a form). The host refuses a longer text or a
-// larger count before anything runs; 0 (absent) sets no limit.
+// a count (copies, lines of a form), "minimum" its least (1 copy, 0 blank
+// lines). The host refuses a longer text, a larger or a smaller count before
+// anything runs; a maximum of 0 (absent) sets no limit, nor does an absent
+// minimum.
 //
 // A "reference" parameter carries a data set handed over by the process that
 // starts the report, as the decimal text of its reference (rtl/Reference.h).
@@ -104,6 +122,7 @@
 // CODIGOMUNICIPIO = :pCidade": the query's one named parameter takes the
 // value, and the first row's columns answer PegarValorLookup (no record for
 // a blank value or when no row matches; engine/Params.h).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +177,7 @@ struct TnrwParamDef {
   std::string lookup;               // "lookup" parameters: the query of the chosen record
   int maxLength = 0;                // most characters of a text; 0 = no limit
   int maximum = 0;                  // largest value of a count; 0 = no limit
+  std::optional<int> minimum;       // least value of a count; none = no limit
 };
 
 struct TnrwQueryDef {
@@ -172,6 +192,7 @@ struct TnrwDefinition {
   int pageLines = 66;
   int pageColumns = 80;
   int labelSection = 8;
+  int passes = 1; // runs on one instance unless the host is told otherwise
   std::vector<TnrwSectionDef> sections;
   std::vector<TnrwObjectDef> objects;
   std::vector<TnrwVariableDef> variables;
@@ -179,12 +200,20 @@ struct TnrwDefinition {
   std::vector<TnrwParamDef> parameters;
 };
 
+// The page footer's section number.
+constexpr int kPageFooter = 2;
+
 // Parse errors raise Exception naming the file (or "definition") and the fault.
 TnrwDefinition ParseDefinition(const std::string &json, const std::string &origin = "definition");
 // A definition is a regular file of at most this many bytes: anything else
 // (a FIFO, a device such as /dev/zero) is refused before it is read.
 constexpr long long kMaxDefinitionBytes = 16 << 20;
-// Exception when `path` cannot be read, is no such file or is no definition.
+// Exception when `path` cannot be read, is no such file or is no whole
+// definition (it lacks a title, its page, its sections or its parameters).
 TnrwDefinition LoadDefinition(const std::string &path);
+// What a definition given in place of a report's own one lacks of it: a
+// section the report prints or a parameter it reads, as one line naming the
+// key; "" when it lacks nothing.
+std::string LacksOf(const TnrwDefinition &given, const TnrwDefinition &own);
 
 } // namespace nrw

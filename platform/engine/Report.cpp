@@ -287,10 +287,33 @@ void TnrwReport::startPage() {
 void TnrwReport::endPage(const char *kind) {
   if (!pageOpen_)
     return;
+  printFooter();
   auto e = makeEvent(TnrwRunEvent::Kind::PageEnd);
   e.detail = kind;
   record_->Add(std::move(e));
   pageOpen_ = false;
+}
+
+void TnrwReport::printFooter() {
+  if (const TnrwSectionDef *footer = sectionOf(kPageFooter))
+    printOne(kPageFooter, footer, false, heightOf(footer));
+}
+
+int TnrwReport::bodyLines() const {
+  const TnrwSectionDef *footer = sectionOf(kPageFooter);
+  return pageLines() - (footer ? heightOf(footer) : 0);
+}
+
+void TnrwReport::checkDefined(int section, const TnrwSectionDef *def) const {
+  const auto &sections = prepared_->def.sections;
+  if (def || sections.empty())
+    return;
+  const bool variants =
+      std::any_of(sections.begin(), sections.end(), [section](const TnrwSectionDef &s) { return s.number == section; });
+  if (variants)
+    throw Exception("Nenhuma variante da seção " + IntToStr(section) +
+                    " da definição do relatório vale para estes parâmetros");
+  throw Exception("A definição do relatório não tem a seção " + IntToStr(section) + ", que o relatório imprime");
 }
 
 void TnrwReport::recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const {
@@ -398,12 +421,13 @@ void TnrwReport::RepPrintSection(int section) {
   // A section taller than an empty page prints anyway, alone below the
   // header. One that prints nothing stays on its page, past the end: it
   // would start a page holding nothing else.
-  if (y_ + height > pageLines() && y_ > headerEnd_ && !printsNothing(def)) {
+  if (y_ + height > bodyLines() && y_ > headerEnd_ && !printsNothing(def)) {
     endPage("overflow");
     startPage();
     def = sectionOf(section); // the new page's heading may change what a condition reads
     height = heightOf(def);
   }
+  checkDefined(section, def);
   printOne(section, def, false, height);
 }
 
@@ -415,11 +439,12 @@ void TnrwReport::DllPrintLabel() {
   }
   if (!pageOpen_)
     startPage();
-  if (y_ + heightOf(section) > pageLines() && y_ > headerEnd_) {
+  if (y_ + heightOf(section) > bodyLines() && y_ > headerEnd_) {
     endPage("overflow");
     startPage();
   }
   const TnrwSectionDef *def = sectionOf(section);
+  checkDefined(section, def);
   printOne(section, def, true, heightOf(def));
 }
 
@@ -432,7 +457,7 @@ bool TnrwReport::DllCanPrintSection(const std::vector<std::pair<int, int>> &sect
   for (const auto &[section, count] : sections)
     need += heightOf(section) * count;
   int y = pageOpen_ ? y_ : heightOf(1);
-  return y + need <= pageLines();
+  return y + need <= bodyLines();
 }
 
 void TnrwReport::RepEndOfPage(bool endNow) {
@@ -473,6 +498,8 @@ void TnrwReport::EndPass() {
   // A page end still pending when the run ends closes the last page: record it.
   if (pageEndPending_ && pageOpen_)
     endPage("pending");
+  else if (pageOpen_)
+    printFooter(); // the last page has its foot too
   pageOpen_ = false;
   pageEndPending_ = false;
   lastPassPages_ = page_;

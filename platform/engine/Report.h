@@ -10,7 +10,13 @@
 // and what prints next starts the page below its header. A pending page end
 // (SetCSLIsPageEnd) takes effect before the next section; RepEndOfPage ends
 // the page at once; SetPageNo(n) numbers the next page n + 1. OnAfterSection
-// fires after every printed section, the header included, and may print.
+// fires after every printed section, the header included, and may print. A
+// definition's page footer (section 2) closes every page at its foot.
+//
+// A definition that lays out sections lays out each one its report prints:
+// printing one it lacks (or whose variants all fail their condition) raises.
+// Without a definition, or with one that lays out none, a section is
+// recorded with the values it would show.
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +245,12 @@ private:
   void checkColumns(const TnrwSectionDef *def) const;
 
   int pageLines() const { return pageSetup_.Lines; }
+  // The lines the page's sections may fill: the page's, less its footer's.
+  int bodyLines() const;
+  void printFooter(); // the page footer, when the definition has one
+  // Raises when a definition that lays out sections lacks `section` (`def` is
+  // sectionOf's answer).
+  void checkDefined(int section, const TnrwSectionDef *def) const;
   // The section of that number whose condition holds now; nullptr when none.
   const TnrwSectionDef *sectionOf(int number) const;
   int heightOf(int number) const; // 1 for a section the definition lacks

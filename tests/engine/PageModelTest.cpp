@@ -159,7 +159,6 @@ TEST(PageModel, ASectionThatPrintsNothingNeverStartsAPage) {
       {"a rule after blanks", 29, "", 2},
       {"a label showing text", 23, "", 2},
       {"a shape", 24, "", 2},
-      {"a section the definition lacks", 25, "", 2},
       {"a section of no lines", 27, "", 2},
   };
   for (const auto &c : cases) {
@@ -387,6 +386,83 @@ TEST(PageModel, PageCountIsThePreviousPassWhileTheSecondRuns) {
   pass(3, second);
   EXPECT_EQ(first, (std::vector<int>{1, 2, 3})) << "running count in the first pass";
   EXPECT_EQ(second, (std::vector<int>{3, 3, 3}));
+}
+
+// A page footer (section 2) closes every page at its foot, whatever ends it:
+// an overflow, an immediate or a pending page end, the end of the run. Its
+// lines come off the page, and it shows its own page's number.
+TEST(PageModel, TheFooterClosesEveryPage) {
+  TnrwReport r(ParseDefinition(R"({"name": "teste", "page": {"lines": 10},
+    "sections": [{"number": 1, "height": 2, "lines": ["cabeçalho", ""]},
+                 {"number": 2, "height": 2, "lines": ["", "Página {#pageNo}"]},
+                 {"number": 8, "height": 1, "lines": ["linha"]}]})"));
+  r.BeginPass();
+  std::vector<bool> fits;
+  for (int i = 0; i < 7; ++i) { // 10 lines less header and footer: six on page 1
+    fits.push_back(r.DllCanPrintSection(8));
+    r.RepPrintSection(8);
+  }
+  r.RepEndOfPage(true);
+  r.RepPrintSection(8);
+  r.SetCSLIsPageEnd(true);
+  r.RepPrintSection(8);
+  r.EndPass();
+  EXPECT_EQ(fits, (std::vector<bool>{true, true, true, true, true, true, false}));
+  std::vector<Printed> expected{{1, 1, 1}};
+  for (int i = 0; i < 6; ++i)
+    expected.push_back({8, 1, 1});
+  for (int page : {1, 2, 3}) {
+    expected.push_back({2, page, page});
+    expected.push_back({1, page + 1, page + 1});
+    expected.push_back({8, page + 1, page + 1});
+  }
+  expected.push_back({2, 4, 4});
+  EXPECT_EQ(printed(r), expected);
+  EXPECT_EQ(pageEnds(r), (std::vector<std::string>{"overflow", "immediate", "pending"}));
+  std::vector<std::string> feet;
+  for (const auto *e : r.Record().Sections())
+    if (e->section == 2)
+      feet.push_back(e->lines.at(1));
+  EXPECT_EQ(feet, (std::vector<std::string>{"Página 1", "Página 2", "Página 3", "Página 4"}));
+}
+
+// A definition that lays out sections lays out each one its report prints:
+// one it lacks, or none of whose variants holds, fails the run instead of
+// printing its raw values. Without a layout a section shows its values.
+TEST(PageModel, ASectionTheLayoutLacksFailsTheRun) {
+  struct Case {
+    std::string json;
+    bool label;
+    std::string error;
+  } cases[] = {
+      {R"({"name": "t", "sections": [{"number": 8, "lines": ["x"]}]})", false,
+       "A definição do relatório não tem a seção 9, que o relatório imprime"},
+      {R"({"name": "t", "sections": [{"number": 9, "when": "pModo=1", "lines": ["x"]}]})", false,
+       "Nenhuma variante da seção 9 da definição do relatório vale para estes parâmetros"},
+      {R"({"name": "t", "labelSection": 9, "sections": [{"number": 8, "lines": ["x"]}]})", true,
+       "A definição do relatório não tem a seção 9, que o relatório imprime"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.json);
+    TnrwReport r(ParseDefinition(c.json));
+    r.GetParams()->SetValues("pModo", "2");
+    try {
+      c.label ? r.DllPrintLabel() : r.RepPrintSection(9);
+      ADD_FAILURE() << "printed";
+    } catch (const Exception &e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_TRUE(r.Record().Sections().empty() || r.Record().Sections().back()->section != 9);
+  }
+  TnrwReport semDefinicao, semSecoes(ParseDefinition(R"({"name": "t", "sections": []})"));
+  for (TnrwReport *r : {&semDefinicao, &semSecoes}) {
+    r->GetParams()->SetValues("pX", "1");
+    r->RepPrintSection(9);
+    const TnrwRunEvent &e = *r->Record().Sections().back();
+    EXPECT_EQ(e.section, 9);
+    EXPECT_FALSE(e.defined);
+    EXPECT_EQ(TnrwRunRecord::ValueOf(e, "pX"), "1");
+  }
 }
 
 TEST(PageModel, ZebraSectionsAlternate) {

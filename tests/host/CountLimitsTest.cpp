@@ -1,6 +1,7 @@
-// Counts a person types (copies, pages, lines of a form) have a maximum in
-// the report's definition: report-host refuses more before anything runs,
-// instead of printing until memory runs out.
+// Counts a person types (copies, pages, lines of a form) have a maximum and a
+// least in the report's definition: report-host refuses more before anything
+// runs, instead of printing until memory runs out, and less (no copies, a
+// negative count) instead of taking it for one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "HostRun.h"
 #include "engine/Definition.h"
+#include "rtl/StrUtils.h"
 
 using namespace nrw::test;
 
@@ -44,12 +46,52 @@ TEST(CountLimits, AboveTheMaximumIsRefusedNamingTheParameter) {
     EXPECT_EQ(r.out, "");
   }
   HostResult d = RunHost("describe nTesORImpressaoNotaFiscal" + RealPlugins());
-  EXPECT_NE(d.out.find("  pQuantCopias  integer  \"Vias de cada nota\"  default 1  at most 99\n"), std::string::npos)
+  EXPECT_NE(d.out.find("  pQuantCopias  integer  \"Vias de cada nota\"  default 1  at least 1  at most 99\n"),
+            std::string::npos)
       << d.out;
 }
 
-// Every count parameter of every report definition has its maximum.
-TEST(CountLimits, EveryCountOfEveryDefinitionHasAMaximum) {
+// A count below its least is refused as one above its most is: no copies, a
+// negative number of lines. The least itself passes the check.
+TEST(CountLimits, BelowTheLeastIsRefusedNamingTheParameter) {
+  struct Case {
+    std::string report, param, value;
+    int least;
+  } cases[] = {
+      {"nTesORImpressaoNotaFiscal", "pQuantCopias", "-1", 1},
+      {"nTesORImpressaoNotaFiscal", "pQuantCopias", "0", 1},
+      {"nTesORImpressaoNotaFiscal", "pQuantCopias", "-100", 1},
+      {"nTesORImpressaoNotaFiscal", "pQuantItensNota", "0", 1},
+      {"nTesORImpressaoNotaFiscal", "pLinhasMeioRel", "-1", 0},
+      {"nTesORImpressaoNotaFiscal", "pQtdItensSegundaColuna", "-2147483648", 0},
+      {"nTesORReciboImpostos", "pQuantCopias", "0", 1},
+      {"nTesORReciboImpostos", "pQuantItensNota", "-5", 1},
+      {"nTesORReciboAvulso", "pQuantidadeVia", "0", 1},
+      {"nTesORReciboDuplicata", "pQuantCopias", "-3", 1},
+      {"nTesORReciboTransacaoPagamento", "pQuantidadeCopia", "0", 1},
+      {"nTesOREtiqueta", "pQuantCopia", "-1", 1},
+      {"nTesORGPSTes", "pQtdPagina", "0", 1},
+      {"nTesORDarfPISCOFINSCSLL", "pQtdPaginasPISCOFINSCSLL", "0", 1},
+      {"nTesORDarfIRRF", "pQtdPaginasIRRF", "-1", 1},
+      {"nTesORImpressaoDARF", "pQtdPaginas", "-1", 1},
+      {"nTesORGerarBoletoGrafico", "pMaxValorBrancoSemNF", " -1 ", 0},
+      {"nTesORGerarBoletoGrafico", "pMinIntervalo", "-7", 0},
+  };
+  for (const auto &c : cases) {
+    const std::string run = "run " + c.report + RealPlugins() + " --db /nao/existe.fdb --param '" + c.param + "=";
+    HostResult r = RunHost(run + c.value + "'");
+    EXPECT_EQ(r.status, 2) << c.report << " " << c.param << "\n" << r.err;
+    EXPECT_EQ(r.err, "report-host: --param " + c.param + ": " + nrw::Trim(c.value) +
+                         " is less than the report takes; at least " + std::to_string(c.least) + "\n")
+        << c.report;
+    EXPECT_EQ(r.out, "");
+    HostResult least = RunHost(run + std::to_string(c.least) + "'");
+    EXPECT_EQ(least.err.find("less than"), std::string::npos) << c.report << " " << c.param << "\n" << least.err;
+  }
+}
+
+// Every count parameter of every report definition has its least and its most.
+TEST(CountLimits, EveryCountOfEveryDefinitionHasItsLimits) {
   const std::regex count("p(Quant|Qtd|Linhas|Max|Min).*");
   int counts = 0;
   for (const auto &entry : std::filesystem::recursive_directory_iterator(std::string(NRW_SOURCE_DIR) + "/reports")) {
@@ -60,6 +102,9 @@ TEST(CountLimits, EveryCountOfEveryDefinitionHasAMaximum) {
         ++counts;
         EXPECT_GT(p.maximum, 0) << entry.path().filename().string() << " " << p.name;
         EXPECT_LE(p.maximum, 999) << entry.path().filename().string() << " " << p.name;
+        ASSERT_TRUE(p.minimum.has_value()) << entry.path().filename().string() << " " << p.name;
+        EXPECT_GE(*p.minimum, 0) << entry.path().filename().string() << " " << p.name;
+        EXPECT_LT(*p.minimum, p.maximum) << entry.path().filename().string() << " " << p.name;
       }
   }
   EXPECT_EQ(counts, 18);

@@ -66,11 +66,13 @@ TEST(Describe, TheOptionsTheReportsRulesOffer) {
 // A date prints as dd/mm/yyyy whatever way it was typed.
 TEST(Describe, DatesShowAsTheDialogWritesThem) {
   const std::string def = std::string(NRW_BINARY_DIR) + "/host_test_periodo.json";
-  std::ofstream(def) << R"({"name": "periodo", "page": {"lines": 10, "columns": 40},
+  std::ofstream(def) << R"({"name": "periodo", "title": "Período", "page": {"lines": 10, "columns": 40},
     "sections": [{"number": 1, "height": 1, "lines": ["Período {pDataInicial} a {pDataFinal}"]},
                  {"number": 8, "height": 1, "lines": ["Linha {pLinha}"]}],
     "parameters": [{"name": "pModo"}, {"name": "pLinhas", "kind": "integer"},
-                   {"name": "pDataInicial", "kind": "date"}, {"name": "pDataFinal", "kind": "date"}]})";
+                   {"name": "pDataInicial", "kind": "date"}, {"name": "pDataFinal", "kind": "date"},
+                   {"name": "pA"}, {"name": "pB"}, {"name": "pData"}, {"name": "pMarca"}, {"name": "pCodigos"},
+                   {"name": "pSim"}, {"name": "pDados"}]})";
   struct Case {
     const char *typed, *shown;
   } cases[] = {{"1/1/25", "01/01/2025"}, {" 5/3/2025 ", "05/03/2025"}, {"31/12/99", "31/12/1999"}};

@@ -2,7 +2,10 @@
 // a raising report, bad command lines.
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -64,14 +67,38 @@ TEST(ReportHost, RunWritesPagesAsText) {
                    "Aviso: Fim\n");
 }
 
+// A plug-in without a definition beside it prints each section as its values.
 TEST(ReportHost, WithoutADefinitionSectionsShowTheirValues) {
-  std::string empty = std::string(NRW_BINARY_DIR) + "/host_test_empty.json";
-  std::ofstream(empty) << R"({"name": "semLayout"})";
-  auto r = host("run nrwTestReport" + kPlugins + " --definition " + empty + " --param pResto=x");
-  std::remove(empty.c_str());
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(NRW_BINARY_DIR) / ("host_test_bare_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(NRW_TEST_PLUGIN_DIR) / "nrwTestReport.so", dir / "nrwTestReport.so",
+                fs::copy_options::overwrite_existing);
+  auto r = host("run nrwTestReport --plugins " + dir.string() + " --param pResto=x");
+  fs::remove_all(dir);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("[seção 8] "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" pResto=x"), std::string::npos) << r.out;
+}
+
+// The record names the plug-in that ran, also where its definition carries
+// another name (the invoice's print model, the statement's layout).
+TEST(ReportHost, TheRecordNamesThePluginThatRan) {
+  nrw::test::TestDatabase db;
+  db.close();
+  const std::string real = std::string(" --plugins ") + NRW_BINARY_DIR + "/plugins";
+  struct Case {
+    std::string report, params;
+  } cases[] = {
+      {"nTesORImpressaoNotaFiscal", " --param pDataEmissao=01/12/2025"},
+      {"nTesORExtratoMovimento", " --param pDataInicial=01/03/2025 --param pDataFinal=31/03/2025"},
+      {"nTesORContaRecebida", " --param pDataIni=01/03/2025 --param pDataFim=31/03/2025"},
+  };
+  for (const Case &c : cases) {
+    auto r = host("run " + c.report + real + " --db " + db.path() + " --format json" + c.params);
+    ASSERT_EQ(r.status, 0) << c.report << "\n" << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["report"], c.report);
+  }
 }
 
 // A failed run delivers nothing: an older --out file stays as it was.
@@ -133,11 +160,13 @@ TEST(ReportHost, RepDataSetComesFromTheDefinitionsQuery) {
             {{1, "A-2", "2024-03-10"}, {1, "A-1", "2024-03-05"}, {1, "A-0", "2024-02-28"}, {2, "B-1", "2024-03-05"}});
   db.close();
   std::string def = std::string(NRW_BINARY_DIR) + "/host_test_query.json";
-  std::ofstream(def) << R"({"name": "comConsulta",
+  std::ofstream(def) << R"({"name": "comConsulta", "title": "Com consulta", "page": {"lines": 60, "columns": 40},
+    "sections": [{"number": 1, "lines": ["Com consulta"]}, {"number": 8, "lines": ["{pLinha}"]}],
     "query": {"sql": "select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = :pEscrit and DATAVCTOCR >= :pData order by NUMERODCTOCR",
               "params": ["pEscrit", "pData"]},
     "parameters": [{"name": "pModo", "default": "dados"}, {"name": "pEscrit", "kind": "integer", "default": "1"},
-                   {"name": "pData", "kind": "date"}]})";
+                   {"name": "pData", "kind": "date"}, {"name": "pLinhas"}, {"name": "pA"}, {"name": "pB"},
+                   {"name": "pMarca"}, {"name": "pCodigos"}, {"name": "pSim"}, {"name": "pDados"}]})";
   auto r = host("run nrwTestReport" + kPlugins + " --definition " + def + " --db " + db.path() +
                 " --param pData=01/03/2024 --format json");
   auto noDb = host("run nrwTestReport" + kPlugins + " --definition " + def);

@@ -46,8 +46,12 @@ std::string Whole(const Case &c, const std::string &format) {
     s->RunPasses(1);
   }
   const TnrwReport &r = s->Report();
-  return format == "json" ? r.Record().ToJson(r.ReportName(), s->Versao()) + "\n"
-                          : host::RenderText(r.Record(), r.ReportName(), s->Banner());
+  if (format != "json")
+    return host::RenderText(r.Record(), r.ReportName(), s->Banner());
+  // Its head names the plug-in that ran, whatever its definition's name.
+  std::string json = r.Record().ToJson(r.ReportName(), s->Versao()) + "\n";
+  const std::string named = "\"report\": \"" + r.ReportName() + "\"";
+  return json.replace(json.find(named), named.size(), "\"report\": \"" + s->PluginName() + "\"");
 }
 
 // The same run streamed into a file as report-host streams it, read back.

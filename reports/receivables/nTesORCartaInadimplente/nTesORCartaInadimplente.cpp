@@ -64,8 +64,7 @@ void TnTesORCartaInadimplente::ImprimirTudo() {
 }
 
 void TnTesORCartaInadimplente::Liberar() {
-  DestruirSQL(curEstab);
-  DestruirSQL(curEscritorio);
+  curMunicipio.Liberar();
   curServicoContrato.Liberar();
   DestruirSQL(cdsContaReceber);
   DestruirSQL(cdsContaRecebida);

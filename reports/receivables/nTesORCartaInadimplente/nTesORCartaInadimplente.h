@@ -15,6 +15,7 @@
 #include "rtl/DateTime.h"
 #include "suite/CalculoInadimplencia.h"
 #include "suite/ContaContrato.h"
+#include "suite/MunicipioEscritorio.h"
 
 namespace nrw {
 
@@ -51,8 +52,7 @@ private:
   TDateTime FDataFinal = 0;
   int FMoeda = 0;
   int FOrdenar = 1;
-  std::unique_ptr<TnClientDataSet> curEscritorio;
-  std::unique_ptr<TnClientDataSet> curEstab;
+  TnMunicipioEscritorio curMunicipio;
   // Contract account of (office, client) for titles without one of their own.
   TnContaContrato curServicoContrato;
   std::unique_ptr<TnClientDataSet> cdsContaRecebida;

@@ -73,27 +73,10 @@ void TnTesORCartaInadimplente::FecharCarta(double valor, double juro, double mul
 // "Town, 5 de abril de 2025" for the office's establishment; the date alone
 // when the office has no company; ", " and the date when the town is unknown.
 std::string TnTesORCartaInadimplente::LinhaLocalData(int codigoEscrit) {
-  const Variant escritorio = VarArrayOf({codigoEscrit});
-  if (!curEscritorio)
-    curEscritorio = ExecutarSQL(
-        "select CodigoEmpresa, CodigoEstab from Escritorio  where CodigoEscrit = :pCodigoEscrit", escritorio);
-  else
-    RefreshSQL(curEscritorio.get(), escritorio, true);
+  const std::optional<std::string> municipio = curMunicipio.Municipio(codigoEscrit);
   const std::string data = FormatDateTime("d \"de\" mmmm \"de\" yyyy",
                                           StrToDate("pDataEmissao", Report->GetParams()->GetValues("pDataEmissao")));
-  if (curEscritorio->IsEmpty() || curEscritorio->Fields(0)->IsNull())
-    return data;
-
-  const Variant estab = VarArrayOf({curEscritorio->Fields(0)->Value(), curEscritorio->Fields(1)->Value()});
-  if (!curEstab)
-    curEstab = ExecutarSQL("select m.NomeMunic from Municipio m, ESTAB es where es.CodigoEmpresa = "
-                           ":pCodigoEmpresa and es.CodigoEstab = :pCodigoEstab and es.SiglaEstado = "
-                           "m.SiglaEstado and es.CodigoMunic = m.CodigoMunic",
-                           estab);
-  else
-    RefreshSQL(curEstab.get(), estab, true);
-  const std::string municipio = curEstab->IsEmpty() ? "" : curEstab->Fields(0)->AsString();
-  return municipio + ", " + data;
+  return municipio ? *municipio + ", " + data : data;
 }
 
 } // namespace nrw

@@ -202,15 +202,15 @@ TnTesORExtratoMovimento::TDataSetPtr TnTesORExtratoMovimento::AbrirEscritorios()
   return ds;
 }
 
-Variant TnTesORExtratoMovimento::ValoresPeriodo(int escritorio) const {
-  if (escritorio > 0)
-    return VarArrayOf({Variant(escritorio), Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)});
+Variant TnTesORExtratoMovimento::ValoresPeriodo(std::optional<int> escritorio) const {
+  if (escritorio)
+    return VarArrayOf({Variant(*escritorio), Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)});
   return VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)});
 }
 
-Variant TnTesORExtratoMovimento::ValoresAnterior(int escritorio) const {
-  if (escritorio > 0)
-    return VarArrayOf({Variant(escritorio), Variant::FromDate(FDataInicial)});
+Variant TnTesORExtratoMovimento::ValoresAnterior(std::optional<int> escritorio) const {
+  if (escritorio)
+    return VarArrayOf({Variant(*escritorio), Variant::FromDate(FDataInicial)});
   return VarArrayOf({Variant::FromDate(FDataInicial)});
 }
 
@@ -227,34 +227,34 @@ void AbrirOuReexecutar(std::unique_ptr<TnClientDataSet> &ds, const Variant &valo
 
 } // namespace
 
-void TnTesORExtratoMovimento::AbrirContaReceber(int escritorio) {
+void TnTesORExtratoMovimento::AbrirContaReceber(std::optional<int> escritorio) {
   AbrirOuReexecutar(curContaReceber, ValoresPeriodo(escritorio),
-                    [&] { return SqlContaReceber(false, escritorio > 0); });
+                    [&] { return SqlContaReceber(false, escritorio.has_value()); });
   FContaReceber = &curContaReceber->Mapper<TnMapperContaReceber>();
 }
 
-void TnTesORExtratoMovimento::AbrirContaRecebida(int escritorio) {
+void TnTesORExtratoMovimento::AbrirContaRecebida(std::optional<int> escritorio) {
   AbrirOuReexecutar(cdsContaRecebida, ValoresPeriodo(escritorio),
-                    [&] { return SqlContaRecebida(false, escritorio > 0); });
+                    [&] { return SqlContaRecebida(false, escritorio.has_value()); });
   FRecebimento = &cdsContaRecebida->Mapper<TnMapperContaRecebida>();
 }
 
-void TnTesORExtratoMovimento::AbrirNotaFiscal(int escritorio) {
+void TnTesORExtratoMovimento::AbrirNotaFiscal(std::optional<int> escritorio) {
   AbrirOuReexecutar(cdsNotaFiscal, ValoresPeriodo(escritorio),
-                    [&] { return SqlNotaFiscal(false, FModelo, escritorio > 0); });
+                    [&] { return SqlNotaFiscal(false, FModelo, escritorio.has_value()); });
   FNotaFiscal = &cdsNotaFiscal->Mapper<TnMapperNotaFiscal>();
   cdsNotaFiscal->SetFiltered(false);
   cdsNotaFiscal->SetFilter("");
 }
 
-void TnTesORExtratoMovimento::AbrirSaldoAnterior(int escritorio) {
+void TnTesORExtratoMovimento::AbrirSaldoAnterior(std::optional<int> escritorio) {
   const Variant valores = ValoresAnterior(escritorio);
   Report->CSLShowProgress(1, 3);
-  AbrirOuReexecutar(curContaReceberSaldoAnt, valores, [&] { return SqlContaReceber(true, escritorio > 0); });
+  AbrirOuReexecutar(curContaReceberSaldoAnt, valores, [&] { return SqlContaReceber(true, escritorio.has_value()); });
   Report->CSLShowProgress(2, 3);
-  AbrirOuReexecutar(cdsContaRecebidaSaldoAnt, valores, [&] { return SqlContaRecebida(true, escritorio > 0); });
+  AbrirOuReexecutar(cdsContaRecebidaSaldoAnt, valores, [&] { return SqlContaRecebida(true, escritorio.has_value()); });
   Report->CSLShowProgress(3, 3);
-  AbrirOuReexecutar(cdsNotaFiscalSaldoAnt, valores, [&] { return SqlNotaFiscal(true, 1, escritorio > 0); });
+  AbrirOuReexecutar(cdsNotaFiscalSaldoAnt, valores, [&] { return SqlNotaFiscal(true, 1, escritorio.has_value()); });
   FSaldoContaReceber = &curContaReceberSaldoAnt->Mapper<TnMapperContaReceber>();
   FSaldoRecebimento = &cdsContaRecebidaSaldoAnt->Mapper<TnMapperContaRecebida>();
   FSaldoNotaFiscal = &cdsNotaFiscalSaldoAnt->Mapper<TnMapperNotaFiscal>();
@@ -283,10 +283,10 @@ void TnTesORExtratoMovimento::ImprimirInterno() {
 
 void TnTesORExtratoMovimento::ImprimirSemQuebra() {
   RepParam("pNomeEscritL", "Financeiro");
-  AbrirContaReceber(0);
-  AbrirContaRecebida(0);
-  AbrirNotaFiscal(0);
-  AbrirSaldoAnterior(0);
+  AbrirContaReceber(std::nullopt);
+  AbrirContaRecebida(std::nullopt);
+  AbrirNotaFiscal(std::nullopt);
+  AbrirSaldoAnterior(std::nullopt);
   MontarLinhas();
   ImprimirDados();
 }

@@ -8,6 +8,7 @@
 //   nTesORExtratoMovimentoImpressao.cpp balances and printing
 //   nTesORExtratoMovimentoMappers.h     the row mappers of its statements
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,12 +104,13 @@ private:
   std::string SqlNotaFiscal(bool anterior, int modelo, bool umEscritorio);
   TDataSetPtr AbrirListaClientes();
   TDataSetPtr AbrirEscritorios();
-  Variant ValoresPeriodo(int escritorio) const;
-  Variant ValoresAnterior(int escritorio) const;
-  void AbrirContaReceber(int escritorio);
-  void AbrirContaRecebida(int escritorio);
-  void AbrirNotaFiscal(int escritorio);
-  void AbrirSaldoAnterior(int escritorio);
+  // `escritorio`: that office alone, whatever its code; none: every office of the list.
+  Variant ValoresPeriodo(std::optional<int> escritorio) const;
+  Variant ValoresAnterior(std::optional<int> escritorio) const;
+  void AbrirContaReceber(std::optional<int> escritorio);
+  void AbrirContaRecebida(std::optional<int> escritorio);
+  void AbrirNotaFiscal(std::optional<int> escritorio);
+  void AbrirSaldoAnterior(std::optional<int> escritorio);
   void ImprimirPorEscritorio();
   void ImprimirSemQuebra();
   void DestruirConsultas();
@@ -132,7 +134,7 @@ private:
   void ConfigurarTitulosColunas();
   void OrdenarDados();
   void ImprimirDados();
-  double SaldoAnteriorCliente(int escritorio, int cliente);
+  double SaldoAnteriorCliente(std::optional<int> escritorio, int cliente);
   double CalcularSaldo(double saldo);
   // The money text of a balance, setting pParent: "(" + absolute value when negative.
   void SetSaldo(TnParamRef &variavel, double valor);

@@ -49,13 +49,14 @@ double TnTesORExtratoMovimento::CalcularSaldo(double saldo) {
   return saldo;
 }
 
-double TnTesORExtratoMovimento::SaldoAnteriorCliente(int escritorio, int cliente) {
-  if (escritorio == -1) {
+double TnTesORExtratoMovimento::SaldoAnteriorCliente(std::optional<int> escritorio, int cliente) {
+  if (!escritorio) {
     curContaReceberSaldoAnt->SetIndexFieldNames("CodigoCliente");
     curContaReceberSaldoAnt->SetRange({Variant(cliente)}, {Variant(cliente)});
   } else {
     curContaReceberSaldoAnt->SetIndexFieldNames("CodigoEscrit;CodigoCliente");
-    curContaReceberSaldoAnt->SetRange({Variant(escritorio), Variant(cliente)}, {Variant(escritorio), Variant(cliente)});
+    curContaReceberSaldoAnt->SetRange({Variant(*escritorio), Variant(cliente)},
+                                      {Variant(*escritorio), Variant(cliente)});
   }
   SemRange semReceber{curContaReceberSaldoAnt.get()};
   cdsNotaFiscalSaldoAnt->SetIndexFieldNames("CodigoEscrit;SerieNS;NumeroNS");
@@ -174,7 +175,8 @@ void TnTesORExtratoMovimento::ImprimirDados() {
   FPendente = Pendente();
   int contador = 0;
   const int total = cdsDados->RecordCount();
-  const int escritorio = FQuebra == 1 ? -1 : FEscritorio->CodigoEscrit->AsInteger();
+  const std::optional<int> escritorio =
+      FQuebra == 1 ? std::nullopt : std::optional<int>(FEscritorio->CodigoEscrit->AsInteger());
   bool clienteVisto = false;
   int clienteAtual = 0;
 

@@ -165,6 +165,7 @@ void TnTesORQuitacaoDebito::CriarTabelaPaginas() {
 void TnTesORQuitacaoDebito::Liberar(bool liberarPaginas) {
   FDebitoQuit = nullptr;
   DestruirSQL(FCdsDebito);
+  FMunicipio.Liberar();
   FPagina = false;
   if (liberarPaginas)
     FCdsPaginas.reset();

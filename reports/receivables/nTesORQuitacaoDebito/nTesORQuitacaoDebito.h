@@ -1,9 +1,10 @@
 #pragma once
 // Annual debt-discharge declaration: per office and client, the receivables
 // due in the period with what was received on them and when, and the cash
-// invoices issued in it. Each declaration starts a page and is numbered from
-// 1; when the host runs the report twice on one instance, the first pass
-// records each declaration's pages and the second prints "page x of y".
+// invoices issued in it, closed by the place and date where the office signs.
+// Each declaration starts a page and is numbered from 1; when the host runs
+// the report twice on one instance, the first pass records each
+// declaration's pages and the second prints "page x of y".
 //
 //   nTesORQuitacaoDebito.cpp         the run, its parameters and statement
 //   nTesORQuitacaoDebitoPaginas.cpp  the walk, the declarations and their pages
@@ -19,6 +20,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Object.h"
 #include "suite/DicSimNao.h"
+#include "suite/MunicipioEscritorio.h"
 
 namespace nrw {
 
@@ -87,6 +89,7 @@ private:
   void ImprimirDeclaracoes();
   void AvisarEscritorioSemEstab(int escritorio);
   void IniciarDeclaracao(bool imprimiuAntes);
+  void FecharDeclaracao();
   void ImprimirLinha();
   int PaginasDaDeclaracao();
 
@@ -107,6 +110,7 @@ private:
   std::string AOldCodigoClienteEscritorio;
   TnListaQuestionado FListaQuestionado = qeTodos;
   TDicSimNao FDebAbertoQuestionado = dsNao;
+  TnMunicipioEscritorio FMunicipio; // where each office signs
 };
 
 } // namespace nrw

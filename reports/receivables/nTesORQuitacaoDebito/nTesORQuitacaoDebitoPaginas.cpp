@@ -1,7 +1,9 @@
 // The walk: one declaration per office and client, each starting a page and
-// numbered from 1, one line per row; the page table that carries each
-// declaration's page count from the first pass to the second.
+// numbered from 1, one line per row and its closing; the page table that
+// carries each declaration's page count from the first pass to the second.
 #include "nTesORQuitacaoDebito.h"
+
+#include <optional>
 
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
@@ -22,7 +24,8 @@ std::string TipoInscricao(const TField *tipo) {
 void TnTesORQuitacaoDebito::ImprimirDeclaracoes() {
   const TnMapperDebito &d = *FDebitoQuit;
   bool imprimiuAntes = false;
-  int escritorioPulado = 0;
+  // Whatever its code: an office coded 0 is an office like any other.
+  std::optional<int> escritorioPulado;
   for (FCdsDebito->First(); !FCdsDebito->Eof(); FCdsDebito->Next()) {
     const int escritorio = d.CodigoEscrit->AsInteger();
     if (d.NomeEstab->AsString().empty() || escritorio == escritorioPulado) {
@@ -32,11 +35,17 @@ void TnTesORQuitacaoDebito::ImprimirDeclaracoes() {
       continue;
     }
     const int cliente = d.CodigoCliente->AsInteger();
+    const bool nova =
+        AOldCodigoClienteEscritorio.empty() || escritorio != AOldCodigoEscrit || cliente != AOldCodigoCliente;
+    // The declaration before closes, and its page ends, while its own
+    // office, pages and names are still set.
+    if (nova && !AOldCodigoClienteEscritorio.empty())
+      FecharDeclaracao();
+    if (nova)
+      IniciarDeclaracao(imprimiuAntes);
     if (FSegundaPass)
       RepParam("pPagTotal", PaginasDaDeclaracao());
     RepParam("pNomeEscritorio", d.NomeEscrit->AsString());
-    if (AOldCodigoClienteEscritorio.empty() || escritorio != AOldCodigoEscrit || cliente != AOldCodigoCliente)
-      IniciarDeclaracao(imprimiuAntes);
     imprimiuAntes = true;
     ImprimirLinha();
     AOldCodigoEscrit = escritorio;
@@ -44,8 +53,7 @@ void TnTesORQuitacaoDebito::ImprimirDeclaracoes() {
     AOldCodigoClienteEscritorio = IntToStr(escritorio) + ";" + IntToStr(cliente);
   }
   if (!AOldCodigoClienteEscritorio.empty()) {
-    AQtdePagina = Report->GetPageNo();
-    AdicionarPagina();
+    FecharDeclaracao();
     AOldCodigoClienteEscritorio.clear();
   }
 }
@@ -57,16 +65,24 @@ void TnTesORQuitacaoDebito::AvisarEscritorioSemEstab(int escritorio) {
   FCodEscritorioMensagem = escritorio;
 }
 
-// Closes the declaration being printed, if any, and opens the row's one on a
-// page of its own numbered 1.
+// The closing of the declaration being printed: where and when the office
+// signs it, under its lines; then its pages are recorded.
+void TnTesORQuitacaoDebito::FecharDeclaracao() {
+  const std::optional<std::string> municipio = FMunicipio.Municipio(AOldCodigoEscrit);
+  const std::string data = FormatDateTime("d \"de\" mmmm \"de\" yyyy", Report->PrintDate());
+  RepParam("pLocalData", municipio && !municipio->empty() ? *municipio + ", " + data : data);
+  RepPrintSection(11);
+  AQtdePagina = Report->GetPageNo();
+  AdicionarPagina();
+}
+
+// Opens the row's declaration on a page of its own numbered 1. The page
+// before ends at once, so that its footer shows its own declaration's pages.
 void TnTesORQuitacaoDebito::IniciarDeclaracao(bool imprimiuAntes) {
   const TnMapperDebito &d = *FDebitoQuit;
-  AQtdePagina = Report->GetPageNo();
-  if (!AOldCodigoClienteEscritorio.empty())
-    AdicionarPagina();
-  Report->SetPageNo(0);
   if (imprimiuAntes)
-    Report->SetCSLIsPageEnd(true);
+    Report->RepEndOfPage(true);
+  Report->SetPageNo(0);
   RepParam("pNomeEstabe", d.NomeEstab->AsString());
   RepParam("pTipoInscrEstabe", TipoInscricao(d.TipoInscEstab));
   RepParam("pInscrEstab", d.InscEstab->AsString());
@@ -85,6 +101,8 @@ void TnTesORQuitacaoDebito::ImprimirLinha() {
   RepParam("pValorPgto", FormatFloat("#,##0.00", d.ValorRcto->AsFloat()));
   RepParam("pNfse", d.NfseNumero->AsString());
   RepParam("pDataPgto", d.DataRctoCr->AsString());
+  // A title not settled, whatever was received on it, shows as open.
+  RepParam("pEmAberto", d.StatusCR->AsInteger() == 3 ? "0" : "1");
   RepPrintSection(10);
 }
 

@@ -287,6 +287,25 @@ TEST_F(Extrato, OfficeBreakWithThreeOffices) {
   EXPECT_EQ(once, 2) << "the client and office lists";
 }
 
+// Offices coded 0 and below are offices like any other: each gets its own
+// statement with its own previous balance, whatever comes before or after it.
+TEST_F(Extrato, OfficesCodedZeroOrBelowGetTheirOwnStatement) {
+  db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{0, "Zero"}, {-1, "Menos um"}});
+  db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{0, 1, 4}, {-1, 1, 5}});
+  Receber(-1, "M1", 10, "2024-03-02", 10.00);
+  Receber(0, "Z0", 10, "2024-02-10", 40.00);
+  Receber(0, "Z1", 10, "2024-03-03", 20.00);
+  Receber(1, "R0", 10, "2024-02-05", 5.00);
+  Receber(1, "R1", 10, "2024-03-05", 100.00);
+  auto s = Run({{"pQuebra", "2"}});
+  EXPECT_EQ(Linhas(s->Report()),
+            (Linhas_t{"8 10 Alfa Ltda | ant 0,00", L9("02/03/2024", kCR, "M1", "10,00", "0,00", "10,00"), "12",
+                      "11 **Total Menos um | 10,00", "8 10 Alfa Ltda | ant 40,00",
+                      L9("03/03/2024", kCR, "Z1", "20,00", "0,00", "60,00"), "12", "11 **Total Zero | 60,00",
+                      "8 10 Alfa Ltda | ant 5,00", L9("05/03/2024", kCR, "R1", "100,00", "0,00", "105,00"), "12",
+                      "11 **Total Central | 105,00"}));
+}
+
 TEST_F(Extrato, ClientListReachesEveryStatement) {
   Receber(1, "R1", 10, "2024-03-05", 100.00);
   Receber(1, "R2", 20, "2024-03-05", 60.00);

@@ -17,6 +17,7 @@
 #include "engine/Dialog.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 using namespace nrw;
 
@@ -127,6 +128,45 @@ Lista Paginas(const TnrwRunRecord &r, int pass) {
     ultima = linha;
   }
   return out;
+}
+
+// The page footers of the record's n-th pass, as they read.
+Lista Rodapes(const TnrwRunRecord &r, int pass) {
+  Lista out;
+  int atual = 0;
+  for (const TnrwRunEvent &e : r.events) {
+    if (e.kind == K::Pass)
+      ++atual;
+    if (atual == pass && e.kind == K::Section && e.section == 2)
+      for (const std::string &linha : e.lines)
+        if (!Trim(linha).empty())
+          out.push_back(Trim(linha));
+  }
+  return out;
+}
+
+std::string SemBrancos(std::string texto) {
+  texto.erase(std::remove(texto.begin(), texto.end(), ' '), texto.end());
+  return texto;
+}
+
+// A wrapped field's text, blanks left out: its piece on the line that starts
+// with `inicio` (`largura` columns from `coluna`) and those on the lines under
+// it, which are blank before the field.
+std::string Continuado(const std::vector<std::string> &linhas, const std::string &inicio, size_t coluna,
+                       size_t largura) {
+  std::string texto;
+  size_t i = 0;
+  while (i < linhas.size() && linhas[i].rfind(inicio, 0) != 0)
+    ++i;
+  for (bool primeira = true; i < linhas.size(); ++i, primeira = false) {
+    const std::string &l = linhas[i];
+    const std::string peca = l.size() > coluna ? l.substr(coluna, largura) : "";
+    if (!primeira && (Trim(peca).empty() || !Trim(l.substr(0, coluna)).empty()))
+      break;
+    texto += SemBrancos(peca);
+  }
+  return texto;
 }
 
 const Params kBase = {{"pAno", "01/01/2025"},
@@ -272,7 +312,9 @@ TEST_F(QuitacaoDebitoTest, RegistrationTexts) {
 }
 
 // Client 10 runs over two pages, client 20 fits one: each declaration
-// starts a page numbered 1, the first one without a page end before it.
+// starts a page numbered 1, the first one without a page end before it; the
+// declaration before it ends its page at once, so that the page's footer
+// shows that declaration's own total.
 TEST_F(QuitacaoDebitoTest, TwoPassesGivePageOfTotal) {
   muitosTitulos(1, 10, 60);
   titulos({{1, "G1", 20, "2025-01-01", "2025-02-01", 10.0, 3}});
@@ -280,10 +322,16 @@ TEST_F(QuitacaoDebitoTest, TwoPassesGivePageOfTotal) {
   sessao();
   nDMConexao()->SetStatementLog(&log);
   const TnrwRunRecord &r = passes(kBase, 2);
-  EXPECT_EQ(log.size(), 2u) << "one statement per pass";
+  const auto declaracoes = std::count_if(log.begin(), log.end(), [](const StatementLogEntry &e) {
+    return e.sql.find("from CONTARECEBER CR") != std::string::npos;
+  });
+  EXPECT_EQ(declaracoes, 2) << "one statement per pass";
 
   EXPECT_EQ(Paginas(r, 1), (Lista{"Gama Comércio Ltda 1/", "Gama Comércio Ltda 2/", "Beta Silva 1/"}));
   EXPECT_EQ(Paginas(r, 2), (Lista{"Gama Comércio Ltda 1/2", "Gama Comércio Ltda 2/2", "Beta Silva 1/1"}));
+  // One pass numbers each page alone; the second tells the declaration's total.
+  EXPECT_EQ(Rodapes(r, 1), (Lista{"Página 1", "Página 2", "Página 1"}));
+  EXPECT_EQ(Rodapes(r, 2), (Lista{"Página 1 de 2", "Página 2 de 2", "Página 1 de 1"}));
 
   // Per pass: restart, overflow, restart, page end before client 20.
   Lista eventos;
@@ -294,7 +342,7 @@ TEST_F(QuitacaoDebitoTest, TwoPassesGivePageOfTotal) {
       eventos.push_back("numbered from 1");
     else if (e.kind == K::PageEnd)
       eventos.push_back("page end (" + e.detail + ")");
-  const Lista umaPassada = {"numbered from 1", "page end (overflow)", "numbered from 1", "page end (pending)"};
+  const Lista umaPassada = {"numbered from 1", "page end (overflow)", "page end (immediate)", "numbered from 1"};
   Lista esperado = {"pass"};
   esperado.insert(esperado.end(), umaPassada.begin(), umaPassada.end());
   esperado.push_back("pass");
@@ -325,8 +373,11 @@ TEST_F(QuitacaoDebitoTest, SingleDeclarationAndLaterPasses) {
 // Through Imprimir each run is a first pass on a fresh instance.
 TEST_F(QuitacaoDebitoTest, ImprimirNeverSetsThePageTotal) {
   titulos({{1, "H1", 10, "2025-01-01", "2025-02-01", 10.0, 3}, {1, "H2", 20, "2025-01-01", "2025-02-01", 10.0, 3}});
-  for (int i = 0; i < 2; ++i)
-    EXPECT_EQ(Paginas(run(kBase), 1), (Lista{"Gama Comércio Ltda 1/", "Beta Silva 1/"}));
+  for (int i = 0; i < 2; ++i) {
+    const TnrwRunRecord &r = run(kBase);
+    EXPECT_EQ(Paginas(r, 1), (Lista{"Gama Comércio Ltda 1/", "Beta Silva 1/"}));
+    EXPECT_EQ(Rodapes(r, 1), (Lista{"Página 1", "Página 1"}));
+  }
 }
 
 // Office 3's establishment is missing: its receivables are left out with one
@@ -356,6 +407,115 @@ TEST_F(QuitacaoDebitoTest, CashInvoicesOfAnOfficeWithoutEstablishmentAreNotRead)
   const TnrwRunRecord &r = run(kBase);
   EXPECT_EQ(Declaracoes(r), (Lista{"Gama Comércio Ltda"}));
   EXPECT_TRUE(r.Messages().empty());
+}
+
+// Offices coded 0 and below are offices like any other: their declarations
+// print, and only the office without establishment is left out, with its
+// warning.
+TEST_F(QuitacaoDebitoTest, OfficesCodedZeroOrBelowPrintTheirDeclarations) {
+  db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{0, "Escritório Zero"}, {-1, "Escritório Menos Um"}});
+  db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{0, 1, 1}, {-1, 2, 1}});
+  titulos({{-1, "P1", 10, "2025-01-01", "2025-02-01", 10.0, 3},
+           {0, "Z1", 20, "2025-01-01", "2025-02-01", 10.0, 3},
+           {0, "Z2", 10, "2025-01-01", "2025-02-01", 10.0, 3},
+           {1, "U1", 10, "2025-01-01", "2025-02-01", 10.0, 3},
+           {3, "T1", 10, "2025-01-01", "2025-02-01", 10.0, 3}});
+  const TnrwRunRecord &r = run(kBase);
+  Lista declaracoes;
+  for (const TnrwRunEvent &e : r.events)
+    if (e.kind == K::Section && e.section == 11)
+      declaracoes.push_back(V(e, "pNomeEscritorio") + " " + V(e, "pRazaoCliente"));
+  EXPECT_EQ(declaracoes, (Lista{"Escritório Menos Um Gama Comércio Ltda", "Escritório Zero Gama Comércio Ltda",
+                                "Escritório Zero Beta Silva", "Escritório Centro Gama Comércio Ltda"}));
+  using Mensagens = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(r.Messages(), (Mensagens{{tmAviso, " Escritório 3 - Escritório Sul não possui Informado o Código da "
+                                               "Empresa e da Filial"}}));
+}
+
+// Each declaration closes after its last line with the place and date where
+// its office signs, and the office's signature line.
+TEST_F(QuitacaoDebitoTest, EachDeclarationClosesWhereItsOfficeSigns) {
+  db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{3550308, "SP", "São Paulo"}});
+  db.exec("update ESTAB set CODIGOMUNIC = 3550308, SIGLAESTADO = 'SP' where CODIGOEMPRESA = 1");
+  titulos({{1, "C1", 10, "2025-01-01", "2025-02-01", 10.0, 3},
+           {1, "C2", 10, "2025-01-01", "2025-03-01", 10.0, 3},
+           {1, "C3", 20, "2025-01-01", "2025-02-01", 10.0, 3},
+           {2, "N1", 20, "2025-01-01", "2025-02-01", 10.0, 3}});
+  const TnrwRunRecord &r = run(kBase);
+  Lista ordem, fechos;
+  for (const TnrwRunEvent &e : r.events) {
+    if (e.kind == K::PageEnd)
+      ordem.push_back("|");
+    if (e.kind != K::Section || (e.section != 10 && e.section != 11))
+      continue;
+    ordem.push_back(std::to_string(e.section));
+    if (e.section == 11)
+      fechos.push_back(Trim(e.lines.at(1)) + " / " + Trim(e.lines.at(4)) + " / " + Trim(e.lines.at(5)) + " / " +
+                       Trim(e.lines.at(6)));
+  }
+  EXPECT_EQ(ordem, (Lista{"10", "10", "11", "|", "10", "11", "|", "10", "11"}));
+  const std::string assinatura(50, '_');
+  EXPECT_EQ(
+      fechos,
+      (Lista{"São Paulo, 10 de fevereiro de 2026 / " + assinatura + " / Centro Contabilidade / CNPJ 11111111000111",
+             "São Paulo, 10 de fevereiro de 2026 / " + assinatura + " / Centro Contabilidade / CNPJ 11111111000111",
+             "10 de fevereiro de 2026 / " + assinatura + " / Norte Contabilidade / CNO 900000000001"}));
+}
+
+// A title not settled shows as open in place of a payment date, whatever was
+// received on it; a settled one and a cash invoice show their payment date.
+TEST_F(QuitacaoDebitoTest, AnOpenTitleShowsAsOpen) {
+  titulos({{1, "Q1", 10, "2025-01-01", "2025-02-01", 100.0, 3},
+           {1, "Q2", 10, "2025-01-01", "2025-03-01", 100.0, 1},
+           {1, "Q3", 10, "2025-01-01", "2025-04-01", 100.0, 2}});
+  recebidas({{1, "Q1", 1, "2025-02-03", 100.0, 0.0}, {1, "Q3", 1, "2025-04-05", 40.0, 0.0}});
+  notas({{1, "V", 1, 10, "2025-05-02", 1, "0", 50.0}});
+  Lista pagamentos;
+  for (const auto *e : run(kBase).Sections())
+    if (e->section == 10)
+      pagamentos.push_back(V(*e, "pDocumento") + " " + Trim(e->lines.at(0).substr(53)));
+  EXPECT_EQ(pagamentos, (Lista{"Q1 03/02/2025        100,00", "Q2 em aberto           0,00",
+                               "Q3 em aberto          40,00", "V1 02/05/2025         50,00"}));
+}
+
+// Every line keeps to the page's 100 columns with every text at its
+// column's length: a name or a document longer than its field goes on under
+// itself, whole.
+TEST_F(QuitacaoDebitoTest, LinesKeepToThePageAndLongTextsGoOnUnderThemselves) {
+  const std::string estab = "Estabelecimento " + std::string(84, 'e');
+  const std::string cliente = "Cliente " + std::string(91, 'c') + "Z";
+  const std::string inscricao(20, '9');
+  const std::string documento = "DOC-" + std::string(15, '7') + "X";
+  db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL",
+            {{5, "Escritório Longo", 2, inscricao}, {50, cliente, 2, inscricao}});
+  db.insert("ESCRITORIO", "CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB", {{5, 5, 1}});
+  db.insert("ESTAB", "CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL", {{5, 1, estab, 2, inscricao}});
+  db.insert(
+      "CONTARECEBER",
+      "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, SERIENS, NUMERONS",
+      {{5, documento, 50, "2025-01-01", "2025-02-01", 99999999.99, 1, "A", 9}});
+  db.insert("SERVICONOTACOMPLEM", "CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO", {{5, "A", 9, inscricao}});
+  ASSERT_EQ(Length(estab), 100);
+  ASSERT_EQ(Length(cliente), 100);
+  const TnrwRunRecord &r = passes(kBase, 2);
+  std::vector<std::string> cabecalho, linha;
+  for (const auto *e : r.Sections()) {
+    for (const std::string &texto : e->lines)
+      EXPECT_LE(Length(texto), 100) << e->section << ": " << texto;
+    if (e->section == 1)
+      cabecalho = e->lines;
+    if (e->section == 10)
+      linha = e->lines;
+  }
+  EXPECT_EQ(Continuado(cabecalho, "Credor:  ", 9, 65), SemBrancos(estab));
+  EXPECT_EQ(Continuado(cabecalho, "Cliente: ", 9, 65), SemBrancos(cliente));
+  EXPECT_EQ(Continuado(linha, "DOC-", 0, 16), documento);
+  for (const std::string &texto : cabecalho) {
+    if (texto.rfind("Credor:", 0) == 0 || texto.rfind("Cliente:", 0) == 0) {
+      EXPECT_EQ(texto.substr(texto.size() - 25), "CNPJ " + inscricao) << texto;
+    }
+  }
+  EXPECT_EQ(linha.at(0).substr(80), inscricao);
 }
 
 // The year and the order convert strictly: the error reaches the host before
