@@ -228,7 +228,7 @@ TEST_F(Contrato, EachContractStartsASheetAndEachOfficeItsNumbering) {
 // and the signatures close it.
 TEST_F(Contrato, AFeeScheduleOverAPageEndGoesOnUnderItsCaptions) {
   TnrwDefinition def = definicao();
-  def.pageLines = 31; // the header, the terms, the captions and one service
+  def.pageLines = 35; // the header, the terms, the captions and one service
   sessao(def);
   Lista primeiro;
   int fins = 0;
