@@ -144,7 +144,6 @@ TEST_F(ServicoFixoReajustado, SeparateTotalsByPresence) {
                            "page 2 no 2 0002 Escritório Norte", "T Total Escritório|62,35|52,00|10,35", "page end"}));
 }
 
-// A stop ends the run after the current line, without any total.
 // Every line keeps to the list's 132 columns; a client's name, a service's
 // description and a currency's name too long for their fields end at a
 // word's end.
@@ -169,6 +168,7 @@ TEST_F(ServicoFixoReajustado, EveryLineKeepsToItsPageAndNamesEndAtAWordsEnd) {
                            "0020 Beta SA                         0002 Departamento pessoal e   Real"}));
 }
 
+// A stop ends the run after the current line, without any total.
 TEST_F(ServicoFixoReajustado, AStopEndsTheRunWithoutTotals) {
   sessao().Report().SetProgressHandler([](int posicao, int) { return posicao == 4; });
   const Lista linhas = Linhas(run(Com(kJaneiro, {{"pQuebraPag", "2"}})));

@@ -210,9 +210,6 @@ TEST_F(ServicoFixoReajustar, TheLastGroupAlwaysGetsItsTotal) {
   EXPECT_EQ(Lista(linhas.end() - 3, linhas.end()), (Lista{"T -25,00 Serviço", "-", "T 475,00 Período"}));
 }
 
-// The eight report parameters reach the provider as they were typed, and the
-// provider decides: here one client, terminated clients and every interval
-// taken as twelve months.
 // Every line keeps to the list's 132 columns; a client's name and a
 // service's description too long for their fields end at a word's end, and
 // grouped by service the client's name takes the service's columns.
@@ -258,6 +255,9 @@ TEST_F(ServicoFixoReajustar, EveryLineKeepsToItsPageAndNamesEndAtAWordsEnd) {
   }
 }
 
+// The eight report parameters reach the provider as they were typed, and the
+// provider decides: here one client, terminated clients and every interval
+// taken as twelve months.
 TEST_F(ServicoFixoReajustar, TheProviderGetsTheEightParameters) {
   const Params p = {{"pCodigoEscrit", "1;2"},          {"pCodigoCliente", "20"},
                     {"pCodigoServicoEscrit", "1-2"},   {"pDataInicial", "01/02/2025"},
