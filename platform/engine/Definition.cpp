@@ -210,6 +210,7 @@ TnrwSectionDef ParseSection(const json &j, const std::string &path) {
     ld.wrapFiller = l.Text("wrapFiller");
     if (!ld.wrapFiller.empty() && ld.wrapField.empty())
       throw Exception("section " + std::to_string(sd.number) + ": wrapFiller without a wrapField");
+    ld.cutAtWord = l.Flag("cutAtWord", false);
     ld.when = ParseCondition(l.Text("when"));
     l.Done();
     sd.lines.push_back(std::move(ld));

@@ -90,6 +90,12 @@
 // to the section's height. Otherwise the section's height stays as declared
 // (give it room for the longest text).
 //
+// A line with "cutAtWord": true cuts each of its sized text fields
+// ("{name:N}", "{@COLUMN:N}") that is too long at a word's end, within N,
+// rather than mid-word: "Teixeira & Nunes Clínica Odontológica Ltda - EPP"
+// in 44 shows "Teixeira & Nunes Clínica Odontológica Ltda". A first word
+// wider than N is still cut at N.
+//
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
 //
@@ -144,6 +150,7 @@ struct TnrwLineDef {
   bool wrap = false;          // a memo: broken into lines at `width` or the page's columns
   std::string wrapField;      // the one field of the line that wraps inside it
   std::string wrapFiller;     // the text that closes that field's value as filler, cut where it does not fit
+  bool cutAtWord = false;     // a sized text field too long for its width is cut at a word's end
   TnrwCondition when;         // laid out only while it holds
 };
 

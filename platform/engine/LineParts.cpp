@@ -1,5 +1,7 @@
 #include "engine/LineParts.h"
 
+#include <cctype>
+
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -66,10 +68,69 @@ const TnrwLinePart *WrappedField(const std::vector<TnrwLinePart> &parts, const s
   return nullptr;
 }
 
-void AppendField(std::string &out, const std::string &value, bool right, int width) {
+namespace {
+
+// A character that is no letter or digit of any script: blanks and ASCII marks.
+bool Mark(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x80 && !std::isalnum(u);
+}
+
+} // namespace
+
+std::string CutAtWord(const std::string &value, int width) {
+  if (width <= 0)
+    return value;
+  // The byte where the width's character ends.
+  int chars = 0;
+  size_t cut = value.size();
+  for (size_t b = 0; b < value.size(); ++b) {
+    if (Continuation(value[b]))
+      continue;
+    if (chars == width) {
+      cut = b;
+      break;
+    }
+    ++chars;
+  }
+  if (cut == value.size())
+    return value;
+  size_t end = cut;
+  if (value[cut] != ' ') {
+    const size_t blank = value.rfind(' ', cut);
+    if (blank == std::string::npos)
+      return value.substr(0, cut);
+    end = blank;
+  }
+  // Blanks and marks that stand alone ("Ltda - EPP" cut before "EPP") end no text.
+  size_t kept = end;
+  for (;;) {
+    while (kept > 0 && value[kept - 1] == ' ')
+      --kept;
+    size_t word = kept;
+    while (word > 0 && value[word - 1] != ' ')
+      --word;
+    bool marks = word < kept;
+    for (size_t b = word; b < kept && marks; ++b)
+      marks = Mark(value[b]);
+    if (!marks || word == 0)
+      break;
+    kept = word;
+  }
+  return kept == 0 ? value.substr(0, cut) : value.substr(0, kept);
+}
+
+void AppendField(std::string &out, const std::string &value, bool right, int width, bool atWord) {
   if (width <= 0) {
     out += value;
     return;
+  }
+  if (atWord && !right) {
+    const std::string cut = CutAtWord(value, width);
+    if (cut.size() != value.size()) {
+      AppendField(out, cut, false, width);
+      return;
+    }
   }
   // Characters and the byte where the width's character ends.
   int chars = 0;

@@ -31,6 +31,37 @@ TEST(LineLayout, AmountsAreNeverCutTextsAre) {
   EXPECT_EQ(r.LayoutSection(1), std::vector<std::string>{"Teste 10/02/2026 0"});
 }
 
+// A line that cuts at a word's end keeps each too long text field to its
+// width without a word cut in two nor a mark left hanging; a value that fits,
+// an amount and a first word wider than the field print as on any line. A
+// column of the definition's query is cut alike.
+TEST(LineLayout, ALineCanCutItsFieldsAtAWordsEnd) {
+  TnrwReport r(ParseDefinition(R"({"name": "t",
+    "sections": [{"number": 8, "lines": [{"text": "[{pTexto:12}|{pValor:>4}]", "cutAtWord": true}]},
+                 {"number": 9, "lines": ["[{pTexto:12}]"]}]})"));
+  const struct {
+    const char *texto, *linha;
+  } cases[] = {
+      {"Folha de pagamento", "[Folha de    |1,00]"}, {"Honorários contábeis", "[Honorários  |1,00]"},
+      {"Alfa Ltda - EPP", "[Alfa Ltda   |1,00]"},    {"Alfa & Betagama", "[Alfa        |1,00]"},
+      {"Alfa Beta Ltda", "[Alfa Beta   |1,00]"},     {"Alfa Beta Gama", "[Alfa Beta   |1,00]"},
+      {"Alfa Beta Gam", "[Alfa Beta   |1,00]"},      {"Honorários c", "[Honorários c|1,00]"},
+      {"Contabilidades ME", "[Contabilidad|1,00]"},  {"- Alfa Betagama", "[- Alfa      |1,00]"},
+      {" Betagamadelta", "[ Betagamadel|1,00]"},     {"", "[            |1,00]"},
+  };
+  r.GetParams()->SetValues("pValor", "1,00");
+  for (const auto &c : cases) {
+    r.GetParams()->SetValues("pTexto", c.texto);
+    EXPECT_EQ(r.LayoutSection(8), std::vector<std::string>{c.linha}) << c.texto;
+  }
+  r.GetParams()->SetValues("pTexto", "Folha de pagamento");
+  EXPECT_EQ(r.LayoutSection(9), std::vector<std::string>{"[Folha de pag]"}) << "other lines cut at the width";
+  r.GetParams()->SetValues("pValor", "12.345,67");
+  EXPECT_EQ(r.LayoutSection(8), std::vector<std::string>{"[Folha de    |12.345,67]"});
+  EXPECT_EQ(CutAtWord("Departamento pessoal e folha de pagamento", 36), "Departamento pessoal e folha de");
+  EXPECT_EQ(CutAtWord("Declaração de imposto de renda pessoa física", 40), "Declaração de imposto de renda pessoa");
+}
+
 // A memo line breaks at its CR LF pairs and between words at its width (the
 // page's columns without one); a paragraph's indentation stays, an empty line
 // between paragraphs too, and an empty memo gives no line. A word wider than

@@ -1,6 +1,7 @@
-// The run over the contracts: section 8 per contract, the client's fixed
-// services when asked (one query, re-run per contract), progress with a stop,
-// and a new page numbered from 1 at each change of office.
+// The run over the contracts: each on a sheet of its own, its terms
+// (section 8), the client's fixed services when asked under their captions
+// (one query, re-run per contract), then the signatures; progress with a
+// stop, and the page numbers starting from 1 at each change of office.
 #include "nTesORContrato.h"
 
 #include "app/Queries.h"
@@ -58,14 +59,17 @@ void TnTesORContrato::ImprimirContratos() {
     const int codigoEscrit = contratos->Fields(ixCodigoEscrit)->AsInteger();
     if (listar)
       ImprimirServicos(codigoEscrit, contratos->Fields(ixCodigoCliente)->AsInteger(), dataBase);
+    // The parties sign what the contract holds, its fees included.
+    RepPrintSection(14);
     if (Report->CSLShowProgress(++contador, total))
       return;
     contratos->Next();
-    // Past the last row the office read is still the last row's: no break.
-    if (contratos->Fields(ixCodigoEscrit)->AsInteger() != codigoEscrit) {
-      Report->SetCSLIsPageEnd(true);
+    if (contratos->Eof())
+      return;
+    // A contract is handed to its client alone: the next one starts a sheet.
+    Report->SetCSLIsPageEnd(true);
+    if (contratos->Fields(ixCodigoEscrit)->AsInteger() != codigoEscrit)
       Report->SetPageNo(0);
-    }
   }
 }
 
@@ -83,6 +87,10 @@ void TnTesORContrato::ImprimirServicos(int codigoEscrit, int codigoCliente, TDat
     curServicoFixo->First();
   }
   TnClientDataSet &sf = *curServicoFixo;
+  if (sf.IsEmpty())
+    return;
+  RepPrintSection(13);
+  tabelaAberta = true;
   for (; !sf.Eof(); sf.Next()) {
     RepParam("D1", FormatFloat("0000", sf.Fields(ixCodigoServicoEscrit)->AsInteger()));
     RepParam("D2", sf.Fields(ixDescrServicoEscrit)->AsString());
@@ -91,8 +99,8 @@ void TnTesORContrato::ImprimirServicos(int codigoEscrit, int codigoCliente, TDat
     RepParam("D5", sf.Fields(ixPeriodoReajuste)->AsString());
     RepPrintSection(9);
   }
-  if (!sf.IsEmpty())
-    RepPrintSection(10);
+  tabelaAberta = false;
+  RepPrintSection(10);
 }
 
 void TnTesORContrato::ImprimirListaServicos(TObject *, int _ASection) {
@@ -101,6 +109,9 @@ void TnTesORContrato::ImprimirListaServicos(TObject *, int _ASection) {
   if (ListarServicos(RepParam("pListarSF")))
     RepPrintSection(11);
   RepPrintSection(12);
+  // A fee schedule that goes on over the page end goes on under its captions.
+  if (tabelaAberta)
+    RepPrintSection(13);
 }
 
 } // namespace nrw

@@ -1,7 +1,8 @@
 #pragma once
-// Contract: one contract text per row of the definition's query, optionally
-// followed by the client's fixed services starting on or after a base date;
-// every change of office starts a new page numbered from 1.
+// Contract: one contract per row of the definition's query, each on a sheet
+// of its own: its terms, optionally the client's fixed services starting on
+// or after a base date, and the signatures; the page numbers start from 1 at
+// every change of office.
 //
 //   nTesORContrato.cpp          the run, the service list, the page header
 //   nTesORContratoDialogo.cpp   the parameter dialog
@@ -32,6 +33,7 @@ private:
 
   std::unique_ptr<TnClientDataSet> curServicoFixo;
   int ixCodigoEscrit = 0, ixCodigoCliente = 0;
+  bool tabelaAberta = false; // a fee schedule is printing: a new page repeats its captions
   int ixCodigoServicoEscrit = 0, ixDescrServicoEscrit = 0, ixValor = 0, ixCompetInicialValid = 0, ixPeriodoReajuste = 0;
 };
 

@@ -21,6 +21,7 @@ struct TnTesORServicoFixoRelacao::TnLayout {
   const char *select;
   const char *juncoes;
   std::array<const char *, 4> ordens; // pOrdenacao 1 to 4
+  const char *semOrdem;               // any other pOrdenacao
   const char *colunaQuebra;
   const char *tituloDetalhe; // pTituloCodigoDetalhe
   TnTexto cabecalho, detalhe;
@@ -44,8 +45,9 @@ constexpr std::array<const char *, 4> kOrdensCliente = {
     "order by s.CodigoCliente, s.CodigoServicoescrit", "order by c.CodigoCliente, se.DescrServicoEscrit",
     "order by c.RazaoSocialCliente, s.CodigoServicoescrit", "order by c.RazaoSocialCliente, se.DescrServicoEscrit"};
 
-const TnLayout kPorCliente = {kSelectServicos,    kJuncoesServicos,   kOrdensCliente,    "CodigoCliente", "Serviço",
-                              TnLayout::tCliente, TnLayout::tServico, "Total Cliente: ", "Serviço",       "Serviços"};
+const TnLayout kPorCliente = {kSelectServicos,   kJuncoesServicos, kOrdensCliente,     "",
+                              "CodigoCliente",   "Serviço",        TnLayout::tCliente, TnLayout::tServico,
+                              "Total Cliente: ", "Serviço",        "Serviços"};
 
 const TnLayout kPorServico = {kSelectServicos,
                               kJuncoesServicos,
@@ -53,6 +55,7 @@ const TnLayout kPorServico = {kSelectServicos,
                                "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.CodigoCliente",
                                "order by s.CodigoServicoescrit, c.RazaoSocialCliente",
                                "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.RazaoSocialCliente"},
+                              "",
                               "CodigoServicoEscrit",
                               "Cliente",
                               TnLayout::tServico,
@@ -61,15 +64,20 @@ const TnLayout kPorServico = {kSelectServicos,
                               "Cliente",
                               "Clientes"};
 
-// The due day is no sort key: its rows come in the client orders.
+// Each due day is one group: the day sorts first (a contract without one
+// goes with day 0, as its header shows it), then the client order within it.
 const TnLayout kPorDiaVencimento = {
     "select s.CodigoCliente, CASE WHEN se.TipoServico >= 0 THEN s.ValorServicoFixo ELSE (s.ValorServicoFixo * -1) "
     "END ValorServicoFixo, c.RazaoSocialCliente, s.CompetInicialValid, s.CompetFinalValid, s.TempoReajuste, "
-    "sc.DiaVcto, s.CodigoMoeda, s.CodigoServicoEscrit, se.DescrServicoEscrit from ServicoFixo s, Cliente c, "
-    "ServicoContrato sc, ServicoEscrit se where s.CodigoEscrit = :pCodigoEscrit ",
+    "coalesce(sc.DiaVcto, 0) DiaVcto, s.CodigoMoeda, s.CodigoServicoEscrit, se.DescrServicoEscrit from ServicoFixo "
+    "s, Cliente c, ServicoContrato sc, ServicoEscrit se where s.CodigoEscrit = :pCodigoEscrit ",
     " and s.CodigoCliente = c.CodigoCliente and s.CodigoEscrit = sc.CodigoEscrit and s.CodigoCliente = "
     "sc.CodigoCliente and s.CodigoServicoEscrit = se.CodigoServicoEscrit ",
-    kOrdensCliente,
+    {"order by coalesce(sc.DiaVcto, 0), s.CodigoCliente, s.CodigoServicoescrit",
+     "order by coalesce(sc.DiaVcto, 0), c.CodigoCliente, se.DescrServicoEscrit",
+     "order by coalesce(sc.DiaVcto, 0), c.RazaoSocialCliente, s.CodigoServicoescrit",
+     "order by coalesce(sc.DiaVcto, 0), c.RazaoSocialCliente, se.DescrServicoEscrit"},
+    "order by coalesce(sc.DiaVcto, 0)",
     "DiaVcto",
     "Cliente",
     TnLayout::tDiaVencimento,
@@ -131,8 +139,7 @@ void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codig
                                                const std::string &vigencia, const std::string &baixados,
                                                TDateTime dataFinal, TDateTime dataInicial) {
   std::string sql = std::string(layout.select) + selecao + vigencia + baixados + layout.juncoes;
-  if (FOrdenacao >= 1 && FOrdenacao <= 4)
-    sql += layout.ordens[static_cast<size_t>(FOrdenacao - 1)];
+  sql += FOrdenacao >= 1 && FOrdenacao <= 4 ? layout.ordens[static_cast<size_t>(FOrdenacao - 1)] : layout.semOrdem;
   std::unique_ptr<TnClientDataSet> ds =
       ExecutarSQL(sql, VarArrayOf({codigoEscrit, Variant::FromDate(dataFinal), Variant::FromDate(dataInicial)}));
   if (ds->IsEmpty())

@@ -95,7 +95,7 @@ void TnTesORInformeRendimento::TitulosIRRF() {
   RepParam("pLinha2", "OU CREDITADOS E DE RETENÇÃO DE IMPOSTO DE");
   RepParam("pLinha3", "RENDA NA FONTE - PESSOA JURÍDICA");
   RepParam("pLinha4", "Ano-Calendário: " + IntToStr(FAno));
-  RepParam("pTitulo2", "2. PESSOA JURÍDICA BENEFECIÁRIA DOS RENDIMENTOS");
+  RepParam("pTitulo2", "2. PESSOA JURÍDICA BENEFICIÁRIA DOS RENDIMENTOS");
   RepParam("pTitulo3", "3. RENDIMENTO E IMPOSTO RETIDO NA FONTE");
   Report->RepObjProperty("ImagemVelha", "Enabled", Variant(true));
   Report->RepObjProperty("ImagemNovo", "Enabled", Variant(false));

@@ -1,8 +1,11 @@
 // The contract run through its plug-in: one contract per row of the
-// definition's query, the client's fixed services when asked, the page
-// header's extra sections, pages per office, the stop and the dialog.
+// definition's query, each on a sheet of its own with its terms, the client's
+// fixed services when asked under their captions and the signatures after
+// them; the page header's extra sections, page numbers per office, the text
+// kept to its page, the stop and the dialog.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,26 +110,83 @@ TEST_F(Contrato, WithoutTheListOnlyTheContracts) {
   for (const Params &p : {kSemLista, Params{{"pListarSF", ""}}, Params{{"pListarSF", "x"}}}) {
     log.clear();
     auto &r = run(p);
-    EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1", "12", "C 0001/000010", "C 0001/000020", "C 0001/000030", "page number 1",
-                                "page end", "page 2 no 1", "12", "C 0002/000010", "C 0002/000040"}));
+    EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1",
+                                "12",
+                                "C 0001/000010",
+                                "14",
+                                "page end",
+                                "page 2 no 2",
+                                "12",
+                                "C 0001/000020",
+                                "14",
+                                "page end",
+                                "page 3 no 3",
+                                "12",
+                                "C 0001/000030",
+                                "14",
+                                "page number 1",
+                                "page end",
+                                "page 4 no 1",
+                                "12",
+                                "C 0002/000010",
+                                "14",
+                                "page end",
+                                "page 5 no 2",
+                                "12",
+                                "C 0002/000040",
+                                "14"}));
     for (const StatementLogEntry &e : log)
       EXPECT_EQ(e.sql.find("ServicoFixo"), std::string::npos) << "no service query";
   }
 }
 
 // Services from the base date on, in service order, as stored (no sign for
-// a deduction, two decimals for an indexed value); section 10 only after a
-// non-empty list; ended services and terminated clients listed alike. One
-// query, re-run for each later contract.
+// a deduction, two decimals for an indexed value), under their captions
+// (section 13) and followed by section 10, both only for a non-empty list;
+// the signatures (14) after them. Ended services and terminated clients
+// listed alike. One query, re-run for each later contract.
 TEST_F(Contrato, TheClientsServicesFromTheBaseDate) {
   std::vector<StatementLogEntry> log;
   sessao(paginaLonga());
   nDMConexao()->SetStatementLog(&log);
   auto &r = run(kComLista);
-  EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1", "11", "12", "C 0001/000010", "S 0002|Folha|1.500,00|01/02/2025|12",
-                              "S 0009|Desconto|100,00|01/01/2025|6", "10", "C 0001/000020", "C 0001/000030",
-                              "S 0001|Honorários|300,00|01/03/2025|12", "10", "page number 1", "page end",
-                              "page 2 no 1", "11", "12", "C 0002/000010", "C 0002/000040"}));
+  EXPECT_EQ(Linhas(r), (Lista{"page 1 no 1",
+                              "11",
+                              "12",
+                              "C 0001/000010",
+                              "13",
+                              "S 0002|Folha|1.500,00|01/02/2025|12",
+                              "S 0009|Desconto|100,00|01/01/2025|6",
+                              "10",
+                              "14",
+                              "page end",
+                              "page 2 no 2",
+                              "11",
+                              "12",
+                              "C 0001/000020",
+                              "14",
+                              "page end",
+                              "page 3 no 3",
+                              "11",
+                              "12",
+                              "C 0001/000030",
+                              "13",
+                              "S 0001|Honorários|300,00|01/03/2025|12",
+                              "10",
+                              "14",
+                              "page number 1",
+                              "page end",
+                              "page 4 no 1",
+                              "11",
+                              "12",
+                              "C 0002/000010",
+                              "14",
+                              "page end",
+                              "page 5 no 2",
+                              "11",
+                              "12",
+                              "C 0002/000040",
+                              "14"}));
   int consultas = 0;
   for (const StatementLogEntry &e : log)
     consultas += e.sql.find("from ServicoFixo sf") != std::string::npos;
@@ -143,20 +203,104 @@ TEST_F(Contrato, ABlankBaseDateListsEveryService) {
                    "S 0001|Honorários|900,00|01/05/2023|12", "10", "C 0002/000040"}));
 }
 
-// The office's page end and renumbering come before its first contract,
-// whatever else asked one; none after the last contract.
-TEST_F(Contrato, AChangeOfOfficeStartsAPageNumberedFromOne) {
+// Each contract starts a sheet however many its page would hold; the page
+// numbers start again at the first contract of an office; no page is asked
+// after the last contract.
+TEST_F(Contrato, EachContractStartsASheetAndEachOfficeItsNumbering) {
+  for (int linhas : {66, 200}) {
+    SCOPED_TRACE(linhas);
+    TnrwDefinition def = definicao();
+    def.pageLines = linhas;
+    sessao(def);
+    auto &r = run(kSemLista);
+    Lista paginas;
+    for (const std::string &l : Linhas(r))
+      if (l.rfind("page", 0) == 0 || l[0] == 'C')
+        paginas.push_back(l);
+    EXPECT_EQ(paginas, (Lista{"page 1 no 1", "C 0001/000010", "page end", "page 2 no 2", "C 0001/000020", "page end",
+                              "page 3 no 3", "C 0001/000030", "page number 1", "page end", "page 4 no 1",
+                              "C 0002/000010", "page end", "page 5 no 2", "C 0002/000040"}));
+    EXPECT_EQ(r.pages, 5);
+  }
+}
+
+// A fee schedule that goes on over a page end goes on under its captions,
+// and the signatures close it.
+TEST_F(Contrato, AFeeScheduleOverAPageEndGoesOnUnderItsCaptions) {
   TnrwDefinition def = definicao();
-  def.pageLines = 60; // two contracts a page
+  def.pageLines = 35; // the header, the terms, the captions and one service
   sessao(def);
-  auto &r = run(kSemLista);
-  Lista paginas;
-  for (const std::string &l : Linhas(r))
-    if (l.rfind("page", 0) == 0 || l[0] == 'C')
-      paginas.push_back(l);
-  EXPECT_EQ(paginas, (Lista{"page 1 no 1", "C 0001/000010", "C 0001/000020", "page end", "page 2 no 2", "C 0001/000030",
-                            "page number 1", "page end", "page 3 no 1", "C 0002/000010", "C 0002/000040"}));
-  EXPECT_EQ(r.pages, 3) << "no page is asked after the last contract";
+  Lista primeiro;
+  int fins = 0;
+  for (const std::string &l : Linhas(run(kComLista))) {
+    fins += l == "page end";
+    if (fins == 2)
+      break;
+    primeiro.push_back(l);
+  }
+  EXPECT_EQ(primeiro,
+            (Lista{"page 1 no 1", "11", "12", "C 0001/000010", "13", "S 0002|Folha|1.500,00|01/02/2025|12", "page end",
+                   "page 2 no 2", "11", "12", "13", "S 0009|Desconto|100,00|01/01/2025|6", "10", "14"}));
+}
+
+// The contract's text keeps to its 80 columns with every text at its
+// column's length: the parties' sentences and the clauses go on under
+// themselves, a service's name too, and print whole; a person is "inscrito",
+// a company "inscrita".
+TEST_F(Contrato, TheTextKeepsToItsPageAndPrintsWhole) {
+  auto texto = [](int n, const std::string &palavra) {
+    std::string t;
+    while (Length(t) + 1 + Length(palavra) <= n)
+      t += (t.empty() ? "" : " ") + palavra;
+    return t;
+  };
+  const std::string escritorio = texto(100, "Contábil"), cliente = texto(100, "Indústria"), rua = texto(100, "Avenida"),
+                    bairro = texto(60, "Jardim"), municipio = texto(60, "São"), servico = texto(100, "Declaração");
+  db.exec("update PESSOAFINANCEIRO set NOME = '" + escritorio +
+          "', INSCFEDERAL = '12345678000199' where "
+          "CODIGOPESSOAFIN = 1");
+  db.insert("MUNICIPIO", "CODIGOMUNIC, SIGLAESTADO, NOMEMUNIC", {{7, "SP", municipio}});
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = '" + cliente +
+          "', TIPOINSCR = 2, INSCRFEDERAL = "
+          "'98765432000110', LOGRADCLIENTE = 'Avenida', ENDERECOCLIENTE = '" +
+          rua +
+          "', NUMENDERCLIENTE = "
+          "'1234567890', BAIRROENDERCLIENTE = '" +
+          bairro +
+          "', CEPENDERCLIENTE = '01310100', CODIGOMUNIC = 7, "
+          "SIGLAESTADO = 'SP', DATAINICIOATIVCLIENTE = '2021-05-15' where CODIGOCLIENTE = 10");
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Fábio Vieira Fernandes', TIPOINSCR = 1, INSCRFEDERAL = "
+          "'10736648992' where CODIGOCLIENTE = 20");
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = '" + servico + "' where CODIGOSERVICOESCRIT = 2");
+  auto &r = run(kComLista);
+  std::map<std::string, std::string> contratos; // each contract's text, without the page headers
+  std::string contrato;
+  for (const TnrwRunEvent *e : r.Sections()) {
+    for (const std::string &linha : e->lines)
+      EXPECT_LE(Length(linha), 80) << linha;
+    if (e->section == 8)
+      contrato = TnrwRunRecord::RowValueOf(*e, "CODIGOESCRIT") + "/" + TnrwRunRecord::RowValueOf(*e, "CODIGOCLIENTE");
+    if (e->section == 1 || e->section == 11 || e->section == 12)
+      continue;
+    for (const std::string &linha : e->lines)
+      contratos[contrato] += " " + linha;
+  }
+  for (auto &[codigo, t] : contratos) {
+    while (t.find("  ") != std::string::npos)
+      t = StringReplace(t, "  ", " ", rfReplaceAll);
+    t = StringReplace(t, " 1.500,00 01/02/2025 12", "", rfReplaceAll); // the columns beside a name's first piece
+  }
+  for (const std::string &trecho :
+       {"CONTRATADA: " + escritorio + ", inscrita no CNPJ sob o nº 12345678000199.",
+        "CONTRATANTE: " + cliente + ", inscrita no CNPJ sob o nº 98765432000110, com endereço em Avenida " + rua +
+            ", 1234567890 - " + bairro + ", " + municipio + "/SP, CEP 01310100.",
+        std::string("Cláusula 1ª - A CONTRATADA prestará à CONTRATANTE os serviços de contabilidade, escrituração "
+                    "fiscal e departamento pessoal contratados, com início em 15/05/2021."),
+        "0002 " + servico + " 0009 Desconto"})
+    EXPECT_NE(contratos["0001/000010"].find(trecho), std::string::npos) << trecho;
+  EXPECT_NE(contratos["0001/000020"].find("CONTRATANTE: Fábio Vieira Fernandes, inscrito no CPF sob o nº 10736648992,"),
+            std::string::npos)
+      << contratos["0001/000020"];
 }
 
 TEST_F(Contrato, AStopEndsTheRunAfterTheCurrentContract) {

@@ -174,7 +174,7 @@ TEST_F(InformeRendimentoTest, OnlyTheYearOfTheBaseDateCountsAndABlankOrBadDateIs
   auto &r = run(Com(kAno, {{"pAnoBase", "15/06/2023"}}));
   EXPECT_EQ(Meses(r), (Lista{"1708 Jan 200,00 3,00", "1708 Dez 400,00 6,00"}));
   EXPECT_EQ(V(*r.Sections()[1], "pLinha4"), "Ano-Calendário: 2023");
-  EXPECT_NE(r.Sections()[0]->lines[0].find("Ano-calendário: 2023"), std::string::npos);
+  EXPECT_EQ(r.Sections()[0]->lines[1], "Ano-calendário: 2023");
   for (const char *data : {"", "31/02/2023", "ontem"}) {
     auto &b = run(Com(kAno, {{"pAnoBase", data}}));
     EXPECT_EQ(Meses(b), (Lista{"1708 Mar 50,00 0,75"})) << data;
@@ -417,22 +417,34 @@ TEST_F(InformeRendimentoTest, GenerateChoosesTheStatementsAndEachEndsItsPage) {
                                                              "1708 Mar 500,00 0,00", "5952 Mar 500,00 0,00"}));
 }
 
-// Titles, images, the no-signature note and the law number by kind.
+// Titles, images, the no-signature note and the law number by kind. The foot
+// asks for a signature or says it is waived, never both.
 TEST_F(InformeRendimentoTest, TitlesImagesAndFootByKind) {
   notas({{1, 1, 10, "2025-03-10", 1, 1000.0, 15.0, 6.5, 30.0, 10.0}});
+  const std::string assinatura = "   Assinatura: ________________________________________";
   struct Caso {
     const char *dispensar;
     Lista rodapes;
   };
-  for (const Caso &c :
-       {Caso{"0", {"|119/2000", "|459/2004"}}, Caso{"1",
-                                                    {"Dispensada a Assinatura - IN/SRF 119/2000|119/2000",
-                                                     "Dispensada a Assinatura - IN/SRF 459/2004|459/2004"}}}) {
+  for (const Caso &c : {Caso{"0",
+                             {"|119/2000|" + assinatura + "|Aprovado pela IN/SRF nº 119/2000",
+                              "|459/2004|" + assinatura + "|Aprovado pela IN/SRF nº 459/2004"}},
+                        Caso{"1",
+                             {"Dispensada a Assinatura - IN/SRF 119/2000|119/2000|   Dispensada a Assinatura - IN/SRF "
+                              "119/2000|Aprovado pela IN/SRF nº 119/2000",
+                              "Dispensada a Assinatura - IN/SRF 459/2004|459/2004|   Dispensada a Assinatura - IN/SRF "
+                              "459/2004|Aprovado pela IN/SRF nº 459/2004"}}}) {
     auto &r = run(Com(kAno, {{"pDispensarAss", c.dispensar}}));
     Lista rodapes;
-    for (const TnrwRunEvent *e : r.Sections())
-      if (e->section == 12)
-        rodapes.push_back(V(*e, "pMensagenAss") + "|" + V(*e, "pNumeroLei"));
+    for (const TnrwRunEvent *e : r.Sections()) {
+      if (e->section != 12)
+        continue;
+      std::string rodape = V(*e, "pMensagenAss") + "|" + V(*e, "pNumeroLei");
+      for (size_t i = 1; i < e->lines.size(); ++i)
+        if (!Trim(e->lines[i]).empty())
+          rodape += "|" + e->lines[i];
+      rodapes.push_back(rodape);
+    }
     EXPECT_EQ(rodapes, c.rodapes) << c.dispensar;
   }
 
@@ -451,7 +463,7 @@ TEST_F(InformeRendimentoTest, TitlesImagesAndFootByKind) {
   EXPECT_EQ(cabecalhos,
             (Lista{"COMPROVANTE ANUAL DE RENDIMENTOS PAGOS|OU CREDITADOS E DE RETENÇÃO DE IMPOSTO DE|"
                    "RENDA NA FONTE - PESSOA JURÍDICA|Ano-Calendário: 2025|"
-                   "2. PESSOA JURÍDICA BENEFECIÁRIA DOS RENDIMENTOS|3. RENDIMENTO E IMPOSTO RETIDO NA FONTE|"
+                   "2. PESSOA JURÍDICA BENEFICIÁRIA DOS RENDIMENTOS|3. RENDIMENTO E IMPOSTO RETIDO NA FONTE|"
                    "ImagemVelha+ImagemNovo-",
                    "COMPROVANTE ANUAL DE RETENÇÃO DE CSLL,|Cofins e PIS/Pasep (Lei nº 10.833, de 2003, art. 30)|"
                    "Ano-Calendário: 2025||2. PESSOA JURÍDICA FORNECEDORA DE SERVIÇO|"
@@ -511,6 +523,38 @@ TEST_F(InformeRendimentoTest, ALongClientNameIsCutTo50Characters) {
   EXPECT_EQ(nome, "Ótica São João da Boa Vista Comércio de Óculos e L");
   EXPECT_EQ(Length(nome), 50);
   EXPECT_EQ(V(*r.Sections()[1], "pInscrFedOutEmp"), "30000000000130");
+}
+
+// Every line keeps to the statement's 90 columns, the page header's too, and
+// the names print whole, a long one going on under itself: the client's
+// (kept to 50 characters), the office company's and its accountant's.
+TEST_F(InformeRendimentoTest, EveryLineKeepsToItsPageAndNamesPrintWhole) {
+  const std::string empresa = "Organização Contábil e Assessoria Empresarial Serra Azul do Vale do Paraíba Sociedade "
+                              "Simples Ltda";
+  const std::string contador = "Maria Aparecida de Albuquerque Cavalcanti Vasconcelos Nascimento Figueiredo "
+                               "Bittencourt";
+  db.exec("update EMPRESA set NOMEEMPRESA = '" + empresa + "' where CODIGOEMPRESA = 1");
+  db.exec("update CONTADOR set NOMECONT = '" + contador + "' where CODIGOCONT = 1");
+  notas({{1, 1, 30, "2025-03-10", 1, 1000.0, 15.0, 6.5, 30.0, 10.0}});
+  for (const char *dispensar : {"0", "1"}) {
+    SCOPED_TRACE(dispensar);
+    auto &r = run(Com(kAno, {{"pDispensarAss", dispensar}}));
+    std::string texto;
+    int linhas = 0;
+    for (const TnrwRunEvent *e : r.Sections())
+      for (const std::string &linha : e->lines) {
+        EXPECT_LE(Length(linha), 90) << linha;
+        texto += " " + linha;
+        ++linhas;
+      }
+    EXPECT_GT(linhas, 40);
+    while (texto.find("  ") != std::string::npos)
+      texto = StringReplace(texto, "  ", " ", rfReplaceAll);
+    texto = StringReplace(texto, " Data: " + DateToStr(Date()), "", rfReplaceAll);
+    for (const std::string &nome :
+         {std::string("Ótica São João da Boa Vista Comércio de Óculos e L"), empresa, contador})
+      EXPECT_NE(texto.find(nome), std::string::npos) << nome;
+  }
 }
 
 // Office 1 (combined code) and office 2 (separate codes); client 10 "Gama" in

@@ -144,6 +144,30 @@ TEST_F(ServicoFixoReajustado, SeparateTotalsByPresence) {
                            "page 2 no 2 0002 Escritório Norte", "T Total Escritório|62,35|52,00|10,35", "page end"}));
 }
 
+// Every line keeps to the list's 132 columns; a client's name, a service's
+// description and a currency's name too long for their fields end at a
+// word's end.
+TEST_F(ServicoFixoReajustado, EveryLineKeepsToItsPageAndNamesEndAtAWordsEnd) {
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Teixeira & Nunes Clínica Odontológica Ltda - EPP' where "
+          "CODIGOCLIENTE = 10");
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Departamento pessoal e folha de pagamento' where "
+          "CODIGOSERVICOESCRIT = 2");
+  db.exec("update MOEDA set NOMEMOEDA = 'Índice de reajuste anual' where CODIGOMOEDA = 3");
+  auto &r = run(Com(kJaneiro, {{"pQuebraPag", "2"}}));
+  Lista linhas;
+  for (const TnrwRunEvent *e : r.Sections()) {
+    for (const std::string &linha : e->lines)
+      EXPECT_LE(Length(linha), 132) << linha;
+    if (e->section == 8)
+      linhas.push_back(TrimRight(Copy(e->lines.at(0), 1, 84)));
+  }
+  EXPECT_EQ(linhas, (Lista{"0010 Teixeira & Nunes Clínica        0001 Honorários               Real",
+                           "0010 Teixeira & Nunes Clínica        0002 Departamento pessoal e   Real",
+                           "0020 Beta SA                         0001 Honorários               Real",
+                           "0010 Teixeira & Nunes Clínica        0001 Honorários               Índice de",
+                           "0020 Beta SA                         0002 Departamento pessoal e   Real"}));
+}
+
 // A stop ends the run after the current line, without any total.
 TEST_F(ServicoFixoReajustado, AStopEndsTheRunWithoutTotals) {
   sessao().Report().SetProgressHandler([](int posicao, int) { return posicao == 4; });

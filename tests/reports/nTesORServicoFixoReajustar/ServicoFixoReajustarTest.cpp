@@ -210,6 +210,51 @@ TEST_F(ServicoFixoReajustar, TheLastGroupAlwaysGetsItsTotal) {
   EXPECT_EQ(Lista(linhas.end() - 3, linhas.end()), (Lista{"T -25,00 Serviço", "-", "T 475,00 Período"}));
 }
 
+// Every line keeps to the list's 132 columns; a client's name and a
+// service's description too long for their fields end at a word's end, and
+// grouped by service the client's name takes the service's columns.
+TEST_F(ServicoFixoReajustar, EveryLineKeepsToItsPageAndNamesEndAtAWordsEnd) {
+  db.exec("update PESSOAFINANCEIRO set NOME = 'Escritório Escritório Escritório Escritório Escritório Escritório "
+          "Escritório Escritório Escritório' where CODIGOPESSOAFIN = 1");
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Teixeira & Nunes Clínica Odontológica Ltda - EPP' where "
+          "CODIGOCLIENTE = 10");
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Distribuidora Distribuidora Distribuidora Distribuidora "
+          "Distribuidora Distribuidora Distribuidora' where CODIGOCLIENTE = 20");
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Departamento pessoal e folha de pagamento' where "
+          "CODIGOSERVICOESCRIT = 2");
+  struct Caso {
+    const char *quebra;
+    Lista linhas; // each line up to its value
+  } casos[] = {
+      {"0",
+       {"0020 Distribuidora Distribuidora Distribuidora    0001 Honorários                                800,13",
+        "0020 Distribuidora Distribuidora Distribuidora    0002 Departamento pessoal e folha de           300,13",
+        "0010 Teixeira & Nunes Clínica Odontológica Ltda   0001 Honorários                              1.000,00",
+        "0010 Teixeira & Nunes Clínica Odontológica Ltda   0003 Consultoria                                 0,00",
+        "0020 Distribuidora Distribuidora Distribuidora    0001 Honorários                                500,00",
+        "0010 Teixeira & Nunes Clínica Odontológica Ltda   0003 Consultoria                                 0,00"}},
+      {"1",
+       {"0020 Distribuidora Distribuidora Distribuidora Distribuidora Distribuidora Distribuidora         800,13",
+        "0010 Teixeira & Nunes Clínica Odontológica Ltda - EPP                                          1.000,00",
+        "0020 Distribuidora Distribuidora Distribuidora Distribuidora Distribuidora Distribuidora         300,13",
+        "0010 Teixeira & Nunes Clínica Odontológica Ltda - EPP                                              0,00",
+        "0020 Distribuidora Distribuidora Distribuidora Distribuidora Distribuidora Distribuidora         500,00",
+        "0010 Teixeira & Nunes Clínica Odontológica Ltda - EPP                                              0,00"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.quebra);
+    auto &r = run(Com(k2025, {{"pTipoQuebra", c.quebra}}));
+    Lista linhas;
+    for (const TnrwRunEvent *e : r.Sections()) {
+      for (const std::string &linha : e->lines)
+        EXPECT_LE(Length(linha), 132) << linha;
+      if (e->section == 8)
+        linhas.push_back(TrimRight(Copy(e->lines.at(0), 1, 103)));
+    }
+    EXPECT_EQ(linhas, c.linhas);
+  }
+}
+
 // The eight report parameters reach the provider as they were typed, and the
 // provider decides: here one client, terminated clients and every interval
 // taken as twelve months.

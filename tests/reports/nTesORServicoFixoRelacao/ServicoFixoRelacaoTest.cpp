@@ -188,26 +188,60 @@ TEST_F(ServicoFixoRelacao, ByServiceGroupsTheClientsOfEachService) {
   EXPECT_EQ(V(*r.Sections()[1], "pTituloCodigoDetalhe"), "Cliente");
 }
 
-// Clients 1 (day 5), 2 (day 10), 3 (day 5) in client order: three groups.
-// A client without a contract is left out; a contract without a due day is "00".
-TEST_F(ServicoFixoRelacao, DueDaysAreRunsInTheClientOrder) {
-  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{40, "Delta SA"}, {50, "Épsilon"}});
+// Each due day heads one group, whatever the order: the day first, then the
+// chosen order within it (by name in the reader's order), the day alone
+// without one. A client without a contract is left out; a contract without a
+// due day goes with day 0, both under "00".
+TEST_F(ServicoFixoRelacao, EachDueDayIsOneGroup) {
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE",
+            {{40, "Delta SA"}, {50, "Épsilon"}, {60, "Ábaco ME"}, {70, "Aurora SA"}});
   db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, DIAVCTO",
-            {{1, 10, 5}, {1, 20, 10}, {1, 30, 5}, {1, 50, nullptr}});
-  fixo(10, 1, 0, 10.0);
-  fixo(20, 1, 0, 20.0);
-  fixo(30, 1, 0, 30.0);
-  fixo(40, 1, 0, 40.0);
-  fixo(50, 1, 0, 50.0);
+            {{1, 10, 5}, {1, 20, 10}, {1, 30, 5}, {1, 50, nullptr}, {1, 60, 5}, {1, 70, 0}});
+  for (int cliente : {10, 20, 30, 40, 50, 60, 70})
+    fixo(cliente, 1, 0, cliente);
+  fixo(10, 2, 0, 1.0);
+  struct Caso {
+    const char *ordenacao;
+    Lista grupos; // header: the clients of its lines, the footer's count and total
+  } casos[] = {
+      {"1",
+       {"Dia Vencimento: 00: 50 70|2|120,00", "Dia Vencimento: 05: 10 10 30 60|4|101,00",
+        "Dia Vencimento: 10: 20|1|20,00"}},
+      {"2",
+       {"Dia Vencimento: 00: 50 70|2|120,00", "Dia Vencimento: 05: 10 10 30 60|4|101,00",
+        "Dia Vencimento: 10: 20|1|20,00"}},
+      {"3",
+       {"Dia Vencimento: 00: 70 50|2|120,00", "Dia Vencimento: 05: 60 10 10 30|4|101,00",
+        "Dia Vencimento: 10: 20|1|20,00"}},
+      {"4",
+       {"Dia Vencimento: 00: 70 50|2|120,00", "Dia Vencimento: 05: 60 10 10 30|4|101,00",
+        "Dia Vencimento: 10: 20|1|20,00"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.ordenacao);
+    auto &r = run(Com(kBase, {{"pQuebra", "3"}, {"pConsidBaixados", "1"}, {"pOrdenacao", c.ordenacao}}));
+    Lista grupos;
+    for (const TnrwRunEvent *e : r.Sections()) {
+      if (e->section == 9)
+        grupos.push_back(V(*e, "pDescrCabecalho") + ":");
+      else if (e->section == 10)
+        grupos.back() += " " + V(*e, "pDescrDetalhe").substr(0, 2);
+      else if (e->section == 11 && V(*e, "pQtdTotal").rfind("Total Dia", 0) == 0)
+        grupos.back() += "|" + V(*e, "pQtdTotal").substr(22) + "|" + V(*e, "pValorTotal");
+    }
+    EXPECT_EQ(grupos, c.grupos);
+    EXPECT_EQ(Linhas(r).back(), "T Total Geral: 7|Clientes|241,00");
+  }
+  // Without a chosen order the days still make one group each.
   Lista cabecalhos;
-  for (const std::string &l : Linhas(run(Com(kBase, {{"pQuebra", "3"}, {"pConsidBaixados", "1"}}))))
+  for (const std::string &l :
+       Linhas(run(Com(kBase, {{"pQuebra", "3"}, {"pConsidBaixados", "1"}, {"pOrdenacao", "0"}}))))
     if (l[0] == 'H' || l[0] == 'T')
       cabecalhos.push_back(l);
   EXPECT_EQ(cabecalhos,
-            (Lista{"H Dia Vencimento: 05", "T Total Dia Vencimento: 1|Cliente|10,00", "H Dia Vencimento: 10",
-                   "T Total Dia Vencimento: 1|Cliente|20,00", "H Dia Vencimento: 05",
-                   "T Total Dia Vencimento: 1|Cliente|30,00", "H Dia Vencimento: 00",
-                   "T Total Dia Vencimento: 1|Cliente|50,00", "T Total Geral: 4|Clientes|110,00"}));
+            (Lista{"H Dia Vencimento: 00", "T Total Dia Vencimento: 2|Clientes|120,00", "H Dia Vencimento: 05",
+                   "T Total Dia Vencimento: 4|Clientes|101,00", "H Dia Vencimento: 10",
+                   "T Total Dia Vencimento: 1|Cliente|20,00", "T Total Geral: 7|Clientes|241,00"}));
 }
 
 // Two clients of one company name interleave by service under order 3, and
@@ -241,11 +275,14 @@ TEST_F(ServicoFixoRelacao, OrderClausesByLayout) {
       {"2", "2", "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.CodigoCliente"},
       {"2", "3", "order by s.CodigoServicoescrit, c.RazaoSocialCliente"},
       {"2", "4", "order by se.DescrServicoEscrit, s.CodigoServicoescrit, c.RazaoSocialCliente"},
-      {"3", "2", "order by c.CodigoCliente, se.DescrServicoEscrit"},
-      {"3", "4", "order by c.RazaoSocialCliente, se.DescrServicoEscrit"},
+      {"3", "1", "order by coalesce(sc.DiaVcto, 0), s.CodigoCliente, s.CodigoServicoescrit"},
+      {"3", "2", "order by coalesce(sc.DiaVcto, 0), c.CodigoCliente, se.DescrServicoEscrit"},
+      {"3", "3", "order by coalesce(sc.DiaVcto, 0), c.RazaoSocialCliente, s.CodigoServicoescrit"},
+      {"3", "4", "order by coalesce(sc.DiaVcto, 0), c.RazaoSocialCliente, se.DescrServicoEscrit"},
       {"1", "0", ""},
       {"2", "5", ""},
-      {"3", "x1", "order by s.CodigoCliente, s.CodigoServicoescrit"},
+      {"3", "0", "order by coalesce(sc.DiaVcto, 0)"},
+      {"3", "x1", "order by coalesce(sc.DiaVcto, 0), s.CodigoCliente, s.CodigoServicoescrit"},
   };
   registrar();
   for (const Caso &c : casos) {
@@ -478,6 +515,74 @@ TEST_F(ServicoFixoRelacao, ValidityAndSelections) {
     } else {
       EXPECT_TRUE(linhas.empty());
     }
+  }
+}
+
+// Every line keeps to the list's 132 columns in every layout, with the
+// names at their columns' lengths; a description, a client or a currency
+// too long for its field ends at a word's end, and a name the field holds
+// prints whole.
+TEST_F(ServicoFixoRelacao, EveryLineKeepsToItsPageAndNamesEndAtAWordsEnd) {
+  auto texto = [](int n, const std::string &palavra) {
+    std::string t;
+    while (Length(t) + 1 + Length(palavra) <= n)
+      t += (t.empty() ? "" : " ") + palavra;
+    return t;
+  };
+  db.exec("update PESSOAFINANCEIRO set NOME = '" + texto(100, "Escritório") + "' where CODIGOPESSOAFIN = 1");
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Teixeira & Nunes Clínica Odontológica Ltda - EPP' where "
+          "CODIGOCLIENTE = 10");
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = '" + texto(100, "Distribuidora") + "' where CODIGOCLIENTE = 20");
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Departamento pessoal e folha de pagamento' where "
+          "CODIGOSERVICOESCRIT = 2");
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = '" + texto(100, "Declaração") +
+          "' where CODIGOSERVICOESCRIT = 5");
+  db.exec("update MOEDA set NOMEMOEDA = 'Índice de reajuste anual' where CODIGOMOEDA = 3");
+  db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, DIAVCTO", {{1, 10, 5}, {1, 20, 10}});
+  cotacoes({{3, "2025-01-01", 1.5}});
+  fixo(10, 2, 0, 100.0);
+  fixo(10, 5, 3, 10.0);
+  fixo(20, 1, 0, 30.0);
+  const std::string folha =
+                        "  2  Departamento pessoal e folha de                100,00     -                          -  "
+                        "      100,00",
+                    declaracao = "  5  Declaração Declaração Declaração            10,000000 3 Índice de reajuste    "
+                                 "1,500000         15,00",
+                    honorarios =
+                        "  1  Honorários                                      30,00     -                          "
+                        "-         30,00",
+                    distribuidora =
+                        "  20  Distribuidora Distribuidora                    30,00     -                   "
+                        "       -         30,00",
+                    teixeira =
+                        "  10  Teixeira & Nunes Clínica Odontológica         100,00     -                          "
+                        "-        100,00",
+                    teixeiraIndice =
+                        "  10  Teixeira & Nunes Clínica Odontológica      10,000000 3 Índice de reajuste   "
+                        " 1,500000         15,00";
+  struct Caso {
+    const char *quebra;
+    Lista detalhes; // each detail line up to its converted value
+  } casos[] = {
+      {"1", {folha, declaracao, honorarios}},
+      {"2", {distribuidora, teixeira, teixeiraIndice}},
+      {"3", {teixeira, teixeiraIndice, distribuidora}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.quebra);
+    auto &r = run(Com(kBase, {{"pQuebra", c.quebra}}));
+    Lista detalhes;
+    int linhas = 0;
+    for (const TnrwRunEvent *e : r.Sections()) {
+      for (const std::string &linha : e->lines) {
+        EXPECT_LE(Length(linha), 132) << linha;
+        ++linhas;
+      }
+      if (e->section == 10)
+        detalhes.push_back(TrimRight(Copy(e->lines.at(0), 1, 105)));
+    }
+    EXPECT_EQ(detalhes, c.detalhes);
+    EXPECT_GT(linhas, 10);
   }
 }
 
