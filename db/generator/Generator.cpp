@@ -766,8 +766,8 @@ private:
       const bool cash = k.cash;
       // The year-end bonus is explained on its invoice, in a note long
       // enough to take two lines of the form.
-      const bool yearEndBonus = std::any_of(items.begin(), items.end(),
-                                            [](const Item &it) { return it.service == kServiceBonus; });
+      const bool yearEndBonus =
+          std::any_of(items.begin(), items.end(), [](const Item &it) { return it.service == kServiceBonus; });
       const DbValue note = isCancelled    ? DbValue("Nota cancelada por erro de digitação")
                            : yearEndBonus ? DbValue("Bonificação contratual de fim de ano: 10% sobre os honorários "
                                                     "desta nota, já deduzidos do valor líquido; não se estende às "

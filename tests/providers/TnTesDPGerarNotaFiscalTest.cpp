@@ -242,10 +242,10 @@ TEST_F(GerarNotaFiscal, TheQuantityOfAVariableService) {
   Lista quantidades;
   TnClientDataSet &i = Itens();
   for (i.First(); !i.Eof(); i.Next())
-    quantidades.push_back(i.FieldByName("NumeroNS")->AsString() + ": " + i.FieldByName("CodigoServicoEscrit")->AsString() +
-                          " x " + i.FieldByName("QtdadeServNotaItem")->AsString());
-  EXPECT_EQ(quantidades,
-            (Lista{"1: 1 x 1", "1: 2 x 0,5", "1: 2 x 1", "1: 9 x 1", "2: 1 x 1", "2: 3 x 7", "3: 1 x 1"}));
+    quantidades.push_back(i.FieldByName("NumeroNS")->AsString() + ": " +
+                          i.FieldByName("CodigoServicoEscrit")->AsString() + " x " +
+                          i.FieldByName("QtdadeServNotaItem")->AsString());
+  EXPECT_EQ(quantidades, (Lista{"1: 1 x 1", "1: 2 x 0,5", "1: 2 x 1", "1: 9 x 1", "2: 1 x 1", "2: 3 x 7", "3: 1 x 1"}));
 }
 
 // By client name and by description in the alphabet's order: "Ótica" before

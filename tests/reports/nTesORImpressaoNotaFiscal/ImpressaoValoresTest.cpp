@@ -628,7 +628,8 @@ TEST_F(Valores, TheObservationInTheFooterOfEveryCopy) {
       {"one line", "Retenção dispensada conforme IN 1234", {linha(primeira, "Retenção dispensada conforme IN 1234")}},
       {"two lines",
        longa,
-       {linha(primeira, "Retenção dispensada conforme IN 1234: o valor desta nota fica abaixo do mínimo e a base segue"),
+       {linha(primeira,
+              "Retenção dispensada conforme IN 1234: o valor desta nota fica abaixo do mínimo e a base segue"),
         linha(seguinte, "acumulada para a próxima nota do tomador.")}},
   };
   for (const auto &c : casos) {

@@ -205,11 +205,11 @@ TEST_F(ServicoNotaTest, ItemsAndValueLinesOfAnInvoice) {
          {1, "A", 1, 1, 2, 150.0, 300.0, "março"},
          {1, "A", 1, 11, 1, 5.0, 5.0, nullptr},
          {1, "A", 1, 2, 1.5, 10.0, 15.0, nullptr}});
-  EXPECT_EQ(Linhas(run({})), (Lista{"N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
-                                    "I 1|Honorários março|2|150,00|300,00", "I 2|Folha|1,5|10,00|15,00",
-                                    "I 9|Desconto|1|-10,00|-10,00", "I 11|Crédito|1|-5,00|-5,00",
-                                    "I IRRF|Valor do IRRF|||-15,00", "I ISS |Valor do ISS Retido|||-10,00",
-                                    "I Tota|Valor Líquido da Nota|||275,00"}));
+  EXPECT_EQ(Linhas(run({})),
+            (Lista{"N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
+                   "I 1|Honorários março|2|150,00|300,00", "I 2|Folha|1,5|10,00|15,00", "I 9|Desconto|1|-10,00|-10,00",
+                   "I 11|Crédito|1|-5,00|-5,00", "I IRRF|Valor do IRRF|||-15,00", "I ISS |Valor do ISS Retido|||-10,00",
+                   "I Tota|Valor Líquido da Nota|||275,00"}));
 }
 
 // Layout 2: per office, services by their code as text (100 before the tax

@@ -206,18 +206,18 @@ TEST_F(IntegradasTest, AdjustmentsAfterTheOfficesRules) {
          // elsewhere a credit is a discount like any other
          {2, "A", 8, 1, 1, 100.0},
          {2, "A", 8, 11, 1, 15.0}});
-  EXPECT_EQ(Filtrar(Linhas(run({})), "NI"),
-            (Lista{"N 1|", "I 1|Honorários|1|60,00|60,00", "I 2|Folha|1|40,00|40,00",
-                   "I Tota|Valor Bruto da Nota|||100,00", "N 2|", "I 2|Folha|1|40,00|40,00",
-                   "I 3|Escrituração|1|40,00|40,00", "I Tota|Valor Bruto da Nota|||110,00", "N 3|",
-                   "I 1|Honorários|1|0,00|0,00", "I 2|Folha|1|50,00|50,00", "I Tota|Valor Bruto da Nota|||80,00",
-                   "N 4|", "I Tota|Valor Bruto da Nota|||50,00", "N 5|", "I 1|Honorários|1|100,00|100,00",
-                   "I Tota|Valor Bruto da Nota|||115,00", "N 6|", "I 1|Honorários|2|45,00|90,00",
-                   "I Tota|Valor Bruto da Nota|||100,00", "N 7|", "I 1|Honorários|0|50,00|50,00",
-                   "I Tota|Valor Bruto da Nota|||50,00",
-                   // an invoice without items has no item line
-                   "N 9|", "I Tota|Valor Bruto da Nota|||5,00", "N 8|", "I 1|Honorários|1|85,00|85,00",
-                   "I Tota|Valor Bruto da Nota|||100,00"}));
+  EXPECT_EQ(
+      Filtrar(Linhas(run({})), "NI"),
+      (Lista{"N 1|", "I 1|Honorários|1|60,00|60,00", "I 2|Folha|1|40,00|40,00", "I Tota|Valor Bruto da Nota|||100,00",
+             "N 2|", "I 2|Folha|1|40,00|40,00", "I 3|Escrituração|1|40,00|40,00", "I Tota|Valor Bruto da Nota|||110,00",
+             "N 3|", "I 1|Honorários|1|0,00|0,00", "I 2|Folha|1|50,00|50,00", "I Tota|Valor Bruto da Nota|||80,00",
+             "N 4|", "I Tota|Valor Bruto da Nota|||50,00", "N 5|", "I 1|Honorários|1|100,00|100,00",
+             "I Tota|Valor Bruto da Nota|||115,00", "N 6|", "I 1|Honorários|2|45,00|90,00",
+             "I Tota|Valor Bruto da Nota|||100,00", "N 7|", "I 1|Honorários|0|50,00|50,00",
+             "I Tota|Valor Bruto da Nota|||50,00",
+             // an invoice without items has no item line
+             "N 9|", "I Tota|Valor Bruto da Nota|||5,00", "N 8|", "I 1|Honorários|1|85,00|85,00",
+             "I Tota|Valor Bruto da Nota|||100,00"}));
 }
 
 // One item per invoice under the office's standard description, worth the
@@ -297,8 +297,8 @@ TEST_F(IntegradasTest, CancelledInvoices) {
                    "L 2|10|Alfa Ltda|05/03/2025||02/2025|Banco A|0,00", "T 0001|100,00"}));
   EXPECT_EQ(Filtrar(Linhas(run({{"pTipo", "2"}})), "NIS"),
             (Lista{"N 1|", "I 1|Honorários|1|100,00|100,00", "I IRRF|Valor do IRRF|||5,00",
-                   "I Tota|Valor Bruto da Nota|||100,00", "N 2|", "I |Nota Cancelada|||0,00",
-                   "S 1|Honorários|1|100,00", "S IRRF|IRRF|1|5,00", "S TOT|Total Geral||95,00"}));
+                   "I Tota|Valor Bruto da Nota|||100,00", "N 2|", "I |Nota Cancelada|||0,00", "S 1|Honorários|1|100,00",
+                   "S IRRF|IRRF|1|5,00", "S TOT|Total Geral||95,00"}));
 }
 
 // pTipo is trimmed: " 1 " is the one-line layout. Due dates: cash at issue,

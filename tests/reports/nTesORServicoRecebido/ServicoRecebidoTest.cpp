@@ -456,8 +456,7 @@ TEST_F(ServicoRecebidoTest, FractionalQuantitiesPrintAsTheyAre) {
     for (const TnrwRunEvent *e : run(p).Sections())
       if (e->section == 8)
         quantidades.push_back(V(*e, "R1") + " " + V(*e, "R4"));
-    const Lista esperado =
-        p.at("pExibirCliente") == "1" ? Lista{"1 2,5", "4 0,5", "4 0,25"} : Lista{"1 2,5", "4 0,75"};
+    const Lista esperado = p.at("pExibirCliente") == "1" ? Lista{"1 2,5", "4 0,5", "4 0,25"} : Lista{"1 2,5", "4 0,75"};
     EXPECT_EQ(quantidades, esperado);
   }
 }
