@@ -85,13 +85,13 @@ void TnTesORServicoNotaIntegradasFiscal::ImprimirNotaDetalhada(const TRepServico
     ImprimirImpostoComoItem(nota.ValorCofins, "COFINS");
     ImprimirImpostoComoItem(nota.ValorINSS, "INSS");
     ImprimirImpostoComoItem(nota.ValorISSRetido, "ISS Retido");
+    // The gross value, not the net one the invoice list ends with: the caption says which.
     ImprimirImpostoComoItem(nota.ValorBruto, "Total da Nota", "Valor Bruto da Nota");
   }
   if (Report->DllCanPrintSection(15))
     RepPrintSection(15);
 }
 
-// The invoice's total names which value it is: the gross one here.
 void TnTesORServicoNotaIntegradasFiscal::ImprimirImpostoComoItem(double _AValorImposto,
                                                                  const std::string &_ADescricaoImposto,
                                                                  const std::string &_ALegenda) {
