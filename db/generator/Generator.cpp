@@ -764,15 +764,6 @@ private:
       const Cents inss = withholdsInss(client) && !isCancelled ? Percent(base, 0.11) : 0;
       const Cents net = gross - deductions - irrf - pis - cofins - csll - issRetained - inss;
       const bool cash = k.cash;
-      // The year-end bonus is explained on its invoice, in a note long
-      // enough to take two lines of the form.
-      const bool yearEndBonus =
-          std::any_of(items.begin(), items.end(), [](const Item &it) { return it.service == kServiceBonus; });
-      const DbValue note = isCancelled    ? DbValue("Nota cancelada por erro de digitação")
-                           : yearEndBonus ? DbValue("Bonificação contratual de fim de ano: 10% sobre os honorários "
-                                                    "desta nota, já deduzidos do valor líquido; não se estende às "
-                                                    "notas dos meses seguintes.")
-                                          : DbValue();
 
       char period[16];
       const Civil comp = CivilOf(month - 1);
@@ -804,7 +795,7 @@ private:
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
                 pis ? DbValue(Money(pccBase)) : DbValue(Money(0)),
-                note,
+                isCancelled ? DbValue("Nota cancelada por erro de digitação") : DbValue(),
                 cash ? DbValue(k.account) : DbValue()});
       // Electronic invoices from the second half of the first year.
       out_.put("SERVICONOTACOMPLEM", cols::NotaComplem,

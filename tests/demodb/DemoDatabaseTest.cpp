@@ -327,7 +327,6 @@ TEST_F(DemoDatabase, CoversTheCasesTheReportsDistinguish) {
       {"term invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 2"},
       {"cash invoices", "select count(*) from SERVICONOTA where VISTAPRAZO = 1"},
       {"cancelled invoices", "select count(*) from SERVICONOTA where CANCELADANS <> '0'"},
-      {"invoices with an observation", "select count(*) from SERVICONOTA where CANCELADANS = '0' and OBSERVNOTA > ''"},
       {"billing items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT = "
                         "i.CODIGOSERVICOESCRIT where se.TIPOSERVICO = 1"},
       {"reimbursement items", "select count(*) from SERVICONOTAITEM i join SERVICOESCRIT se on se.CODIGOSERVICOESCRIT "
@@ -516,7 +515,7 @@ TEST_F(DemoDatabase, EveryTableHoldsTheKnownRows) {
       {"SERVICOESCRIT", 12, 0x4076428f57ff084aull},
       {"SERVICOFIXO", 91, 0xa43562956f26264aull},
       {"SERVICOMUNICIPAL", 5, 0x13a720f84a585241ull},
-      {"SERVICONOTA", 870, 0x6400cc26bbb89bf5ull},
+      {"SERVICONOTA", 870, 0xaf7a9f447156ff37ull},
       {"SERVICONOTACOMPLEM", 870, 0xe2b27174ee645168ull},
       {"SERVICONOTAITEM", 1998, 0xe4d2fc5bf1f3431bull},
       {"SERVICOVARIAVEL", 341, 0xbca22a08a10590e1ull},
