@@ -163,4 +163,8 @@ std::string FormatValorCtb(double value) {
   return negative ? "(" + text + ")" : text;
 }
 
+// Rounded to the column's four decimals first: a sum of quantities carries
+// no binary leftovers into the text.
+std::string FormatQuantidade(double quantidade) { return FloatToStr(RoundValor(quantidade, 4)); }
+
 } // namespace nrw

@@ -90,6 +90,7 @@ struct Item {
   Variant descricao; // text, shared by the items of one service
   Variant tipo;      // Null: a service SERVICOESCRIT lacks
   double valor = 0;
+  double quantidade = 1; // a variable service's as recorded (hours, say); a fixed service is one
   bool fixo = false;
   TDateTime data = 0;                  // of a variable service
   const Cotacao *semCotacao = nullptr; // a quote not usable: valued 0
@@ -329,7 +330,8 @@ struct EmMoeda {
 };
 
 // Columns 0-5 of both item statements: office, client, service, description,
-// type, value; 6 the currency of a fixed service, the date of a variable one.
+// type, value; 6 the currency of a fixed service, the date of a variable one;
+// 7 a variable one's quantity (none: one).
 void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> &notas, const PorChave &porChave,
               bool fixo, std::vector<EmMoeda> *emMoeda) {
   // The items of one service share their description's text.
@@ -353,8 +355,11 @@ void LerItens(const std::string &sql, const Variant &valores, std::vector<Nota> 
     int moeda = 0;
     if (fixo)
       moeda = r.AsInteger(6);
-    else
+    else {
       item.data = r.AsDateTime(6);
+      if (!r.IsNull(7))
+        item.quantidade = r.AsFloat(7);
+    }
     if (moeda != 0)
       emMoeda->push_back({*nota, itens.size(), moeda}); // rounded once converted
     else
@@ -398,7 +403,7 @@ void LerServicosFixos(const Entrada &e, std::vector<Nota> &notas, const PorChave
 void LerServicosVariaveis(const Entrada &e, std::vector<Nota> &notas, const PorChave &porChave) {
   std::string sql =
       "select SV.CODIGOESCRIT, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT,"
-      " SE.TIPOSERVICO, SV.VALORTOTALSERVVAR, SV.DATASERVVAR from SERVICOVARIAVEL SV"
+      " SE.TIPOSERVICO, SV.VALORTOTALSERVVAR, SV.DATASERVVAR, SV.QTDADESERVVAR from SERVICOVARIAVEL SV"
       " join SERVICOCONTRATO SC on SC.CODIGOESCRIT = SV.CODIGOESCRIT and SC.CODIGOCLIENTE = SV.CODIGOCLIENTE"
       " left join SERVICOESCRIT SE on SE.CODIGOSERVICOESCRIT = SV.CODIGOSERVICOESCRIT where " +
       CondicaoContratos(e) + e.condServicoVariavel + " and SV.SERIENS is null";
@@ -607,7 +612,7 @@ void TnTesDPGerarNotaFiscal::Executar() {
 
   Linhas linhasNotas(*notas_), linhasItens(*itens_);
   const Variant serie(e.serie), periodo(e.periodo), emissao = Variant::FromDate(e.emissao),
-                                                    dataBase = Variant::FromDate(e.dataBase), zero(0.0), um(1.0);
+                                                    dataBase = Variant::FromDate(e.dataBase), zero(0.0);
   int numero = e.numeroInicial;
   for (Nota *nota : notas) {
     Nota &n = *nota;
@@ -627,7 +632,7 @@ void TnTesDPGerarNotaFiscal::Executar() {
                           " (" + n.razaoSocial.toString() + ") no escritório " + IntToStr(n.escrit),
                       "o item vai com valor 0,00, fora do total e dos impostos da nota");
       }
-      linhasItens.Add(n.escrit, serie, numeroNota, i.servico, i.descricao, um, i.valor, std::move(obs));
+      linhasItens.Add(n.escrit, serie, numeroNota, i.servico, i.descricao, i.quantidade, i.valor, std::move(obs));
     }
   }
   linhasNotas.Gravar();

@@ -150,4 +150,25 @@ TEST(FormatValorCtb, AccountingNotation) {
   EXPECT_EQ(FormatValorCtb(-0.005), "(0,01)");
 }
 
+// A quantity keeps its fraction (an item of 2,5 hours is not 2); a whole one
+// prints as an integer would, past 2^31 too.
+TEST(FormatQuantidade, WholeOrWithItsDecimals) {
+  const struct {
+    double quantidade;
+    const char *texto;
+  } casos[] = {{2, "2"},
+               {2.5, "2,5"},
+               {0.5, "0,5"},
+               {0.0625, "0,0625"},
+               {0, "0"},
+               {-1.5, "-1,5"},
+               {12345, "12345"},
+               {5000000035.0, "5000000035"},
+               {99999999999.9999, "99999999999,9999"},
+               {0.1 + 0.2, "0,3"},
+               {2.5 + 0.5, "3"}};
+  for (const auto &c : casos)
+    EXPECT_EQ(FormatQuantidade(c.quantidade), c.texto) << c.quantidade;
+}
+
 } // namespace

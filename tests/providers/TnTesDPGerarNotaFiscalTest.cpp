@@ -233,6 +233,21 @@ TEST_F(GerarNotaFiscal, Selection) {
   }
 }
 
+// A variable service's item carries the quantity it was recorded with, a
+// fraction of an hour too (one when none was); a fixed service's is one.
+TEST_F(GerarNotaFiscal, TheQuantityOfAVariableService) {
+  db.exec("update SERVICOVARIAVEL set QTDADESERVVAR = 0.5 where CODIGOCLIENTE = 10 and DATASERVVAR = '2026-01-02'");
+  db.exec("update SERVICOVARIAVEL set QTDADESERVVAR = 7 where CODIGOCLIENTE = 20");
+  Executar({{"pGerarValoresServicoVariavel", "1"}, {"pCodigoEscrit", "1"}});
+  Lista quantidades;
+  TnClientDataSet &i = Itens();
+  for (i.First(); !i.Eof(); i.Next())
+    quantidades.push_back(i.FieldByName("NumeroNS")->AsString() + ": " +
+                          i.FieldByName("CodigoServicoEscrit")->AsString() + " x " +
+                          i.FieldByName("QtdadeServNotaItem")->AsString());
+  EXPECT_EQ(quantidades, (Lista{"1: 1 x 1", "1: 2 x 0,5", "1: 2 x 1", "1: 9 x 1", "2: 1 x 1", "2: 3 x 7", "3: 1 x 1"}));
+}
+
 // By client name and by description in the alphabet's order: "Ótica" before
 // "Papelaria", "Ágio" before "Desconto".
 TEST_F(GerarNotaFiscal, NamesAndDescriptionsInTheAlphabetsOrder) {

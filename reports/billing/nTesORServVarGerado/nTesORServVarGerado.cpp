@@ -19,6 +19,10 @@ namespace {
 
 std::string Valor(double v) { return FormatFloat("#,##0.00", v); }
 
+// Two decimals like the amounts, up to the column's four when the quantity
+// has them: 0,0625 hours is not 0,06.
+std::string Quantidade(double v) { return FormatFloat("#,##0.00##", v); }
+
 } // namespace
 
 TnTesORServVarGerado::TnTesORServVarGerado(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
@@ -71,7 +75,7 @@ void TnTesORServVarGerado::ImprimirLinha(const std::string &chave, const TnColun
   RepParam("D0", chave);
   RepParam("D1", c.CodigoServicoEscrit->AsString() + " - " + c.DescrServicoEscrit->AsString());
   RepParam("D2", Valor(c.ValorUnitServVar->AsFloat()));
-  RepParam("D3", Valor(c.QtdadeServVar->AsFloat()));
+  RepParam("D3", Quantidade(c.QtdadeServVar->AsFloat()));
   RepParam("D4", Valor(c.ValorTotalServVar->AsFloat()));
   RepPrintSection(8);
 }
@@ -81,7 +85,7 @@ void TnTesORServVarGerado::ImprimirTotal(const char *legenda, double quantidade,
   RepParam("D0", legenda);
   RepParam("D1", "");
   RepParam("D2", "");
-  RepParam("D3", Valor(quantidade));
+  RepParam("D3", Quantidade(quantidade));
   RepParam("D4", Valor(total));
   RepPrintSection(8);
 }

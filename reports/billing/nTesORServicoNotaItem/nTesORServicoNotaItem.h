@@ -74,11 +74,12 @@ private:
   TnMapperImpostoNota *FImpostoNota = nullptr;
 
   // Run state: the chart and its series, the normalized type list, the
-  // total billed without deductions, and the sums (quantities as integers).
+  // total billed without deductions, and the sums (quantities as stored:
+  // fractions of an hour too).
   struct TnSoma {
-    int64_t Qtd = 0;
+    double Qtd = 0;
     double Valor = 0;
-    void Somar(int64_t qtd, double valor) {
+    void Somar(double qtd, double valor) {
       Qtd += qtd;
       Valor += valor;
     }
@@ -110,8 +111,8 @@ private:
 
   // The walk (Impressao.cpp)
   bool Percorrer(int total); // false when the user stopped it
-  void DefinirLinha(int64_t qtd, double valor);
-  void SomarPorTipo(int tipo, int64_t qtd, double valor);
+  void DefinirLinha(double qtd, double valor);
+  void SomarPorTipo(int tipo, double qtd, double valor);
   void ImprimirTotalGrupo();
   void ImprimirFinal();
   void ImprimirResumo();

@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "data/TextHelpers.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
@@ -31,7 +32,7 @@ bool TnTesORServicoNotaItem::Percorrer(int total) {
   servicos.First();
   while (!servicos.Eof()) {
     const int tipo = TipoAtual();
-    const int64_t qtd = qtdField->AsLargeInt();
+    const double qtd = qtdField->AsFloat();
     const double valor = valorField->AsFloat();
     DefinirLinha(qtd, valor);
     if (ComLista()) {
@@ -56,18 +57,17 @@ bool TnTesORServicoNotaItem::Percorrer(int total) {
 }
 
 // The average divides by the quantity as stored; none (0) gives 0,00.
-void TnTesORServicoNotaItem::DefinirLinha(int64_t qtd, double valor) {
-  const double qtdReal = curServico->Fields(ixQQtd)->AsFloat();
+void TnTesORServicoNotaItem::DefinirLinha(double qtd, double valor) {
   RepParam("pNomeEscritL", "Financeiro");
   RepParam("R1", curServico->Fields(ixQCodigoServicoEscrit)->AsString());
   RepParam("R2", curServico->Fields(ixQDescrServicoEscrit)->AsString());
-  RepParam("R3", IntToStr(qtd));
+  RepParam("R3", FormatQuantidade(qtd));
   RepParam("R4", FormatFloat(kMascara, valor));
-  RepParam("pValorMedio", FormatFloat(kMascara, qtdReal == 0 ? 0 : valor / qtdReal));
+  RepParam("pValorMedio", FormatFloat(kMascara, qtd == 0 ? 0 : valor / qtd));
   RepParam("pPercent", FormatFloat("##0.0000", Percentual(valor)));
 }
 
-void TnTesORServicoNotaItem::SomarPorTipo(int tipo, int64_t qtd, double valor) {
+void TnTesORServicoNotaItem::SomarPorTipo(int tipo, double qtd, double valor) {
   switch (tipo) {
   case tsFaturamento:
     FFaturamento.Somar(qtd, valor);
@@ -87,7 +87,7 @@ void TnTesORServicoNotaItem::SomarPorTipo(int tipo, int64_t qtd, double valor) {
 }
 
 void TnTesORServicoNotaItem::DefinirSomaGrupo() {
-  RepParam("pSomaQtd", IntToStr(FGrupo.Qtd));
+  RepParam("pSomaQtd", FormatQuantidade(FGrupo.Qtd));
   RepParam("pSomaValorTotal", FormatFloat(kMascara, FGrupo.Valor));
 }
 
@@ -124,7 +124,7 @@ void TnTesORServicoNotaItem::ImprimirFinal() {
 
 void TnTesORServicoNotaItem::ImprimirResumoComQtd(const std::string &titulo, const TnSoma &soma) {
   RepParam("pTotalGeral", titulo);
-  RepParam("pSomaQtdGeral", IntToStr(soma.Qtd));
+  RepParam("pSomaQtdGeral", FormatQuantidade(soma.Qtd));
   RepParam("pSomaValorTotalGeral", FormatFloat(kMascara, soma.Valor));
   RepPrintSection(16);
 }

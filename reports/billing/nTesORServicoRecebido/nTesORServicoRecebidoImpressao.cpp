@@ -4,6 +4,7 @@
 // of a client, of an office or of the run, 11 the grand total (client layout).
 // Received values and totals are plain sums; percentages are rounded to 4
 // decimals and the last line of a group closes it at exactly 100.
+#include "data/TextHelpers.h"
 #include "engine/Report.h"
 #include "nTesORServicoRecebido.h"
 #include "rtl/Rtl.h"
@@ -50,7 +51,7 @@ void TnTesORServicoRecebido::ImprimirServico() {
   RepParam("R1", r.CodigoServicoEscrit->AsInteger());
   RepParam("R2", r.DescrServicoEscrit->AsString());
   RepParam("R3", r.CodigoCaixaPlano->AsInteger());
-  RepParam("R4", IntToStr(r.TotalQtdade->AsLargeInt())); // a quantity may pass 2^31
+  RepParam("R4", FormatQuantidade(r.TotalQtdade->AsFloat())); // fractions of an hour, and past 2^31
 
   // Per service the row already holds the sum of its items' parts; per
   // client the row's net and item values are those of its invoices.

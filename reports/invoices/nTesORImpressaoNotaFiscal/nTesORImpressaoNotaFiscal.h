@@ -131,6 +131,10 @@ private:
   std::string FiltroTipoServico(bool segundoBloco) const;
   double ValorOcultoRessarcimento();
   static bool EhRessarcimento(int tipo);
+  // A bonus or discount (3) or a credit of the previous month (4): stored as
+  // a positive amount, it prints subtracted, in its line and in the
+  // subtotals, so that the lines add up to the invoice's value.
+  static bool EhDeducao(int tipo);
   bool DeveImprimirItem(int tipo) const;
   std::string DescricaoTipoServico(int tipo) const;
   bool TemDescricaoTipoServico(int tipo) const;

@@ -57,6 +57,8 @@ std::string TnTesORImpressaoNotaFiscal::FiltroTipoServico(bool segundoBloco) con
 
 bool TnTesORImpressaoNotaFiscal::EhRessarcimento(int tipo) { return tipo == 2; }
 
+bool TnTesORImpressaoNotaFiscal::EhDeducao(int tipo) { return tipo == 3 || tipo == 4; }
+
 bool TnTesORImpressaoNotaFiscal::DeveImprimirItem(int tipo) const {
   return !(FOcultarRessarcimento && EhRessarcimento(tipo));
 }
@@ -126,8 +128,9 @@ void TnTesORImpressaoNotaFiscal::ImprimirLinhaItem(int tipo) {
   SetValues("pQuantServNotaItem", texto(ixQtdadeServNotaItem));
   SetValues("pUnidServNotaItem", texto(ixUnidServicoEscrit));
   SetValues("pDescrServicoEscrit", texto(ixDescrServicoEscrit) + " " + texto(ixObsServNotaItem));
-  SetValues("pValorUnitServNotaItem", FormatFloat(FMascara, itens.Fields(ixValorUnitServNotaItem)->AsFloat()));
-  const double valor = itens.Fields(ixValorTotalServNotaItem)->AsFloat();
+  const double sinal = EhDeducao(tipo) ? -1 : 1;
+  SetValues("pValorUnitServNotaItem", FormatFloat(FMascara, itens.Fields(ixValorUnitServNotaItem)->AsFloat() * sinal));
+  const double valor = itens.Fields(ixValorTotalServNotaItem)->AsFloat() * sinal;
   const std::string valorTexto = FormatFloat(FMascara, valor);
   if (FModoColunas == "1") {
     SetValues("pValorTotalServNotaItem", valorTexto);

@@ -37,6 +37,8 @@ private:
   void ImprimirItens();
   void ImprimirValores(const TnClientDataSet &notas);
   void ImprimirLinhaValor(double valor, const std::string &nome);
+  void ImprimirTotalNota(double valor);
+  void ImprimirValor(const std::string &codigo, const std::string &descricao, double valor);
   void CriarResumoServicos();
   void AcumularResumo(const std::string &codigo, const std::string &descricao, double valor, bool deducao);
   void ImprimirResumo();

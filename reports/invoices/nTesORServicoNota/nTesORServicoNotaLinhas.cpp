@@ -8,21 +8,27 @@
 
 namespace nrw {
 
+namespace {
+const char *const kTotalNota = "Total da Nota";
+} // namespace
+
+// Discounts and credits (types below 0) are stored as positive amounts and
+// print subtracted, as the summary takes them: an invoice's lines add up to
+// its net value.
 void TnTesORServicoNota::ImprimirItens() {
   TnClientDataSet &itens = *curItemsNota;
   for (itens.First(); !itens.Eof(); itens.Next()) {
     const std::string codigo = itens.Fields(ixCodigoServico)->AsString();
     const std::string descricao = itens.Fields(ixDescrServico)->AsString();
-    const double valorTotal = itens.Fields(ixValorTotal)->AsFloat();
+    const double sinal = itens.Fields(ixTipoServico)->AsInteger() < 0 ? -1 : 1;
+    const double valorTotal = itens.Fields(ixValorTotal)->AsFloat() * sinal;
     RepParam("pCodigoServicoEscrit", codigo);
     RepParam("pDescrServicoEscrit", descricao + " " + itens.Fields(ixObsServNotaItem)->AsString());
     RepParam("pQtd", itens.Fields(ixQtd)->AsString());
-    RepParam("pValorUnit", FormatFloat(FMascara, itens.Fields(ixValorUnit)->AsFloat()));
+    RepParam("pValorUnit", FormatFloat(FMascara, itens.Fields(ixValorUnit)->AsFloat() * sinal));
     RepParam("pValorTotal", FormatFloat(FMascara, valorTotal));
     RepPrintSection(10);
-    // Discounts and credits (types below 0) subtract from the summary.
-    const double sinal = itens.Fields(ixTipoServico)->AsInteger() < 0 ? -1 : 1;
-    AcumularResumo(codigo, descricao, RoundValor(valorTotal * sinal), false);
+    AcumularResumo(codigo, descricao, RoundValor(valorTotal), false);
   }
 }
 
@@ -33,19 +39,33 @@ void TnTesORServicoNota::ImprimirValores(const TnClientDataSet &notas) {
   ImprimirLinhaValor(notas.Fields(ixValorCOFINS)->AsFloat(), "COFINS");
   ImprimirLinhaValor(notas.Fields(ixValorINSS)->AsFloat(), "INSS");
   ImprimirLinhaValor(notas.Fields(ixValorISSRetido)->AsFloat(), "ISS Retido");
-  ImprimirLinhaValor(notas.Fields(ixValorLiquido)->AsFloat(), "Total da Nota");
+  ImprimirTotalNota(notas.Fields(ixValorLiquido)->AsFloat());
 }
 
+// A withheld tax prints subtracted, as the summary takes it.
 void TnTesORServicoNota::ImprimirLinhaValor(double valor, const std::string &nome) {
   if (valor == 0)
     return;
-  RepParam("pCodigoServicoEscrit", Copy(nome, 1, 4));
-  RepParam("pDescrServicoEscrit", Format("Valor do %s", {nome}));
+  ImprimirValor(Copy(nome, 1, 4), Format("Valor do %s", {nome}), -valor);
+  AcumularResumo(nome, nome, valor, true);
+}
+
+// The net value the lines above add up to. Its summary row is built but
+// never printed (ImprimirResumo).
+void TnTesORServicoNota::ImprimirTotalNota(double valor) {
+  if (valor == 0)
+    return;
+  ImprimirValor("Tota", "Valor Líquido da Nota", valor);
+  AcumularResumo(kTotalNota, kTotalNota, valor, true);
+}
+
+void TnTesORServicoNota::ImprimirValor(const std::string &codigo, const std::string &descricao, double valor) {
+  RepParam("pCodigoServicoEscrit", codigo);
+  RepParam("pDescrServicoEscrit", descricao);
   RepParam("pQtd", "");
   RepParam("pValorUnit", "");
   RepParam("pValorTotal", FormatFloat(FMascara, valor));
   RepPrintSection(10);
-  AcumularResumo(nome, nome, valor, true);
 }
 
 void TnTesORServicoNota::CriarResumoServicos() {
@@ -99,7 +119,7 @@ void TnTesORServicoNota::ImprimirResumo() {
   double total = 0;
   for (r.First(); !r.Eof(); r.Next()) {
     const std::string descricao = r.Fields(ixCdsDescrServico)->AsString();
-    if (Pos("Total da Nota", descricao) > 0)
+    if (Pos(kTotalNota, descricao) > 0)
       continue;
     ++linhas;
     const double valor = r.Fields(ixCdsValor)->AsFloat();

@@ -147,7 +147,7 @@ void TnTesORServicoNotaIntegradasFiscal::LerLinhas(TRepEscritArray &escritorios)
     item->CodigoServicoEscrit = m.CodigoServicoEscrit->AsInteger();
     item->DescrServicoEscrit = m.DescrServicoEscrit->AsString();
     item->TipoServico = m.TipoServico->AsInteger();
-    item->Qtd = m.QtdadeServNotaItem->AsLargeInt();
+    item->Qtd = m.QtdadeServNotaItem->AsFloat();
     item->ValorUnit = m.ValorUnitServNotaItem->AsFloat();
     item->ValorTotal = m.ValorTotalServNotaItem->AsFloat();
     nota->ServicoNotaItemArray.push_back(std::move(item));

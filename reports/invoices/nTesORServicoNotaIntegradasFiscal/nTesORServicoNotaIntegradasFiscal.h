@@ -41,7 +41,9 @@ private:
   void ImprimirEscritorios(const TRepEscritArray &escritorios);
   void ImprimirNotaDetalhada(const TRepServicoNota &nota, TRepResumoMovimentacaoServicos &servicos,
                              TRepResumoMovimentacaoServicos &impostos);
-  void ImprimirImpostoComoItem(double _AValorImposto, const std::string &_ADescricaoImposto);
+  // A value line, "Valor do <name>" unless it has a caption of its own.
+  void ImprimirImpostoComoItem(double _AValorImposto, const std::string &_ADescricaoImposto,
+                               const std::string &_ALegenda = "");
   void ImprimirResumoMovimentacao(const TRepResumoMovimentacaoServicos &_ARepResumoMovimentacaoServicos,
                                   const TRepResumoMovimentacaoServicos &_ARepResumoMovimentacaoImpostos);
   void CabecalhoPagina(TObject *_ASender, int _ASection);

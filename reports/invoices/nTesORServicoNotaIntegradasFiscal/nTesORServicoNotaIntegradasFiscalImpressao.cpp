@@ -3,6 +3,7 @@
 // services and taxes. Every office ends with a page end, numbering going on.
 #include "nTesORServicoNotaIntegradasFiscal.h"
 
+#include "data/TextHelpers.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
@@ -65,7 +66,7 @@ void TnTesORServicoNotaIntegradasFiscal::ImprimirNotaDetalhada(const TRepServico
       const std::string codigo = IntToStr(item->CodigoServicoEscrit);
       RepParam("pCodigoServicoEscrit", codigo);
       RepParam("pDescrServicoEscrit", item->DescrServicoEscrit);
-      RepParam("pQtd", IntToStr(item->Qtd));
+      RepParam("pQtd", FormatQuantidade(item->Qtd));
       RepParam("pValorUnit", FormatFloat(kMascara, item->ValorUnit));
       RepParam("pValorTotal", FormatFloat(kMascara, item->ValorTotal));
       RepPrintSection(10);
@@ -84,18 +85,20 @@ void TnTesORServicoNotaIntegradasFiscal::ImprimirNotaDetalhada(const TRepServico
     ImprimirImpostoComoItem(nota.ValorCofins, "COFINS");
     ImprimirImpostoComoItem(nota.ValorINSS, "INSS");
     ImprimirImpostoComoItem(nota.ValorISSRetido, "ISS Retido");
-    ImprimirImpostoComoItem(nota.ValorBruto, "Total da Nota");
+    // The gross value, not the net one the invoice list ends with: the caption says which.
+    ImprimirImpostoComoItem(nota.ValorBruto, "Total da Nota", "Valor Bruto da Nota");
   }
   if (Report->DllCanPrintSection(15))
     RepPrintSection(15);
 }
 
 void TnTesORServicoNotaIntegradasFiscal::ImprimirImpostoComoItem(double _AValorImposto,
-                                                                 const std::string &_ADescricaoImposto) {
+                                                                 const std::string &_ADescricaoImposto,
+                                                                 const std::string &_ALegenda) {
   if (_AValorImposto == 0)
     return;
   RepParam("pCodigoServicoEscrit", Copy(_ADescricaoImposto, 1, 4));
-  RepParam("pDescrServicoEscrit", Format("Valor do %s", {_ADescricaoImposto}));
+  RepParam("pDescrServicoEscrit", _ALegenda.empty() ? Format("Valor do %s", {_ADescricaoImposto}) : _ALegenda);
   RepParam("pQtd", "");
   RepParam("pValorUnit", "");
   RepParam("pValorTotal", FormatFloat(kMascara, _AValorImposto));
@@ -113,7 +116,7 @@ void TnTesORServicoNotaIntegradasFiscal::ImprimirResumoMovimentacao(
   auto imprimir = [this](const TRepServicoResumo &linha) {
     RepParam("pCodigoServicoEscrit", linha.Identificador);
     RepParam("pDescrServicoEscrit", linha.Descricao);
-    RepParam("pQtd", IntToStr(linha.Qtde));
+    RepParam("pQtd", FormatQuantidade(linha.Qtde));
     RepParam("pValorTotal", FormatFloat(kMascara, linha.ValorTotal));
     RepPrintSection(14);
   };

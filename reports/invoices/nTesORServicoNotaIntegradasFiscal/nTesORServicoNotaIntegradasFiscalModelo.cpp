@@ -86,7 +86,7 @@ void TRepServicoNota::DiminuirDescontos(bool _ASomarTrocoCredito) {
   }
   // A quantity of 0 would divide by zero: its unit is its total.
   for (auto &item : itens)
-    item->ValorUnit = item->Qtd != 0 ? item->ValorTotal / static_cast<double>(item->Qtd) : item->ValorTotal;
+    item->ValorUnit = item->Qtd != 0 ? item->ValorTotal / item->Qtd : item->ValorTotal;
 }
 
 void TRepServicoNota::UnificarItensNota(const std::string &_ADescricaoPadraoServicos) {
@@ -117,7 +117,7 @@ TRepResumoMovimentacaoServicos::PegarServicoResumoPorIdent(const std::string &_A
 }
 
 void TRepResumoMovimentacaoServicos::AddOuIncrementarServicoResumo(const std::string &_AIdentificador,
-                                                                   const std::string &_ADescricao, int64_t _AQtde,
+                                                                   const std::string &_ADescricao, double _AQtde,
                                                                    double _AValorTotal) {
   if (!(_AValorTotal > 0))
     return;

@@ -4,7 +4,6 @@
 // invoice (reimbursements, credits of the previous month, discounts, one
 // standard item), and the summaries of services and taxes printed per office.
 // Every list owns its elements; sums are not rounded.
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +56,7 @@ struct TRepServicoNotaItem : TObject {
   int CodigoServicoEscrit = 0;
   std::string DescrServicoEscrit;
   int TipoServico = 0;
-  int64_t Qtd = 0; // a quantity may pass 2^31
+  double Qtd = 0; // as stored: fractions of an hour, and past 2^31
   double ValorUnit = 0;
   double ValorTotal = 0;
 };
@@ -106,12 +105,12 @@ struct TRepEscrit : TObject {
 using TRepEscritArray = std::vector<std::unique_ptr<TRepEscrit>>;
 
 struct TRepServicoResumo : TObject {
-  TRepServicoResumo(std::string _AIdentificador, std::string _ADescricao, int64_t _AQtde, double _AValorTotal)
+  TRepServicoResumo(std::string _AIdentificador, std::string _ADescricao, double _AQtde, double _AValorTotal)
       : Identificador(std::move(_AIdentificador)), Descricao(std::move(_ADescricao)), Qtde(_AQtde),
         ValorTotal(_AValorTotal) {}
   std::string Identificador;
   std::string Descricao;
-  int64_t Qtde = 0;
+  double Qtde = 0;
   double ValorTotal = 0;
 };
 
@@ -121,7 +120,7 @@ struct TRepResumoMovimentacaoServicos : TObject {
   // The first line with exactly that identifier, or nullptr.
   TRepServicoResumo *PegarServicoResumoPorIdent(const std::string &_AIdentificador) const;
   // A value not above 0 is left out; otherwise the identifier's line grows, or a new one is appended.
-  void AddOuIncrementarServicoResumo(const std::string &_AIdentificador, const std::string &_ADescricao, int64_t _AQtde,
+  void AddOuIncrementarServicoResumo(const std::string &_AIdentificador, const std::string &_ADescricao, double _AQtde,
                                      double _AValorTotal);
 };
 

@@ -109,9 +109,9 @@ protected:
 
 TEST_F(Itens, TheBodyOfAForm) {
   const Row servico = Item(1, "Serviço", 1);
-  const std::vector<Row> tipos113 = {Item(1, "Honorários", 100), Item(1, "Folha", 50), Item(3, "Desconto", -20)};
+  const std::vector<Row> tipos113 = {Item(1, "Honorários", 100), Item(1, "Folha", 50), Item(3, "Desconto", 20)};
   const std::vector<Row> quatroTipos = {Item(1, "Honorários", 100), Item(1, "Folha", 50), Item(2, "Correio", 30),
-                                        Item(3, "Desconto", -20), Item(4, "Crédito", -10)};
+                                        Item(3, "Desconto", 20), Item(4, "Crédito", 10)};
   const Params grupos = {{"pSepararTipoServ", "1"}};
   struct Caso {
     const char *nome;
@@ -165,7 +165,7 @@ TEST_F(Itens, TheBodyOfAForm) {
        Via(Lines{"9 Serviços prestados=", "9 Honorários =100,00", "9 SubTotal=100,00"} + Brancos(9), "200,01"),
        215.01},
       {"reimbursements in a second block of three lines",
-       {Item(1, "Honorários", 100), Item(2, "Cartório", 10), Item(3, "Desconto", -20), Item(2, "Correio", 5)},
+       {Item(1, "Honorários", 100), Item(2, "Cartório", 10), Item(3, "Desconto", 20), Item(2, "Correio", 5)},
        {{"pTipoServicoSegundaColula", "2"}, {"pQtdItensSegundaColuna", "3"}},
        Via(Lines{"9 Honorários =100,00", "9 Desconto =-20,00"} + Brancos(10) +
            Lines{"9 Cartório =10,00", "9 Correio =5,00", "11"})},
@@ -199,6 +199,58 @@ TEST_F(Itens, TheBodyOfAForm) {
     Params params = c.params;
     params.emplace("pQuantItensNota", "12");
     EXPECT_EQ(Corpo(Run(params)), c.esperado);
+  }
+}
+
+// A bonus or a credit is stored as a positive amount and prints subtracted,
+// unit and total, in one column or two, and so do its group's subtotal and
+// its column's running total: the lines add up to the invoice's value.
+TEST_F(Itens, DeductionsPrintSubtracted) {
+  provedor.offices[1].invoices = {{{"SerieNS", "A"},
+                                   {"NumeroNS", 1},
+                                   {"ValorBruto", 1962.39},
+                                   {"ValorLiquido", 1766.15},
+                                   {"DataEmissaoNS", Variant::FromDate(EncodeDate(2025, 12, 1))}}};
+  provedor.offices[1].items = {Item(1, "Honorários contábeis", 1962.39), Item(3, "Bonificação contratual", 196.24),
+                               Item(4, "Crédito", 0.01), Item(1, "Folha", 0.01)};
+  const struct {
+    const char *nome;
+    Params params;
+    Lines esperado;
+  } casos[] = {
+      {"one column",
+       {},
+       {"9 Honorários contábeis =1.962,39", "9 Bonificação contratual =-196,24", "9 Crédito =-0,01", "9 Folha =0,01"}},
+      {"grouped",
+       {{"pSepararTipoServ", "1"}},
+       {"9 Serviços prestados=", "9 Honorários contábeis =1.962,39", "9 SubTotal=1.962,39",
+        "9 Descontos e bonificações=", "9 Bonificação contratual =-196,24", "9 SubTotal=-196,24",
+        "9 Créditos do mês anterior=", "9 Crédito =-0,01", "9 SubTotal=-0,01", "9 Serviços prestados=", "9 Folha =0,01",
+        "9 SubTotal=0,01"}},
+      {"two columns",
+       {{"pColunas", "2"}, {"pPriCol", "1"}},
+       {"12 Honorários contábeis =1.962,39|", "12 Bonificação contratual =|-196,24", "12 Crédito =|-0,01",
+        "12 Folha =0,01|", "10 1.962,39 (1.962,40|-196,25)"}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset();
+    Params params = c.params;
+    params.emplace("pQuantItensNota", "12");
+    const auto &r = Run(params);
+    Lines linhas;
+    for (const std::string &l : Corpo(r))
+      if (l.rfind("9 ", 0) == 0 || l.rfind("12 ", 0) == 0 || (l.rfind("10 ", 0) == 0 && l.find('(') != l.npos))
+        linhas.push_back(l); // item lines, and the footer with the running column totals
+    EXPECT_EQ(linhas, c.esperado);
+    for (const TnrwRunEvent *e : r.Sections()) {
+      if (e->section == 8) {
+        EXPECT_EQ(V(*e, "pValorLiquidoCabecalho"), "1.766,15");
+      }
+      if (V(*e, "pDescrServicoEscrit") == "Bonificação contratual ") {
+        EXPECT_EQ(V(*e, "pValorUnitServNotaItem"), "-196,24");
+      }
+    }
   }
 }
 
@@ -257,7 +309,7 @@ TEST_F(Itens, EachInvoiceAndCopyItsOwnItems) {
 // first item, or its last one after the walk for hidden reimbursements; it
 // is blank from the end of that block.
 TEST_F(Itens, MunicipalServiceCodeOfTheFirstBlock) {
-  Nota({Item(1, "Honorários", 100), Item(2, "Cartório", 10), Item(3, "Desconto", -20)});
+  Nota({Item(1, "Honorários", 100), Item(2, "Cartório", 10), Item(3, "Desconto", 20)});
   struct Caso {
     const char *ocultar;
     Lines esperado; // the first block's lines, the second block's, the footer

@@ -5,7 +5,9 @@
 #include "ImpressaoFixture.h"
 
 #include "ImpNotaFiscalDouble.h"
+#include "LarguraFormulario.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 using namespace nrw;
 using namespace impressao;
@@ -603,6 +605,48 @@ TEST_F(Valores, ACopyEndingOnThePagesLastLineMakesNoPageOfItsHeaderAlone) {
     EXPECT_EQ(depois, c.linhas);
     EXPECT_EQ(Secoes(r, 8).at(1)->page, 2);
     EXPECT_EQ(r.pages, 2);
+  }
+}
+
+// The invoice's observation prints whole in the footer of every copy, what
+// does not fit its line going on under it; an invoice without one (or with
+// blanks only) has the footer it always had.
+TEST_F(Valores, TheObservationInTheFooterOfEveryCopy) {
+  const std::string longa = "Retenção dispensada conforme IN 1234: o valor desta nota fica abaixo do mínimo e a base "
+                            "segue acumulada para a próxima nota do tomador.";
+  auto linha = [](const std::string &inicio, const std::string &texto) {
+    return inicio + texto + std::string(static_cast<size_t>(95 - Length(texto)), ' ') + " |";
+  };
+  const std::string primeira = "| Observações: ", seguinte = "|" + std::string(14, ' ');
+  const struct {
+    const char *nome;
+    Variant observacao;
+    Lines esperado;
+  } casos[] = {
+      {"none", Variant::Null(), {}},
+      {"blanks", "   ", {}},
+      {"one line", "Retenção dispensada conforme IN 1234", {linha(primeira, "Retenção dispensada conforme IN 1234")}},
+      {"two lines",
+       longa,
+       {linha(primeira,
+              "Retenção dispensada conforme IN 1234: o valor desta nota fica abaixo do mínimo e a base segue"),
+        linha(seguinte, "acumulada para a próxima nota do tomador.")}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset();
+    const auto &r = Imprimir({Nota(1, {{"ObservNota", c.observacao}})}, {{"pQuantCopias", "2"}});
+    const auto rodapes = Secoes(r, 10);
+    ASSERT_EQ(rodapes.size(), 2u);
+    for (const auto *rodape : rodapes) {
+      const Lines &l = rodape->lines;
+      ASSERT_GE(l.size(), 6u);
+      // between the net value and the date line
+      EXPECT_EQ(Lines(l.begin() + 4, l.end() - 2), c.esperado);
+      EXPECT_EQ(l[3].rfind("| Valor líquido", 0), 0u) << l[3];
+      EXPECT_EQ(l[l.size() - 2].rfind("| Data", 0), 0u) << l[l.size() - 2];
+    }
+    EXPECT_EQ(test::LinhasLargas(r, kNome, 112), Lines{});
   }
 }
 

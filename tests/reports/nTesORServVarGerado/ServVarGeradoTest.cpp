@@ -188,6 +188,20 @@ TEST_F(ServVarGeradoTest, TheLastGroupKeepsItsTotalWhenItsQuantitiesSumToZero) {
                                        "*** Total: |||0,00|0,00", "---", "*** Total Geral |||1,00|100,00"}));
 }
 
+// A quantity shows the decimals it has beyond the two of the amounts, in its
+// line and in the sums; a whole one, or one of two decimals, prints as before.
+TEST_F(ServVarGeradoTest, QuantitiesKeepTheirDecimals) {
+  auto gerados = Gerados({{10, 0, "Alfa", 4, 100, 0.0625, 6.25},
+                          {10, 0, "Alfa", 6, 80, 2.5, 200},
+                          {10, 0, "Alfa", 6, 80, 0.125, 10},
+                          {20, 0, "Beta", 4, 30, 3, 90}});
+  auto &r = rodar(gerados.get(), nullptr);
+  EXPECT_EQ(Linhas(r), Mais(kTitulos, {"10 - Alfa|4 - Consultoria|100,00|0,0625|6,25", "|6 - Horas|80,00|2,50|200,00",
+                                       "|6 - Horas|80,00|0,125|10,00", "*** Total: |||2,6875|216,25", "",
+                                       "20 - Beta|4 - Consultoria|30,00|3,00|90,00", "*** Total: |||3,00|90,00", "---",
+                                       "*** Total Geral |||5,6875|306,25"}));
+}
+
 // The services not generated, by runs of one company and establishment, each
 // named once per group by one query (an establishment not found shows the
 // codes alone); no progress for them. The caller's lists stay alive.

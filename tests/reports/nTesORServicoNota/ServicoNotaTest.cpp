@@ -196,16 +196,20 @@ TEST_F(ServicoNotaTest, DueDateOfCashAndTermInvoices) {
 }
 
 // Items in code order with their observation; value lines for the non-zero
-// taxes and the total; a discount's line shows its stored amount.
+// taxes and the net value. A discount, a credit (stored as positive amounts)
+// and the withheld taxes print subtracted, so that the lines add up to the
+// net value below them: 300 + 15 - 10 - 5 - 15 - 10 = 275.
 TEST_F(ServicoNotaTest, ItemsAndValueLinesOfAnInvoice) {
-  notas({{.numero = 1, .bruto = 300.0, .liquido = 265.0, .irrf = 15.0, .cofins = 0.0, .iss = 10.0}});
+  notas({{.numero = 1, .bruto = 315.0, .liquido = 275.0, .irrf = 15.0, .cofins = 0.0, .iss = 10.0}});
   itens({{1, "A", 1, 9, 1, 10.0, 10.0, nullptr},
          {1, "A", 1, 1, 2, 150.0, 300.0, "março"},
+         {1, "A", 1, 11, 1, 5.0, 5.0, nullptr},
          {1, "A", 1, 2, 1.5, 10.0, 15.0, nullptr}});
-  EXPECT_EQ(Linhas(run({})), (Lista{"N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
-                                    "I 1|Honorários março|2|150,00|300,00", "I 2|Folha|1,5|10,00|15,00",
-                                    "I 9|Desconto|1|10,00|10,00", "I IRRF|Valor do IRRF|||15,00",
-                                    "I ISS |Valor do ISS Retido|||10,00", "I Tota|Valor do Total da Nota|||265,00"}));
+  EXPECT_EQ(Linhas(run({})),
+            (Lista{"N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
+                   "I 1|Honorários março|2|150,00|300,00", "I 2|Folha|1,5|10,00|15,00", "I 9|Desconto|1|-10,00|-10,00",
+                   "I 11|Crédito|1|-5,00|-5,00", "I IRRF|Valor do IRRF|||-15,00", "I ISS |Valor do ISS Retido|||-10,00",
+                   "I Tota|Valor Líquido da Nota|||275,00"}));
 }
 
 // Layout 2: per office, services by their code as text (100 before the tax
@@ -238,7 +242,7 @@ TEST_F(ServicoNotaTest, EachOfficeEndsWithItsOwnSummaryPage) {
   const Lista escritorio1 = {"H8 p1 Escritório: 0001 Escritório Centro",
                              "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
                              "I 1|Honorários|1|100,00|100,00",
-                             "I Tota|Valor do Total da Nota|||100,00",
+                             "I Tota|Valor Líquido da Nota|||100,00",
                              "page end (pending)",
                              "H13 p2 Resumo dos serviços e impostos do escritório",
                              "S 1|Honorários|1|100,00",
@@ -248,7 +252,7 @@ TEST_F(ServicoNotaTest, EachOfficeEndsWithItsOwnSummaryPage) {
   const Lista escritorio2 = {"H8 p1 Escritório: 0002 Escritório Norte",
                              "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
                              "I 2|Folha|1|30,00|30,00",
-                             "I Tota|Valor do Total da Nota|||30,00",
+                             "I Tota|Valor Líquido da Nota|||30,00",
                              "page end (pending)",
                              "H13 p2 Resumo dos serviços e impostos do escritório",
                              "S 2|Folha|1|30,00",
@@ -268,7 +272,7 @@ TEST_F(ServicoNotaTest, OfficeWithAnEmptySummaryStillEndsItsPages) {
                                     "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
                                     "page number 1", "page end (pending)", "H8 p1 Escritório: 0002 Escritório Norte",
                                     "N Nota 1 Série A Emissão: 05/03/2025 Vencimento: Competência: 02/2025",
-                                    "I Tota|Valor do Total da Nota|||30,00", "page end (pending)",
+                                    "I Tota|Valor Líquido da Nota|||30,00", "page end (pending)",
                                     "H13 p2 Resumo dos serviços e impostos do escritório", "S TOT|Total Geral|0|0,00",
                                     "page number 1", "page end (pending)"}));
 }

@@ -206,18 +206,18 @@ TEST_F(IntegradasTest, AdjustmentsAfterTheOfficesRules) {
          // elsewhere a credit is a discount like any other
          {2, "A", 8, 1, 1, 100.0},
          {2, "A", 8, 11, 1, 15.0}});
-  EXPECT_EQ(Filtrar(Linhas(run({})), "NI"),
-            (Lista{"N 1|", "I 1|Honorários|1|60,00|60,00", "I 2|Folha|1|40,00|40,00",
-                   "I Tota|Valor do Total da Nota|||100,00", "N 2|", "I 2|Folha|1|40,00|40,00",
-                   "I 3|Escrituração|1|40,00|40,00", "I Tota|Valor do Total da Nota|||110,00", "N 3|",
-                   "I 1|Honorários|1|0,00|0,00", "I 2|Folha|1|50,00|50,00", "I Tota|Valor do Total da Nota|||80,00",
-                   "N 4|", "I Tota|Valor do Total da Nota|||50,00", "N 5|", "I 1|Honorários|1|100,00|100,00",
-                   "I Tota|Valor do Total da Nota|||115,00", "N 6|", "I 1|Honorários|2|45,00|90,00",
-                   "I Tota|Valor do Total da Nota|||100,00", "N 7|", "I 1|Honorários|0|50,00|50,00",
-                   "I Tota|Valor do Total da Nota|||50,00",
-                   // an invoice without items has no item line
-                   "N 9|", "I Tota|Valor do Total da Nota|||5,00", "N 8|", "I 1|Honorários|1|85,00|85,00",
-                   "I Tota|Valor do Total da Nota|||100,00"}));
+  EXPECT_EQ(
+      Filtrar(Linhas(run({})), "NI"),
+      (Lista{"N 1|", "I 1|Honorários|1|60,00|60,00", "I 2|Folha|1|40,00|40,00", "I Tota|Valor Bruto da Nota|||100,00",
+             "N 2|", "I 2|Folha|1|40,00|40,00", "I 3|Escrituração|1|40,00|40,00", "I Tota|Valor Bruto da Nota|||110,00",
+             "N 3|", "I 1|Honorários|1|0,00|0,00", "I 2|Folha|1|50,00|50,00", "I Tota|Valor Bruto da Nota|||80,00",
+             "N 4|", "I Tota|Valor Bruto da Nota|||50,00", "N 5|", "I 1|Honorários|1|100,00|100,00",
+             "I Tota|Valor Bruto da Nota|||115,00", "N 6|", "I 1|Honorários|2|45,00|90,00",
+             "I Tota|Valor Bruto da Nota|||100,00", "N 7|", "I 1|Honorários|0|50,00|50,00",
+             "I Tota|Valor Bruto da Nota|||50,00",
+             // an invoice without items has no item line
+             "N 9|", "I Tota|Valor Bruto da Nota|||5,00", "N 8|", "I 1|Honorários|1|85,00|85,00",
+             "I Tota|Valor Bruto da Nota|||100,00"}));
 }
 
 // One item per invoice under the office's standard description, worth the
@@ -226,8 +226,8 @@ TEST_F(IntegradasTest, StandardDescriptionReplacesTheItems) {
   notas({{.escrit = 3, .numero = 1, .bruto = 120.0}, {.escrit = 3, .numero = 2, .bruto = 50.0}});
   itens({{3, "A", 1, 1, 1, 100.0}, {3, "A", 1, 7, 1, 20.0}, {3, "A", 2, 1, 1, 30.0}, {3, "A", 2, 2, 1, 20.0}});
   EXPECT_EQ(Filtrar(Linhas(run({})), "IS"),
-            (Lista{"I 0|Serviços do mês|1|100,00|100,00", "I Tota|Valor do Total da Nota|||100,00",
-                   "I 0|Serviços do mês|1|50,00|50,00", "I Tota|Valor do Total da Nota|||50,00",
+            (Lista{"I 0|Serviços do mês|1|100,00|100,00", "I Tota|Valor Bruto da Nota|||100,00",
+                   "I 0|Serviços do mês|1|50,00|50,00", "I Tota|Valor Bruto da Nota|||50,00",
                    "S 0|Serviços do mês|2|150,00", "S TOT|Total Geral||150,00"}));
 }
 
@@ -247,11 +247,11 @@ TEST_F(IntegradasTest, DetailedLayoutAndItsSummary) {
                                           "I 12|Ajuste|1|0,00|0,00",
                                           "I IRRF|Valor do IRRF|||10,00",
                                           "I ISS |Valor do ISS Retido|||3,00",
-                                          "I Tota|Valor do Total da Nota|||130,00",
+                                          "I Tota|Valor Bruto da Nota|||130,00",
                                           "N 2|",
                                           "I 1|Honorários|1|40,00|40,00",
                                           "I IRRF|Valor do IRRF|||1,00",
-                                          "I Tota|Valor do Total da Nota|||40,00",
+                                          "I Tota|Valor Bruto da Nota|||40,00",
                                           "page end (pending)",
                                           "H1 p2 0002",
                                           "H13 p2 0002",
@@ -269,9 +269,22 @@ TEST_F(IntegradasTest, LargeQuantitiesPrintWhole) {
   notas({{.escrit = 2, .numero = 1, .bruto = 100.0}, {.escrit = 2, .numero = 2, .cliente = 20, .bruto = 40.0}});
   itens({{2, "A", 1, 1, 3000000035.0, 100.0}, {2, "A", 2, 1, 2000000000.0, 40.0}});
   EXPECT_EQ(Filtrar(Linhas(run({})), "IS"),
-            (Lista{"I 1|Honorários|3000000035|0,00|100,00", "I Tota|Valor do Total da Nota|||100,00",
-                   "I 1|Honorários|2000000000|0,00|40,00", "I Tota|Valor do Total da Nota|||40,00",
+            (Lista{"I 1|Honorários|3000000035|0,00|100,00", "I Tota|Valor Bruto da Nota|||100,00",
+                   "I 1|Honorários|2000000000|0,00|40,00", "I Tota|Valor Bruto da Nota|||40,00",
                    "S 1|Honorários|5000000035|140,00", "S TOT|Total Geral||140,00"}));
+}
+
+// A quantity with a fraction (hours, say) prints as it is and its unit value
+// divides by it, after a discount too; the summary adds the quantities up.
+// The invoice's last line is its gross value, and says so.
+TEST_F(IntegradasTest, FractionalQuantitiesPrintAndDivideAsTheyAre) {
+  notas({{.escrit = 2, .numero = 1, .bruto = 270.0}, {.escrit = 2, .numero = 2, .cliente = 20, .bruto = 250.0}});
+  itens({{2, "A", 1, 1, 2.5, 220.0}, {2, "A", 1, 2, 0.5, 50.0}, {2, "A", 2, 1, 2.5, 250.0}, {2, "A", 2, 9, 1, 25.0}});
+  EXPECT_EQ(Filtrar(Linhas(run({})), "NIS"),
+            (Lista{"N 1|", "I 1|Honorários|2,5|88,00|220,00", "I 2|Folha|0,5|100,00|50,00",
+                   "I Tota|Valor Bruto da Nota|||270,00", "N 2|", "I 1|Honorários|2,5|90,00|225,00",
+                   "I Tota|Valor Bruto da Nota|||250,00", "S 1|Honorários|5|445,00", "S 2|Folha|0,5|50,00",
+                   "S TOT|Total Geral||495,00"}));
 }
 
 // A cancelled invoice is worth nothing in either layout: its line shows 0,00
@@ -284,8 +297,8 @@ TEST_F(IntegradasTest, CancelledInvoices) {
                    "L 2|10|Alfa Ltda|05/03/2025||02/2025|Banco A|0,00", "T 0001|100,00"}));
   EXPECT_EQ(Filtrar(Linhas(run({{"pTipo", "2"}})), "NIS"),
             (Lista{"N 1|", "I 1|Honorários|1|100,00|100,00", "I IRRF|Valor do IRRF|||5,00",
-                   "I Tota|Valor do Total da Nota|||100,00", "N 2|", "I |Nota Cancelada|||0,00",
-                   "S 1|Honorários|1|100,00", "S IRRF|IRRF|1|5,00", "S TOT|Total Geral||95,00"}));
+                   "I Tota|Valor Bruto da Nota|||100,00", "N 2|", "I |Nota Cancelada|||0,00", "S 1|Honorários|1|100,00",
+                   "S IRRF|IRRF|1|5,00", "S TOT|Total Geral||95,00"}));
 }
 
 // pTipo is trimmed: " 1 " is the one-line layout. Due dates: cash at issue,

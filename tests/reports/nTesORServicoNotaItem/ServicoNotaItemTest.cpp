@@ -403,6 +403,19 @@ TEST_F(ServicoNotaItemTest, DivisionsByZero) {
   EXPECT_EQ(Grafico(r), Fatias{});
 }
 
+// A fraction of a quantity (half an hour) prints as it is, on the service's
+// line, in its group's total and in the summary, and the average divides by
+// it; whole sums print as integers.
+TEST_F(ServicoNotaItemTest, FractionalQuantitiesPrintAsTheyAre) {
+  nota(1, 1, 10, "2025-03-10", 1, 220.0, 2.5);
+  nota(1, 2, 10, "2025-03-11", 7, 50.0, 0.5);
+  nota(1, 3, 10, "2025-03-12", 7, 100.0, 1.5);
+  EXPECT_EQ(
+      Secoes(run(Com(kMarco, {{"pOrdenar", "3"}}))),
+      (Lista{"9", "15|Faturamento", "10|1|Honorários|2,5|220,00|88,00|59,4595", "10|7|Auditoria|2|150,00|75,00|40,5405",
+             "11|4,5|370,00", "8", "16|Faturamento|4,5|370,00", "17|Liquido|370,00", "16||4,5|370,00", "12"}));
+}
+
 // A cancelled invoice issued again counts once: in the lines, the shares,
 // the taxes and the totals.
 TEST_F(ServicoNotaItemTest, CancelledInvoicesDoNotCount) {

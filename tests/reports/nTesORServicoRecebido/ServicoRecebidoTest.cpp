@@ -543,6 +543,24 @@ TEST_F(ServicoRecebidoTest, LargeQuantitiesPrintWhole) {
   }
 }
 
+// A fraction of a quantity (half an hour) prints as it is, one item's or a
+// service's sum, in both layouts.
+TEST_F(ServicoRecebidoTest, FractionalQuantitiesPrintAsTheyAre) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 60, 2.5}, {4, 40, 0.5}});
+  recebimento(1, 1, 1, "2025-03-15", 100);
+  prazo(1, 2, 10, "2025-03-01", 30, 30, {{4, 30, 0.25}});
+  recebimento(1, 2, 1, "2025-03-15", 30);
+  for (const test::Params &p : {kMarco, kCliente}) {
+    SCOPED_TRACE(p.at("pExibirCliente"));
+    Lista quantidades;
+    for (const TnrwRunEvent *e : run(p).Sections())
+      if (e->section == 8)
+        quantidades.push_back(V(*e, "R1") + " " + V(*e, "R4"));
+    const Lista esperado = p.at("pExibirCliente") == "1" ? Lista{"1 2,5", "4 0,5", "4 0,25"} : Lista{"1 2,5", "4 0,75"};
+    EXPECT_EQ(quantidades, esperado);
+  }
+}
+
 // Nothing in the period: the totals alone, at zero.
 TEST_F(ServicoRecebidoTest, NoRowsPrintZeroTotals) {
   prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 100}});
