@@ -47,6 +47,32 @@ TnrwCondition ParseCondition(const std::string &when) {
   return c;
 }
 
+// Each group's heading is a section of the definition other than the page
+// header, and no chain of headings comes back to where it started.
+void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
+  auto headerOf = [&sections](int number) {
+    for (const TnrwSectionDef &s : sections)
+      if (s.number == number && s.groupHeader != 0)
+        return s.groupHeader;
+    return 0;
+  };
+  for (const TnrwSectionDef &s : sections) {
+    if (s.groupHeader == 0)
+      continue;
+    const std::string what = "section " + std::to_string(s.number) + ": groupHeader " + std::to_string(s.groupHeader);
+    const bool defined = std::any_of(sections.begin(), sections.end(),
+                                     [&s](const TnrwSectionDef &o) { return o.number == s.groupHeader; });
+    if (!defined)
+      throw Exception(what + " is no section of the definition");
+    if (s.groupHeader == 1)
+      throw Exception(what + ": the page header heads no group");
+    int at = s.groupHeader;
+    for (size_t steps = 0; at != 0; at = headerOf(at))
+      if (at == s.number || ++steps > sections.size())
+        throw Exception(what + " heads a group that comes back to it");
+  }
+}
+
 } // namespace
 
 bool TnrwCondition::Holds(const std::string &text) const {
@@ -79,6 +105,10 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       if (sd.height < 0)
         throw Exception("section " + std::to_string(sd.number) + ": negative height");
       sd.when = ParseCondition(get<std::string>(s, "when", ""));
+      sd.keepWithNext = get<int>(s, "keepWithNext", 0);
+      if (sd.keepWithNext < 0)
+        throw Exception("section " + std::to_string(sd.number) + ": negative keepWithNext");
+      sd.groupHeader = get<int>(s, "groupHeader", 0);
       for (const auto &l : s.value("lines", json::array())) {
         TnrwLineDef ld;
         if (l.is_string())
@@ -101,6 +131,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
       }
       d.sections.push_back(std::move(sd));
     }
+    CheckGroups(d.sections);
     for (const auto &o : j.value("objects", json::array())) {
       TnrwObjectDef od;
       od.kind = get<std::string>(o, "kind", "label");

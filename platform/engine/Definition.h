@@ -54,6 +54,18 @@
 // height: several sections may then share a number, and the report prints
 // and measures the first one whose condition holds ("when" absent: always).
 //
+// Groups: a section that heads a group (a client's name above its lines)
+// declares "keepWithNext": N, the lines of what follows that must fit on its
+// page with it: where they do not, it starts the next page. Each section of
+// the group (its lines, its total, a heading inside it) names the section
+// heading it, "groupHeader": 9; when one of them is the first to print on a
+// page, below the page header, the group's heading prints again first (with
+// the values it shows then), so a group going on over a page end says whose
+// lines they are. A heading may itself belong to an outer group: the outer
+// heading then prints first. A group lasts from its heading until a section
+// that is neither the heading nor one naming it (or a heading inside it)
+// prints; the page header and what prints with it close no group.
+//
 // A line with "wrap": true is a memo: its text, once filled, breaks at its
 // CR LF pairs and between words so that no line is wider than the line's
 // "width" (the page's columns when 0; a word wider than that is cut at the
@@ -133,6 +145,8 @@ struct TnrwSectionDef {
   int height = 1;
   std::vector<TnrwLineDef> lines;
   TnrwCondition when = {}; // this variant of the section number, while it holds
+  int keepWithNext = 0;    // lines of what follows that must fit on its page with it
+  int groupHeader = 0;     // the section heading its group, shown again above it on a new page; 0: none
 };
 
 struct TnrwObjectDef {

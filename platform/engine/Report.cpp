@@ -174,6 +174,9 @@ std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition d
     }
     p->columnLines.push_back(columns);
     p->fieldWraps.push_back(wraps);
+    if (section.groupHeader != 0 &&
+        std::find(p->groupHeaders.begin(), p->groupHeaders.end(), section.groupHeader) == p->groupHeaders.end())
+      p->groupHeaders.push_back(section.groupHeader);
   }
   return p;
 }
@@ -280,8 +283,42 @@ void TnrwReport::startPage() {
   // whatever the header's handler prints belongs to the header: it never overflows
   headerEnd_ = pageLines();
   const TnrwSectionDef *header = sectionOf(1);
+  inPageHeader_ = true;
+  struct InHeader {
+    bool &flag;
+    ~InHeader() { flag = false; }
+  } inHeader{inPageHeader_};
   printOne(1, header, false, heightOf(header));
   headerEnd_ = y_;
+}
+
+int TnrwReport::groupHeaderOf(int section) const {
+  const TnrwSectionDef *def = sectionOf(section);
+  return def ? def->groupHeader : 0;
+}
+
+void TnrwReport::followGroups(int section, const TnrwSectionDef *def) {
+  if (prepared_->groupHeaders.empty() || inPageHeader_)
+    return;
+  // The headings this section belongs under, outermost first.
+  std::vector<int> chain;
+  for (int h = def ? def->groupHeader : 0; h != 0 && chain.size() < prepared_->def.sections.size();
+       h = groupHeaderOf(h))
+    chain.insert(chain.begin(), h);
+  const bool heads =
+      std::find(prepared_->groupHeaders.begin(), prepared_->groupHeaders.end(), section) != prepared_->groupHeaders.end();
+  // Open groups are a chain too: the first one it is not part of ends with those inside it.
+  size_t keep = 0;
+  while (keep < openGroups_.size() && keep < chain.size() && openGroups_[keep] == chain[keep])
+    ++keep;
+  openGroups_.resize(keep);
+  if (y_ == headerEnd_ && pageOpen_)
+    for (int h : openGroups_) {
+      const TnrwSectionDef *heading = sectionOf(h);
+      printOne(h, heading, false, heightOf(heading));
+    }
+  if (heads)
+    openGroups_.push_back(section);
 }
 
 void TnrwReport::endPage(const char *kind) {
@@ -397,13 +434,16 @@ void TnrwReport::RepPrintSection(int section) {
   int height = heightOf(def);
   // A section taller than an empty page prints anyway, alone below the
   // header. One that prints nothing stays on its page, past the end: it
-  // would start a page holding nothing else.
-  if (y_ + height > pageLines() && y_ > headerEnd_ && !printsNothing(def)) {
+  // would start a page holding nothing else. A group's heading needs room
+  // for the first lines below it too.
+  const int keep = def ? def->keepWithNext : 0;
+  if (y_ + height + keep > pageLines() && y_ > headerEnd_ && !printsNothing(def)) {
     endPage("overflow");
     startPage();
     def = sectionOf(section); // the new page's heading may change what a condition reads
     height = heightOf(def);
   }
+  followGroups(section, def);
   printOne(section, def, false, height);
 }
 
@@ -458,6 +498,7 @@ void TnrwReport::resetPages() {
   pageEndPending_ = false;
   pageNoSet_ = false;
   zebraCount_.clear();
+  openGroups_.clear();
 }
 
 void TnrwReport::BeginPass() {

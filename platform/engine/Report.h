@@ -11,6 +11,8 @@
 // (SetCSLIsPageEnd) takes effect before the next section; RepEndOfPage ends
 // the page at once; SetPageNo(n) numbers the next page n + 1. OnAfterSection
 // fires after every printed section, the header included, and may print.
+// A group's heading keeps with its first lines, and prints again above the
+// group's sections on each page they go on to (engine/Definition.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +60,7 @@ struct TnrwPreparedDefinition {
   std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts; // per section, per line
   std::vector<bool> columnLines;                                 // per section: whether a line shows a column
   std::vector<bool> fieldWraps;                                  // per section: whether a line wraps a field
+  std::vector<int> groupHeaders;                                 // the section numbers that head a group
   int names = 0;                                                 // "{name}" parts, numbered by their slot
 };
 std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition definition);
@@ -209,6 +212,8 @@ private:
   int lastPassPages_ = 0;
   int passes_ = 0;
   int depth_ = 0;
+  bool inPageHeader_ = false;   // the page header and what its handler prints
+  std::vector<int> openGroups_; // the headings of the groups still going on, outermost first
 
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
@@ -265,6 +270,11 @@ private:
   mutable std::vector<std::string> fitLines_; // lines laid out only to be measured
   void resetPages();
   void startPage();
+  // Before `def` prints outside the page header: the groups it is not part
+  // of end, those it is part of print their headings again when it is the
+  // first on its page, and a heading opens its group.
+  void followGroups(int section, const TnrwSectionDef *def);
+  int groupHeaderOf(int section) const; // 0 when it heads no group's section
   void endPage(const char *kind);
   // `def`: the section as sectionOf finds it now.
   void printOne(int section, const TnrwSectionDef *def, bool label, int height); // height: heightOf(def)
