@@ -43,6 +43,13 @@
 // each column it showed (TnrwRunEvent::row: the name as written, the text as
 // shown before the width).
 //
+// A line with "wordCut": true cuts a text wider than its field ("{name:N}",
+// "{@COLUMN:N}") after the last word that fits whole, leaving off the blanks
+// and the marks that joined it to the next word (" - ", " & ", ","), and
+// fills the field's rest with blanks: "Carvalho & Nascimento Distribuidora
+// Ltda - EPP" in 44 shows "Carvalho & Nascimento Distribuidora Ltda". A first
+// word wider than its field is cut at the field's edge.
+//
 // A line may carry a condition on a parameter's text, "when": "pModelo=1" or
 // "when": "pModelo<>1": it is laid out only while the condition holds, so one
 // section serves the layouts a parameter chooses. The section's height stays
@@ -137,6 +144,7 @@ struct TnrwLineDef {
   bool wrap = false;          // a memo: broken into lines at `width` or the page's columns
   std::string wrapField;      // the one field of the line that wraps inside it
   std::string wrapFiller;     // the text that closes that field's value as filler, cut where it does not fit
+  bool wordCut = false;       // a text cut to its field ends at a word's end
   TnrwCondition when;         // laid out only while it holds
 };
 

@@ -66,7 +66,30 @@ const TnrwLinePart *WrappedField(const std::vector<TnrwLinePart> &parts, const s
   return nullptr;
 }
 
-void AppendField(std::string &out, const std::string &value, bool right, int width) {
+namespace {
+
+// A mark that joins words ("Ltda - EPP", "Nunes & Filhos", "Rua A, 12"):
+// dangling at the end of a cut text, it goes with the word cut away.
+bool Joining(char c) { return c == ' ' || c == '-' || c == '&' || c == ',' || c == ';' || c == ':' || c == '/'; }
+
+// Where a text cut at byte `cut` ends at a word's end: `cut` itself when a
+// blank follows it, else before the blank that starts the word it splits;
+// less the joining marks before that. `cut` when its first word splits.
+size_t WordEnd(const std::string &value, size_t cut) {
+  size_t end = cut;
+  if (value[cut] != ' ') {
+    end = value.rfind(' ', cut);
+    if (end == std::string::npos)
+      return cut;
+  }
+  while (end > 0 && Joining(value[end - 1]))
+    --end;
+  return end > 0 ? end : cut;
+}
+
+} // namespace
+
+void AppendField(std::string &out, const std::string &value, bool right, int width, bool atWord) {
   if (width <= 0) {
     out += value;
     return;
@@ -80,6 +103,14 @@ void AppendField(std::string &out, const std::string &value, bool right, int wid
     if (chars == width)
       cut = b;
     ++chars;
+  }
+  if (chars > width && !right && atWord) {
+    const size_t end = WordEnd(value, cut);
+    if (end < cut) {
+      out.append(value, 0, end);
+      out.append(static_cast<size_t>(width - Length(value.substr(0, end))), ' ');
+      return;
+    }
   }
   if (chars >= width) {
     out.append(value, 0, right ? value.size() : cut);

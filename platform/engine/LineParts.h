@@ -33,7 +33,10 @@ std::vector<TnrwLinePart> ParseLineParts(const std::string &line);
 const TnrwLinePart *WrappedField(const std::vector<TnrwLinePart> &parts, const std::string &name);
 
 // Appends `value` filled with blanks to `width` characters; a longer value is
-// cut, except a right-aligned one (an amount), which is kept whole.
-void AppendField(std::string &out, const std::string &value, bool right, int width);
+// cut, except a right-aligned one (an amount), which is kept whole. Cut
+// `atWord`, it ends with the last word that fits whole, without the blanks
+// and joining marks (" - ", " & ", ",") left dangling after it; a first
+// word wider than the field is cut at its edge.
+void AppendField(std::string &out, const std::string &value, bool right, int width, bool atWord = false);
 
 } // namespace nrw

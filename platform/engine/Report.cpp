@@ -881,7 +881,7 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
       if (&part == unpadded)
         text += Copy(*value, 1, part.width);
       else
-        AppendField(text, *value, part.right, part.width);
+        AppendField(text, *value, part.right, part.width, line.wordCut);
     }
     if (wrapped) {
       const std::vector<std::string> pieces = FieldPieces(*wrappedValue, wrapped->width, line.wrapFiller);
