@@ -125,7 +125,7 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
           ld.wrapFiller = get<std::string>(l, "wrapFiller", "");
           if (!ld.wrapFiller.empty() && ld.wrapField.empty())
             throw Exception("section " + std::to_string(sd.number) + ": wrapFiller without a wrapField");
-          ld.wordCut = get<bool>(l, "wordCut", false);
+          ld.cutAtWord = get<bool>(l, "cutAtWord", false);
           ld.when = ParseCondition(get<std::string>(l, "when", ""));
         }
         sd.lines.push_back(std::move(ld));

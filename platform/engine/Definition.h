@@ -43,13 +43,6 @@
 // each column it showed (TnrwRunEvent::row: the name as written, the text as
 // shown before the width).
 //
-// A line with "wordCut": true cuts a text wider than its field ("{name:N}",
-// "{@COLUMN:N}") after the last word that fits whole, leaving off the blanks
-// and the marks that joined it to the next word (" - ", " & ", ","), and
-// fills the field's rest with blanks: "Carvalho & Nascimento Distribuidora
-// Ltda - EPP" in 44 shows "Carvalho & Nascimento Distribuidora Ltda". A first
-// word wider than its field is cut at the field's edge.
-//
 // A line may carry a condition on a parameter's text, "when": "pModelo=1" or
 // "when": "pModelo<>1": it is laid out only while the condition holds, so one
 // section serves the layouts a parameter chooses. The section's height stays
@@ -66,33 +59,40 @@
 // page with it: where they do not, it starts the next page. Each section of
 // the group (its lines, its total, a heading inside it) names the section
 // heading it, "groupHeader": 9; when one of them is the first to print on a
-// page, below the page header, the group's heading prints again first (with
-// the values it shows then), so a group going on over a page end says whose
-// lines they are. A heading may itself belong to an outer group: the outer
-// heading then prints first. A group lasts from its heading until a section
+// page, below the page header, the group's heading shows again first, as it
+// printed, so a group going on over a page end says whose lines they are. A
+// heading may itself belong to an outer group: the outer heading then shows
+// first. A group lasts from its heading until a section
 // that is neither the heading nor one naming it (or a heading inside it)
 // prints; the page header and what prints with it close no group.
 //
-// A line with "wrap": true is a memo: its text, once filled, breaks at its
-// CR LF pairs and between words so that no line is wider than the line's
-// "width" (the page's columns when 0; a word wider than that is cut at the
-// edge), and prints as that many lines. A line with "wrapField": "pName"
-// wraps that one sized text field ("{pName:N}") alone, at N, where a form
-// cannot cut it: the line prints once for each piece, the lines after the
-// first blank but for the pieces and the line's frame (the characters other
-// than blanks, letters and digits at its start and its end). Every character
-// of the value prints, its closing punctuation too, but for blanks at its
-// end and the filler the line declares with "wrapFiller": "* * *": a value
-// ending in that text keeps it as filler, which fills the last piece and is
-// cut there. Each piece after the first takes a blank line at the section's
-// foot while there is one: first a line of the declared height that the
-// section's lines leave unfilled (a footer's room for a variant line that
-// does not print), then the section's last lines when they print nothing
-// (blanks, or blanks inside their frame: "|   |"; not a rule). The lines
-// below the wrapped one move down into it, and the section keeps its height,
-// so what follows stays on its line. A piece without such a line adds a line
-// to the section's height. Otherwise the section's height stays as declared
-// (give it room for the longest text).
+// A line with "wrap": true is a memo: its text, once filled, breaks at its CR
+// LF pairs and between words so that no line is wider than the line's "width"
+// (the page's columns when 0; a word wider than that is cut at the edge), and
+// prints as that many lines. A line with "wrapField": "pName" wraps that one
+// sized text field ("{pName:N}") alone, at N, where a form cannot cut it: the
+// line prints once for each piece, the lines after the first blank but for the
+// pieces and the line's frame (the characters other than blanks, letters and
+// digits at its start and its end). The field keeps its line within the page:
+// where the rest of the line (a code of unknown length before it) leaves it
+// fewer than N columns, it wraps at what is left. Every character of the value
+// prints, its closing punctuation too, but for blanks at its end and the
+// filler the line declares with "wrapFiller": "* * *": a value ending in that
+// text keeps it as filler, which fills the last piece and is cut there. Each
+// piece after the first takes a blank line at the section's foot while there
+// is one: first a line of the declared height that the section's lines leave
+// unfilled (a footer's room for a variant line that does not print), then the
+// section's last lines when they print nothing (blanks, or blanks inside their
+// frame: "|   |"; not a rule). The lines below the wrapped one move down into
+// it, and the section keeps its height, so what follows stays on its line. A
+// piece without such a line adds a line to the section's height. Otherwise the
+// section's height stays as declared (give it room for the longest text).
+//
+// A line with "cutAtWord": true cuts each of its sized text fields
+// ("{name:N}", "{@COLUMN:N}") that is too long at a word's end, within N,
+// rather than mid-word: "Teixeira & Nunes Clínica Odontológica Ltda - EPP"
+// in 44 shows "Teixeira & Nunes Clínica Odontológica Ltda". A first word
+// wider than N is still cut at N.
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
@@ -144,7 +144,7 @@ struct TnrwLineDef {
   bool wrap = false;          // a memo: broken into lines at `width` or the page's columns
   std::string wrapField;      // the one field of the line that wraps inside it
   std::string wrapFiller;     // the text that closes that field's value as filler, cut where it does not fit
-  bool wordCut = false;       // a text cut to its field ends at a word's end
+  bool cutAtWord = false;     // a sized text field too long for its width is cut at a word's end
   TnrwCondition when;         // laid out only while it holds
 };
 

@@ -1,5 +1,7 @@
 #include "engine/LineParts.h"
 
+#include <cctype>
+
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
@@ -68,31 +70,67 @@ const TnrwLinePart *WrappedField(const std::vector<TnrwLinePart> &parts, const s
 
 namespace {
 
-// A mark that joins words ("Ltda - EPP", "Nunes & Filhos", "Rua A, 12"):
-// dangling at the end of a cut text, it goes with the word cut away.
-bool Joining(char c) { return c == ' ' || c == '-' || c == '&' || c == ',' || c == ';' || c == ':' || c == '/'; }
-
-// Where a text cut at byte `cut` ends at a word's end: `cut` itself when a
-// blank follows it, else before the blank that starts the word it splits;
-// less the joining marks before that. `cut` when its first word splits.
-size_t WordEnd(const std::string &value, size_t cut) {
-  size_t end = cut;
-  if (value[cut] != ' ') {
-    end = value.rfind(' ', cut);
-    if (end == std::string::npos)
-      return cut;
-  }
-  while (end > 0 && Joining(value[end - 1]))
-    --end;
-  return end > 0 ? end : cut;
+// A character that is no letter or digit of any script: blanks and ASCII marks.
+bool Mark(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x80 && !std::isalnum(u);
 }
 
 } // namespace
+
+std::string CutAtWord(const std::string &value, int width) {
+  if (width <= 0)
+    return value;
+  // The byte where the width's character ends.
+  int chars = 0;
+  size_t cut = value.size();
+  for (size_t b = 0; b < value.size(); ++b) {
+    if (Continuation(value[b]))
+      continue;
+    if (chars == width) {
+      cut = b;
+      break;
+    }
+    ++chars;
+  }
+  if (cut == value.size())
+    return value;
+  size_t end = cut;
+  if (value[cut] != ' ') {
+    const size_t blank = value.rfind(' ', cut);
+    if (blank == std::string::npos)
+      return value.substr(0, cut);
+    end = blank;
+  }
+  // Blanks and marks that stand alone ("Ltda - EPP" cut before "EPP") end no text.
+  size_t kept = end;
+  for (;;) {
+    while (kept > 0 && value[kept - 1] == ' ')
+      --kept;
+    size_t word = kept;
+    while (word > 0 && value[word - 1] != ' ')
+      --word;
+    bool marks = word < kept;
+    for (size_t b = word; b < kept && marks; ++b)
+      marks = Mark(value[b]);
+    if (!marks || word == 0)
+      break;
+    kept = word;
+  }
+  return kept == 0 ? value.substr(0, cut) : value.substr(0, kept);
+}
 
 void AppendField(std::string &out, const std::string &value, bool right, int width, bool atWord) {
   if (width <= 0) {
     out += value;
     return;
+  }
+  if (atWord && !right) {
+    const std::string cut = CutAtWord(value, width);
+    if (cut.size() != value.size()) {
+      AppendField(out, cut, false, width);
+      return;
+    }
   }
   // Characters and the byte where the width's character ends.
   int chars = 0;
@@ -103,14 +141,6 @@ void AppendField(std::string &out, const std::string &value, bool right, int wid
     if (chars == width)
       cut = b;
     ++chars;
-  }
-  if (chars > width && !right && atWord) {
-    const size_t end = WordEnd(value, cut);
-    if (end < cut) {
-      out.append(value, 0, end);
-      out.append(static_cast<size_t>(width - Length(value.substr(0, end))), ' ');
-      return;
-    }
   }
   if (chars >= width) {
     out.append(value, 0, right ? value.size() : cut);

@@ -33,10 +33,14 @@ std::vector<TnrwLinePart> ParseLineParts(const std::string &line);
 const TnrwLinePart *WrappedField(const std::vector<TnrwLinePart> &parts, const std::string &name);
 
 // Appends `value` filled with blanks to `width` characters; a longer value is
-// cut, except a right-aligned one (an amount), which is kept whole. Cut
-// `atWord`, it ends with the last word that fits whole, without the blanks
-// and joining marks (" - ", " & ", ",") left dangling after it; a first
-// word wider than the field is cut at its edge.
+// cut, except a right-aligned one (an amount), which is kept whole. With
+// `atWord` the cut ends at a word's end (CutAtWord).
 void AppendField(std::string &out, const std::string &value, bool right, int width, bool atWord = false);
+
+// `value` cut to at most `width` characters at a word's end: before the last
+// blank that leaves a word whole, without the blanks and the marks standing
+// alone ("-", "&") that would end it. A value that fits is kept; one whose
+// first word is wider than `width` is cut at the edge.
+std::string CutAtWord(const std::string &value, int width);
 
 } // namespace nrw

@@ -113,6 +113,17 @@ TEST(GroupHeading, KeepsWithItsFirstLinesAndShowsAgainWhereTheGroupGoesOn) {
          p.Client("A", 3);
        },
        "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3] | [Escritório E1][][Cliente: A][  total A]"},
+      {"the heading shows again as it printed, whatever its values became",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1, false);
+         p.r.GetParams()->SetValues("pEscrit", "E9");
+         p.r.GetParams()->SetValues("pCliente", "Z");
+         p.r.SetCSLIsPageEnd(true);
+         p.r.RepPrintSection(8);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1] | [Escritório E1][][Cliente: A][  linha 1]"},
       {"a section outside the group ends it: no heading above it on the next page",
        1,
        [](Printer &p) {
@@ -227,4 +238,29 @@ TEST(GroupHeading, DefinitionsNamingNoHeadingOrACircleAreRefused) {
       EXPECT_EQ(e.what(), std::string("definition: ") + c.erro);
     }
   }
+}
+
+// A line that names its group only on the group's first line asks whether
+// it starts a page, to name the group there too.
+TEST(GroupHeading, ALineKnowsWhetherItStartsAPage) {
+  TnrwReport r(grupos());
+  EXPECT_TRUE(r.DllStartsPage(8)) << "no page yet";
+  r.RepPrintSection(11);
+  EXPECT_FALSE(r.DllStartsPage(8));
+  for (int i = 0; i < 4; ++i)
+    r.RepPrintSection(11);
+  EXPECT_FALSE(r.DllStartsPage(8)) << "the page's last line";
+  r.RepPrintSection(11);
+  EXPECT_TRUE(r.DllStartsPage(8)) << "the page is full";
+  r.RepPrintSection(8);
+  EXPECT_TRUE(r.Record().Sections().back()->page == 2);
+  r.SetCSLIsPageEnd(true);
+  EXPECT_TRUE(r.DllStartsPage(8)) << "a page end asked for";
+  r.RepPrintSection(8);
+  EXPECT_FALSE(r.DllStartsPage(8));
+  TnrwReport keep(grupos(3));
+  for (int i = 0; i < 3; ++i)
+    keep.RepPrintSection(11);
+  EXPECT_FALSE(keep.DllStartsPage(8));
+  EXPECT_TRUE(keep.DllStartsPage(9)) << "a heading keeping three lines below it";
 }

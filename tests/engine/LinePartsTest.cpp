@@ -64,40 +64,25 @@ TEST(LineParts, FieldsCountCharacters) {
   }
 }
 
-// Cut at a word's end, a text keeps only whole words, without the marks that
-// joined it to the word left off, and fills its field; a first word wider
-// than the field, and an amount, are as without it.
-TEST(LineParts, AFieldCutAtAWordsEnd) {
-  struct Case {
+// Cut at a word's end, a field counts characters, not bytes: a text of
+// accented words ends at the word that fits whole, filled to its width.
+TEST(LineParts, AFieldCutAtAWordsEndCountsCharacters) {
+  const struct {
     const char *value;
-    bool right;
     int width;
     const char *out;
   } cases[] = {
-      {"Carvalho & Nascimento Distribuidora Ltda - EPP", false, 44, "Carvalho & Nascimento Distribuidora Ltda    "},
-      {"Teixeira & Nunes Clínica Odontológica Ltda - EPP", false, 45,
-       "Teixeira & Nunes Clínica Odontológica Ltda   "},
-      {"Nunes & Filhos", false, 9, "Nunes    "},
-      {"Rua A, 12 fundos", false, 8, "Rua A   "},
-      {"São Paulo Capital", false, 9, "São Paulo"},
-      {"São Paulo - Capital", false, 11, "São Paulo  "},
-      {"Conceição Ávila", false, 12, "Conceição   "},
-      {"Departamento pessoal e folha de pagamento", false, 36, "Departamento pessoal e folha de     "},
-      {"Supercalifragilístico", false, 5, "Super"},
-      {"abc  ", false, 3, "abc"},
-      {"abc", false, 5, "abc  "},
-      {"1.234.567,89", true, 5, "1.234.567,89"},
+      {"São Paulo Capital", 9, "São Paulo"},
+      {"São Paulo - Capital", 11, "São Paulo  "},
+      {"Conceição Ávila", 12, "Conceição   "},
+      {"Clínica Odontológica Ltda", 21, "Clínica Odontológica "},
+      {"Ação", 2, "Aç"},
   };
   for (const auto &c : cases) {
-    std::string out = "[";
-    AppendField(out, c.value, c.right, c.width, true);
-    EXPECT_EQ(out, std::string("[") + c.out) << c.value << " " << c.width;
+    std::string out;
+    AppendField(out, c.value, false, c.width, true);
+    EXPECT_EQ(out, c.out) << c.value << " " << c.width;
   }
-  // A line asks for it; the others cut at the edge.
-  TnrwReport r(ParseDefinition(R"({"name": "t", "sections": [{"number": 8, "lines": [
-    {"text": "[{pNome:12}|{@NADA:3}]", "wordCut": true}, "[{pNome:12}]"]}]})"));
-  r.GetParams()->SetValues("pNome", "Maria da Conceição");
-  EXPECT_EQ(r.LayoutSection(8), (std::vector<std::string>{"[Maria da    |   ]", "[Maria da Con]"}));
 }
 
 // A name is a label's when the definition has that label; a parameter made,

@@ -237,10 +237,19 @@ protected:
           if (obj.chart && obj.visible)
             for (const std::string &linha : obj.chart->TextLines())
               Medir(relatorio, linha);
-      } else if (e.kind == TnrwRunEvent::Kind::Message)
-        Medir(principal_, (e.msgKind == tmErro ? "Erro: " : "Aviso: ") + e.text);
-      else if (e.kind == TnrwRunEvent::Kind::MessageBox)
-        Medir(principal_, "Caixa de mensagem: " + e.text);
+      } else if (e.kind == TnrwRunEvent::Kind::Message || e.kind == TnrwRunEvent::Kind::MessageBox)
+        mensagens_.Add(e);
+    }
+    // The message list as the text pages show it, under the report's width.
+    void MedirMensagens() {
+      mensagens_.Finish();
+      std::istringstream linhas(lista_.text);
+      bool naLista = false;
+      for (std::string linha; std::getline(linhas, linha);) {
+        if (naLista)
+          Medir(principal_, linha);
+        naLista = naLista || linha == "Mensagens:";
+      }
     }
     std::map<std::string, Largura> largas;
 
@@ -261,6 +270,8 @@ protected:
     }
     PageWidth &teste_;
     std::string principal_, visto_;
+    TnrwTextBuffer lista_;
+    host::TextPages mensagens_{principal_, principal_, lista_, teste_.Colunas(principal_)};
   };
 
   struct Resultado {
@@ -299,6 +310,7 @@ protected:
     }
     nDMConexao()->EndHeld(false);
     sessao.Report().Record().StreamTo(nullptr);
+    medidor.MedirMensagens();
     return {erro, medidor.largas};
   }
 
