@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "chart/Chart.h"
+#include "data/TextHelpers.h"
 #include "rtl/StrUtils.h"
 
 namespace nrw::host {
@@ -67,10 +68,28 @@ void Line(std::string &o, std::string_view s) {
   o += '\n';
 }
 
+// A message of the list, `prefix` ("Aviso: ") then its text as a page shows
+// it; wider than `columns` (when above 0), broken between words into lines
+// under its text, a word wider than such a line at the edge.
+std::string MessageLines(const std::string &prefix, const std::string &text, int columns) {
+  std::string printable;
+  AppendPrintable(printable, text);
+  const int indent = Length(prefix), room = columns - indent;
+  if (columns <= 0 || room <= 0 || indent + Length(printable) <= columns)
+    return prefix + printable + "\n";
+  std::string out;
+  for (const std::string &piece : StrToStrArray(WordWrapString(printable, room), "\r\n"))
+    for (int at = 1; at == 1 || at <= Length(piece); at += room) {
+      out += out.empty() ? prefix : std::string(static_cast<size_t>(indent), ' ');
+      out += Copy(piece, at, room) + "\n";
+    }
+  return out;
+}
+
 } // namespace
 
-TextPages::TextPages(std::string report, std::string banner, TnrwTextSink &out)
-    : report_(std::move(report)), banner_(std::move(banner)), out_(out), lastReport_(report_) {}
+TextPages::TextPages(std::string report, std::string banner, TnrwTextSink &out, int columns)
+    : report_(std::move(report)), banner_(std::move(banner)), out_(out), columns_(columns), lastReport_(report_) {}
 
 void TextPages::emit() {
   if (text_.empty())
@@ -132,9 +151,9 @@ void TextPages::Add(const TnrwRunEvent &e) {
     break;
   case K::Message:
   case K::MessageBox: {
-    std::string m = e.kind == K::MessageBox ? "Caixa de mensagem: " : e.msgKind == 0 ? "Erro: " : "Aviso: ";
-    Line(m, e.text);
-    messages_.push_back(std::move(m));
+    messages_.push_back(
+        MessageLines(e.kind == K::MessageBox ? "Caixa de mensagem: " : e.msgKind == 0 ? "Erro: " : "Aviso: ", e.text,
+                     columns_));
     break;
   }
   default:

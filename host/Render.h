@@ -18,8 +18,10 @@ namespace nrw::host {
 class TextPages : public TnrwRunSink {
 public:
   // `report`: the name the run's own events carry; `banner`: how the page
-  // banners name that report (a nested report's pages show its own name).
-  TextPages(std::string report, std::string banner, TnrwTextSink &out);
+  // banners name that report (a nested report's pages show its own name);
+  // `columns`: the report's page width, at which a message wider than it
+  // breaks between words, its lines after the first under its text (0: none).
+  TextPages(std::string report, std::string banner, TnrwTextSink &out, int columns = 0);
   void Add(const TnrwRunEvent &e) override;
   bool LinesOnly() const override { return true; }
   // The message list; all that was rendered has then gone out.
@@ -30,6 +32,7 @@ private:
 
   std::string report_, banner_;
   TnrwTextSink &out_;
+  int columns_;
   std::string text_; // rendered, not yet written
   int lastPage_ = 0;
   std::string lastReport_;

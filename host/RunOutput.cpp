@@ -27,7 +27,7 @@ RunOutput::RunOutput(const std::string &format, int passes, ReportSession &sessi
     out.Write(TnrwJsonEvents::Head(session.PluginName(), session.Versao()));
     json_ = std::make_unique<TnrwJsonEvents>(name, out);
   } else {
-    text_ = std::make_unique<TextPages>(name, session.Banner(), out);
+    text_ = std::make_unique<TextPages>(name, session.Banner(), out, session.Report().Definition().pageColumns);
   }
 }
 

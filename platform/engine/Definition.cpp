@@ -165,6 +165,32 @@ TnrwCondition ParseCondition(const std::string &when) {
   return c;
 }
 
+// Each group's heading is a section of the definition other than the page
+// header, and no chain of headings comes back to where it started.
+void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
+  auto headerOf = [&sections](int number) {
+    for (const TnrwSectionDef &s : sections)
+      if (s.number == number && s.groupHeader != 0)
+        return s.groupHeader;
+    return 0;
+  };
+  for (const TnrwSectionDef &s : sections) {
+    if (s.groupHeader == 0)
+      continue;
+    const std::string what = "section " + std::to_string(s.number) + ": groupHeader " + std::to_string(s.groupHeader);
+    const bool defined = std::any_of(sections.begin(), sections.end(),
+                                     [&s](const TnrwSectionDef &o) { return o.number == s.groupHeader; });
+    if (!defined)
+      throw Exception(what + " is no section of the definition");
+    if (s.groupHeader == 1)
+      throw Exception(what + ": the page header heads no group");
+    int at = s.groupHeader;
+    for (size_t steps = 0; at != 0; at = headerOf(at))
+      if (at == s.number || ++steps > sections.size())
+        throw Exception(what + " heads a group that comes back to it");
+  }
+}
+
 } // namespace
 
 bool TnrwCondition::Holds(const std::string &text) const {
@@ -187,6 +213,10 @@ TnrwSectionDef ParseSection(const json &j, const std::string &path) {
   if (sd.height < 0)
     throw Exception("section " + std::to_string(sd.number) + ": negative height");
   sd.when = ParseCondition(s.Text("when"));
+  sd.keepWithNext = s.Int("keepWithNext", 0);
+  if (sd.keepWithNext < 0)
+    throw Exception("section " + std::to_string(sd.number) + ": negative keepWithNext");
+  sd.groupHeader = s.Int("groupHeader", 0);
   const json &lines = s.List("lines");
   for (size_t i = 0; i < lines.size(); ++i) {
     TnrwLineDef ld;
@@ -321,6 +351,7 @@ TnrwDefinition Parse(const std::string &text, const std::string &origin, bool wh
     const json &sections = top.List("sections");
     for (size_t i = 0; i < sections.size(); ++i)
       d.sections.push_back(ParseSection(sections[i], At("sections", i)));
+    CheckGroups(d.sections);
     if (TallestOf(d, kPageFooter) > 0 && TallestOf(d, 1) + TallestOf(d, kPageFooter) >= d.pageLines)
       throw Exception("the page footer (section " + std::to_string(kPageFooter) +
                       ") and the page header leave no line of the page");

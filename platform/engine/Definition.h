@@ -69,26 +69,45 @@
 // height: several sections may then share a number, and the report prints
 // and measures the first one whose condition holds ("when" absent: always).
 //
-// A line with "wrap": true is a memo: its text, once filled, breaks at its
-// CR LF pairs and between words so that no line is wider than the line's
-// "width" (the page's columns when 0; a word wider than that is cut at the
-// edge), and prints as that many lines. A line with "wrapField": "pName"
-// wraps that one sized text field ("{pName:N}") alone, at N, where a form
-// cannot cut it: the line prints once for each piece, the lines after the
-// first blank but for the pieces and the line's frame (the characters other
-// than blanks, letters and digits at its start and its end). Every character
-// of the value prints, its closing punctuation too, but for blanks at its
-// end and the filler the line declares with "wrapFiller": "* * *": a value
-// ending in that text keeps it as filler, which fills the last piece and is
-// cut there. Each piece after the first takes a blank line at the section's
-// foot while there is one: first a line of the declared height that the
-// section's lines leave unfilled (a footer's room for a variant line that
-// does not print), then the section's last lines when they print nothing
-// (blanks, or blanks inside their frame: "|   |"; not a rule). The lines
-// below the wrapped one move down into it, and the section keeps its height,
-// so what follows stays on its line. A piece without such a line adds a line
-// to the section's height. Otherwise the section's height stays as declared
-// (give it room for the longest text).
+// Groups: a section that heads a group (a client's name above its lines)
+// declares "keepWithNext": N, the lines of what follows that must fit on its
+// page with it: where they do not, it starts the next page. Each section of
+// the group (its lines, its total, a heading inside it) names the section
+// heading it, "groupHeader": 9; when one of them is the first to print on a
+// page, below the page header, the group's heading shows again first, as it
+// printed, so a group going on over a page end says whose lines they are. A
+// heading may itself belong to an outer group: the outer heading then shows
+// first. A group lasts from its heading until a section
+// that is neither the heading nor one naming it (or a heading inside it)
+// prints; the page header and what prints with it close no group.
+//
+// A line with "wrap": true is a memo: its text, once filled, breaks at its CR
+// LF pairs and between words so that no line is wider than the line's "width"
+// (the page's columns when 0; a word wider than that is cut at the edge), and
+// prints as that many lines. A line with "wrapField": "pName" wraps that one
+// sized text field ("{pName:N}") alone, at N, where a form cannot cut it: the
+// line prints once for each piece, the lines after the first blank but for the
+// pieces and the line's frame (the characters other than blanks, letters and
+// digits at its start and its end). The field keeps its line within the page:
+// where the rest of the line (a code of unknown length before it) leaves it
+// fewer than N columns, it wraps at what is left. Every character of the value
+// prints, its closing punctuation too, but for blanks at its end and the
+// filler the line declares with "wrapFiller": "* * *": a value ending in that
+// text keeps it as filler, which fills the last piece and is cut there. Each
+// piece after the first takes a blank line at the section's foot while there
+// is one: first a line of the declared height that the section's lines leave
+// unfilled (a footer's room for a variant line that does not print), then the
+// section's last lines when they print nothing (blanks, or blanks inside their
+// frame: "|   |"; not a rule). The lines below the wrapped one move down into
+// it, and the section keeps its height, so what follows stays on its line. A
+// piece without such a line adds a line to the section's height. Otherwise the
+// section's height stays as declared (give it room for the longest text).
+//
+// A line with "cutAtWord": true cuts each of its sized text fields
+// ("{name:N}", "{@COLUMN:N}") that is too long at a word's end, within N,
+// rather than mid-word: "Teixeira & Nunes Clínica Odontológica Ltda - EPP"
+// in 44 shows "Teixeira & Nunes Clínica Odontológica Ltda". A first word
+// wider than N is still cut at N.
 //
 // A line with "cutAtWord": true cuts each of its sized text fields
 // ("{name:N}", "{@COLUMN:N}") that is too long at a word's end, within N,
@@ -159,6 +178,8 @@ struct TnrwSectionDef {
   int height = 1;
   std::vector<TnrwLineDef> lines;
   TnrwCondition when = {}; // this variant of the section number, while it holds
+  int keepWithNext = 0;    // lines of what follows that must fit on its page with it
+  int groupHeader = 0;     // the section heading its group, shown again above it on a new page; 0: none
 };
 
 struct TnrwObjectDef {

@@ -174,6 +174,9 @@ std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition d
     }
     p->columnLines.push_back(columns);
     p->fieldWraps.push_back(wraps);
+    if (section.groupHeader != 0 &&
+        std::find(p->groupHeaders.begin(), p->groupHeaders.end(), section.groupHeader) == p->groupHeaders.end())
+      p->groupHeaders.push_back(section.groupHeader);
   }
   return p;
 }
@@ -280,8 +283,46 @@ void TnrwReport::startPage() {
   // whatever the header's handler prints belongs to the header: it never overflows
   headerEnd_ = pageLines();
   const TnrwSectionDef *header = sectionOf(1);
+  inPageHeader_ = true;
+  struct InHeader {
+    bool &flag;
+    ~InHeader() { flag = false; }
+  } inHeader{inPageHeader_};
   printOne(1, header, false, heightOf(header));
   headerEnd_ = y_;
+}
+
+int TnrwReport::groupHeaderOf(int section) const {
+  const TnrwSectionDef *def = sectionOf(section);
+  return def ? def->groupHeader : 0;
+}
+
+bool TnrwReport::followGroups(int section, const TnrwSectionDef *def) {
+  if (prepared_->groupHeaders.empty() || inPageHeader_)
+    return false;
+  // The headings this section belongs under, outermost first.
+  std::vector<int> chain;
+  for (int h = def ? def->groupHeader : 0; h != 0 && chain.size() < prepared_->def.sections.size();
+       h = groupHeaderOf(h))
+    chain.insert(chain.begin(), h);
+  // Open groups are a chain too: the first one it is not part of ends with those inside it.
+  size_t keep = 0;
+  while (keep < openGroups_.size() && keep < chain.size() && openGroups_[keep].section == chain[keep])
+    ++keep;
+  openGroups_.resize(keep);
+  if (pageOpen_ && y_ == headerEnd_)
+    for (const TnOpenGroup &g : openGroups_) {
+      if (g.printed) {
+        TnrwRunEvent again = *g.printed;
+        again.page = page_;
+        again.pageNo = pageNo_;
+        record_->Add(std::move(again));
+      } else
+        record_->Tally(TnrwRunEvent::Kind::Section);
+      y_ += g.height;
+    }
+  return std::find(prepared_->groupHeaders.begin(), prepared_->groupHeaders.end(), section) !=
+         prepared_->groupHeaders.end();
 }
 
 void TnrwReport::endPage(const char *kind) {
@@ -370,7 +411,7 @@ TnrwValues TnrwReport::snapshotValues() {
   return lastValues_;
 }
 
-void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, int height) {
+void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, int height, TnOpenGroup *heading) {
   if (depth_ >= kMaxDepth)
     throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
   bool zebra = false;
@@ -391,6 +432,8 @@ void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, in
     recordObjects(section, e.objects, !whole);
     e.defined = def != nullptr;
     layout(def, whole ? &e.row : nullptr, e.lines);
+    if (heading)
+      heading->printed = std::make_shared<const TnrwRunEvent>(e);
     record_->Add(std::move(e));
   } else {
     // Only counted: no text is made, but the columns its lines show are
@@ -420,15 +463,21 @@ void TnrwReport::RepPrintSection(int section) {
   int height = heightOf(def);
   // A section taller than an empty page prints anyway, alone below the
   // header. One that prints nothing stays on its page, past the end: it
-  // would start a page holding nothing else.
-  if (y_ + height > bodyLines() && y_ > headerEnd_ && !printsNothing(def)) {
+  // would start a page holding nothing else. A group's heading needs room
+  // for the first lines below it too.
+  const int keep = def ? def->keepWithNext : 0;
+  if (y_ + height + keep > bodyLines() && y_ > headerEnd_ && !printsNothing(def)) {
     endPage("overflow");
     startPage();
     def = sectionOf(section); // the new page's heading may change what a condition reads
     height = heightOf(def);
   }
   checkDefined(section, def);
-  printOne(section, def, false, height);
+  if (followGroups(section, def)) {
+    openGroups_.push_back({section, height, nullptr});
+    printOne(section, def, false, height, &openGroups_.back());
+  } else
+    printOne(section, def, false, height);
 }
 
 void TnrwReport::DllPrintLabel() {
@@ -460,6 +509,14 @@ bool TnrwReport::DllCanPrintSection(const std::vector<std::pair<int, int>> &sect
   return y + need <= bodyLines();
 }
 
+bool TnrwReport::DllStartsPage(int section) const {
+  if (!pageOpen_ || pageEndPending_ || y_ == headerEnd_)
+    return true;
+  const TnrwSectionDef *def = sectionOf(section);
+  const int keep = def ? def->keepWithNext : 0;
+  return y_ + heightOf(def) + keep > bodyLines() && y_ > headerEnd_ && !printsNothing(def);
+}
+
 void TnrwReport::RepEndOfPage(bool endNow) {
   if (!endNow)
     return;
@@ -483,6 +540,7 @@ void TnrwReport::resetPages() {
   pageEndPending_ = false;
   pageNoSet_ = false;
   zebraCount_.clear();
+  openGroups_.clear();
 }
 
 void TnrwReport::BeginPass() {
@@ -714,19 +772,11 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
   const size_t index = static_cast<size_t>(def - prepared_->def.sections.data());
   if (!prepared_->fieldWraps[index])
     return def->height;
-  const auto &parts = prepared_->lineParts[index];
-  bool continues = false;
-  for (size_t l = 0; l < def->lines.size() && !continues; ++l) {
-    const TnrwLineDef &line = def->lines[l];
-    if (line.wrapField.empty() || !holds(line.when))
-      continue;
-    const TnrwLinePart *field = WrappedField(parts[l], line.wrapField);
-    continues = field && !OnePiece(nameValue(*field), field->width, line.wrapFiller);
-  }
-  if (!continues)
-    return def->height;
+  // Whether a wrapped field goes on, and how far, shows in its layout.
   // The continuations the blank lines at the foot did not take add lines.
   const Fit fit = layout(def, nullptr, fitLines_);
+  if (fit.continued == 0)
+    return def->height;
   const int ownLines = fit.lines - fit.continued + fit.taken;
   const int unfilled = std::max(0, def->height - ownLines);
   return def->height + std::max(0, fit.continued - fit.taken - unfilled);
@@ -810,6 +860,32 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
   const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
   static const std::string none;
   std::string &scratch = scratch_;
+  // What a part shows (a literal's text), its row column recorded when `row` is given.
+  auto valueOf = [&](const TnrwLinePart &part, std::vector<std::pair<std::string, std::string>> *row)
+      -> const std::string * {
+    switch (part.kind) {
+    case TnrwLinePart::Kind::Literal:
+      return &part.text;
+    case TnrwLinePart::Kind::Page:
+      return &(scratch = IntToStr(page_));
+    case TnrwLinePart::Kind::PageNo:
+      return &(scratch = IntToStr(pageNo_));
+    case TnrwLinePart::Kind::Title:
+      return &prepared_->def.title;
+    case TnrwLinePart::Kind::PrintDate:
+      return &(scratch = DateToStr(printDate_));
+    case TnrwLinePart::Kind::Column: {
+      const std::string *columnName = nullptr;
+      scratch = RowText(part.text, columnName);
+      if (row)
+        row->emplace_back(*columnName, scratch);
+      return &scratch;
+    }
+    case TnrwLinePart::Kind::Name:
+      return &nameValue(part);
+    }
+    return &none;
+  };
   for (size_t l = 0; l < def->lines.size(); ++l) {
     const TnrwLineDef &line = def->lines[l];
     if (!holds(line.when))
@@ -820,44 +896,32 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
     const TnrwLinePart *field = line.wrapField.empty() ? nullptr : WrappedField(parts[l], line.wrapField);
     // A wrapped field that ends its line is not padded: no blanks trail it.
     const TnrwLinePart *unpadded = field && field == &parts[l].back() && line.width <= 0 ? field : nullptr;
+    // It keeps its line within the page: where the rest of the line leaves
+    // it fewer columns than its width, it wraps at what is left.
+    int fieldWidth = field ? field->width : 0;
+    if (field) {
+      int rest = 0;
+      for (const TnrwLinePart &part : parts[l]) {
+        if (&part == field)
+          continue;
+        const int length = Length(*valueOf(part, nullptr));
+        rest += part.width <= 0 ? length : part.right ? std::max(part.width, length) : part.width;
+      }
+      const int room = prepared_->def.pageColumns - rest;
+      if (room > 0 && room < fieldWidth)
+        fieldWidth = room;
+    }
     const TnrwLinePart *wrapped =
-        field && !OnePiece(nameValue(*field), field->width, line.wrapFiller) ? field : nullptr;
+        field && !OnePiece(nameValue(*field), fieldWidth, line.wrapFiller) ? field : nullptr;
     std::string &text = line.wrap && !wrapped ? wrapText_ : next();
     text.clear();
     const std::string *wrappedValue = nullptr;
     size_t wrappedAt = 0;
     for (const TnrwLinePart &part : parts[l]) {
-      const std::string *value = &none;
-      switch (part.kind) {
-      case TnrwLinePart::Kind::Literal:
-        text += part.text;
+      const std::string *value = valueOf(part, row);
+      if (part.kind == TnrwLinePart::Kind::Literal) {
+        text += *value;
         continue;
-      case TnrwLinePart::Kind::Page:
-        scratch = IntToStr(page_);
-        value = &scratch;
-        break;
-      case TnrwLinePart::Kind::PageNo:
-        scratch = IntToStr(pageNo_);
-        value = &scratch;
-        break;
-      case TnrwLinePart::Kind::Title:
-        value = &prepared_->def.title;
-        break;
-      case TnrwLinePart::Kind::PrintDate:
-        scratch = DateToStr(printDate_);
-        value = &scratch;
-        break;
-      case TnrwLinePart::Kind::Column: {
-        const std::string *columnName = nullptr;
-        scratch = RowText(part.text, columnName);
-        value = &scratch;
-        if (row)
-          row->emplace_back(*columnName, scratch);
-        break;
-      }
-      case TnrwLinePart::Kind::Name:
-        value = &nameValue(part);
-        break;
       }
       if (&part == wrapped) {
         wrappedValue = value; // a parameter's or label's own text: it stays put while the line is laid out
@@ -865,17 +929,17 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
         continue;
       }
       if (&part == unpadded)
-        text += Copy(*value, 1, part.width);
+        text += Copy(*value, 1, fieldWidth);
       else
-        AppendField(text, *value, part.right, part.width, line.cutAtWord);
+        AppendField(text, *value, part.right, &part == field ? fieldWidth : part.width, line.cutAtWord);
     }
     if (wrapped) {
-      const std::vector<std::string> pieces = FieldPieces(*wrappedValue, wrapped->width, line.wrapFiller);
+      const std::vector<std::string> pieces = FieldPieces(*wrappedValue, fieldWidth, line.wrapFiller);
       const std::string before = FrameOnly(text.substr(0, wrappedAt), true);
       const std::string after = FrameOnly(text.substr(wrappedAt), false);
       for (size_t i = 0; i < pieces.size(); ++i) {
         std::string piece;
-        AppendField(piece, pieces[i], false, unpadded ? 0 : wrapped->width);
+        AppendField(piece, pieces[i], false, unpadded ? 0 : fieldWidth);
         // `text` is used before next() runs: a new line may move the others.
         std::string &printed = i == 0 ? text : next();
         if (i == 0)

@@ -17,6 +17,9 @@
 // printing one it lacks (or whose variants all fail their condition) raises.
 // Without a definition, or with one that lays out none, a section is
 // recorded with the values it would show.
+// A group's heading keeps with its first lines, and shows again, as it
+// printed, above the group's sections on each page they go on to
+// (engine/Definition.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +67,7 @@ struct TnrwPreparedDefinition {
   std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts; // per section, per line
   std::vector<bool> columnLines;                                 // per section: whether a line shows a column
   std::vector<bool> fieldWraps;                                  // per section: whether a line wraps a field
+  std::vector<int> groupHeaders;                                 // the section numbers that head a group
   int names = 0;                                                 // "{name}" parts, numbered by their slot
 };
 std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition definition);
@@ -104,6 +108,10 @@ public:
   bool DllCanPrintSection(int section) const;
   // (section, count) pairs: true while all of them together still fit.
   bool DllCanPrintSection(const std::vector<std::pair<int, int>> &sections) const;
+  // Whether the section, printed now, is the first below a page's header:
+  // no page is open, a page end is pending, or it no longer fits (a line
+  // that names its group only on the group's first line names it there too).
+  bool DllStartsPage(int section) const;
   void SetCSLIsPageEnd(bool pending) { pageEndPending_ = pending; }
   bool CSLIsPageEnd() const { return pageEndPending_; }
   void RepEndOfPage(bool endNow);
@@ -215,6 +223,13 @@ private:
   int lastPassPages_ = 0;
   int passes_ = 0;
   int depth_ = 0;
+  bool inPageHeader_ = false; // the page header and what its handler prints
+  // A group still going on: its heading's number, height and event as it printed.
+  struct TnOpenGroup {
+    int section = 0, height = 0;
+    std::shared_ptr<const TnrwRunEvent> printed; // none when the record made no events
+  };
+  std::vector<TnOpenGroup> openGroups_; // outermost first
 
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;
@@ -277,9 +292,15 @@ private:
   mutable std::vector<std::string> fitLines_; // lines laid out only to be measured
   void resetPages();
   void startPage();
+  // Before `def` prints outside the page header: the groups it is not part
+  // of end, and those it is part of show their headings again, as they
+  // printed, when it is the first on its page. True when it heads a group.
+  bool followGroups(int section, const TnrwSectionDef *def);
+  int groupHeaderOf(int section) const; // 0 when it heads no group's section
   void endPage(const char *kind);
   // `def`: the section as sectionOf finds it now.
-  void printOne(int section, const TnrwSectionDef *def, bool label, int height); // height: heightOf(def)
+  // height: heightOf(def); `heading`, when given, opens a group with what printed.
+  void printOne(int section, const TnrwSectionDef *def, bool label, int height, TnOpenGroup *heading = nullptr);
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
   void recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const;

@@ -150,6 +150,40 @@ TEST(LineLayout, AWrappedFieldContinuesInsideItsFrame) {
         << linha;
 }
 
+// A wrapped field keeps its line within the page: a code of any length
+// before it leaves it the columns that are left, at which it wraps, and the
+// section takes the lines it goes on to.
+TEST(LineLayout, AWrappedFieldWrapsAtTheRoomItsPageLeaves) {
+  TnrwReport r(ParseDefinition(R"({"name": "t", "page": {"columns": 20, "lines": 10},
+    "sections": [{"number": 8, "lines": [{"text": "Cliente: {pCodigo} - {pNome:12}", "wrapField": "pNome"}]},
+                 {"number": 9, "lines": [{"text": "[{pCodigo} {pNome:6}]", "wrapField": "pNome"}]}]})"));
+  using Linhas = std::vector<std::string>;
+  const struct {
+    int secao;
+    const char *codigo, *nome;
+    Linhas linhas;
+  } cases[] = {
+      {8, "1", "Bia", {"Cliente: 1 - Bia"}},
+      {8, "1", "Ana Maria", {"Cliente: 1 - Ana", "             Maria"}},
+      {8, "12", "Ana Maria", {"Cliente: 12 - Ana", "              Maria"}},
+      {8, "", "Ana Maria Souza", {"Cliente:  - Ana", "            Maria", "            Souza"}},
+      {9, "1", "Ana Maria", {"[1 Ana   ]", "[  Maria ]"}},
+      {9, "12345678901234", "Ana", {"[12345678901234 Ana]"}},
+      {9, "12345678901234", "Ana Maria", {"[12345678901234 Ana]", "[               Mar]", "[               ia ]"}},
+  };
+  for (const auto &c : cases) {
+    r.GetParams()->SetValues("pCodigo", c.codigo);
+    r.GetParams()->SetValues("pNome", c.nome);
+    EXPECT_EQ(r.LayoutSection(c.secao), c.linhas) << c.codigo << " " << c.nome;
+    // below a page header of one line
+    const int linhas = static_cast<int>(c.linhas.size());
+    r.PageSetup()->Lines = linhas + 1;
+    EXPECT_TRUE(r.DllCanPrintSection(c.secao)) << c.nome << ": " << linhas << " lines";
+    r.PageSetup()->Lines = linhas;
+    EXPECT_FALSE(r.DllCanPrintSection(c.secao)) << c.nome << ": " << linhas << " lines";
+  }
+}
+
 // The lines a section prints, and the lines it takes on its page (found as
 // the fewest lines of a page it fits on below a header of none).
 int Altura(TnrwReport &r, int secao) {

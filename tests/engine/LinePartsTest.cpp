@@ -64,6 +64,27 @@ TEST(LineParts, FieldsCountCharacters) {
   }
 }
 
+// Cut at a word's end, a field counts characters, not bytes: a text of
+// accented words ends at the word that fits whole, filled to its width.
+TEST(LineParts, AFieldCutAtAWordsEndCountsCharacters) {
+  const struct {
+    const char *value;
+    int width;
+    const char *out;
+  } cases[] = {
+      {"São Paulo Capital", 9, "São Paulo"},
+      {"São Paulo - Capital", 11, "São Paulo  "},
+      {"Conceição Ávila", 12, "Conceição   "},
+      {"Clínica Odontológica Ltda", 21, "Clínica Odontológica "},
+      {"Ação", 2, "Aç"},
+  };
+  for (const auto &c : cases) {
+    std::string out;
+    AppendField(out, c.value, false, c.width, true);
+    EXPECT_EQ(out, c.out) << c.value << " " << c.width;
+  }
+}
+
 // A name is a label's when the definition has that label; a parameter made,
 // or a set cleared, after the first layout is found at the next one.
 TEST(LineParts, NamesFollowLabelsAndTheParameterSet) {

@@ -189,3 +189,30 @@ TEST(StreamedOutput, TextPagesPrintOnlyPrintableCharacters) {
         << c.text;
   }
 }
+
+// A message wider than the report's page breaks between words, its lines
+// after the first under its text; a word wider than such a line at the edge.
+// Without a width it stays on one line.
+TEST(StreamedOutput, AMessageWiderThanThePageGoesOnUnderItsText) {
+  const struct {
+    int columns;
+    std::string text, shown;
+  } cases[] = {
+      {20, "curta", "Aviso: curta\n"},
+      {20, "cotação do dólar até 30/01/2026", "Aviso: cotação do\n       dólar até\n       30/01/2026\n"},
+      {20, "serviço 1234567890123456789 fim", "Aviso: serviço\n       1234567890123\n       456789\n       fim\n"},
+      {20, "quebra\nde linha", "Aviso: quebra de\n       linha\n"},
+      {0, "cotação do dólar até 30/01/2026", "Aviso: cotação do dólar até 30/01/2026\n"},
+  };
+  for (const auto &c : cases) {
+    TnrwTextBuffer out;
+    host::TextPages pages("r", "r", out, c.columns);
+    TnrwRunEvent message;
+    message.kind = TnrwRunEvent::Kind::Message;
+    message.msgKind = tmAviso;
+    message.text = c.text;
+    pages.Add(message);
+    pages.Finish();
+    EXPECT_EQ(out.text, "\nMensagens:\n" + c.shown) << c.text;
+  }
+}

@@ -116,7 +116,9 @@ void TnTesORServVarGerado::ImprimirGerados(TnClientDataSet &gerados) {
       RepPrintSection(9);
       s.ZerarGrupo();
     }
-    ImprimirLinha(cliente == ultimo ? std::string() : codigoCliente->AsString() + " - " + razaoSocial->AsString(), c);
+    // A group's first line names it, and so does a line that starts a page.
+    const bool nomear = cliente != ultimo || Report->DllStartsPage(8);
+    ImprimirLinha(nomear ? codigoCliente->AsString() + " - " + razaoSocial->AsString() : std::string(), c);
     ultimo = cliente;
     s.Somar(c.QtdadeServVar->AsFloat(), c.ValorTotalServVar->AsFloat());
     Report->CSLShowProgress(++linha, total); // the list always runs to its end

@@ -63,10 +63,11 @@ void TnTesORServVarGerado::ImprimirNaoGerados(TnClientDataSet &naoGerados) {
       RepPrintSection(9);
       s.ZerarGrupo();
     }
-    std::string chave;
-    if (!mesmo)
-      chave = codigoEmpresa->AsString() + "/" + codigoEstab->AsString() + " - " + NomeEstab(*estab, empresa, filial);
-    ImprimirLinha(chave, c);
+    const bool nomear = !mesmo || Report->DllStartsPage(8);
+    ImprimirLinha(nomear ? codigoEmpresa->AsString() + "/" + codigoEstab->AsString() + " - " +
+                               NomeEstab(*estab, empresa, filial)
+                         : std::string(),
+                  c);
     ultimaEmpresa = empresa;
     ultimoEstab = filial;
     s.Somar(c.QtdadeServVar->AsFloat(), c.ValorTotalServVar->AsFloat());

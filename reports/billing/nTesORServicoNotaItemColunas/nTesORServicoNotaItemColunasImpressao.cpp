@@ -55,6 +55,10 @@ void TnTesORServicoNotaItemColunas::ImprimirServicos() {
     RepParam("D2", descricao->AsString());
     if (auto it = FServicos.find(Chave(codigo->AsString())); it != FServicos.end()) {
       const TValoresCompet &valores = *it->second;
+      // A service's rows of months stay on one page: only the first names it.
+      const int linhas = (FIntervalo + kUltimaColuna - kPrimeiraColuna) / (kUltimaColuna - kPrimeiraColuna + 1);
+      if (FModelo == 1 && linhas > 1 && !Report->DllStartsPage(10) && !Report->DllCanPrintSection({{10, linhas}}))
+        Report->SetCSLIsPageEnd(true);
       int coluna = kPrimeiraColuna;
       for (int p = 0; p < FIntervalo; ++p) {
         const double valor = valores.PegarItem(p);

@@ -168,7 +168,8 @@ void TnTesORContaReceber::ImprimirDetalhado() {
     grupo.Somar(valor, juro, multa);
     escritorio.Somar(valor, juro, multa);
 
-    if (primeiraDoGrupo || OrdemPorVencimento()) {
+    // A client's first line names it, and so does a line that starts a page.
+    if (primeiraDoGrupo || OrdemPorVencimento() || Report->DllStartsPage(10)) {
       SetValues("pCodigoClienteLay", IntToStr(TituloInt(ixCRCodigoCliente)));
       SetValues("pRazaoSocial", cdsCliente->Fields(ixCRazaoSocial)->AsString());
       SetValues("pTelefone", FormatarDddFone(cdsCliente->Fields(ixCDDDFone)->AsString(),

@@ -181,8 +181,35 @@ TEST_F(Cliente, DefinitionLines) {
   EXPECT_EQ(s[0]->lines[1], "Layout detalhado");
   EXPECT_EQ(s[0]->lines[2], "Somente clientes ativos");
   EXPECT_EQ(s[3]->lines[0],
-            "0007    Alfa Comércio Ltda                           12345678000199       110.042.490.114      "
+            "0007    Alfa Comércio Ltda                                          12345678000199       110.042.490.114      "
             "(11) 3333-4444");
   EXPECT_EQ(s[4]->lines[0].rfind("        Rua Direita, 10", 0), 0u);
   EXPECT_NE(s[5]->lines[0].find("04/05/2020"), std::string::npos);
+}
+
+// A name uses the room its line has, and is cut at a word's end where it must
+// be cut.
+TEST_F(Cliente, NamesUseTheirLinesRoomAndAreCutAtAWordsEnd) {
+  cliente(1, "Carvalho & Nascimento Distribuidora Ltda - EPP", "1");
+  cliente(2, "Teixeira & Nunes Clínica Odontológica e Laboratório de Prótese Dentária Ltda - EPP", "2");
+  auto &r = run({{"pTipo", "2"}});
+  Lista nomes;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 8)
+      nomes.push_back(e->lines[0].substr(8, e->lines[0].find("12345678000199") - 8));
+  EXPECT_EQ(nomes, (Lista{"Carvalho & Nascimento Distribuidora Ltda - EPP              ",
+                          "Teixeira & Nunes Clínica Odontológica e Laboratório de      "}));
+}
+
+// A detailed client's lines stay on one page: a client that does not fit
+// whole below the one before starts the next page.
+TEST_F(Cliente, ADetailedClientsLinesStayOnOnePage) {
+  tres();
+  TnrwDefinition def = definicao();
+  def.pageLines = 15; // header 4 + headings 4: one detailed client of 4 lines a page
+  sessao(def);
+  EXPECT_EQ(run({{"pTipo", "1"}, {"pClienteBaixados", "1"}}).SectionNumbers(),
+            (std::vector<int>{1, 10, 9, 8, 11, 12, 1, 10, 9, 8, 11, 12, 1, 10, 9, 8, 11, 12}));
+  // The summary layout's clients of one line each share the page.
+  EXPECT_EQ(run({{"pTipo", "2"}, {"pClienteBaixados", "1"}}).SectionNumbers(), (std::vector<int>{1, 9, 8, 8, 8}));
 }

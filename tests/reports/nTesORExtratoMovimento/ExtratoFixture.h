@@ -76,7 +76,9 @@ protected:
 
   // Runs the report in this process through its plug-in's Imprimir.
   // Parameters not given: March 2024, layout 1, no office break, by code.
-  std::unique_ptr<nrw::host::ReportSession> Run(std::map<std::string, std::string> params = {}) {
+  // `linhasPagina`: the page's height instead of the definition's.
+  std::unique_ptr<nrw::host::ReportSession> Run(std::map<std::string, std::string> params = {},
+                                                int linhasPagina = 0) {
     std::map<std::string, std::string> all{{"pDataInicial", "01/03/2024"},
                                            {"pDataFinal", "31/03/2024"},
                                            {"pModelo", "1"},
@@ -89,7 +91,10 @@ protected:
     db.commit();
     if (!nrw::nDMConexao()->Connected())
       nrw::nDMConexao()->Open(db.path());
-    auto session = std::make_unique<nrw::host::ReportSession>(kPlugin, nrw::LoadDefinition(kDefinition));
+    nrw::TnrwDefinition definition = nrw::LoadDefinition(kDefinition);
+    if (linhasPagina > 0)
+      definition.pageLines = linhasPagina;
+    auto session = std::make_unique<nrw::host::ReportSession>(kPlugin, std::move(definition));
     for (const auto &[k, v] : all)
       session->Report().GetParams()->SetValues(k, v);
     session->Run();

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "GruposNaPagina.h"
+#include "LarguraFormulario.h"
 #include "rtl/Exceptions.h"
 
 using namespace extrato;
@@ -180,6 +182,56 @@ TEST_F(Extrato, ClientsWithoutMovement) {
   auto sec = s->Report().Record().Sections();
   EXPECT_EQ(TnrwRunRecord::ValueOf(*sec.back(), "pInscrFederal"), "");
   EXPECT_EQ(TnrwRunRecord::ValueOf(*sec[2], "pInscrFederal"), "22.222.222/0001-22");
+}
+
+// A client's header stays with its first line, and a client whose lines go
+// on over a page end is named again atop the next page, on pages of every
+// height: the lines themselves are those of one long page.
+TEST_F(Extrato, AClientsHeaderStaysWithItsLinesOverPageEnds) {
+  for (int dia = 1; dia <= 9; ++dia)
+    Receber(1, "A" + std::to_string(dia), 10, "2024-03-0" + std::to_string(dia), 10.0 * dia);
+  for (int dia = 1; dia <= 3; ++dia)
+    Receber(1, "B" + std::to_string(dia), 20, "2024-03-1" + std::to_string(dia), 5.0 * dia);
+  Receber(1, "C1", 30, "2024-03-20", 7.0);
+  const Linhas_t inteiras = Linhas(Run()->Report());
+  auto semCabecalhos = [](const Linhas_t &linhas) {
+    Linhas_t out;
+    for (const std::string &l : linhas)
+      if (l.rfind("9 ", 0) == 0)
+        out.push_back(l);
+    return out;
+  };
+  for (int linhas = 6; linhas <= 12; ++linhas) {
+    SCOPED_TRACE(std::to_string(linhas) + " lines a page");
+    auto s = Run({}, linhas);
+    EXPECT_EQ(nrw::test::GruposPartidos(s->Report().Record(), 8, {9}), std::vector<std::string>{});
+    EXPECT_EQ(semCabecalhos(Linhas(s->Report())), semCabecalhos(inteiras));
+  }
+  // A page going on with Alfa's lines shows Alfa's header as it printed first.
+  auto s = Run({}, 8);
+  std::vector<std::vector<std::string>> cabecalhos; // Alfa's, on pages 1 and 2
+  for (const TnrwRunEvent *e : s->Report().Record().Sections())
+    if (e->section == 8 && e->page <= 2)
+      cabecalhos.push_back(e->lines);
+  ASSERT_EQ(cabecalhos.size(), 2u);
+  EXPECT_EQ(cabecalhos[0], cabecalhos[1]);
+}
+
+// A client without movement whose name fills its column keeps to the page:
+// "sem movimento no período" goes below its previous balance.
+TEST_F(Extrato, AClientWithoutMovementKeepsToThePage) {
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Gama Comércio de Máquinas e Equipamentos Agrícolas e Industriais "
+          "da Região Sul Ltda - EPP', INSCRFEDERAL = '33.333.333/0001-33 ME' where CODIGOCLIENTE = 30");
+  Receber(1, "R6", 30, "2024-01-20", 80.00);
+  auto s = Run({{"pQuebra", "2"}, {"pCodigoEscrit", "1"}});
+  EXPECT_EQ(nrw::test::LinhasLargas(s->Report().Record(), s->Report().ReportName(), 122), Linhas_t{});
+  Linhas_t semMovimento;
+  for (const TnrwRunEvent *e : s->Report().Record().Sections())
+    if (e->section == 13)
+      semMovimento = e->lines;
+  ASSERT_EQ(semMovimento.size(), 2u);
+  EXPECT_NE(semMovimento[0].find("Saldo anterior          80,00"), std::string::npos) << semMovimento[0];
+  EXPECT_EQ(semMovimento[1], std::string(92, ' ') + "sem movimento no período");
 }
 
 // By name the clients come in the alphabet's order: accents and case only

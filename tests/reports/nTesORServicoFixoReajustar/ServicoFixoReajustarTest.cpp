@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GruposNaPagina.h"
 #include "ReportFixture.h"
 #include "app/Conexao.h"
 #include "engine/Modules.h"
@@ -338,4 +339,24 @@ TEST_F(ServicoFixoReajustar, AProviderWithoutRowsIsAClearError) {
     EXPECT_EQ(std::string(e.what()), "TnTesDPGerarDadosReajuste não entregou os dados (cdsDados).");
   }
   EXPECT_TRUE(session->Report().Record().Sections().empty());
+}
+
+// A service's head stays with its first line, and a service whose lines go
+// on over a page end is named again atop the next page: the lines
+// themselves are those of one long page.
+TEST_F(ServicoFixoReajustar, AServicesHeadStaysWithItsLinesOverPageEnds) {
+  db.exec("update SERVICOFIXO set CODIGOESCRIT = 1");
+  const Params agrupado = Com(k2025, {{"pTipoQuebra", "1"}});
+  auto semCabecalhos = [](Lista linhas) {
+    std::erase_if(linhas, [](const std::string &l) { return l[0] != 'L' && l[0] != 'T'; });
+    return linhas;
+  };
+  const Lista inteiras = semCabecalhos(Linhas(run(agrupado)));
+  for (int linhas = 8; linhas <= 13; ++linhas) {
+    SCOPED_TRACE(std::to_string(linhas) + " lines a page");
+    sessao().Report().PageSetup()->Lines = linhas;
+    auto &r = run(agrupado);
+    EXPECT_EQ(test::GruposPartidos(r, 10, {8, 9}), Lista{});
+    EXPECT_EQ(semCabecalhos(Linhas(r)), inteiras);
+  }
 }

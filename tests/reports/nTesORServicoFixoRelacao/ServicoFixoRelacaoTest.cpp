@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GruposNaPagina.h"
 #include "ReportFixture.h"
 #include "app/Conexao.h"
 #include "engine/Dialog.h"
@@ -622,6 +623,33 @@ TEST_F(ServicoFixoRelacao, TitlesFollowEveryPageHeaderOfALongList) {
   EXPECT_GE(cabecalhos, 3);
   EXPECT_EQ(std::count(secoes.begin(), secoes.end(), 8), cabecalhos);
   EXPECT_EQ(std::count(secoes.begin(), secoes.end(), 10), 30);
+}
+
+// A client's header stays with its first service, and a client whose
+// services go on over a page end is named again atop the next page, below
+// the titles, on pages of every height: the lines themselves are those of
+// one long page.
+TEST_F(ServicoFixoRelacao, AClientsHeaderStaysWithItsServicesOverPageEnds) {
+  fixos({{1, 10, 1, 0, 100.0, "2024-01-01", nullptr, 12},
+         {1, 10, 2, 0, 200.0, "2024-01-01", nullptr, 12},
+         {1, 10, 3, 0, 300.0, "2024-01-01", nullptr, 12},
+         {1, 20, 1, 0, 10.0, "2024-01-01", nullptr, 12},
+         {1, 20, 2, 0, 20.0, "2024-01-01", nullptr, 12},
+         {1, 20, 4, 0, 40.0, "2024-01-01", nullptr, 12},
+         {1, 20, 5, 0, 50.0, "2024-01-01", nullptr, 12}});
+  auto semCabecalhos = [](Lista linhas) {
+    linhas.erase(std::remove_if(linhas.begin(), linhas.end(), [](const std::string &l) { return l[0] == 'H'; }),
+                 linhas.end());
+    return linhas;
+  };
+  const Lista inteiras = semCabecalhos(Linhas(run(kBase)));
+  for (int linhas = 10; linhas <= 16; ++linhas) {
+    SCOPED_TRACE(std::to_string(linhas) + " lines a page");
+    sessao().Report().PageSetup()->Lines = linhas;
+    auto &r = run(kBase);
+    EXPECT_EQ(test::GruposPartidos(r, 9, {10, 13, 11}, {8}), Lista{});
+    EXPECT_EQ(semCabecalhos(Linhas(r)), inteiras);
+  }
 }
 
 // pQuebra outside 1 to 3 prints nothing and shows no message.

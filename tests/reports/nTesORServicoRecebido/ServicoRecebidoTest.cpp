@@ -5,10 +5,12 @@
 // received part of a service taken per invoice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../../../reports/billing/nTesORServicoRecebido/nTesORServicoRecebidoSql.h"
+#include "GruposNaPagina.h"
 #include "InvoiceFixture.h"
 #include "app/Conexao.h"
 #include "app/Queries.h"
@@ -496,6 +498,31 @@ TEST_F(ServicoRecebidoTest, ClientLayoutWithTheOfficeBreak) {
                            " [" + V(*e, "pTituloPercent") + "]");
   EXPECT_EQ(cabecalhos, (Lista{"1 0001 Escritório Centro CNPJ: 11222333000181 []",
                                "2 0002 Escritório Norte CNPJ: 44555666000199 []"}));
+}
+
+// A client's header stays with its first line, and a client whose lines go
+// on over a page end is named again atop the next page, on pages of every
+// height: the lines themselves are those of one long page.
+TEST_F(ServicoRecebidoTest, AClientsHeaderStaysWithItsLinesOverPageEnds) {
+  vista(1, 1, 10, "2025-03-10", 160, 160, {{1, 100}, {2, 20}, {4, 40}});
+  acerto(1, 1, "2025-03-10", 160);
+  vista(1, 2, 20, "2025-03-11", 80, 80, {{1, 50}, {4, 30}});
+  acerto(1, 2, "2025-03-11", 80);
+  const Lista inteiras = Linhas(run(kCliente));
+  auto semCabecalhos = [](Lista linhas) {
+    linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
+                                [](const std::string &l) { return l.rfind("cliente ", 0) == 0; }),
+                 linhas.end());
+    return linhas;
+  };
+  ASSERT_EQ(semCabecalhos(inteiras).size(), 8u) << "five lines, two totals and the grand total";
+  for (int linhas = 9; linhas <= 15; ++linhas) {
+    SCOPED_TRACE(std::to_string(linhas) + " lines a page");
+    sessao().Report().PageSetup()->Lines = linhas;
+    const TnrwRunRecord &r = run(kCliente);
+    EXPECT_EQ(test::GruposPartidos(r, 9, {8, 10}), Lista{});
+    EXPECT_EQ(semCabecalhos(Linhas(r)), semCabecalhos(inteiras));
+  }
 }
 
 // The per-service layout with the office break: each office ends with its

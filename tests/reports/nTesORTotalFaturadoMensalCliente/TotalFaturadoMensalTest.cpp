@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GruposNaPagina.h"
 #include "InvoiceFixture.h"
 #include "app/Conexao.h"
 #include "engine/Modules.h"
@@ -344,4 +345,38 @@ TEST_F(TotalFaturadoTest, NoRowsPrintNothingAndTheRunCannotBeCancelled) {
   EXPECT_EQ(r.Of(K::Progress).size(), 2u);
   EXPECT_EQ(r.Of(K::Progress).back()->total, 2);
   EXPECT_EQ(Linhas(r).back(), "Total 30,00 ");
+}
+
+// A service's description wider than its column goes on under itself, whole,
+// the month columns staying in their places; a client's header keeps with
+// its first line, and a client going on over a page end is named again
+// below the next page's header.
+TEST_F(TotalFaturadoTest, ALongDescriptionWrapsAndAClientsHeaderStaysWithItsLines) {
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Departamento pessoal e folha de pagamento' "
+          "where CODIGOSERVICOESCRIT = 1");
+  nota(1, 1, 10, "2025-01-10", 1, 10.0);
+  nota(1, 2, 10, "2025-02-10", 2, 5.0);
+  nota(1, 3, 20, "2025-01-10", 1, 20.0);
+  nota(1, 4, 20, "2025-03-10", 2, 7.0);
+  const TnrwRunRecord &r = run(kTrimestre);
+  std::vector<std::string> folha;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 8 && folha.empty())
+      folha = e->lines;
+  ASSERT_EQ(folha.size(), 2u);
+  EXPECT_EQ(folha[0].substr(0, 37), "Departamento pessoal e folha de      ");
+  EXPECT_EQ(folha[0].substr(37, 14), "        10,00 ");
+  EXPECT_EQ(folha[1].substr(0, folha[1].find_last_not_of(' ') + 1), "pagamento");
+  const Lista inteiras = Linhas(run(kTrimestre));
+  for (int linhas = 9; linhas <= 14; ++linhas) {
+    SCOPED_TRACE(std::to_string(linhas) + " lines a page");
+    sessao().Report().PageSetup()->Lines = linhas;
+    const TnrwRunRecord &pequena = run(kTrimestre);
+    EXPECT_EQ(test::GruposPartidos(pequena, 10, {8, 9}), Lista{});
+    Lista semCabecalhos = Linhas(pequena);
+    std::erase_if(semCabecalhos, [](const std::string &l) { return l.rfind("cliente ", 0) == 0; });
+    Lista esperadas = inteiras;
+    std::erase_if(esperadas, [](const std::string &l) { return l.rfind("cliente ", 0) == 0; });
+    EXPECT_EQ(semCabecalhos, esperadas);
+  }
 }

@@ -1,0 +1,266 @@
+// A group's heading on the page: kept with its first lines, shown again on
+// each page its group goes on to, nested groups outermost first, and the
+// definitions that declare groups checked as they are read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Report.h"
+#include "rtl/Exceptions.h"
+
+using namespace nrw;
+
+namespace {
+
+// Page of 8 lines: header 2 (its handler may add a caption line), the
+// office heading 12, the client heading 9 (a blank and the name), its lines
+// 8, its total 10 and a grand total 11 that belongs to no group.
+TnrwDefinition grupos(int keep = 1) {
+  auto def = ParseDefinition(R"({"name": "grupos", "page": {"lines": 8},
+    "sections": [{"number": 1, "height": 2, "lines": ["Relatório", "-----"]},
+                 {"number": 12, "lines": ["Escritório {pEscrit}"]},
+                 {"number": 9, "height": 2, "groupHeader": 12, "lines": ["", "Cliente: {pCliente}"]},
+                 {"number": 8, "groupHeader": 9, "lines": ["  linha {pLinha}"]},
+                 {"number": 10, "groupHeader": 9, "lines": ["  total {pCliente}"]},
+                 {"number": 11, "lines": ["Total geral"]},
+                 {"number": 13, "lines": ["Legenda"]}]})");
+  for (TnrwSectionDef &s : def.sections)
+    if (s.number == 9)
+      s.keepWithNext = keep;
+  return def;
+}
+
+// Each page's lines below its header, pages separated by "|".
+std::string Pages(const TnrwReport &r) {
+  std::string out;
+  int page = 0;
+  for (const TnrwRunEvent *e : r.Record().Sections()) {
+    if (e->page != page) {
+      out += page ? " | " : "";
+      page = e->page;
+    }
+    if (e->section == 1)
+      continue;
+    for (const std::string &l : e->lines)
+      out += "[" + l + "]";
+  }
+  return out;
+}
+
+struct Printer {
+  TnrwReport &r;
+  void Office(const std::string &name) {
+    r.GetParams()->SetValues("pEscrit", name);
+    r.RepPrintSection(12);
+  }
+  void Client(const std::string &name, int lines, bool total = true) {
+    r.GetParams()->SetValues("pCliente", name);
+    r.RepPrintSection(9);
+    for (int i = 1; i <= lines; ++i) {
+      r.GetParams()->SetValues("pLinha", std::to_string(i));
+      r.RepPrintSection(8);
+    }
+    if (total)
+      r.RepPrintSection(10);
+  }
+};
+
+} // namespace
+
+TEST(GroupHeading, KeepsWithItsFirstLinesAndShowsAgainWhereTheGroupGoesOn) {
+  const struct {
+    const char *nome;
+    int keep;
+    void (*run)(Printer &);
+    const char *pages;
+  } cases[] = {
+      {"a heading with room for its first line stays",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  total A]"},
+      {"a heading on the last lines of a page moves to the next one with its first line",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1, false);
+         p.Client("B", 2);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1] | [Escritório E1][][Cliente: B][  linha 1][  linha 2][  total B]"},
+      {"without a keep the heading may end a page: the next page shows it again",
+       0,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1, false);
+         p.Client("B", 1);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][][Cliente: B] | [Escritório E1][][Cliente: B][  linha 1][  total B]"},
+      {"lines going on over a page end show the client and its office again",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 5);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3] | "
+       "[Escritório E1][][Cliente: A][  linha 4][  linha 5][  total A]"},
+      {"a total alone on the next page shows whose it is",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 3);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3] | [Escritório E1][][Cliente: A][  total A]"},
+      {"the heading shows again as it printed, whatever its values became",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1, false);
+         p.r.GetParams()->SetValues("pEscrit", "E9");
+         p.r.GetParams()->SetValues("pCliente", "Z");
+         p.r.SetCSLIsPageEnd(true);
+         p.r.RepPrintSection(8);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1] | [Escritório E1][][Cliente: A][  linha 1]"},
+      {"a section outside the group ends it: no heading above it on the next page",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 3);
+         p.r.RepPrintSection(11);
+         p.r.RepPrintSection(8);
+         p.r.RepPrintSection(8);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3] | "
+       "[Escritório E1][][Cliente: A][  total A][Total geral][  linha 3] | [  linha 3]"},
+      {"a page the report ends itself goes on with the group's headings",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1, false);
+         p.r.SetCSLIsPageEnd(true);
+         p.r.RepPrintSection(8);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1] | [Escritório E1][][Cliente: A][  linha 1]"},
+      {"a new office closes the client of the office before",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1);
+         p.r.SetCSLIsPageEnd(true);
+         p.Office("E2");
+         p.r.RepPrintSection(8);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  total A] | [Escritório E2][  linha 1]"},
+      {"a keep of one line leaves the heading where one line fits below it",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.r.RepPrintSection(11);
+         p.Client("B", 1);
+       },
+       "[Escritório E1][Total geral][][Cliente: B][  linha 1][  total B]"},
+      {"a keep of three lines moves it where only two fit",
+       3,
+       [](Printer &p) {
+         p.Office("E1");
+         p.r.RepPrintSection(11);
+         p.Client("B", 1);
+       },
+       "[Escritório E1][Total geral] | [][Cliente: B][  linha 1][  total B]"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.nome);
+    TnrwReport r(grupos(c.keep));
+    Printer p{r};
+    r.BeginPass();
+    c.run(p);
+    r.EndPass();
+    EXPECT_EQ(Pages(r), c.pages);
+  }
+}
+
+// What the page header's handler prints (the column captions) belongs to
+// the header: it closes no group, and the group's heading follows it.
+TEST(GroupHeading, WhatThePageHeaderPrintsClosesNoGroup) {
+  struct Captions : TObject {
+    void After(TObject *sender, int section) {
+      if (section == 1)
+        static_cast<TnrwReport *>(sender)->RepPrintSection(13);
+    }
+  } captions;
+  TnrwReport r(grupos());
+  r.SetOnAfterSection(TnOnAfterSection::Of(&captions, &Captions::After));
+  Printer p{r};
+  r.BeginPass();
+  p.Office("E1");
+  p.Client("A", 4, false);
+  r.EndPass();
+  EXPECT_EQ(Pages(r), "[Legenda][Escritório E1][][Cliente: A][  linha 1][  linha 2] | "
+                      "[Legenda][Escritório E1][][Cliente: A][  linha 3][  linha 4]");
+}
+
+// A pass starts with no group: the second pass of one instance shows no
+// heading left over from the first.
+TEST(GroupHeading, APassStartsWithoutTheGroupsOfTheOneBefore) {
+  TnrwReport r(grupos());
+  Printer p{r};
+  r.BeginPass();
+  p.Office("E1");
+  p.Client("A", 1, false);
+  r.EndPass();
+  r.Record().Clear();
+  r.BeginPass();
+  r.RepPrintSection(8);
+  r.EndPass();
+  EXPECT_EQ(Pages(r), "[  linha 1]");
+}
+
+TEST(GroupHeading, DefinitionsNamingNoHeadingOrACircleAreRefused) {
+  const struct {
+    const char *sections, *erro;
+  } cases[] = {
+      {R"([{"number": 8, "groupHeader": 9}])", "section 8: groupHeader 9 is no section of the definition"},
+      {R"([{"number": 1}, {"number": 8, "groupHeader": 1}])", "section 8: groupHeader 1: the page header heads no group"},
+      {R"([{"number": 8, "groupHeader": 8}])", "section 8: groupHeader 8 heads a group that comes back to it"},
+      {R"([{"number": 8, "groupHeader": 9}, {"number": 9, "groupHeader": 8}])",
+       "section 8: groupHeader 9 heads a group that comes back to it"},
+      {R"([{"number": 9, "keepWithNext": -1}])", "section 9: negative keepWithNext"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.sections);
+    try {
+      ParseDefinition(std::string(R"({"name": "x", "sections": )") + c.sections + "}");
+      ADD_FAILURE() << "accepted";
+    } catch (const Exception &e) {
+      EXPECT_EQ(e.what(), std::string("definition: ") + c.erro);
+    }
+  }
+}
+
+// A line that names its group only on the group's first line asks whether
+// it starts a page, to name the group there too.
+TEST(GroupHeading, ALineKnowsWhetherItStartsAPage) {
+  TnrwReport r(grupos());
+  EXPECT_TRUE(r.DllStartsPage(8)) << "no page yet";
+  r.RepPrintSection(11);
+  EXPECT_FALSE(r.DllStartsPage(8));
+  for (int i = 0; i < 4; ++i)
+    r.RepPrintSection(11);
+  EXPECT_FALSE(r.DllStartsPage(8)) << "the page's last line";
+  r.RepPrintSection(11);
+  EXPECT_TRUE(r.DllStartsPage(8)) << "the page is full";
+  r.RepPrintSection(8);
+  EXPECT_TRUE(r.Record().Sections().back()->page == 2);
+  r.SetCSLIsPageEnd(true);
+  EXPECT_TRUE(r.DllStartsPage(8)) << "a page end asked for";
+  r.RepPrintSection(8);
+  EXPECT_FALSE(r.DllStartsPage(8));
+  TnrwReport keep(grupos(3));
+  for (int i = 0; i < 3; ++i)
+    keep.RepPrintSection(11);
+  EXPECT_FALSE(keep.DllStartsPage(8));
+  EXPECT_TRUE(keep.DllStartsPage(9)) << "a heading keeping three lines below it";
+}
