@@ -221,7 +221,7 @@ TEST_F(Extrato, AClientsHeaderStaysWithItsLinesOverPageEnds) {
 // "sem movimento no período" goes below its previous balance.
 TEST_F(Extrato, AClientWithoutMovementKeepsToThePage) {
   db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Gama Comércio de Máquinas e Equipamentos Agrícolas e Industriais "
-          "da Região Sul Ltda - EPP', INSCRFEDERAL = '33.333.333/0001-33 ME' where CODIGOCLIENTE = 30");
+          "da Região Sul Ltda - EPP', INSCRFEDERAL = '33.333.333/0001-3399' where CODIGOCLIENTE = 30");
   Receber(1, "R6", 30, "2024-01-20", 80.00);
   auto s = Run({{"pQuebra", "2"}, {"pCodigoEscrit", "1"}});
   EXPECT_EQ(nrw::test::LinhasLargas(s->Report().Record(), s->Report().ReportName(), 122), Linhas_t{});

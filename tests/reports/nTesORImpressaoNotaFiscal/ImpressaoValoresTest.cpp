@@ -507,12 +507,13 @@ TEST_F(Valores, WordsAndEMailContinueOnTheNextLineOfTheForm) {
         " |",
         "|         mil novecentos e noventa e nove reais e noventa e nove centavos                                     "
         " |"},
+       // The amount, wider than its field, leaves the words two columns less: the frame stays at the page's edge.
        {"| Valor líquido 999.999.999.999,99  novecentos e noventa e nove bilhões novecentos e noventa e nove milhões   "
-        "   |",
-        "|                                   novecentos e noventa e nove mil novecentos e noventa e nove reais e "
-        "noventa  |",
-        "|                                   e nove centavos* * * * * * * * * * *                                      "
-        "   |"}},
+        " |",
+        "|                                   novecentos e noventa e nove mil novecentos e noventa e nove reais e       "
+        " |",
+        "|                                   noventa e nove centavos* * * * * * * * * * *                              "
+        " |"}},
       {14444.77,
        ponto,
        {"|         Inscr. est.                    Inscr. mun.                  E-mail "

@@ -151,7 +151,8 @@ TEST_F(ReciboImpostosTest, FullFormsContinueOnTheNextOne) {
       {15, "14", "H Lx14 F:*** H L _x13 F:150,00"},
       {3, "4", "H Lx3 _ F:30,00"},
       // Every line closes a form before it: each stands on a form of its own.
-      {3, "0", "H F:*** H L F:*** H L F:*** H L F:30,00"},
+      // The last foot goes on to the next page under its receipt's head again.
+      {3, "0", "H F:*** H L F:*** H L F:*** H L H F:30,00"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.obrigacoes);
@@ -278,7 +279,7 @@ TEST_F(ReciboImpostosTest, LinesAndFootOfAReceipt) {
 
   const std::string texto = host::RenderText(recibos({}), kNome);
   for (const char *trecho :
-       {"Recibo de Impostos             Vencimentos de 01/02/2026 a 28/02/2026", "Cliente:  1 Alfa Matriz",
+       {"Recibo de Impostos       Vencimentos de 01/02/2026 a 28/02/2026", "Cliente:  1 Alfa Matriz",
         "Endereço: Rua Flores 120",
         "\n      7  CSLL                                   01/01/2026 à 31/01/2026  10/02/2026        1.234,50\n",
         "Total:           1.234,50"})
