@@ -325,7 +325,21 @@ bool TnrwReport::followGroups(int section, const TnrwSectionDef *def) {
          prepared_->groupHeaders.end();
 }
 
+bool TnrwReport::inGroupOf(int section, int heading) const {
+  size_t steps = 0;
+  for (int h = groupHeaderOf(section); h != 0 && steps < prepared_->def.sections.size(); h = groupHeaderOf(h), ++steps)
+    if (h == heading)
+      return true;
+  return false;
+}
+
+bool TnrwReport::pendingWaits(int section) const {
+  return pageEndPending_ && pageOpen_ && keptLines_ > 0 && inGroupOf(section, keptHeading_);
+}
+
 void TnrwReport::endPage(const char *kind) {
+  keptHeading_ = 0;
+  keptLines_ = 0;
   if (!pageOpen_)
     return;
   printFooter();
@@ -453,7 +467,9 @@ void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, in
 }
 
 void TnrwReport::RepPrintSection(int section) {
-  if (pageEndPending_) {
+  // A page end asked for right below a heading would leave it alone at the
+  // page's foot: it waits for the lines the heading keeps with it.
+  if (pageEndPending_ && !pendingWaits(section)) {
     pageEndPending_ = false;
     endPage("pending");
   }
@@ -473,6 +489,13 @@ void TnrwReport::RepPrintSection(int section) {
     height = heightOf(def);
   }
   checkDefined(section, def);
+  if (keep > 0) {
+    keptHeading_ = section;
+    keptLines_ = keep;
+  } else if (keptLines_ > 0 && inGroupOf(section, keptHeading_))
+    keptLines_ = std::max(0, keptLines_ - height);
+  else
+    keptLines_ = 0;
   if (followGroups(section, def)) {
     openGroups_.push_back({section, height, nullptr});
     printOne(section, def, false, height, &openGroups_.back());
@@ -510,7 +533,7 @@ bool TnrwReport::DllCanPrintSection(const std::vector<std::pair<int, int>> &sect
 }
 
 bool TnrwReport::DllStartsPage(int section) const {
-  if (!pageOpen_ || pageEndPending_ || y_ == headerEnd_)
+  if (!pageOpen_ || (pageEndPending_ && !pendingWaits(section)) || y_ == headerEnd_)
     return true;
   const TnrwSectionDef *def = sectionOf(section);
   const int keep = def ? def->keepWithNext : 0;
@@ -541,6 +564,8 @@ void TnrwReport::resetPages() {
   pageNoSet_ = false;
   zebraCount_.clear();
   openGroups_.clear();
+  keptHeading_ = 0;
+  keptLines_ = 0;
 }
 
 void TnrwReport::BeginPass() {

@@ -109,7 +109,8 @@ public:
   // (section, count) pairs: true while all of them together still fit.
   bool DllCanPrintSection(const std::vector<std::pair<int, int>> &sections) const;
   // Whether the section, printed now, is the first below a page's header:
-  // no page is open, a page end is pending, or it no longer fits (a line
+  // no page is open, a page end is pending (one that waits for a heading's
+  // first lines is not, for those lines), or it no longer fits (a line
   // that names its group only on the group's first line names it there too).
   bool DllStartsPage(int section) const;
   void SetCSLIsPageEnd(bool pending) { pageEndPending_ = pending; }
@@ -230,6 +231,11 @@ private:
     std::shared_ptr<const TnrwRunEvent> printed; // none when the record made no events
   };
   std::vector<TnOpenGroup> openGroups_; // outermost first
+  // The heading last printed on this page and the lines of its group it
+  // still keeps with it: a pending page end waits for them.
+  int keptHeading_ = 0, keptLines_ = 0;
+  bool inGroupOf(int section, int heading) const; // `section` belongs under `heading`
+  bool pendingWaits(int section) const;           // a pending page end waits for `section`
 
   std::shared_ptr<TnrwRunRecord> ownRecord_;
   TnrwRunRecord *record_;

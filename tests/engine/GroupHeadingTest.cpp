@@ -144,6 +144,20 @@ TEST(GroupHeading, KeepsWithItsFirstLinesAndShowsAgainWhereTheGroupGoesOn) {
          p.r.RepPrintSection(8);
        },
        "[Escritório E1][][Cliente: A][  linha 1] | [Escritório E1][][Cliente: A][  linha 1]"},
+      {"a page end asked for below a heading waits for its first line",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.r.GetParams()->SetValues("pCliente", "A");
+         p.r.RepPrintSection(9);
+         p.r.SetCSLIsPageEnd(true);
+         for (const char *linha : {"1", "2"}) {
+           p.r.GetParams()->SetValues("pLinha", linha);
+           p.r.RepPrintSection(8);
+         }
+         p.r.RepPrintSection(10);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1] | [Escritório E1][][Cliente: A][  linha 2][  total A]"},
       {"a new office closes the client of the office before",
        1,
        [](Printer &p) {
@@ -263,4 +277,11 @@ TEST(GroupHeading, ALineKnowsWhetherItStartsAPage) {
     keep.RepPrintSection(11);
   EXPECT_FALSE(keep.DllStartsPage(8));
   EXPECT_TRUE(keep.DllStartsPage(9)) << "a heading keeping three lines below it";
+  TnrwReport pending(grupos());
+  pending.RepPrintSection(9);
+  pending.SetCSLIsPageEnd(true);
+  EXPECT_FALSE(pending.DllStartsPage(8)) << "the page end waits for the heading's first line";
+  EXPECT_TRUE(pending.DllStartsPage(11));
+  pending.RepPrintSection(8);
+  EXPECT_TRUE(pending.DllStartsPage(8)) << "the heading kept its line";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How a report's groups sit on its pages: a group's heading never ends a
-// page, and a page that a group's lines go on to starts with the heading.
+// page, and a page that a group's lines go on to (the page before ended on
+// the heading or one of its lines) starts with the heading.
 //
 //   EXPECT_EQ(test::GruposPartidos(record, 9, {8, 10}), std::vector<std::string>{});
 //
@@ -42,7 +43,12 @@ inline std::vector<std::string> GruposPartidos(const TnrwRunRecord &r, int cabec
     const std::string qual = "page " + std::to_string(p + 1);
     if (p + 1 < paginas.size() && secoes.back()->section == cabecalho)
       faltas.push_back(qual + " ends on the heading " + (secoes.back()->lines.empty() ? "" : secoes.back()->lines.back()));
-    if (p > 0 && linhas.count(secoes.front()->section))
+    // A section that opens a page goes on with a group only where the page
+    // before ended inside one: a grand total sharing a group total's section
+    // belongs to no group.
+    const auto *antes = p > 0 && !paginas[p - 1].empty() ? paginas[p - 1].back() : nullptr;
+    const bool emGrupo = antes && (antes->section == cabecalho || linhas.count(antes->section));
+    if (emGrupo && linhas.count(secoes.front()->section))
       faltas.push_back(qual + " goes on with section " + std::to_string(secoes.front()->section) +
                        " without its heading");
   }

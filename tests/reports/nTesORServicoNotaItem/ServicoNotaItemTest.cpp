@@ -324,7 +324,8 @@ TEST_F(ServicoNotaItemTest, NetValueWithoutBilling) {
 
 // On pages of 14 lines, grouped by type: the header of the second group has
 // no room for a line under it and goes with its line to page 2; page 3
-// holds the rest of the summary, without column or group header.
+// holds the rest of the summary below its heading again, without the
+// service columns' header.
 TEST_F(ServicoNotaItemTest, HeadersOnlyAboveTheirLines) {
   nota(1, 1, 10, "2025-03-10", 1, 100.0);
   item(1, 1, 7, 300.0, 3);
@@ -339,7 +340,7 @@ TEST_F(ServicoNotaItemTest, HeadersOnlyAboveTheirLines) {
     else if (e.kind == K::Section && e.section != 1)
       paginas.push_back(std::to_string(e.section) + (e.section == 15 ? " " + V(e, "pDescricaoTipoServico") : ""));
   EXPECT_EQ(paginas, (Lista{"9", "15 Faturamento", "10", "10", "11", "|", "9", "15 Ressarcimento", "10", "11", "8",
-                            "16", "|", "17", "16", "16"}));
+                            "16", "|", "8", "17", "16", "16"}));
 }
 
 // By code: a service under 1 % of what was billed without deductions goes

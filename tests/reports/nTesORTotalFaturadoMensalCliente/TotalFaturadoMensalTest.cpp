@@ -349,8 +349,8 @@ TEST_F(TotalFaturadoTest, NoRowsPrintNothingAndTheRunCannotBeCancelled) {
 
 // A service's description wider than its column goes on under itself, whole,
 // the month columns staying in their places; a client's header keeps with
-// its first line, and a client going on over a page end is named again
-// below the next page's header.
+// its first line, and a client or the summary going on over a page end is
+// named again below the next page's header.
 TEST_F(TotalFaturadoTest, ALongDescriptionWrapsAndAClientsHeaderStaysWithItsLines) {
   db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Departamento pessoal e folha de pagamento' "
           "where CODIGOSERVICOESCRIT = 1");
@@ -373,10 +373,14 @@ TEST_F(TotalFaturadoTest, ALongDescriptionWrapsAndAClientsHeaderStaysWithItsLine
     sessao().Report().PageSetup()->Lines = linhas;
     const TnrwRunRecord &pequena = run(kTrimestre);
     EXPECT_EQ(test::GruposPartidos(pequena, 10, {8, 9}), Lista{});
+    EXPECT_EQ(test::GruposPartidos(pequena, 12, {13, 14}), Lista{});
+    // Headings show again on the pages their groups go on to: the lines
+    // below them are those of one long page.
+    auto cabecalho = [](const std::string &l) { return l.rfind("cliente ", 0) == 0 || l == "resumo"; };
     Lista semCabecalhos = Linhas(pequena);
-    std::erase_if(semCabecalhos, [](const std::string &l) { return l.rfind("cliente ", 0) == 0; });
+    std::erase_if(semCabecalhos, cabecalho);
     Lista esperadas = inteiras;
-    std::erase_if(esperadas, [](const std::string &l) { return l.rfind("cliente ", 0) == 0; });
+    std::erase_if(esperadas, cabecalho);
     EXPECT_EQ(semCabecalhos, esperadas);
   }
 }
