@@ -59,13 +59,7 @@ constexpr ISC_STATUS kWindowsFileNotFound = 2, kWindowsPathNotFound = 3;
 // text.
 bool FileNotFound(const ISC_STATUS *status) {
   bool opening = false;
-  for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
-    const ISC_STATUS type = *p++;
-    if (type == isc_arg_cstring) { // a length, then the text
-      p += 2;
-      continue;
-    }
-    const ISC_STATUS value = *p++;
+  for (const auto [type, value] : FbStatusArgs(status)) {
     if (type == isc_arg_gds)
       opening = value == isc_io_open_err;
     else if (!opening)

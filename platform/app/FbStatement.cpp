@@ -27,23 +27,34 @@ std::string FbStatusMessage(const ISC_STATUS *status) {
   return msg;
 }
 
+std::vector<FbStatusArg> FbStatusArgs(const ISC_STATUS *status) {
+  std::vector<FbStatusArg> args;
+  for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+    const ISC_STATUS type = *p++;
+    if (type == isc_arg_cstring) { // a length, then the text
+      args.push_back({type, p[1]});
+      p += 2;
+      continue;
+    }
+    args.push_back({type, *p++});
+  }
+  return args;
+}
+
 namespace {
 
 // The transaction the status names as the one whose changes were in the way.
 long long ConcurrentTransactionOf(const ISC_STATUS *status) {
-  for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
-    const ISC_STATUS type = *p++;
-    if (type == isc_arg_cstring) { // a length, then the text
-      p += 2;
+  const std::vector<FbStatusArg> args = FbStatusArgs(status);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].type != isc_arg_gds || args[i].value != isc_concurrent_transaction)
       continue;
-    }
-    const ISC_STATUS value = *p++;
-    if (type != isc_arg_gds || value != isc_concurrent_transaction)
-      continue;
-    if (*p == isc_arg_number)
-      return p[1];
-    if (*p == isc_arg_string)
-      return std::strtoll(reinterpret_cast<const char *>(p[1]), nullptr, 10);
+    if (i + 1 == args.size())
+      return 0;
+    if (args[i + 1].type == isc_arg_number)
+      return args[i + 1].value;
+    if (args[i + 1].type == isc_arg_string)
+      return std::strtoll(reinterpret_cast<const char *>(args[i + 1].value), nullptr, 10);
     return 0;
   }
   return 0;

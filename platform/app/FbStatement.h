@@ -61,6 +61,17 @@ public:
 // The message of a failed client call.
 std::string FbStatusMessage(const ISC_STATUS *status);
 
+// One argument of a status vector: its kind (isc_arg_gds, isc_arg_number,
+// isc_arg_unix, ...) and its value (a code, a number, or a text's address;
+// a counted text, isc_arg_cstring, gives its address and no end).
+struct FbStatusArg {
+  ISC_STATUS type;
+  ISC_STATUS value;
+};
+
+// The arguments of `status`, in order, up to its end.
+std::vector<FbStatusArg> FbStatusArgs(const ISC_STATUS *status);
+
 // Throws FbError when `status` holds an error.
 void FbCheck(const ISC_STATUS *status);
 
