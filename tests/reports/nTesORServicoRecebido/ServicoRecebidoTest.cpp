@@ -123,6 +123,15 @@ protected:
     db.insert("ZOLACERTOCXTESSERVICONOTA", "CODIGOESCRIT, CODIGOACERTO, CODIGOCAIXA, SERIENS, NUMERONS", notas);
   }
 
+  // Each detail line's service and quantity, "4 2,5".
+  Lista quantidadesImpressas(const test::Params &p) {
+    Lista out;
+    for (const TnrwRunEvent *e : run(p).Sections())
+      if (e->section == 8)
+        out.push_back(V(*e, "R1") + " " + V(*e, "R4"));
+    return out;
+  }
+
 private:
   static double Soma(const Retidos &valores) {
     double soma = 0;
@@ -560,10 +569,7 @@ TEST_F(ServicoRecebidoTest, LargeQuantitiesPrintWhole) {
   recebimento(1, 2, 1, "2025-03-15", 30);
   for (const test::Params &p : {kMarco, kCliente}) {
     SCOPED_TRACE(p.at("pExibirCliente"));
-    Lista quantidades;
-    for (const TnrwRunEvent *e : run(p).Sections())
-      if (e->section == 8)
-        quantidades.push_back(V(*e, "R1") + " " + V(*e, "R4"));
+    const Lista quantidades = quantidadesImpressas(p);
     const Lista esperado = p.at("pExibirCliente") == "1" ? Lista{"1 3000000035", "4 2000000000", "4 2000000000"}
                                                          : Lista{"1 3000000035", "4 4000000000"};
     EXPECT_EQ(quantidades, esperado);
@@ -579,10 +585,7 @@ TEST_F(ServicoRecebidoTest, FractionalQuantitiesPrintAsTheyAre) {
   recebimento(1, 2, 1, "2025-03-15", 30);
   for (const test::Params &p : {kMarco, kCliente}) {
     SCOPED_TRACE(p.at("pExibirCliente"));
-    Lista quantidades;
-    for (const TnrwRunEvent *e : run(p).Sections())
-      if (e->section == 8)
-        quantidades.push_back(V(*e, "R1") + " " + V(*e, "R4"));
+    const Lista quantidades = quantidadesImpressas(p);
     const Lista esperado = p.at("pExibirCliente") == "1" ? Lista{"1 2,5", "4 0,5", "4 0,25"} : Lista{"1 2,5", "4 0,75"};
     EXPECT_EQ(quantidades, esperado);
   }
