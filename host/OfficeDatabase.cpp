@@ -33,10 +33,24 @@ std::string OneLine(std::string text) {
 
 bool Contains(const std::string &text, const char *part) { return text.find(part) != std::string::npos; }
 
+// The first folder on the way to `path` this user may not enter.
+std::string UnenterableFolder(const std::string &path) {
+  std::error_code ec;
+  fs::path at;
+  for (const fs::path &part : fs::absolute(path, ec).parent_path()) {
+    at /= part;
+    if (access(at.c_str(), X_OK) != 0)
+      return at.string();
+  }
+  return fs::path(path).parent_path().string();
+}
+
 // Why a local file cannot be opened, before the engine tries: "" when it may.
 std::string FileFault(const std::string &db) {
   std::error_code ec;
   const fs::file_status st = fs::status(db, ec);
+  if (ec == std::errc::permission_denied)
+    return "--db " + db + ": folder " + UnenterableFolder(db) + " cannot be entered by this user";
   if (!fs::exists(st))
     return "--db " + db + ": no such file";
   if (fs::is_directory(st))
@@ -110,6 +124,8 @@ DatabaseFault OpenOfficeDatabase(const std::string &db) {
     nDMConexao()->Open(db);
   } catch (const EDatabaseNotFound &) {
     return {"--db " + db + ": no such file", true};
+  } catch (const EEngineFolder &e) {
+    return {"--db " + db + ": " + e.what(), true};
   } catch (const EOtherLockFolder &e) {
     return {"--db " + std::string(e.what()), false}; // until that process closes it
   } catch (const EDatabaseError &e) {
@@ -122,9 +138,20 @@ DatabaseFault OpenOfficeDatabase(const std::string &db) {
                   ": the database engine needs write access to this file (and to its folder, for its "
                   "lock), even to read it",
               local};
-    if (local && (Contains(text, "is not a valid database") || Contains(text, "File size is less than expected") ||
-                  Contains(text, "wrong page type") || Contains(text, "unsupported on-disk structure")))
+    // A server says of the file what the disk would: the same fault, the same words.
+    if (Contains(text, "Is a directory"))
+      return {"--db " + db + " is a folder, not a database file", true};
+    if (Contains(text, "is not a valid database") || Contains(text, "File size is less than expected") ||
+        Contains(text, "wrong page type") || Contains(text, "unsupported on-disk structure"))
       return {"--db " + db + ": not a database file of this engine", true};
+    // A server (or a tool running the engine in its default mode) has the
+    // file to itself.
+    if (Contains(text, "Database already opened with engine instance"))
+      return {"--db " + db +
+                  " is open in a Firebird server, or a tool whose engine keeps the file to itself: run the report "
+                  "through that server (--db localhost:" +
+                  fs::absolute(db).string() + "), or when it has closed the file",
+              false};
     return {OneLine(text), false};
   }
   try {

@@ -135,7 +135,8 @@ OutputTarget CheckOutputTarget(const std::string &out, const std::string &db) {
     return t;
   }
   std::error_code ec;
-  if (exists && !db.empty() && !IsServerConnection(db) && fs::equivalent(fs::path(path), fs::path(db), ec)) {
+  if (const std::string file = exists && !db.empty() ? DatabaseFileOnThisMachine(db) : "";
+      !file.empty() && fs::equivalent(fs::path(path), fs::path(file), ec)) {
     t.refused = named + " is the database file itself: the report would replace it";
     return t;
   }

@@ -29,10 +29,11 @@ void OpenStandardStreams() {
 bool StandardStreamWasClosed(int fd) { return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closed[fd]; }
 
 bool IsDatabaseFile(int fd, const std::string &db) {
-  if (db.empty() || IsServerConnection(db))
+  const std::string file = db.empty() ? "" : DatabaseFileOnThisMachine(db);
+  if (file.empty())
     return false;
   struct stat open = {}, named = {};
-  return fstat(fd, &open) == 0 && stat(db.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+  return fstat(fd, &open) == 0 && stat(file.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
 

@@ -13,7 +13,8 @@ void OpenStandardStreams();
 // is open on now is the host's /dev/null.
 bool StandardStreamWasClosed(int fd);
 // Descriptor `fd` is the database file `db` names (the same device and
-// inode); false for no database or a server's.
+// inode), a server's on this machine too (DatabaseFileOnThisMachine);
+// false for no database or another machine's.
 bool IsDatabaseFile(int fd, const std::string &db);
 
 } // namespace nrw::host

@@ -97,7 +97,8 @@ public:
   // Statements other than queries run while holding.
   long long HeldWrites() const { return heldWrites_; }
   // Seconds a write waits for rows another transaction changed and has not
-  // ended (0: as long as it takes); then the write fails with ELockConflict.
+  // ended, at least (0: as long as it takes); then the write fails with
+  // ELockConflict.
   void SetLockWait(int seconds) { lockWait_ = seconds; }
 
   // A query's rows as a data set owned by the caller.

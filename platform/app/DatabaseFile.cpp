@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +20,13 @@
 #include <sstream>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,40 +104,126 @@ std::string SetTermArgument(const std::string &statement) {
 
 } // namespace
 
+namespace {
+
+// Why the engine of this process may not be used on a file: a folder it
+// would trust was made by someone else. Set once, by PrepareEmbeddedEngine.
+std::string embeddedFault;
+
+// Why `folder`, which this user's engine would trust with its locks or its
+// settings, is not this user's own: "" when it is a folder (not a link) of
+// this user that no other user may write, or when it is missing. Another
+// user may make the path first in /tmp; what the engine then keeps there
+// (or loads from there) would be theirs to change.
+std::string ForeignFolder(const fs::path &folder, const char *what) {
+  struct stat st = {};
+  if (lstat(folder.c_str(), &st) != 0)
+    return "";
+  const std::string named = std::string(what) + " " + folder.string();
+  if (S_ISLNK(st.st_mode))
+    return named + " is a symbolic link, which another user may have made";
+  if (!S_ISDIR(st.st_mode))
+    return named + " is not a folder";
+  if (st.st_uid != geteuid()) {
+    const passwd *owner = getpwuid(st.st_uid);
+    return named + " belongs to user " + (owner ? owner->pw_name : std::to_string(st.st_uid)) + ", not to this one";
+  }
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return named + " may be written by other users (mode " + mode + ")";
+  }
+  // Ours, from before folders were made private: nobody else could write it.
+  if (st.st_mode & (S_IRWXG | S_IRWXO))
+    chmod(folder.c_str(), 0700);
+  return "";
+}
+
+// The lock folder of a user who may not use the engine's own: made here,
+// private, or refused when it is not this user's own.
+std::string OwnLockFolder(const fs::path &folder) {
+  if (mkdir(folder.c_str(), 0700) == 0)
+    return "";
+  if (errno != EEXIST)
+    return "";
+  return ForeignFolder(folder, "the database engine's lock folder");
+}
+
+} // namespace
+
 void PrepareEmbeddedEngine() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (!std::getenv("FIREBIRD_LOCK") && !UsableFolder("/tmp/firebird")) {
-      fs::path own = fs::path("/tmp") / ("firebird-" + std::to_string(getuid()));
-      std::error_code ec;
-      fs::create_directories(own, ec);
-      setenv("FIREBIRD_LOCK", own.c_str(), 0);
+      const fs::path own = fs::path("/tmp") / ("firebird-" + std::to_string(getuid()));
+      embeddedFault = OwnLockFolder(own);
+      if (embeddedFault.empty())
+        setenv("FIREBIRD_LOCK", own.c_str(), 0);
+      else
+        embeddedFault += ": remove it, or set FIREBIRD_LOCK to a folder of this user's own";
     }
     if (std::getenv("FIREBIRD"))
       return; // a root of the user's own: its settings hold
-    const std::string root = SharedEngineRoot();
+    std::string rootFault;
+    const std::string root = SharedEngineRoot(&rootFault);
     if (!root.empty())
       setenv("FIREBIRD", root.c_str(), 0);
+    if (embeddedFault.empty() && !rootFault.empty())
+      embeddedFault = rootFault + ": remove it, or set FIREBIRD to the installed engine's root (" +
+                      InstalledEngineRoot() + ")";
   });
 }
+
+std::string EmbeddedEngineFault() {
+  PrepareEmbeddedEngine();
+  return embeddedFault;
+}
+
+namespace {
+
+// Refuses a file for the embedded engine while a folder it would trust is
+// not this user's own; a server's connection does not use them.
+void CheckEmbeddedEngine(const std::string &connection) {
+  if (IsServerConnection(connection))
+    return;
+  if (std::string why = EmbeddedEngineFault(); !why.empty())
+    throw EEngineFolder(why);
+}
+
+} // namespace
 
 namespace {
 
 // Where the engine keeps its locks unless FIREBIRD_LOCK says otherwise.
 const char *const kEngineLockFolder = "/tmp/firebird";
 
-// The claims' bytes: one per lock folder, a hash of its path with every
-// link resolved, in a range no database file reaches.
+// The claims' bytes, far beyond any file's end: a region per lock folder,
+// found from what the folder is (its device and inode), not its path, which
+// names another folder in a private /tmp. Each opening holds a write lock on
+// a byte of its folder's region: only a process that may write the file can
+// take one, so a reader's lock there claims nothing.
 constexpr off_t kClaims = off_t{1} << 60;
-constexpr off_t kClaimSlots = off_t{1} << 40;
+constexpr int kRegionBits = 20;
+constexpr off_t kRegion = off_t{1} << kRegionBits;
+constexpr off_t kRegions = off_t{1} << 20;
+constexpr off_t kClaimsEnd = kClaims + kRegion * kRegions;
 
-off_t ClaimSlot(const std::string &folder) {
-  std::error_code ec;
-  const fs::path real = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+off_t ClaimRegion(const struct stat &folder) {
   uint64_t h = 14695981039346656037ull; // FNV-1a
-  for (const unsigned char c : real.string())
-    h = (h ^ c) * 1099511628211ull;
-  return kClaims + static_cast<off_t>(h % static_cast<uint64_t>(kClaimSlots));
+  for (const uint64_t part : {static_cast<uint64_t>(folder.st_dev), static_cast<uint64_t>(folder.st_ino)})
+    for (int i = 0; i < 8; ++i)
+      h = (h ^ ((part >> (8 * i)) & 0xff)) * 1099511628211ull;
+  return kClaims + static_cast<off_t>(h % static_cast<uint64_t>(kRegions)) * kRegion;
+}
+
+// What the lock folder is; made first when missing, as the engine would
+// make it. False when it cannot be made or read: the engine then says why.
+bool LockFolderIdentity(const std::string &folder, struct stat &st) {
+  if (stat(folder.c_str(), &st) == 0)
+    return S_ISDIR(st.st_mode);
+  if (errno != ENOENT || (mkdir(folder.c_str(), 0770) != 0 && errno != EEXIST))
+    return false;
+  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool SetLock(int fd, short type, off_t start, off_t length) {
@@ -143,16 +235,34 @@ bool SetLock(int fd, short type, off_t start, off_t length) {
   return fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
-// Another opening of the file holds a claim in [start, start + length).
+// Another opening of the file holds a claim (a write lock) in [start,
+// start + length); readers' locks are not looked at.
 bool ClaimedByAnother(int fd, off_t start, off_t length) {
   if (length <= 0)
     return false;
   struct flock l = {};
-  l.l_type = F_WRLCK;
+  l.l_type = F_RDLCK;
   l.l_whence = SEEK_SET;
   l.l_start = start;
   l.l_len = length;
   return fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+}
+
+// A byte of the region this opening holds; kNoLocks when the file system
+// keeps none (nothing to tell), kHeld when every byte tried is held (by the
+// other runs of the folder, or a lock a reader put over them).
+constexpr off_t kNoLocks = -1, kHeld = -2;
+
+off_t TakeClaimByte(int fd, off_t region) {
+  const off_t first = static_cast<off_t>((static_cast<uint64_t>(getpid()) * 2654435761u) % kRegion);
+  for (off_t i = 0; i < 256; ++i) {
+    const off_t at = region + (first + i) % kRegion;
+    if (SetLock(fd, F_WRLCK, at, 1))
+      return at;
+    if (errno != EAGAIN && errno != EACCES)
+      return kNoLocks;
+  }
+  return kHeld;
 }
 
 // What users who share a file do: the group that may use the engine's own
@@ -198,23 +308,36 @@ bool FolderTakesFiles(const std::string &folder) {
 std::string DatabaseFileClaim::Take(const std::string &path) {
   Release();
   const std::string folder = EngineLockFolder();
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat identity = {};
+  if (!LockFolderIdentity(folder, identity))
+    return "";
+  // Only a process that may write the file claims it; the engine refuses the
+  // others, which open nothing.
+  const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
     return "";
-  const off_t slot = ClaimSlot(folder);
+  const off_t region = ClaimRegion(identity);
   for (int attempt = 1;; ++attempt) {
-    if (!SetLock(fd, F_RDLCK, slot, 1)) {
-      close(fd); // no locks on this file system: nothing to tell
+    const off_t mine = TakeClaimByte(fd, region);
+    if (mine == kNoLocks) {
+      close(fd);
       return "";
     }
-    if (!ClaimedByAnother(fd, kClaims, slot - kClaims) &&
-        !ClaimedByAnother(fd, slot + 1, kClaims + kClaimSlots - slot - 1)) {
+    if (mine == kHeld && attempt == 3) {
+      close(fd);
+      return path + " cannot be claimed for this run's lock folder (" + folder +
+             "): a process holds a read lock on the bytes where runs claim it, which no run takes; until it "
+             "ends, reach the file through a Firebird server";
+    }
+    if (mine != kHeld && !ClaimedByAnother(fd, kClaims, region - kClaims) &&
+        !ClaimedByAnother(fd, region + kRegion, kClaimsEnd - region - kRegion)) {
       fd_ = fd;
       return "";
     }
     // Another folder's claim, perhaps one only being tried, as this one is,
     // by a run that then gives up: looked at again a moment later.
-    SetLock(fd, F_UNLCK, slot, 1);
+    if (mine >= 0)
+      SetLock(fd, F_UNLCK, mine, 1);
     if (attempt == 3) {
       close(fd);
       return path + " is open in a process whose database engine keeps its locks in another folder than this one's (" +
@@ -261,25 +384,23 @@ std::string SettingsTag() {
   return buf;
 }
 
-// Makes the shared root in a folder of its own and renames it into place, so
-// that processes starting together never see half a folder. True when `own`
-// is ready afterwards (made here or by another process meanwhile).
+// Makes the shared root in a private folder of its own and renames it into
+// place, so that processes starting together never see half a folder. True
+// when `own` is ready afterwards (made here or by another process meanwhile).
 bool MakeSharedRoot(const std::string &installed, const fs::path &own, const std::string &marker,
                     const std::function<bool()> &ready) {
-  const fs::path tmp = own.string() + ".tmp" + std::to_string(getpid());
-  std::error_code ec;
-  fs::remove_all(tmp, ec);
-  fs::create_directories(tmp, ec);
-  if (ec)
+  std::string tmp = own.string() + ".XXXXXX";
+  if (!mkdtemp(tmp.data()))
     return false;
+  std::error_code ec;
   for (const auto &entry : fs::directory_iterator(installed, ec)) {
     const std::string name = entry.path().filename().string();
     if (name != "firebird.conf")
-      fs::create_symlink(entry.path(), tmp / name, ec);
+      fs::create_symlink(entry.path(), fs::path(tmp) / name, ec);
   }
   {
     std::ifstream in(fs::path(installed) / "firebird.conf");
-    std::ofstream out(tmp / "firebird.conf");
+    std::ofstream out(fs::path(tmp) / "firebird.conf");
     out << marker << "\n";
     // Classic mode shrinks the page cache and the sort memory of each
     // process to a fraction of what one process had before; keep those.
@@ -299,23 +420,33 @@ bool MakeSharedRoot(const std::string &installed, const fs::path &own, const std
 
 } // namespace
 
-std::string SharedEngineRoot() {
+std::string SharedEngineRoot(std::string *fault) {
   const std::string installed = InstalledEngineRoot();
   if (installed.empty())
     return "";
   const fs::path own = fs::path("/tmp") / ("nrw-firebird-" + std::to_string(getuid()) + "-" + SettingsTag());
+  // The engine loads its plugins from the root: one another user made first
+  // would run their code in this user's processes.
+  const auto foreign = [&] {
+    std::string why = ForeignFolder(own, "the database engine's settings folder");
+    if (fault)
+      *fault = why;
+    return !why.empty();
+  };
   const std::string marker = "# nrw: embedded engine in Classic mode (2048 pages, 1G sort) over " + installed;
   const std::function<bool()> ready = [&] {
     std::ifstream conf(own / "firebird.conf");
     std::string first;
     return std::getline(conf, first) && first == marker;
   };
+  if (foreign())
+    return "";
   if (ready() || MakeSharedRoot(installed, own, marker, ready))
-    return own.string();
+    return foreign() ? "" : own.string();
   // A stale folder of ours (another installed root) is in the way: replace it once.
   std::error_code ec;
   fs::remove_all(own, ec);
-  return MakeSharedRoot(installed, own, marker, ready) ? own.string() : "";
+  return MakeSharedRoot(installed, own, marker, ready) && !foreign() ? own.string() : "";
 }
 
 bool IsServerConnection(const std::string &connection) {
@@ -338,8 +469,55 @@ bool IsServerConnection(const std::string &connection) {
          std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+namespace {
+
+// Whether `host` names this machine: a loopback address, or an address one
+// of its interfaces has.
+bool ThisMachine(const std::string &host) {
+  addrinfo hints = {};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo *found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+    return false;
+  ifaddrs *interfaces = nullptr;
+  getifaddrs(&interfaces);
+  bool local = false;
+  for (const addrinfo *a = found; a && !local; a = a->ai_next) {
+    if (a->ai_family == AF_INET) {
+      const in_addr address = reinterpret_cast<const sockaddr_in *>(a->ai_addr)->sin_addr;
+      local = (ntohl(address.s_addr) >> 24) == 127;
+      for (const ifaddrs *i = interfaces; i && !local; i = i->ifa_next)
+        local = i->ifa_addr && i->ifa_addr->sa_family == AF_INET &&
+                reinterpret_cast<const sockaddr_in *>(i->ifa_addr)->sin_addr.s_addr == address.s_addr;
+    } else if (a->ai_family == AF_INET6) {
+      const in6_addr &address = reinterpret_cast<const sockaddr_in6 *>(a->ai_addr)->sin6_addr;
+      local = IN6_IS_ADDR_LOOPBACK(&address);
+      for (const ifaddrs *i = interfaces; i && !local; i = i->ifa_next)
+        local = i->ifa_addr && i->ifa_addr->sa_family == AF_INET6 &&
+                IN6_ARE_ADDR_EQUAL(&reinterpret_cast<const sockaddr_in6 *>(i->ifa_addr)->sin6_addr, &address);
+    }
+  }
+  if (interfaces)
+    freeifaddrs(interfaces);
+  freeaddrinfo(found);
+  return local;
+}
+
+} // namespace
+
+std::string DatabaseFileOnThisMachine(const std::string &connection) {
+  if (!IsServerConnection(connection))
+    return connection;
+  const size_t colon = connection.find(':');
+  const std::string server = connection.substr(0, colon), path = connection.substr(colon + 1);
+  if (path.empty() || path[0] != '/')
+    return "";
+  return ThisMachine(server.substr(0, server.find('/'))) ? path : "";
+}
+
 std::string FirebirdConnectString(const std::string &path) {
-  PrepareEmbeddedEngine();
+  CheckEmbeddedEngine(path);
   // SOCI splits the text at blanks; a value in double quotes keeps them.
   const bool quote = path.find_first_of(kBlanks) != std::string::npos || (!path.empty() && path[0] == '"');
   const std::string service = "service=" + (quote ? "\"" + path + "\"" : path);
@@ -351,7 +529,7 @@ std::string FirebirdConnectString(const std::string &path) {
 }
 
 std::string FirebirdAttachParameters(const std::string &connection) {
-  PrepareEmbeddedEngine();
+  CheckEmbeddedEngine(connection);
   std::string dpb(1, static_cast<char>(isc_dpb_version1));
   // A server takes the user and password from ISC_USER and ISC_PASSWORD,
   // which the client library reads itself when none is given.
@@ -362,7 +540,7 @@ std::string FirebirdAttachParameters(const std::string &connection) {
 }
 
 void CreateDatabaseFile(const std::string &path) {
-  PrepareEmbeddedEngine();
+  CheckEmbeddedEngine(path);
   std::error_code ec;
   if (!IsServerConnection(path) && fs::exists(path, ec))
     throw EDatabaseError("Database file already exists: " + path);

@@ -12,13 +12,20 @@ namespace nrw {
 
 // Makes the embedded engine usable by this process: when FIREBIRD_LOCK is not
 // set and the engine's default lock folder (/tmp/firebird) cannot be used by
-// this user, points it at a folder of its own under /tmp. Unless FIREBIRD
-// names a root already, points FIREBIRD at SharedEngineRoot(), so that every
-// process of ours runs the engine in its Classic mode and several of them
-// (and any other tool started the same way) open one database file at once.
-// Must run before the client library starts; every function here calls it.
-// Idempotent.
+// this user, points it at a folder of its own, /tmp/firebird-<uid> (made
+// mode 0700). Unless FIREBIRD names a root already, points FIREBIRD at
+// SharedEngineRoot(), so that every process of ours runs the engine in its
+// Classic mode and several of them (and any other tool started the same
+// way) open one database file at once. A folder of either that exists and is
+// not this user's own (a link, another user's, one others may write) is not
+// used: EmbeddedEngineFault says why. Must run before the client library
+// starts; every function here calls it. Idempotent.
 void PrepareEmbeddedEngine();
+
+// "" when the embedded engine may be used; else one line naming the folder
+// it would have trusted, why it does not, and what to do. The functions that
+// open or make a database file (not a server's) throw EEngineFolder with it.
+std::string EmbeddedEngineFault();
 
 // The folder where this process's embedded engine keeps its lock files,
 // each database file's lock table among them: FIREBIRD_LOCK, else the
@@ -32,10 +39,12 @@ bool FolderTakesFiles(const std::string &folder);
 // Engines that keep their locks in different folders do not see each
 // other's locks on a database file they both open, and corrupt it (two
 // users who each have a lock folder of their own, two FIREBIRD_LOCK
-// values). A process opening a file through the embedded engine claims it
-// for its lock folder first: a read lock, one byte per folder, far beyond
-// any file's end, held while the file is open. A claim for another folder
-// refuses it.
+// values, one /tmp/firebird path in two private /tmp). A process opening a
+// file through the embedded engine claims it for its lock folder first,
+// known by its device and inode: a write lock on a byte of that folder's
+// region, far beyond any file's end, held while the file is open. A claim
+// for another folder refuses it; a reader's lock in the claims' bytes is no
+// claim.
 class DatabaseFileClaim {
 public:
   DatabaseFileClaim() = default;
@@ -43,9 +52,10 @@ public:
   DatabaseFileClaim(const DatabaseFileClaim &) = delete;
   DatabaseFileClaim &operator=(const DatabaseFileClaim &) = delete;
 
-  // Claims the file `path` names for EngineLockFolder(): "" when claimed (or
-  // when the file cannot be read, which the engine then tells), else why
-  // not, beginning with `path` and naming what to do.
+  // Claims the file `path` names for EngineLockFolder() (made when missing):
+  // "" when claimed (or when the file cannot be written, or the folder made,
+  // which the engine then tells), else why not, beginning with `path` and
+  // naming what to do.
   std::string Take(const std::string &path);
   void Release() noexcept;
 
@@ -60,13 +70,20 @@ std::string InstalledEngineRoot();
 // /tmp/nrw-firebird-<uid>-<tag of the settings>: links to the installed
 // root's files, and its firebird.conf with "ServerMode = Classic", a page
 // cache of 2048 pages and 1 GB of sort memory a process (made once,
-// atomically). "" when it cannot be made; the engine then runs as installed
-// (one process per file).
-std::string SharedEngineRoot();
+// atomically, mode 0700). "" when it cannot be made; the engine then runs
+// as installed (one process per file). "" too when that path is not this
+// user's own folder, and then `fault` (when given) says why.
+std::string SharedEngineRoot(std::string *fault = nullptr);
 
 // True for a server's connection text: "host:/path/file.fdb" or
 // "host/port:/path/file.fdb" (a colon after a first part without "/").
 bool IsServerConnection(const std::string &connection);
+
+// The file on this machine a connection text opens: the text itself for a
+// file; for a server's text, its path when the server is this machine (its
+// host a loopback address, or one of this machine's addresses; the name
+// looked up) and the path is absolute; else "" (another machine, an alias).
+std::string DatabaseFileOnThisMachine(const std::string &connection);
 
 // The blanks that end a word of a connection text.
 inline constexpr const char *kBlanks = " \t\n\v\f\r";

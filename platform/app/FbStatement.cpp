@@ -79,18 +79,11 @@ void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommitted
   if (readCommittedReadOnly) {
     isc_start_transaction(st, tr, 1, db, static_cast<unsigned short>(sizeof kReader), kReader);
   } else if (lockWait > 0) {
-    // The engine's default, with the wait bounded (its length in 4 bytes, low first).
-    const char writer[] = {isc_tpb_version3,
-                           isc_tpb_write,
-                           isc_tpb_concurrency,
-                           isc_tpb_wait,
-                           isc_tpb_lock_timeout,
-                           4,
-                           static_cast<char>(lockWait & 0xFF),
-                           static_cast<char>((lockWait >> 8) & 0xFF),
-                           static_cast<char>((lockWait >> 16) & 0xFF),
-                           static_cast<char>((lockWait >> 24) & 0xFF)};
-    isc_start_transaction(st, tr, 1, db, static_cast<unsigned short>(sizeof writer), writer);
+    // The engine's default, without its wait: the caller waits for rows
+    // another transaction holds, as long as it was asked to (the engine's
+    // bounded wait gives up as much as half a second early).
+    static const char kWriter[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
+    isc_start_transaction(st, tr, 1, db, static_cast<unsigned short>(sizeof kWriter), kWriter);
   } else {
     isc_start_transaction(st, tr, 1, db, 0, nullptr);
   }

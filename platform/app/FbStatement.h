@@ -76,8 +76,9 @@ std::vector<FbStatusArg> FbStatusArgs(const ISC_STATUS *status);
 void FbCheck(const ISC_STATUS *status);
 
 // Starts a transaction on `db`: a concurrency read-write one, whose writes
-// wait `lockWait` seconds for rows another transaction changed (0: until it
-// ends), or, with `readCommittedReadOnly`, a read-only read-committed one
+// wait for rows another transaction changed until it ends (lockWait 0) or
+// not at all (lockWait > 0: the caller waits, TnDMConexao::ExecuteCommand),
+// or, with `readCommittedReadOnly`, a read-only read-committed one
 // that sees each commit as it happens and costs the engine next to nothing
 // to keep.
 void FbStartTransaction(isc_db_handle *db, isc_tr_handle *tr, bool readCommittedReadOnly, int lockWait = 0);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
@@ -826,11 +828,28 @@ long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<
   long long affected = 0;
   BeforeStatement(prep.sql);
   ForgetLookups(); // what the run looked up may change
+  const auto started = std::chrono::steady_clock::now();
   try {
     FbHandle *tr = StatementTransaction(false);
     std::unique_ptr<FbStatement> owned;
     FbStatement &st = PreparedStatement(prep.sql, tr, owned);
-    st.Execute(tr, bound);
+    // Rows another transaction holds are asked for again until the wait
+    // runs out: the engine's own bounded wait may give up before it.
+    for (;;) {
+      try {
+        st.Execute(tr, bound);
+        break;
+      } catch (const FbError &e) {
+        if (!e.LockConflict() || lockWait_ <= 0 || e.ConcurrentTransaction() == 0 ||
+            std::chrono::steady_clock::now() - started >= std::chrono::seconds(lockWait_) ||
+            !TransactionActive(e.ConcurrentTransaction()))
+          throw;
+        for (int i = 0; i < 10 && std::chrono::steady_clock::now() - started < std::chrono::seconds(lockWait_); ++i) {
+          CheckStop();
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+      }
+    }
     st.CloseCursor();
     affected = st.AffectedRows();
   } catch (const FbValueError &e) {

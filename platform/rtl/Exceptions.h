@@ -40,6 +40,9 @@ NRW_EXCEPTION(EDatabaseNotFound, EDatabaseError)
 // folder than this process's engine (app/DatabaseFile.h): the message begins
 // with the file's path.
 NRW_EXCEPTION(EOtherLockFolder, EDatabaseError)
+// A folder the embedded engine would trust (its lock folder, its settings)
+// that is not this user's own (app/DatabaseFile.h): the message names it.
+NRW_EXCEPTION(EEngineFolder, EDatabaseError)
 // A write that met rows another transaction changed and kept.
 class ELockConflict : public EDatabaseError {
 public:

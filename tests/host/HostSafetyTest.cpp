@@ -21,12 +21,16 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "Spawned.h"
 #include "TestDatabase.h"
 
 namespace fs = std::filesystem;
 using nrw::test::HostResult;
 using nrw::test::RunHost;
 using nrw::test::Slurp;
+using nrw::test::Started;
+using nrw::test::Start;
+using nrw::test::WaitForFile;
 
 namespace {
 
@@ -38,62 +42,6 @@ std::string OddCodes(int count) {
   for (int i = 0; i < count; ++i)
     text += std::to_string(2 * i + 1) + ";";
   return text;
-}
-
-// A started report-host (the process itself: the shell execs it).
-struct Started {
-  pid_t pid = -1;
-  std::string out, err;
-  int Wait() {
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
-  }
-  // Wait, but a process still running after `limit` is killed: -SIGKILL.
-  int WaitAtMost(std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int raw = 0;
-    while (waitpid(pid, &raw, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > end) {
-        kill(pid, SIGKILL);
-        Wait();
-        return -SIGKILL;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
-  }
-};
-
-// `shell`: what the shell does before it starts report-host; `wrapper`: a
-// command that starts it (env, setpriv).
-Started Start(const std::string &args, const std::string &tag, const std::string &shell = "",
-              const std::string &wrapper = "") {
-  Started s;
-  const std::string base = std::string(NRW_BINARY_DIR) + "/host_spawn_" + std::to_string(getpid()) + "_" + tag;
-  s.out = base + ".out";
-  s.err = base + ".err";
-  s.pid = nrw::test::StartShell(shell + "exec " + wrapper + nrw::test::HostBinary() + " " + args + " >" + s.out +
-                                " 2>" + s.err + " </dev/null");
-  return s;
-}
-
-// Runs as the user `uid` (its group the same number, no other); "" when
-// this process cannot change its user.
-std::string AsUser(uid_t uid) {
-  if (geteuid() != 0)
-    return "";
-  return "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(uid) + " --clear-groups ";
-}
-
-bool WaitForFile(const std::string &path, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(path))
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
 }
 
 class HostSafety : public ::testing::Test {
@@ -570,141 +518,26 @@ TEST_F(HostSafety, EightRunsShareOneDatabaseFile) {
   }
 }
 
-// The lock folder the engine cannot use is named, not the database file
-// and its folder, which are writable: one it cannot write, or one holding
-// a lock file another user's engine made for its own group.
-TEST_F(HostSafety, ALockFolderTheEngineCannotUseIsNamed) {
-  const std::string file = dir + "/arquivo", closed = dir + "/fechada", shared = dir + "/compartilhada";
-  std::ofstream(file) << "não é pasta";
-  fs::create_directory(closed);
-  chmod(closed.c_str(), 0555);
-  fs::create_directory(shared);
-  chmod(shared.c_str(), 0777);
-  std::ofstream(shared + "/fb_init").close();
-  chmod((shared + "/fb_init").c_str(), 0);
-  struct stat init = {};
-  stat((shared + "/fb_init").c_str(), &init);
-  // Another user, when this one may write anywhere.
-  const uid_t other = 47100;
-  std::string as;
-  if (geteuid() == 0) {
-    as = AsUser(other);
-    chmod(dir.c_str(), 0777);
-    chmod(db.path().c_str(), 0666);
-  }
-  const std::string cannotWrite = ": give this user write access to it, or set FIREBIRD_LOCK to a folder it may write";
-  const struct {
-    std::string folder, as, why;
-  } cases[] = {
-      {file, "", "the database engine cannot write to its lock folder " + file + cannotWrite},
-      {file + "/trava", "", "the database engine cannot write to its lock folder " + file + "/trava" + cannotWrite},
-      {"/proc/self/trava", "", "the database engine cannot write to its lock folder /proc/self/trava" + cannotWrite},
-      {closed, as, "the database engine cannot write to its lock folder " + closed + cannotWrite},
-      {closed + "/trava", as, "the database engine cannot write to its lock folder " + closed + "/trava" + cannotWrite},
-      {shared, as,
-       "the database engine cannot open its lock file " + shared + "/fb_init (user " + getpwuid(init.st_uid)->pw_name +
-           ", group " + getgrgid(init.st_gid)->gr_name + ", mode 0000): the users who share the lock folder " +
-           shared + " must all be in its files' group, or reach the database through a Firebird server"},
-  };
-  for (const auto &c : cases) {
-    const HostResult r = nrw::test::RunCommand("env FIREBIRD_LOCK=" + c.folder + " " + c.as +
-                                               nrw::test::HostBinary() + " " + Receivables());
-    EXPECT_EQ(r.status, 2) << c.folder << "\n" << r.err;
-    EXPECT_EQ(r.err, "report-host: --db " + db.path() + ": " + c.why + "\n");
-    EXPECT_EQ(r.out, "");
-  }
-  std::error_code ec;
-  for (const auto &entry : fs::directory_iterator("/tmp", ec))
-    if (entry.path().filename().string().rfind("nrw-firebird-" + std::to_string(other) + "-", 0) == 0)
-      fs::remove_all(entry.path(), ec);
-}
-
-// Two engines that keep their locks in different folders do not see each
-// other's locks on one file, and corrupt it: while a run holds the file
-// open, one whose engine would keep them elsewhere is refused before it
-// opens it; one that shares the folder (a link to it too) runs beside it.
-TEST_F(HostSafety, RunsNeverOpenOneFileWithTwoLockTables) {
-  const std::string travaA = dir + "/travaA", travaB = dir + "/travaB", ligada = dir + "/ligada";
-  fs::create_directory(travaA);
-  fs::create_symlink(travaA, ligada);
-  const std::string marca = dir + "/rodando";
-  Started holder = Start("run nrwTestReport" + kTest + " --db " + db.path() +
-                             " --param pModo=aguardar --param pMarca=" + marca,
-                         "trava", "", "env FIREBIRD_LOCK=" + travaA + " ");
-  ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20))) << Slurp(holder.err);
-  const std::string refused = "report-host: --db " + db.path() +
-                              " is open in a process whose database engine keeps its locks in another folder than "
-                              "this one's (";
-  const struct {
-    std::string env, folder;
-    int status;
-  } cases[] = {
-      {"FIREBIRD_LOCK=" + travaA, "", 0},
-      {"FIREBIRD_LOCK=" + ligada, "", 0},
-      {"FIREBIRD_LOCK=" + travaB, travaB, 1},
-      {"-u FIREBIRD_LOCK", geteuid() == 0 ? "/tmp/firebird" : "", 1},
-  };
-  for (const auto &c : cases) {
-    const HostResult r = nrw::test::RunCommand("env " + c.env + " " + nrw::test::HostBinary() + " " + Receivables());
-    EXPECT_EQ(r.status, c.status) << c.env << "\n" << r.err;
-    if (c.status == 0) {
-      EXPECT_NE(r.out.find("R1"), std::string::npos) << c.env;
-      continue;
-    }
-    EXPECT_EQ(r.out, "") << c.env;
-    EXPECT_EQ(r.err.rfind(refused + c.folder, 0), 0u) << c.env << "\n" << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-  }
-  kill(holder.pid, SIGTERM);
-  EXPECT_EQ(holder.Wait(), 128 + SIGTERM) << Slurp(holder.err);
-  // Once it is closed, any folder may open it.
-  EXPECT_EQ(nrw::test::RunCommand("env FIREBIRD_LOCK=" + travaB + " " + nrw::test::HostBinary() + " " + Receivables())
-                .status,
-            0);
-}
-
-// Two users who may not use the engine's own lock folder (/tmp/firebird)
-// each get one of their own: the second one's run on the file the first
-// one's holds (the file 666 in a folder 777) is refused, naming what to do;
-// the first user's second run shares the lock table and runs.
-TEST_F(HostSafety, TwoUsersNeverOpenOneFileWithTwoLockTables) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "only root runs as two users";
-  const uid_t first = 47101, second = 47102;
-  chmod(dir.c_str(), 0777);
-  chmod(db.path().c_str(), 0666);
-  const std::string marca = dir + "/rodando";
-  Started holder = Start("run nrwTestReport" + kTest + " --db " + db.path() +
-                             " --param pModo=aguardar --param pMarca=" + marca,
-                         "usuario", "", "env -u FIREBIRD_LOCK " + AsUser(first));
-  ASSERT_TRUE(WaitForFile(marca, std::chrono::seconds(20))) << Slurp(holder.err);
-  const auto run = [&](uid_t uid) {
-    return nrw::test::RunCommand("env -u FIREBIRD_LOCK " + AsUser(uid) + nrw::test::HostBinary() + " " +
-                                 Receivables());
-  };
-  const HostResult same = run(first);
-  EXPECT_EQ(same.status, 0) << same.err;
-  EXPECT_NE(same.out.find("R1"), std::string::npos);
-  const HostResult other = run(second);
-  EXPECT_EQ(other.status, 1) << other.err;
-  EXPECT_EQ(other.out, "");
-  struct stat engines = {};
-  ASSERT_EQ(stat("/tmp/firebird", &engines), 0) << "the engine's own lock folder";
-  const std::string group = getgrgid(engines.st_gid) ? getgrgid(engines.st_gid)->gr_name : "";
-  EXPECT_EQ(other.err, "report-host: --db " + db.path() +
-                           " is open in a process whose database engine keeps its locks in another folder than this "
-                           "one's (/tmp/firebird-" +
-                           std::to_string(second) +
-                           "), and two lock tables would corrupt the file: users who share it must be in group " +
-                           group + ", to share /tmp/firebird, or reach it through a Firebird server\n");
-  kill(holder.pid, SIGTERM);
-  EXPECT_EQ(holder.Wait(), 128 + SIGTERM) << Slurp(holder.err);
-  std::error_code ec;
-  for (const auto &entry : fs::directory_iterator("/tmp", ec))
-    for (const uid_t uid : {first, second})
-      if (entry.path().filename().string().rfind("nrw-firebird-" + std::to_string(uid) + "-", 0) == 0 ||
-          entry.path().filename() == "firebird-" + std::to_string(uid))
-        fs::remove_all(entry.path(), ec);
+// A database file in a folder the user may not enter is said to be there,
+// out of reach, not missing.
+TEST_F(HostSafety, AFolderTheUserCannotEnterIsNamed) {
+  const std::string closed = dir + "/fechada", inner = closed + "/dentro";
+  fs::create_directories(inner);
+  fs::copy_file(db.path(), inner + "/escritorio.fdb");
+  chmod(dir.c_str(), 0755);
+  chmod(closed.c_str(), 0700);
+  // Root enters any folder: another user, then.
+  const nrw::test::ReachableHost reachable({"plugins/nTesORContaReceber"});
+  const bool root = geteuid() == 0;
+  if (!root)
+    chmod(closed.c_str(), 0);
+  const HostResult r = nrw::test::RunCommand(
+      (root ? nrw::test::AsUser(47106) + reachable.Binary() : nrw::test::HostBinary()) + " run nTesORContaReceber" +
+      (root ? reachable.Plugins("plugins") : kReal) + " --db " + inner + "/escritorio.fdb --param pDataFinal=31/12/2025");
+  chmod(closed.c_str(), 0700);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err, "report-host: --db " + inner + "/escritorio.fdb: folder " + closed + " cannot be entered by this user\n");
+  EXPECT_EQ(r.out, "");
 }
 
 } // namespace

@@ -144,15 +144,22 @@ protected:
     db.close();
     return marks;
   }
-  // True once another run's statement whose text holds `text` runs or
-  // waits (by default one on the invoices' marks, waiting for a printer's),
-  // within a minute.
-  bool AnotherRunWaits(const std::string &text = "IMPRESSANS") {
+  // True once another run's statement whose text holds `text` runs (by
+  // default: once a second printer's mark waits for a first one's), within
+  // a minute.
+  bool AnotherRunWaits(const std::string &text = "") {
+    // A printer asks again, now and then, for the rows another one holds:
+    // its mark is made, not always running, in the run that attached last.
+    const std::string query =
+        text.empty() ? "select count(*) from MON$STATEMENTS where MON$SQL_TEXT containing 'update SERVICONOTA set "
+                       "IMPRESSANS' and MON$ATTACHMENT_ID = (select max(MON$ATTACHMENT_ID) from MON$ATTACHMENTS "
+                       "where MON$ATTACHMENT_ID <> current_connection and MON$SYSTEM_FLAG = 0)"
+                     : "select count(*) from MON$STATEMENTS where MON$STATE > 0 and MON$ATTACHMENT_ID <> "
+                       "current_connection and MON$SQL_TEXT containing '" +
+                           text + "'";
     bool waiting = false;
     for (int i = 0; i < 3000 && !waiting; ++i) {
-      waiting = db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE > 0 and MON$ATTACHMENT_ID <> "
-                              "current_connection and MON$SQL_TEXT containing '" +
-                              text + "'") != "0";
+      waiting = db.scalarText(query) != "0";
       db.close(); // the next look takes a new snapshot
       if (!waiting)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -198,12 +198,19 @@ TEST_F(RunWrites, ASecondPrinterOfTheSameInvoicesGivesUp) {
   BlockedPrinter first(Printer(" --param pQuantCopias=30"), dir);
   ASSERT_TRUE(first.Printing());
   first.KeepTaking(); // it holds its marks while the second one waits
-  const std::string out = dir + "/segunda.txt";
-  const auto second = RunHost(Printer(" --lock-wait 1 --out " + out));
-  EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.err, "report-host: these invoices are being printed by another run (waited up to 1 s for it); "
-                        "nothing was marked: try again when it has finished\n");
-  EXPECT_FALSE(fs::exists(out));
+  // It waits as long as it was asked to, at least, before it says so.
+  for (const int wait : {1, 3}) {
+    const std::string out = dir + "/segunda.txt";
+    const auto started = std::chrono::steady_clock::now();
+    const auto second = RunHost(Printer(" --lock-wait " + std::to_string(wait) + " --out " + out));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "report-host: these invoices are being printed by another run (waited up to " +
+                              std::to_string(wait) + " s for it); nothing was marked: try again when it has finished\n");
+    EXPECT_GE(waited, std::chrono::seconds(wait));
+    EXPECT_LT(waited, std::chrono::seconds(wait + 30)) << "a bounded wait";
+    EXPECT_FALSE(fs::exists(out));
+  }
   std::string pages;
   EXPECT_EQ(first.Drain(pages), 0) << first.Err();
   EXPECT_EQ(Shown(pages), (std::set<int>{1, 2, 3}));
@@ -220,14 +227,7 @@ TEST_F(RunWrites, ASecondPrinterSeesTheFirstOneFinish) {
   const pid_t second =
       nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + Printer(" --lock-wait 60 --out " + out) + " 2>" +
                             err + " </dev/null >/dev/null");
-  // Until its mark waits for the first one's.
-  for (int i = 0; i < 600 && db.scalarText("select count(*) from MON$STATEMENTS where MON$STATE = 1 and "
-                                           "MON$ATTACHMENT_ID <> current_connection") == "0";
-       ++i) {
-    db.close(); // the next look takes a new snapshot
-    usleep(100000);
-  }
-  db.close();
+  ASSERT_TRUE(AnotherRunWaits()) << Slurp(err);
   std::string pages;
   EXPECT_EQ(first.Drain(pages), 0) << first.Err();
   int raw = 0;

@@ -289,18 +289,82 @@ TEST_F(FirebirdServer, AStopEndsARunWhoseServerStoppedAnswering) {
   EXPECT_EQ(marked, 0);
 }
 
-// A database file that does not exist is the same fault, with the same exit
-// status, whether the engine runs in the process or behind a server.
-TEST_F(FirebirdServer, AMissingFileIsRefusedAsOnTheDisk) {
-  const std::string missing = dir + "/nao-existe.fdb";
-  for (const std::string &db : {missing, Remote(missing)}) {
-    const nrw::test::HostResult r =
-        nrw::test::RunHost("run nTesORContaReceber --db " + db + " --plugins " + std::string(NRW_BINARY_DIR) +
-                           "/plugins --param pDataFinal=31/12/2025");
-    EXPECT_EQ(r.status, 2) << db << "\n" << r.err;
-    EXPECT_EQ(r.err, "report-host: --db " + db + ": no such file\n");
-    EXPECT_EQ(r.out, "");
+// A file that is no database (none, a folder, an empty file, a text) is the
+// same fault, with the same exit status and line, whether the engine runs in
+// the process or behind a server.
+TEST_F(FirebirdServer, AFileThatIsNoDatabaseIsRefusedAsOnTheDisk) {
+  const std::string missing = dir + "/nao-existe.fdb", folder = dir + "/pasta", empty = dir + "/vazio.fdb",
+                    text = dir + "/texto.fdb";
+  fs::create_directory(folder);
+  std::ofstream(empty).close();
+  std::ofstream(text) << "não é um banco de dados\n";
+  const struct {
+    std::string file, why;
+  } cases[] = {
+      {missing, ": no such file"},
+      {folder, " is a folder, not a database file"},
+      {empty, ": not a database file of this engine"},
+      {text, ": not a database file of this engine"},
+  };
+  for (const auto &c : cases)
+    for (const std::string &db : {c.file, Remote(c.file)}) {
+      const nrw::test::HostResult r =
+          nrw::test::RunHost("run nTesORContaReceber --db " + db + " --plugins " + std::string(NRW_BINARY_DIR) +
+                             "/plugins --param pDataFinal=31/12/2025");
+      EXPECT_EQ(r.status, 2) << db << "\n" << r.err;
+      EXPECT_EQ(r.err, "report-host: --db " + db + c.why + "\n");
+      EXPECT_EQ(r.out, "");
+    }
+}
+
+// Through a server on this machine the path of --db is the database file:
+// the report's output never goes over it, by --out or standard output,
+// however the server's host is named.
+TEST_F(FirebirdServer, ARunThroughAServerHereNeverWritesOverItsFile) {
+  const std::string file = dir + "/escritorio.fdb";
+  nrw::CreateDatabaseFromSchema(Remote(file), nrw::DefaultSchemaFile());
+  const std::string before = nrw::test::Slurp(file);
+  const std::string args = " --plugins " + std::string(NRW_BINARY_DIR) + "/plugins --param pDataFinal=31/12/2025";
+  for (const std::string &host : {std::string("127.0.0.1"), std::string("localhost")}) {
+    const std::string db = host + "/" + std::to_string(port) + ":" + file;
+    const struct {
+      std::string command, error;
+    } cases[] = {
+        {"run nTesORContaReceber --db " + db + args + " --out " + file,
+         "--out " + file + " is the database file itself: the report would replace it"},
+        {"cd " + dir + " && " + nrw::test::HostBinary() + " run nTesORContaReceber --db " + db + args +
+             " --out escritorio.fdb",
+         "--out escritorio.fdb is the database file itself: the report would replace it"},
+        {"run nTesORContaReceber --db " + db + args + " >>" + file,
+         "standard output is the database file itself: the report would overwrite it"},
+        {"run nTesORContaReceber --db " + db + args + " 1<>" + file,
+         "standard output is the database file itself: the report would overwrite it"},
+    };
+    for (const auto &c : cases) {
+      const std::string command =
+          c.command.rfind("cd ", 0) == 0 ? c.command : nrw::test::HostBinary() + " " + c.command;
+      const nrw::test::CommandRun r = nrw::test::RunCommand(command);
+      EXPECT_EQ(r.status, 2) << command << "\n" << r.err;
+      EXPECT_EQ(r.err, "report-host: " + c.error + "\n") << command;
+    }
   }
+  EXPECT_EQ(nrw::test::Slurp(file), before) << "the database file is untouched";
+}
+
+// A file a server has open is its own: the embedded engine's run says what
+// to do instead of the engine's words.
+TEST_F(FirebirdServer, AnEmbeddedRunOnAFileTheServerHoldsSaysWhatToDo) {
+  const std::string file = dir + "/escritorio.fdb";
+  nrw::CreateDatabaseFromSchema(Remote(file), nrw::DefaultSchemaFile());
+  soci::session held("firebird", nrw::FirebirdConnectString(Remote(file)));
+  const nrw::test::HostResult r = nrw::test::RunHost("run nTesORContaReceber --db " + file + " --plugins " +
+                                                     std::string(NRW_BINARY_DIR) + "/plugins --param pDataFinal=31/12/2025");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err, "report-host: --db " + file +
+                       " is open in a Firebird server, or a tool whose engine keeps the file to itself: run the report "
+                       "through that server (--db localhost:" +
+                       file + "), or when it has closed the file\n");
+  EXPECT_EQ(r.out, "");
 }
 
 } // namespace
