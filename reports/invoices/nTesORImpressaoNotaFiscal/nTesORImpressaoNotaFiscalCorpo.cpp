@@ -156,10 +156,12 @@ void TnTesORImpressaoNotaFiscal::ImprimirLinhaItem(int tipo) {
   ++FCountItens;
 }
 
-// Two columns leave blank the column that summed nothing.
+// Two columns leave blank the column that summed nothing. The group's last
+// item's codes stay on its own line.
 void TnTesORImpressaoNotaFiscal::ImprimirSubTotalGrupo() {
   SetValues("pDescrServicoEscrit", "SubTotal");
-  for (const char *nome : {"pQuantServNotaItem", "pUnidServNotaItem", "pValorUnitServNotaItem"})
+  for (const char *nome :
+       {"pCodigoServicoEscrit", "pCodigoMunicipal", "pQuantServNotaItem", "pUnidServNotaItem", "pValorUnitServNotaItem"})
     SetValues(nome, "");
   if (FModoColunas == "1") {
     SetValues("pValorTotalServNotaItem", FormatFloat(FMascara, FSubTotal));
