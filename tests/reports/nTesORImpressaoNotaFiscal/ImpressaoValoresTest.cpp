@@ -66,6 +66,9 @@ Lines Corpo(const TnrwRunRecord &r) {
   return out;
 }
 
+// The name its lines are recorded under: the definition's.
+const char *const kDefinicao = "nTesRRReciboNotaFiscal";
+
 std::vector<const TnrwRunEvent *> Secoes(const TnrwRunRecord &r, int secao) {
   std::vector<const TnrwRunEvent *> out;
   for (const auto *e : r.Sections())
@@ -719,30 +722,33 @@ TEST_F(Valores, TheObservationInTheFooterOfEveryCopy) {
       EXPECT_EQ(l[liquido].rfind("| Valor líquido", 0), 0u) << l[liquido];
       EXPECT_EQ(l[l.size() - 2].rfind("| Data", 0), 0u) << l[l.size() - 2];
     }
-    EXPECT_EQ(test::LinhasLargas(r, kNome, 112), Lines{});
+    EXPECT_EQ(test::LinhasLargas(r, kDefinicao, 112), Lines{});
   }
 }
 
 // Every line of the form keeps within its 112 columns on every value its
-// columns hold: the office's number (10 characters), the invoice's number
-// (any integer) and an item's quantity (11 integer digits, 4 decimals, a
-// sign), in either column mode; the number still follows its caption.
+// columns hold: the office's number (10 characters), the invoice's and the
+// client's numbers (any integer), the NFS-e number (20 characters) and an
+// item's quantity (11 integer digits, 4 decimals, a sign), in either column
+// mode; the invoice's number still follows its caption.
 TEST_F(Valores, TheFormKeepsItsWidthOnEveryValue) {
+  const std::string nfse = "12345678901234567890";
   const struct {
     const char *nome, *numeroEnder;
-    int numero;
+    int numero, cliente;
+    std::string nfse;
     double quantidade;
     const char *colunas;
   } casos[] = {
-      {"KM 12 S/N", "KM 12 S/N", 1, 1, "1"},
-      {"a number of 10 characters", "KM 1234 SN", 1, 1, "1"},
-      {"7 digits", "100", 1234567, 1, "1"},
-      {"the largest number", "100", 2147483647, 1, "1"},
-      {"the least number", "100", -2147483647 - 1, 1, "2"},
-      {"12,0625", "100", 1, 12.0625, "1"},
-      {"1234,5678", "100", 1, 1234.5678, "2"},
-      {"the largest quantity", "100", 1, 99999999999.9999, "1"},
-      {"the least quantity", "100", 1, -99999999999.9999, "2"},
+      {"KM 12 S/N", "KM 12 S/N", 1, 10, "", 1, "1"},
+      {"a number of 10 characters", "KM 1234 SN", 1, 10, "", 1, "1"},
+      {"7 digits", "100", 1234567, 10, "", 1, "1"},
+      {"the largest numbers", "100", 2147483647, 2147483647, nfse, 1, "1"},
+      {"the least numbers", "100", -2147483647 - 1, -2147483647 - 1, nfse, 1, "2"},
+      {"12,0625", "100", 1, 10, "", 12.0625, "1"},
+      {"1234,5678", "100", 1, 10, "", 1234.5678, "2"},
+      {"the largest quantity", "100", 1, 10, "", 99999999999.9999, "1"},
+      {"the least quantity", "100", 1, 10, "", -99999999999.9999, "2"},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nome);
@@ -755,10 +761,15 @@ TEST_F(Valores, TheFormKeepsItsWidthOnEveryValue) {
                                   {"QtdadeServNotaItem", c.quantidade},
                                   {"DescrServicoEscrit", "Honorários"},
                                   {"ValorTotalServNotaItem", 1500.0}}};
-    const auto &r = Imprimir({Nota(c.numero)}, {{"pColunas", c.colunas}});
-    EXPECT_EQ(test::LinhasLargas(r, kNome, 112), Lines{});
+    const auto &r = Imprimir({Nota(c.numero, {{"CodigoCliente", c.cliente}, {"NfseNumero", c.nfse}})},
+                             {{"pColunas", c.colunas}});
+    EXPECT_EQ(test::LinhasLargas(r, kDefinicao, 112), Lines{});
+    const Lines &cabecalho = Secoes(r, 8).at(0)->lines;
     const std::string numero = FormatFloat("000000", c.numero);
-    EXPECT_NE(Secoes(r, 8).at(0)->lines.at(1).find("Nº " + numero + " "), std::string::npos);
+    EXPECT_NE(cabecalho.at(1).find("Nº " + numero + " "), std::string::npos) << cabecalho.at(1);
+    EXPECT_NE(cabecalho.at(2).find(std::string(" ") + c.numeroEnder + " "), std::string::npos) << cabecalho.at(2);
+    EXPECT_NE(cabecalho.at(3).find("NFS-e " + c.nfse), std::string::npos) << cabecalho.at(3);
+    EXPECT_NE(cabecalho.at(6).find(" " + std::to_string(c.cliente) + " "), std::string::npos) << cabecalho.at(6);
     const Lines &rodape = Secoes(r, 10).at(0)->lines;
     EXPECT_NE(rodape.at(rodape.size() - 2).find("Nota " + numero + " "), std::string::npos);
     bool quantidade = false;
@@ -766,8 +777,6 @@ TEST_F(Valores, TheFormKeepsItsWidthOnEveryValue) {
       for (const std::string &l : e->lines)
         quantidade = quantidade || l.find(" " + FloatToStr(c.quantidade) + " ") != std::string::npos;
     EXPECT_TRUE(quantidade) << FloatToStr(c.quantidade);
-    const Lines &cabecalho = Secoes(r, 8).at(0)->lines;
-    EXPECT_NE(cabecalho.at(2).find(std::string(" ") + c.numeroEnder + " "), std::string::npos) << cabecalho.at(2);
   }
 }
 

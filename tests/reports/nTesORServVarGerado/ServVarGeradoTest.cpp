@@ -216,7 +216,7 @@ TEST_F(ServVarGeradoTest, QuantitiesPrintExactlyWithinThePage) {
                                        "20 - Beta|4 - Consultoria|30,00|-99.999.999.999,9999|90,00",
                                        "*** Total: |||-99.999.999.999,9999|90,00", "---",
                                        "*** Total Geral |||4,00|296,25"}));
-  EXPECT_EQ(test::LinhasLargas(r, "nTesORServVarGerado", 150), Lista{});
+  EXPECT_EQ(test::LinhasLargas(r, "nTesORServVarGerado", sessao().Report().Definition().pageColumns), Lista{});
 }
 
 // The services not generated, by runs of one company and establishment, each

@@ -430,7 +430,7 @@ TEST_F(ServicoNotaItemTest, QuantitiesPrintExactlyWithinThePage) {
   for (const char *linha : {"10|1|Honorários|100000000003,9999|", "10|7|Auditoria|-99999999999,9999|"})
     EXPECT_TRUE(std::any_of(secoes.begin(), secoes.end(), [linha](const std::string &s) { return s.rfind(linha, 0) == 0; }))
         << linha;
-  EXPECT_EQ(test::LinhasLargas(r, "nTesORServicoNotaItem", 118), Lista{});
+  EXPECT_EQ(test::LinhasLargas(r, "nTesORServicoNotaItem", sessao().Report().Definition().pageColumns), Lista{});
 }
 
 // A cancelled invoice issued again counts once: in the lines, the shares,

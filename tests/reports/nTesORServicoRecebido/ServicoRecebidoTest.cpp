@@ -591,7 +591,7 @@ TEST_F(ServicoRecebidoTest, QuantitiesPrintExactlyWithinThePage) {
                                ? Lista{"1 99999999999,9999", "1 4", "4 -99999999999,9999"}
                                : Lista{"1 100000000003,9999", "4 -99999999999,9999"};
     EXPECT_EQ(quantidadesImpressas(p), esperado);
-    EXPECT_EQ(test::LinhasLargas(run(p), "nTesORServicoRecebido", 125), Lista{});
+    EXPECT_EQ(test::LinhasLargas(run(p), "nTesORServicoRecebido", sessao().Report().Definition().pageColumns), Lista{});
   }
 }
 
