@@ -363,8 +363,8 @@ void TnTesORImpressaoNotaFiscal::DefinirCabecalhoDepoisDoLiquido() {
   SetValues("pNomeBanco", NotaTexto(ixDescrCaixaConta));
 }
 
-// A line of no item shows none of an item's codes, quantity or unit: the
-// variables keep what the line before set.
+// A line of no item sets every item variable it shows: one it left alone
+// would show the line before's (an item's codes and unit).
 void TnTesORImpressaoNotaFiscal::DefinirLinhaSemItem(const std::string &descricao, const std::string &quantidade) {
   SetValues("pCodigoServicoEscrit", "");
   SetValues("pCodigoMunicipal", "");
