@@ -730,37 +730,46 @@ TEST_F(Valores, TheObservationInTheFooterOfEveryCopy) {
 // columns hold: the office's number (10 characters), the invoice's and the
 // client's numbers (any integer), the NFS-e number (20 characters) and an
 // item's quantity (11 integer digits, 4 decimals, a sign), in either column
-// mode; the invoice's number still follows its caption.
+// mode; the invoice's number still follows its caption. A description that
+// does not fit what its line leaves goes on under it, whole, and the body
+// keeps its lines: a line that does not fit the rest of the body goes on to
+// the next form.
 TEST_F(Valores, TheFormKeepsItsWidthOnEveryValue) {
   const std::string nfse = "12345678901234567890";
+  const std::string guias = "Reembolso de taxas e guias Guias e taxas pagas pelo escritório";
   const struct {
     const char *nome, *numeroEnder;
     int numero, cliente;
     std::string nfse;
     double quantidade;
     const char *colunas;
+    std::string descricao;
+    int itens, formularios;
   } casos[] = {
-      {"KM 12 S/N", "KM 12 S/N", 1, 10, "", 1, "1"},
-      {"a number of 10 characters", "KM 1234 SN", 1, 10, "", 1, "1"},
-      {"7 digits", "100", 1234567, 10, "", 1, "1"},
-      {"the largest numbers", "100", 2147483647, 2147483647, nfse, 1, "1"},
-      {"the least numbers", "100", -2147483647 - 1, -2147483647 - 1, nfse, 1, "2"},
-      {"12,0625", "100", 1, 10, "", 12.0625, "1"},
-      {"1234,5678", "100", 1, 10, "", 1234.5678, "2"},
-      {"the largest quantity", "100", 1, 10, "", 99999999999.9999, "1"},
-      {"the least quantity", "100", 1, 10, "", -99999999999.9999, "2"},
+      {"KM 12 S/N", "KM 12 S/N", 1, 10, "", 1, "1", "Honorários", 1, 1},
+      {"a number of 10 characters", "KM 1234 SN", 1, 10, "", 1, "1", "Honorários", 1, 1},
+      {"7 digits", "100", 1234567, 10, "", 1, "1", "Honorários", 1, 1},
+      {"the largest numbers", "100", 2147483647, 2147483647, nfse, 1, "1", "Honorários", 1, 1},
+      {"the least numbers", "100", -2147483647 - 1, -2147483647 - 1, nfse, 1, "2", "Honorários", 1, 1},
+      {"12,0625", "100", 1, 10, "", 12.0625, "1", "Honorários", 1, 1},
+      {"1234,5678", "100", 1, 10, "", 1234.5678, "2", "Honorários", 1, 1},
+      {"the largest quantity", "100", 1, 10, "", 99999999999.9999, "1", guias, 1, 1},
+      {"the least quantity", "100", 1, 10, "", -99999999999.9999, "2", guias, 1, 1},
+      {"a long description", "100", 1, 10, "", 1, "1", guias, 1, 1},
+      {"a long description on the body's last line", "100", 1, 10, "", 1, "1", guias, 12, 2},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nome);
     session.reset();
     db.exec(std::string("update ESTAB set NUMENDERESTAB = '") + c.numeroEnder + "'");
-    provedor.offices[1].items = {{{"CodigoEscrit", 1},
-                                  {"SerieNS", "A"},
-                                  {"NumeroNS", c.numero},
-                                  {"TipoServico", 1},
-                                  {"QtdadeServNotaItem", c.quantidade},
-                                  {"DescrServicoEscrit", "Honorários"},
-                                  {"ValorTotalServNotaItem", 1500.0}}};
+    const Row item = {{"CodigoEscrit", 1},
+                      {"SerieNS", "A"},
+                      {"NumeroNS", c.numero},
+                      {"TipoServico", 1},
+                      {"QtdadeServNotaItem", c.quantidade},
+                      {"DescrServicoEscrit", c.descricao},
+                      {"ValorTotalServNotaItem", 1500.0}};
+    provedor.offices[1].items.assign(static_cast<size_t>(c.itens), item);
     const auto &r = Imprimir({Nota(c.numero, {{"CodigoCliente", c.cliente}, {"NfseNumero", c.nfse}})},
                              {{"pColunas", c.colunas}});
     EXPECT_EQ(test::LinhasLargas(r, kDefinicao, 112), Lines{});
@@ -772,11 +781,22 @@ TEST_F(Valores, TheFormKeepsItsWidthOnEveryValue) {
     EXPECT_NE(cabecalho.at(6).find(" " + std::to_string(c.cliente) + " "), std::string::npos) << cabecalho.at(6);
     const Lines &rodape = Secoes(r, 10).at(0)->lines;
     EXPECT_NE(rodape.at(rodape.size() - 2).find("Nota " + numero + " "), std::string::npos);
-    bool quantidade = false;
-    for (const auto *e : r.Sections())
-      for (const std::string &l : e->lines)
-        quantidade = quantidade || l.find(" " + FloatToStr(c.quantidade) + " ") != std::string::npos;
-    EXPECT_TRUE(quantidade) << FloatToStr(c.quantidade);
+    // each form's body: its lines, and the item's text as read along them
+    std::vector<int> corpos;
+    std::string texto;
+    for (const auto *e : r.Sections()) {
+      if (e->section == 8)
+        corpos.push_back(0);
+      else if ((e->section == 9 || e->section == 11 || e->section == 12) && !corpos.empty() && e->lines != Lines{""})
+        corpos.back() += static_cast<int>(e->lines.size());
+      if (e->section == 9 || e->section == 12)
+        for (const std::string &l : e->lines)
+          texto += l + "\n";
+    }
+    EXPECT_EQ(corpos, std::vector<int>(static_cast<size_t>(c.formularios), 12));
+    EXPECT_NE(texto.find(" " + FloatToStr(c.quantidade) + " "), std::string::npos) << texto;
+    for (const char *palavra : {"Reembolso", "pagas", "escritório"})
+      EXPECT_EQ(texto.find(palavra) != std::string::npos, c.descricao == guias) << palavra;
   }
 }
 
