@@ -1,5 +1,8 @@
 #include "data/TextHelpers.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
@@ -163,8 +166,25 @@ std::string FormatValorCtb(double value) {
   return negative ? "(" + text + ")" : text;
 }
 
-// Rounded to the column's four decimals first: a sum of quantities carries
-// no binary leftovers into the text.
-std::string FormatQuantidade(double quantidade) { return FloatToStr(RoundValor(quantidade, 4)); }
+// Counted in ten-thousandths, the column's scale: a sum of quantities
+// carries no binary leftovers into the text, and one of 16 significant
+// digits or more keeps them all (a double holds every ten-thousandth up to
+// 2^53 of them, past the 11 integer digits of the column; FloatToStr keeps 15).
+std::string FormatQuantidade(double quantidade) {
+  const double escala = std::round(quantidade * 10000.0);
+  if (!std::isfinite(escala) || std::fabs(escala) >= 9e18)
+    return FloatToStr(quantidade); // past any sum of the column
+  const auto n = static_cast<int64_t>(escala);
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  std::string texto = (n < 0 ? "-" : "") + std::to_string(magnitude / 10000);
+  uint64_t fracao = magnitude % 10000;
+  if (fracao == 0)
+    return texto;
+  int casas = 4;
+  for (; fracao % 10 == 0; fracao /= 10)
+    --casas;
+  const std::string digitos = std::to_string(fracao);
+  return texto + "," + std::string(static_cast<size_t>(casas) - digitos.size(), '0') + digitos;
+}
 
 } // namespace nrw

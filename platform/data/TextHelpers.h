@@ -51,9 +51,10 @@ std::string FormatarDddFone(const std::string &ddd, const std::string &numero, b
 // negative ("(1.234,50)"); a value that rounds to zero is "0,00".
 std::string FormatValorCtb(double value);
 
-// A quantity as its column holds it (four decimals at most): whole, its
-// digits alone ("2", "12345"); otherwise with its decimals and no trailing
-// zeros ("2,5", "0,0625").
+// A quantity as its column holds it (four decimals at most), exactly, sums
+// past 15 significant digits too: whole, its digits alone ("2", "12345");
+// otherwise with its decimals and no trailing zeros ("2,5", "0,0625",
+// "100000000003,9999").
 std::string FormatQuantidade(double quantidade);
 
 } // namespace nrw

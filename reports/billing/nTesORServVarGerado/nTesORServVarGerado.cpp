@@ -6,7 +6,10 @@
 // second list.
 #include "nTesORServVarGerado.h"
 
+#include <algorithm>
+
 #include "app/SQLDataSet.h"
+#include "data/TextHelpers.h"
 #include "data/SqlLiterals.h"
 #include "engine/Report.h"
 #include "nrwBaseDllReg.h"
@@ -20,8 +23,21 @@ namespace {
 std::string Valor(double v) { return FormatFloat("#,##0.00", v); }
 
 // Two decimals like the amounts, up to the column's four when the quantity
-// has them: 0,0625 hours is not 0,06.
-std::string Quantidade(double v) { return FormatFloat("#,##0.00##", v); }
+// has them: 0,0625 hours is not 0,06. The digits are FormatQuantidade's,
+// exact past 15 significant ones, grouped in thousands.
+std::string Quantidade(double v) {
+  std::string texto = FormatQuantidade(v);
+  const size_t sinal = texto.rfind('-', 0) == 0 ? 1 : 0;
+  size_t virgula = texto.find(',');
+  if (virgula == std::string::npos) {
+    virgula = texto.size();
+    texto += ",";
+  }
+  texto.append(static_cast<size_t>(std::max(0, 2 - static_cast<int>(texto.size() - virgula - 1))), '0');
+  for (size_t grupo = virgula; grupo > sinal + 3; grupo -= 3)
+    texto.insert(grupo - 3, ".");
+  return texto;
+}
 
 } // namespace
 

@@ -227,6 +227,11 @@ void TnTesORImpressaoNotaFiscal::ImprimirViaNota() {
 
   FGrupoAtual = 0;
   FSubTotal = FSubTotalCol1 = FSubTotalCol2 = 0;
+  // A copy without items shows its own column subtotals, not the last copy's.
+  if (FModoColunas == "2") {
+    SetValues("pSubTotalRodapeCol1", Valor(0));
+    SetValues("pSubTotalRodapeCol2", Valor(0));
+  }
   // The items' current row: the first item, or the last one after the walk
   // for hidden reimbursements.
   SetValues("pCodigoMunicipServico", curItemNota->FieldByName("CodigoMunicipServico")->AsString());

@@ -176,6 +176,8 @@ private:
   void DefinirCabecalhoAntesDoLiquido();
   void DefinirCabecalhoDepoisDoLiquido();
   void DefinirAliquotas();
+  // pObservNotaLinha1 and pObservNotaLinha2: the observation's lines on the footer.
+  void DefinirLinhasObservacao();
   std::string EnderecoCompletoCliente() const;
   std::string TelefoneCliente() const;
   static std::string SituacaoCliente(int situacao);
@@ -184,8 +186,10 @@ private:
   void ImprimirRecebimentoParcial();
   void ImprimirLinhasRetidos();
   void ImprimirLinhasImpostosClientes();
-  // A deduction line in one amount column, through the overflow test.
-  void ImprimirDeducao(const std::string &descricao, double valor);
+  // The variables of a body line that is no item's (balance, receipt, tax).
+  void DefinirLinhaSemItem(const std::string &descricao, const std::string &quantidade);
+  // Such a line in one amount column, through the overflow test.
+  void ImprimirDeducao(const std::string &descricao, const std::string &quantidade, double valor);
   void DefinirRodape();
   std::string Valor(double valor) const; // with the money mask
 

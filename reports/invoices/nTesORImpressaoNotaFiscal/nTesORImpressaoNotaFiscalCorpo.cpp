@@ -4,6 +4,8 @@
 // full, the blank lines that fill it, and the spacer after each footer.
 #include "nTesORImpressaoNotaFiscal.h"
 
+#include <algorithm>
+
 #include "data/Inclusion.h"
 #include "data/SqlLiterals.h"
 #include "engine/Report.h"
@@ -156,10 +158,12 @@ void TnTesORImpressaoNotaFiscal::ImprimirLinhaItem(int tipo) {
   ++FCountItens;
 }
 
-// Two columns leave blank the column that summed nothing.
+// Two columns leave blank the column that summed nothing. The group's last
+// item's codes stay on its own line.
 void TnTesORImpressaoNotaFiscal::ImprimirSubTotalGrupo() {
   SetValues("pDescrServicoEscrit", "SubTotal");
-  for (const char *nome : {"pQuantServNotaItem", "pUnidServNotaItem", "pValorUnitServNotaItem"})
+  for (const char *nome :
+       {"pCodigoServicoEscrit", "pCodigoMunicipal", "pQuantServNotaItem", "pUnidServNotaItem", "pValorUnitServNotaItem"})
     SetValues(nome, "");
   if (FModoColunas == "1") {
     SetValues("pValorTotalServNotaItem", FormatFloat(FMascara, FSubTotal));
@@ -179,9 +183,16 @@ void TnTesORImpressaoNotaFiscal::ImprimirItemDuasColunas() { ImprimirLinhaComQue
 // under the header of a new one; only the simple model ends the page there.
 // The amount in words goes with the amounts: until the invoice's own footer
 // it still says the previous invoice's. The other footer variables keep
-// their values.
+// their values. A line whose description goes on under it (a long one, or
+// one a wide quantity leaves less room) counts each line it takes, so the
+// form keeps its height: one that does not fit what is left of the body
+// goes on to the next form, the rest of the body blank.
 void TnTesORImpressaoNotaFiscal::ImprimirLinhaComQuebra(int secao) {
-  if (FCountItens >= FNumeroMaxItens) {
+  const int linhas = std::max(1, static_cast<int>(Report->LayoutSection(secao).size()));
+  if (FCountItens > 0 && FCountItens + linhas > FNumeroMaxItens) {
+    // Section 11 alone: the simple model's blank line would clear this line's values.
+    for (; FCountItens < FNumeroMaxItens; ++FCountItens)
+      RepPrintSection(11);
     FCountItens = 0;
     for (const char *nome : {"pBaseISS", "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape",
                              "pValorBrutoRodape", "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS",
@@ -194,6 +205,7 @@ void TnTesORImpressaoNotaFiscal::ImprimirLinhaComQuebra(int secao) {
     RepPrintSection(8);
   }
   RepPrintSection(secao);
+  FCountItens += linhas - 1; // the caller counts the first
 }
 
 // The second block starts a count of its own but overflows at the body's size.

@@ -5,6 +5,9 @@
 // mask.
 #include "nTesORImpressaoNotaFiscal.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/Queries.h"
 #include "app/ValorPorExtenso.h"
 #include "engine/Report.h"
@@ -44,6 +47,30 @@ const char *const kPartesVcto[] = {"pDataVctoNotaDia", "pDataVctoNotaMes", "pDat
                                    "pDataVctoNotaAno2"};
 const char *const kPartesEmissao[] = {"pDataEmissaoNotaDia", "pDataEmissaoNotaMes", "pDataEmissaoNotaMesExt",
                                       "pDataEmissaoNotaAno4", "pDataEmissaoNotaAno2"};
+
+// The observation's lines: a CR LF pair, a lone LF and a lone CR each end
+// one. Blank lines are left out, as are the blanks that end a line: the
+// footer's room is kept for text.
+std::vector<std::string> LinhasObservacao(const std::string &texto) {
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  while (inicio <= texto.size()) {
+    const size_t fim = std::min(texto.find_first_of("\r\n", inicio), texto.size());
+    const std::string linha = TrimRight(texto.substr(inicio, fim - inicio));
+    if (!Trim(linha).empty())
+      linhas.push_back(linha);
+    inicio = fim + (texto.compare(fim, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return linhas;
+}
+
+// Lines joined by a blank, as one text that wraps.
+std::string Juntar(std::vector<std::string>::const_iterator de, std::vector<std::string>::const_iterator ate) {
+  std::string texto;
+  for (; de != ate; ++de)
+    texto += (texto.empty() ? "" : " ") + *de;
+  return texto;
+}
 
 } // namespace
 
@@ -309,6 +336,7 @@ void TnTesORImpressaoNotaFiscal::DefinirCabecalhoDepoisDoLiquido() {
   SetValues("pValorServico", Valor(NotaValor(ixValorServico)));
   SetValues("pValorBonif", Valor(NotaValor(ixValorBonif)));
   SetValues("pObservNota", NotaTexto(ixObservNota));
+  DefinirLinhasObservacao();
   DefinirPartesData(kPartesEmissao, emissao, false);
   const std::pair<const char *, int> cliente[] = {{"pCodigoCliente", ixCodigoCliente},
                                                   {"pNomeFantasiaCliente", ixNOMEFANTASIACLIENTE},
@@ -335,9 +363,33 @@ void TnTesORImpressaoNotaFiscal::DefinirCabecalhoDepoisDoLiquido() {
   SetValues("pNomeBanco", NotaTexto(ixDescrCaixaConta));
 }
 
-void TnTesORImpressaoNotaFiscal::ImprimirDeducao(const std::string &descricao, double valor) {
+// A line of no item sets every item variable it shows: one it left alone
+// would show the line before's (an item's codes and unit).
+void TnTesORImpressaoNotaFiscal::DefinirLinhaSemItem(const std::string &descricao, const std::string &quantidade) {
+  SetValues("pCodigoServicoEscrit", "");
+  SetValues("pCodigoMunicipal", "");
+  SetValues("pQuantServNotaItem", quantidade);
+  SetValues("pUnidServNotaItem", "");
   SetValues("pDescrServicoEscrit", descricao);
   SetValues("pValorUnitServNotaItem", "0,00");
+}
+
+// The footer prints the observation's first line and, on the line a
+// one-column footer leaves free (the two-column subtotals take it), the
+// rest; the lines that find no line of their own follow the last one, after
+// a blank. So a line break never makes the form taller; a line too long for
+// its field goes on below it as any long text does.
+void TnTesORImpressaoNotaFiscal::DefinirLinhasObservacao() {
+  const std::vector<std::string> linhas = LinhasObservacao(NotaTexto(ixObservNota));
+  const bool segunda = FModoColunas != "2" && linhas.size() > 1;
+  const auto fimPrimeira = segunda ? linhas.begin() + 1 : linhas.end();
+  SetValues("pObservNotaLinha1", Juntar(linhas.begin(), fimPrimeira));
+  SetValues("pObservNotaLinha2", Juntar(fimPrimeira, linhas.end()));
+}
+
+void TnTesORImpressaoNotaFiscal::ImprimirDeducao(const std::string &descricao, const std::string &quantidade,
+                                                 double valor) {
+  DefinirLinhaSemItem(descricao, quantidade);
   SetValues("pValorTotalServNotaItem", Valor(valor));
   ImprimirItem();
   ++FCountItens;
@@ -348,20 +400,17 @@ void TnTesORImpressaoNotaFiscal::ImprimirDeducao(const std::string &descricao, d
 void TnTesORImpressaoNotaFiscal::ImprimirLinhasSaldoAnterior() {
   if (!FVia.saldoEmUso || FVia.saldoAnterior == 0)
     return;
-  SetValues("pCodigoServicoEscrit", "");
-  SetValues("pQuantServNotaItem", "0");
-  SetValues("pUnidServNotaItem", "");
   switch (FCalcularJuros) {
   case 1:
-    ImprimirDeducao("Saldo Anterior", FVia.saldoAnterior + ASomaJuroMulta);
+    ImprimirDeducao("Saldo Anterior", "0", FVia.saldoAnterior + ASomaJuroMulta);
     break;
   case 2:
-    ImprimirDeducao("Saldo Anterior", FVia.saldoAnterior);
-    ImprimirDeducao("Juro/Multa do Saldo Anterior", ASomaJuroMulta);
+    ImprimirDeducao("Saldo Anterior", "0", FVia.saldoAnterior);
+    ImprimirDeducao("Juro/Multa do Saldo Anterior", "0", ASomaJuroMulta);
     break;
   case 0:
   case 3:
-    ImprimirDeducao("Saldo Anterior", FVia.saldoAnterior);
+    ImprimirDeducao("Saldo Anterior", "0", FVia.saldoAnterior);
     break;
   default:
     break;
@@ -375,8 +424,7 @@ void TnTesORImpressaoNotaFiscal::ImprimirRecebimentoParcial() {
   const double recebido = cdsRecParcial->IsEmpty() ? 0 : cdsRecParcial->Fields(0)->AsFloat();
   if (recebido <= 0)
     return;
-  SetValues("pQuantServNotaItem", "0");
-  ImprimirDeducao("(-) Recebimento parcial desta Nota", recebido);
+  ImprimirDeducao("(-) Recebimento parcial desta Nota", "0", recebido);
   FVia.recebimentoParcial = recebido;
 }
 
@@ -387,14 +435,11 @@ void TnTesORImpressaoNotaFiscal::ImprimirLinhasRetidos() {
   for (int i = 0; i < kRetidos; ++i) {
     if (FVia.retido[i] <= 0)
       continue;
-    SetValues("pQuantServNotaItem", "");
-    SetValues("pUnidServNotaItem", "");
     if (FModoColunas == "1") {
-      ImprimirDeducao(FDescrRetido[i], FVia.retido[i]);
+      ImprimirDeducao(FDescrRetido[i], "", FVia.retido[i]);
       continue;
     }
-    SetValues("pDescrServicoEscrit", FDescrRetido[i]);
-    SetValues("pValorUnitServNotaItem", "0,00");
+    DefinirLinhaSemItem(FDescrRetido[i], "");
     const bool primeira = ExisteNaLista(FListaPriCol, 5);
     SetValues("pValorTotalServNotaItemCol1", primeira ? Valor(FVia.retido[i]) : "");
     SetValues("pValorTotalServNotaItemCol2", primeira ? "" : Valor(FVia.retido[i]));
@@ -415,9 +460,8 @@ void TnTesORImpressaoNotaFiscal::ImprimirLinhasImpostosClientes() {
   for (impostos.First(); !impostos.Eof(); impostos.Next()) {
     if (!ImpostoAListar())
       continue;
-    SetValues("pUnidServNotaItem", "");
-    SetValues("pQuantServNotaItem", "");
-    ImprimirDeducao("Clientes " + descricao->AsString(), valor->AsFloat() - PagamentosImposto(chave->AsInteger()));
+    ImprimirDeducao("Clientes " + descricao->AsString(), "",
+                    valor->AsFloat() - PagamentosImposto(chave->AsInteger()));
     if (FCopiasRestantes <= 0) {
       impostos.Edit();
       impostos.Fields(ixImprimiu)->SetAsInteger(1);

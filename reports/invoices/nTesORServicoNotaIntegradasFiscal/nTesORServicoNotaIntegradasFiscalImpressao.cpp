@@ -106,28 +106,25 @@ void TnTesORServicoNotaIntegradasFiscal::ImprimirImpostoComoItem(double _AValorI
 }
 
 // Services, then taxes, in insertion order; "Total Geral" is the services
-// less the taxes withheld.
+// less the taxes withheld, which print subtracted: the column adds up to it.
 void TnTesORServicoNotaIntegradasFiscal::ImprimirResumoMovimentacao(
     const TRepResumoMovimentacaoServicos &_ARepResumoMovimentacaoServicos,
     const TRepResumoMovimentacaoServicos &_ARepResumoMovimentacaoImpostos) {
   Report->SetCSLIsPageEnd(true);
   RepPrintSection(13);
   double total = 0;
-  auto imprimir = [this](const TRepServicoResumo &linha) {
+  auto imprimir = [this, &total](const TRepServicoResumo &linha, double valor) {
     RepParam("pCodigoServicoEscrit", linha.Identificador);
     RepParam("pDescrServicoEscrit", linha.Descricao);
     RepParam("pQtd", FormatQuantidade(linha.Qtde));
-    RepParam("pValorTotal", FormatFloat(kMascara, linha.ValorTotal));
+    RepParam("pValorTotal", FormatFloat(kMascara, valor));
     RepPrintSection(14);
+    total += valor;
   };
-  for (const auto &linha : _ARepResumoMovimentacaoServicos.RepServicoResumoArray) {
-    imprimir(*linha);
-    total += linha->ValorTotal;
-  }
-  for (const auto &linha : _ARepResumoMovimentacaoImpostos.RepServicoResumoArray) {
-    imprimir(*linha);
-    total -= linha->ValorTotal;
-  }
+  for (const auto &linha : _ARepResumoMovimentacaoServicos.RepServicoResumoArray)
+    imprimir(*linha, linha->ValorTotal);
+  for (const auto &linha : _ARepResumoMovimentacaoImpostos.RepServicoResumoArray)
+    imprimir(*linha, -linha->ValorTotal);
   RepParam("pCodigoServicoEscrit", "TOT");
   RepParam("pDescrServicoEscrit", "Total Geral");
   RepParam("pQtd", "");

@@ -8,6 +8,7 @@
 #include "LarguraFormulario.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
 
 using namespace nrw;
 using namespace impressao;
@@ -64,6 +65,9 @@ Lines Corpo(const TnrwRunRecord &r) {
   }
   return out;
 }
+
+// The name its lines are recorded under: the definition's.
+const char *const kDefinicao = "nTesRRReciboNotaFiscal";
 
 std::vector<const TnrwRunEvent *> Secoes(const TnrwRunRecord &r, int secao) {
   std::vector<const TnrwRunEvent *> out;
@@ -363,6 +367,59 @@ TEST_F(Valores, PreviousBalanceWithInterestAndFine) {
   EXPECT_EQ(provedor.runs[1].params["pCodigoClienteSaldoAnt"], "10");
 }
 
+// A body line of no item (the previous balance, its interest, a group's
+// subtotal, the partial receipt, a withheld tax) shows no item's service
+// code, municipal code or unit, though an item printed before it on the
+// form, and its own quantity ("0" or blank); a copy's column subtotals are
+// its own.
+TEST_F(Valores, LinesOfNoItemShowNoItemsCodes) {
+  provedor.balanceRows = {{{"CodigoCaixaConta", 7}, {"Valor", 100.0}, {"DataEmissao", Data(2025, 1, 17)}}};
+  provedor.partialReceipt = 200;
+  auto item = [](int numero) {
+    return Row{{"CodigoEscrit", 1},
+               {"SerieNS", "A"},
+               {"NumeroNS", numero},
+               {"TipoServico", 1},
+               {"CodigoServicoEscrit", 2},
+               {"CodigoMunicipal", 1719},
+               {"QtdadeServNotaItem", 3.0},
+               {"UnidServicoEscrit", "MÊS"},
+               {"DescrServicoEscrit", "Folha"},
+               {"ValorTotalServNotaItem", 1590.0}};
+  };
+  for (const char *colunas : {"1", "2"}) {
+    SCOPED_TRACE(colunas);
+    session.reset();
+    provedor.offices[1].items = {item(1), item(2)};
+    const auto &r = Imprimir({Nota(1, {{"ValorIRRF", 15.0}}), Nota(2, {{"ValorIRRF", 15.0}}), Nota(3)},
+                             {{"pDemonsSaldoAnterior", "1"},
+                              {"pCalcularJuros", "2"},
+                              {"pImprimirImpItens", "2"},
+                              {"pSepararTipoServ", "1"},
+                              {"pColunas", colunas}});
+    int semItem = 0;
+    for (const auto *e : r.Sections()) {
+      if (e->section != 9 && e->section != 12)
+        continue;
+      const std::string descricao = V(*e, "pDescrServicoEscrit");
+      if (descricao.rfind("Folha", 0) == 0 || descricao == "Serviços prestados")
+        continue;
+      SCOPED_TRACE(descricao);
+      ++semItem;
+      EXPECT_EQ(V(*e, "pCodigoServicoEscrit"), "");
+      EXPECT_EQ(V(*e, "pCodigoMunicipal"), "");
+      EXPECT_EQ(V(*e, "pUnidServNotaItem"), "");
+      const std::string quantidade = descricao == "SubTotal" || descricao == "(-) IRRF RETIDO" ? "" : "0";
+      EXPECT_EQ(V(*e, "pQuantServNotaItem"), quantidade);
+    }
+    // balance, interest, subtotal, partial receipt, IRRF on the first two; balance, interest, receipt on the third
+    EXPECT_EQ(semItem, 13);
+    if (std::string(colunas) == "2") {
+      EXPECT_EQ(V(*Secoes(r, 10).at(2), "pSubTotalRodapeCol2"), "0,00");
+    }
+  }
+}
+
 // Which account charges the earlier invoice, and with which quotation.
 TEST_F(Valores, TheAccountAndTheQuotationOfTheInterest) {
   struct Caso {
@@ -611,7 +668,11 @@ TEST_F(Valores, ACopyEndingOnThePagesLastLineMakesNoPageOfItsHeaderAlone) {
 
 // The invoice's observation prints whole in the footer of every copy, what
 // does not fit its line going on under it; an invoice without one (or with
-// blanks only) has the footer it always had.
+// blanks only) has the footer it always had. Each of its lines (a CR LF
+// pair, an LF or a CR ends one; blank lines are left out) prints on a line of
+// its own while the footer has one: a one-column footer has the line the
+// two-column subtotals take; the lines past it follow the last, after a
+// blank. The footer keeps its height.
 TEST_F(Valores, TheObservationInTheFooterOfEveryCopy) {
   const std::string longa = "Retenção dispensada conforme IN 1234: o valor desta nota fica abaixo do mínimo e a base "
                             "segue acumulada para a próxima nota do tomador.";
@@ -619,35 +680,123 @@ TEST_F(Valores, TheObservationInTheFooterOfEveryCopy) {
     return inicio + texto + std::string(static_cast<size_t>(95 - Length(texto)), ' ') + " |";
   };
   const std::string primeira = "| Observações: ", seguinte = "|" + std::string(14, ' ');
+  const Lines duas = {linha(primeira, "Linha um"), linha(seguinte, "Linha dois")};
   const struct {
     const char *nome;
     Variant observacao;
+    const char *colunas;
     Lines esperado;
   } casos[] = {
-      {"none", Variant::Null(), {}},
-      {"blanks", "   ", {}},
-      {"one line", "Retenção dispensada conforme IN 1234", {linha(primeira, "Retenção dispensada conforme IN 1234")}},
+      {"none", Variant::Null(), "1", {}},
+      {"blanks", "   ", "1", {}},
+      {"one line", "Retenção dispensada conforme IN 1234", "1", {linha(primeira, "Retenção dispensada conforme IN 1234")}},
       {"two lines",
        longa,
+       "1",
        {linha(primeira,
               "Retenção dispensada conforme IN 1234: o valor desta nota fica abaixo do mínimo e a base segue"),
         linha(seguinte, "acumulada para a próxima nota do tomador.")}},
+      {"LF", "Linha um\nLinha dois", "1", duas},
+      {"CR LF", "Linha um\r\nLinha dois", "1", duas},
+      {"CR", "Linha um\rLinha dois", "1", duas},
+      {"blank lines and blanks at the ends", "\r\n  \r\nLinha um  \r\n\r\n\n \nLinha dois\r\n\r\n", "1", duas},
+      {"three lines", "Linha um\nLinha dois\nLinha três", "1",
+       {linha(primeira, "Linha um"), linha(seguinte, "Linha dois Linha três")}},
+      {"two columns", "Linha um\nLinha dois", "2", {linha(primeira, "Linha um Linha dois")}},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nome);
     session.reset();
-    const auto &r = Imprimir({Nota(1, {{"ObservNota", c.observacao}})}, {{"pQuantCopias", "2"}});
+    const auto &r =
+        Imprimir({Nota(1, {{"ObservNota", c.observacao}})}, {{"pQuantCopias", "2"}, {"pColunas", c.colunas}});
     const auto rodapes = Secoes(r, 10);
     ASSERT_EQ(rodapes.size(), 2u);
+    // the two-column subtotal line stands above the net value
+    const size_t liquido = std::string(c.colunas) == "2" ? 4 : 3;
     for (const auto *rodape : rodapes) {
       const Lines &l = rodape->lines;
       ASSERT_GE(l.size(), 6u);
+      EXPECT_LE(l.size(), 8u); // the footer's height
       // between the net value and the date line
-      EXPECT_EQ(Lines(l.begin() + 4, l.end() - 2), c.esperado);
-      EXPECT_EQ(l[3].rfind("| Valor líquido", 0), 0u) << l[3];
+      EXPECT_EQ(Lines(l.begin() + static_cast<long>(liquido) + 1, l.end() - 2), c.esperado);
+      EXPECT_EQ(l[liquido].rfind("| Valor líquido", 0), 0u) << l[liquido];
       EXPECT_EQ(l[l.size() - 2].rfind("| Data", 0), 0u) << l[l.size() - 2];
     }
-    EXPECT_EQ(test::LinhasLargas(r, kNome, 112), Lines{});
+    EXPECT_EQ(test::LinhasLargas(r, kDefinicao, 112), Lines{});
+  }
+}
+
+// Every line of the form keeps within its 112 columns on every value its
+// columns hold: the office's number (10 characters), the invoice's and the
+// client's numbers (any integer), the NFS-e number (20 characters) and an
+// item's quantity (11 integer digits, 4 decimals, a sign), in either column
+// mode; the invoice's number still follows its caption. A description that
+// does not fit what its line leaves goes on under it, whole, and the body
+// keeps its lines: a line that does not fit the rest of the body goes on to
+// the next form.
+TEST_F(Valores, TheFormKeepsItsWidthOnEveryValue) {
+  const std::string nfse = "12345678901234567890";
+  const std::string guias = "Reembolso de taxas e guias Guias e taxas pagas pelo escritório";
+  const struct {
+    const char *nome, *numeroEnder;
+    int numero, cliente;
+    std::string nfse;
+    double quantidade;
+    const char *colunas;
+    std::string descricao;
+    int itens, formularios;
+  } casos[] = {
+      {"KM 12 S/N", "KM 12 S/N", 1, 10, "", 1, "1", "Honorários", 1, 1},
+      {"a number of 10 characters", "KM 1234 SN", 1, 10, "", 1, "1", "Honorários", 1, 1},
+      {"7 digits", "100", 1234567, 10, "", 1, "1", "Honorários", 1, 1},
+      {"the largest numbers", "100", 2147483647, 2147483647, nfse, 1, "1", "Honorários", 1, 1},
+      {"the least numbers", "100", -2147483647 - 1, -2147483647 - 1, nfse, 1, "2", "Honorários", 1, 1},
+      {"12,0625", "100", 1, 10, "", 12.0625, "1", "Honorários", 1, 1},
+      {"1234,5678", "100", 1, 10, "", 1234.5678, "2", "Honorários", 1, 1},
+      {"the largest quantity", "100", 1, 10, "", 99999999999.9999, "1", guias, 1, 1},
+      {"the least quantity", "100", 1, 10, "", -99999999999.9999, "2", guias, 1, 1},
+      {"a long description", "100", 1, 10, "", 1, "1", guias, 1, 1},
+      {"a long description on the body's last line", "100", 1, 10, "", 1, "1", guias, 12, 2},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    session.reset();
+    db.exec(std::string("update ESTAB set NUMENDERESTAB = '") + c.numeroEnder + "'");
+    const Row item = {{"CodigoEscrit", 1},
+                      {"SerieNS", "A"},
+                      {"NumeroNS", c.numero},
+                      {"TipoServico", 1},
+                      {"QtdadeServNotaItem", c.quantidade},
+                      {"DescrServicoEscrit", c.descricao},
+                      {"ValorTotalServNotaItem", 1500.0}};
+    provedor.offices[1].items.assign(static_cast<size_t>(c.itens), item);
+    const auto &r = Imprimir({Nota(c.numero, {{"CodigoCliente", c.cliente}, {"NfseNumero", c.nfse}})},
+                             {{"pColunas", c.colunas}});
+    EXPECT_EQ(test::LinhasLargas(r, kDefinicao, 112), Lines{});
+    const Lines &cabecalho = Secoes(r, 8).at(0)->lines;
+    const std::string numero = FormatFloat("000000", c.numero);
+    EXPECT_NE(cabecalho.at(1).find("Nº " + numero + " "), std::string::npos) << cabecalho.at(1);
+    EXPECT_NE(cabecalho.at(2).find(std::string(" ") + c.numeroEnder + " "), std::string::npos) << cabecalho.at(2);
+    EXPECT_NE(cabecalho.at(3).find("NFS-e " + c.nfse), std::string::npos) << cabecalho.at(3);
+    EXPECT_NE(cabecalho.at(6).find(" " + std::to_string(c.cliente) + " "), std::string::npos) << cabecalho.at(6);
+    const Lines &rodape = Secoes(r, 10).at(0)->lines;
+    EXPECT_NE(rodape.at(rodape.size() - 2).find("Nota " + numero + " "), std::string::npos);
+    // each form's body: its lines, and the item's text as read along them
+    std::vector<int> corpos;
+    std::string texto;
+    for (const auto *e : r.Sections()) {
+      if (e->section == 8)
+        corpos.push_back(0);
+      else if ((e->section == 9 || e->section == 11 || e->section == 12) && !corpos.empty() && e->lines != Lines{""})
+        corpos.back() += static_cast<int>(e->lines.size());
+      if (e->section == 9 || e->section == 12)
+        for (const std::string &l : e->lines)
+          texto += l + "\n";
+    }
+    EXPECT_EQ(corpos, std::vector<int>(static_cast<size_t>(c.formularios), 12));
+    EXPECT_NE(texto.find(" " + FloatToStr(c.quantidade) + " "), std::string::npos) << texto;
+    for (const char *palavra : {"Reembolso", "pagas", "escritório"})
+      EXPECT_EQ(texto.find(palavra) != std::string::npos, c.descricao == guias) << palavra;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LarguraFormulario.h"
 #include "ReportFixture.h"
 #include "app/Conexao.h"
 #include "data/ClientDataSet.h"
@@ -200,6 +201,22 @@ TEST_F(ServVarGeradoTest, QuantitiesKeepTheirDecimals) {
                                        "|6 - Horas|80,00|0,125|10,00", "*** Total: |||2,6875|216,25", "",
                                        "20 - Beta|4 - Consultoria|30,00|3,00|90,00", "*** Total: |||3,00|90,00", "---",
                                        "*** Total Geral |||5,6875|306,25"}));
+}
+
+// A quantity prints exactly, in thousands, in a sum of 16 significant
+// digits too, and every line keeps within its page on the largest quantity
+// the column holds, of either sign.
+TEST_F(ServVarGeradoTest, QuantitiesPrintExactlyWithinThePage) {
+  auto gerados = Gerados({{10, 0, "Alfa", 4, 100, 99999999999.9999, 6.25},
+                          {10, 0, "Alfa", 6, 80, 4, 200},
+                          {20, 0, "Beta", 4, 30, -99999999999.9999, 90}});
+  auto &r = rodar(gerados.get(), nullptr);
+  EXPECT_EQ(Linhas(r), Mais(kTitulos, {"10 - Alfa|4 - Consultoria|100,00|99.999.999.999,9999|6,25",
+                                       "|6 - Horas|80,00|4,00|200,00", "*** Total: |||100.000.000.003,9999|206,25", "",
+                                       "20 - Beta|4 - Consultoria|30,00|-99.999.999.999,9999|90,00",
+                                       "*** Total: |||-99.999.999.999,9999|90,00", "---",
+                                       "*** Total Geral |||4,00|296,25"}));
+  EXPECT_EQ(test::LinhasLargas(r, "nTesORServVarGerado", sessao().Report().Definition().pageColumns), Lista{});
 }
 
 // The services not generated, by runs of one company and establishment, each

@@ -233,7 +233,8 @@ TEST_F(IntegradasTest, StandardDescriptionReplacesTheItems) {
 
 // Items of total 0 or below print but stay out of the summary; a tax of 0
 // prints no line and no summary line; "Total Geral" is the services less
-// the taxes. The summary has a page of its own, without section 8, and the
+// the taxes, which the summary prints subtracted, so that its column adds up
+// to it. The summary has a page of its own, without section 8, and the
 // office ends with a page end that keeps the numbering.
 TEST_F(IntegradasTest, DetailedLayoutAndItsSummary) {
   notas({{.escrit = 2, .numero = 1, .bruto = 130.0, .irrf = 10.0, .pis = 0.0, .iss = 3.0},
@@ -256,8 +257,8 @@ TEST_F(IntegradasTest, DetailedLayoutAndItsSummary) {
                                           "H1 p2 0002",
                                           "H13 p2 0002",
                                           "S 1|Honorários|2|140,00",
-                                          "S IRRF|IRRF|2|11,00",
-                                          "S RET|ISS Retido|1|3,00",
+                                          "S IRRF|IRRF|2|-11,00",
+                                          "S RET|ISS Retido|1|-3,00",
                                           "S TOT|Total Geral||126,00",
                                           "page end (pending)"}));
   EXPECT_FALSE(sessao().Report().OnAfterSection());
@@ -298,7 +299,7 @@ TEST_F(IntegradasTest, CancelledInvoices) {
   EXPECT_EQ(Filtrar(Linhas(run({{"pTipo", "2"}})), "NIS"),
             (Lista{"N 1|", "I 1|Honorários|1|100,00|100,00", "I IRRF|Valor do IRRF|||5,00",
                    "I Tota|Valor Bruto da Nota|||100,00", "N 2|", "I |Nota Cancelada|||0,00", "S 1|Honorários|1|100,00",
-                   "S IRRF|IRRF|1|5,00", "S TOT|Total Geral||95,00"}));
+                   "S IRRF|IRRF|1|-5,00", "S TOT|Total Geral||95,00"}));
 }
 
 // pTipo is trimmed: " 1 " is the one-line layout. Due dates: cash at issue,

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "LarguraFormulario.h"
 #include "InvoiceFixture.h"
 #include "Render.h"
 #include "app/Conexao.h"
@@ -415,6 +416,21 @@ TEST_F(ServicoNotaItemTest, FractionalQuantitiesPrintAsTheyAre) {
       Secoes(run(Com(kMarco, {{"pOrdenar", "3"}}))),
       (Lista{"9", "15|Faturamento", "10|1|Honorários|2,5|220,00|88,00|59,4595", "10|7|Auditoria|2|150,00|75,00|40,5405",
              "11|4,5|370,00", "8", "16|Faturamento|4,5|370,00", "17|Liquido|370,00", "16||4,5|370,00", "12"}));
+}
+
+// A quantity prints exactly, to the column's four decimals, in a sum of 16
+// significant digits too, and every line keeps within its page on the
+// largest quantity the column holds, of either sign.
+TEST_F(ServicoNotaItemTest, QuantitiesPrintExactlyWithinThePage) {
+  nota(1, 1, 10, "2025-03-10", 1, 220.0, 99999999999.9999);
+  nota(1, 2, 10, "2025-03-11", 1, 50.0, 4.0);
+  nota(1, 3, 10, "2025-03-12", 7, 100.0, -99999999999.9999);
+  const auto &r = run(Com(kMarco, {{"pOrdenar", "3"}}));
+  const Lista secoes = Secoes(r);
+  for (const char *linha : {"10|1|Honorários|100000000003,9999|", "10|7|Auditoria|-99999999999,9999|"})
+    EXPECT_TRUE(std::any_of(secoes.begin(), secoes.end(), [linha](const std::string &s) { return s.rfind(linha, 0) == 0; }))
+        << linha;
+  EXPECT_EQ(test::LinhasLargas(r, "nTesORServicoNotaItem", sessao().Report().Definition().pageColumns), Lista{});
 }
 
 // A cancelled invoice issued again counts once: in the lines, the shares,

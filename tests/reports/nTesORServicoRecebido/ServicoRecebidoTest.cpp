@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LarguraFormulario.h"
 #include "../../../reports/billing/nTesORServicoRecebido/nTesORServicoRecebidoSql.h"
 #include "GruposNaPagina.h"
 #include "InvoiceFixture.h"
@@ -573,6 +574,24 @@ TEST_F(ServicoRecebidoTest, LargeQuantitiesPrintWhole) {
     const Lista esperado = p.at("pExibirCliente") == "1" ? Lista{"1 3000000035", "4 2000000000", "4 2000000000"}
                                                          : Lista{"1 3000000035", "4 4000000000"};
     EXPECT_EQ(quantidades, esperado);
+  }
+}
+
+// A quantity prints exactly, to the column's four decimals, in a service's
+// sum of 16 significant digits too, and every line keeps within its page on
+// the largest quantity the column holds, of either sign.
+TEST_F(ServicoRecebidoTest, QuantitiesPrintExactlyWithinThePage) {
+  prazo(1, 1, 10, "2025-03-01", 100, 100, {{1, 60, 99999999999.9999}, {4, 40, -99999999999.9999}});
+  recebimento(1, 1, 1, "2025-03-15", 100);
+  prazo(1, 2, 10, "2025-03-01", 30, 30, {{1, 30, 4}});
+  recebimento(1, 2, 1, "2025-03-15", 30);
+  for (const test::Params &p : {kMarco, kCliente}) {
+    SCOPED_TRACE(p.at("pExibirCliente"));
+    const Lista esperado = p.at("pExibirCliente") == "1"
+                               ? Lista{"1 99999999999,9999", "1 4", "4 -99999999999,9999"}
+                               : Lista{"1 100000000003,9999", "4 -99999999999,9999"};
+    EXPECT_EQ(quantidadesImpressas(p), esperado);
+    EXPECT_EQ(test::LinhasLargas(run(p), "nTesORServicoRecebido", sessao().Report().Definition().pageColumns), Lista{});
   }
 }
 
