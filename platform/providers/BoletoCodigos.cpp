@@ -1,6 +1,5 @@
 #include "providers/BoletoCodigos.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "data/TextHelpers.h"
@@ -29,28 +28,6 @@ std::string Parte(const std::string &texto, int largura) {
   if (digitos.size() > n)
     return digitos.substr(digitos.size() - n);
   return std::string(n - digitos.size(), '0') + digitos;
-}
-
-enum class Zero { Aceito, Recusado };
-
-// A part of the free field: the digits of `valor`, blanks around it aside,
-// zero-filled to `largura`; anything else, a blank included, is refused,
-// naming the part, and so is 0 where `zero` says so.
-std::string ParteCampoLivre(const char *nome, const std::string &valor, int largura, Zero zero) {
-  const std::string texto = Trim(valor);
-  if (texto.empty())
-    throw Exception(std::string(nome) + " está em branco, e o campo livre do código de barras lhe reserva " +
-                    std::to_string(largura) + " dígitos");
-  size_t inicio = 0;
-  while (inicio < texto.size() && texto[inicio] == '0')
-    ++inicio;
-  if (!std::all_of(texto.begin(), texto.end(), AsciiDigit) || texto.size() - inicio > static_cast<size_t>(largura))
-    throw Exception(std::string(nome) + " \"" + texto +
-                    "\" não cabe no campo livre do código de barras, que lhe reserva " + std::to_string(largura) +
-                    " dígitos");
-  if (inicio == texto.size() && zero == Zero::Recusado)
-    throw Exception(std::string(nome) + " \"" + texto + "\" é zero, número que nenhum banco dá");
-  return Parte(texto, largura);
 }
 
 std::string Bloco(const std::string &digitos) { return digitos + std::to_string(DigitoModulo10(digitos)); }
@@ -106,19 +83,6 @@ std::string NossoNumeroComDigito(int banco, int64_t nossoNumero) {
   return numero + std::to_string(DigitoModulo11(numero));
 }
 
-bool BancoComLeiaute(int banco) {
-  static constexpr int kBancos[] = {1,   4,   8,   27,  33,  41,  84,  85,  104, 136, 237,
-                                    275, 341, 351, 353, 356, 399, 409, 422, 748, 756};
-  return std::find(std::begin(kBancos), std::end(kBancos), banco) != std::end(kBancos);
-}
-
-void ConferirBancoBoleto(const std::optional<int64_t> &banco) {
-  if (!banco)
-    throw Exception("o banco está em branco, e o código de barras começa por ele");
-  if (*banco < 0 || *banco > 999 || !BancoComLeiaute(static_cast<int>(*banco)))
-    throw Exception("o banco " + IntToStr(*banco) + " não tem leiaute de boleto");
-}
-
 std::string DigitaoCobranca(int banco) {
   const std::string codigo = Parte(IntToStr(banco), 3);
   return codigo + "-" + std::to_string(DigitoModulo11(codigo));
@@ -129,17 +93,17 @@ std::string Numero(const std::optional<int64_t> &n) { return n ? IntToStr(*n) : 
 } // namespace
 
 void ConferirContaBoleto(const TnDadosCodigoBarra &d) {
-  ParteCampoLivre("a agência", Numero(d.agencia), 4, Zero::Recusado);
-  ParteCampoLivre("a carteira", d.carteira, 2, Zero::Recusado);
-  ParteCampoLivre("a conta", Numero(d.conta), 7, Zero::Recusado);
+  ParteCampoLivre("a agência", Numero(d.agencia), 4, TnZeroParte::Recusado);
+  ParteCampoLivre("a carteira", d.carteira, 2, TnZeroParte::Recusado);
+  ParteCampoLivre("a conta", Numero(d.conta), 7, TnZeroParte::Recusado);
 }
 
 std::string CampoLivreBoleto(const TnDadosCodigoBarra &d) {
   // One part after the other: the first that fails is the one named.
-  std::string livre = ParteCampoLivre("a agência", Numero(d.agencia), 4, Zero::Recusado);
-  livre += ParteCampoLivre("a carteira", d.carteira, 2, Zero::Recusado);
-  livre += ParteCampoLivre("o nosso número", d.nossoNumero, 11, Zero::Aceito);
-  livre += ParteCampoLivre("a conta", Numero(d.conta), 7, Zero::Recusado);
+  std::string livre = ParteCampoLivre("a agência", Numero(d.agencia), 4, TnZeroParte::Recusado);
+  livre += ParteCampoLivre("a carteira", d.carteira, 2, TnZeroParte::Recusado);
+  livre += ParteCampoLivre("o nosso número", d.nossoNumero, 11, TnZeroParte::Aceito);
+  livre += ParteCampoLivre("a conta", Numero(d.conta), 7, TnZeroParte::Recusado);
   return livre + "0";
 }
 

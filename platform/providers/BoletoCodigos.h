@@ -20,6 +20,7 @@
 #include <string>
 
 #include "rtl/DateTime.h"
+#include "suite/ContaCobranca.h" // the account's parts, the bank
 
 namespace nrw {
 
@@ -48,15 +49,6 @@ std::string NossoNumeroComDigito(int banco, int64_t nossoNumero);
 bool NossoNumeroNoBoleto(int banco, int64_t nossoNumero);
 // "Nosso número fora do intervalo do boleto: -5".
 std::string NossoNumeroForaDoBoleto(int64_t nossoNumero);
-
-// The banks whose slips the slip reports lay out (each bank's fields and
-// detail area): 1, 4, 8, 27, 33, 41, 84, 85, 104, 136, 237, 275, 341, 351,
-// 353, 356, 399, 409, 422, 748 and 756.
-bool BancoComLeiaute(int banco);
-// A slip's bank: none (nullopt) or one without a layout raises Exception
-// naming it, as a part of the free field is named: bank "000" or "999"
-// would send the payment to no bank.
-void ConferirBancoBoleto(const std::optional<int64_t> &banco);
 
 // "001-9": the bank padded to 3 digits, "-" and its modulo-11 digit.
 std::string DigitaoCobranca(int banco);

@@ -177,17 +177,10 @@ std::string EnderecoEscritorio(const TnClientDataSet &q) {
 // The slips' account as a user finds it: the cash account, its bank, agency
 // and account, or that the database lacks it.
 std::string ContaDoBoleto(const TnClientDataSet &q, int64_t codigo) {
-  auto t = [&q](const char *nome) { return Trim(q.FieldByName(nome)->AsString()); };
-  if (q.FieldByName("CODIGOCAIXACONTA")->IsNull())
-    return "Boletos da conta caixa " + IntToStr(codigo) + " (não cadastrada)";
-  auto comDigito = [&t](const char *numero, const char *digito) {
-    if (t(numero).empty())
-      return std::string("em branco");
-    return t(digito).empty() ? t(numero) : t(numero) + "-" + t(digito);
-  };
-  const std::string banco = t("CODIGOBANCO").empty() ? "em branco" : PreencherEsquerda(t("CODIGOBANCO"), 3, '0');
-  return "Boletos da conta caixa " + IntToStr(codigo) + " (banco " + banco + ", agência " +
-         comDigito("NUMEROAGENCIA", "DIGITOAGENCIA") + ", conta " + comDigito("NUMEROCONTA", "DIGITOCONTA") + ")";
+  auto t = [&q](const char *nome) { return q.FieldByName(nome)->AsString(); };
+  return "Boletos da " +
+         DescricaoContaCobranca({IntToStr(codigo), !q.FieldByName("CODIGOCAIXACONTA")->IsNull(), t("CODIGOBANCO"),
+                                 t("NUMEROAGENCIA"), t("DIGITOAGENCIA"), t("NUMEROCONTA"), t("DIGITOCONTA")});
 }
 
 // The slip's title, as a warning that leaves it out names it.

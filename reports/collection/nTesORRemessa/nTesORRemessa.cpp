@@ -10,6 +10,7 @@
 #include "rtl/Reference.h"
 #include "rtl/Rtl.h"
 #include "suite/CabecalhoBancario.h"
+#include "suite/ContaCobranca.h"
 
 using namespace nrw;
 
@@ -78,6 +79,7 @@ void TnTesORRemessa::ImprimirTudo() {
   int registros = 0;
   double total = 0;
   if (!FDados->IsEmpty()) {
+    ConferirContas(carteira);
     DefinirCabecalho();
     for (FDados->First(); !FDados->Eof();) {
       DefinirLinha(carteira);
@@ -143,6 +145,16 @@ void TnTesORRemessa::LocalizarColunas() {
 }
 
 std::string TnTesORRemessa::Texto(int ix) const { return FDados->Fields(ix)->AsString(); }
+
+// The bank refuses a remittance whose account it cannot read, as the slips
+// refuse it: every row's, before any line prints.
+void TnTesORRemessa::ConferirContas(const std::string &carteira) {
+  for (FDados->First(); !FDados->Eof(); FDados->Next())
+    ConferirContaRemessa({Texto(ixCodigoCaixaConta), true, Texto(ixCodigoBanco), Texto(ixNumeroAgencia), "",
+                          Texto(ixNumeroConta), Texto(ixDigitoConta)},
+                         carteira);
+  FDados->First();
+}
 
 // Bank, agency and accounts of the first row, which stand for the whole remittance.
 void TnTesORRemessa::DefinirCabecalho() {

@@ -41,6 +41,7 @@ private:
   TnClientDataSet *DadosDoProvedor();
   void Ordenar(int ordem);
   void LocalizarColunas();
+  void ConferirContas(const std::string &carteira);
   void DefinirCabecalho();
   void DefinirLinha(const std::string &carteira);
   std::string Texto(int ix) const;

@@ -60,7 +60,7 @@ const char *const kNotasVista =
 
 TnTesORQuitacaoDebito::TnTesORQuitacaoDebito(TnrwReport *_ARep) : TnrwBaseDll(_ARep) {}
 
-// The page table of a first pass that no second pass followed goes with the instance.
+// The page table, kept from pass to pass, goes with the instance.
 TnTesORQuitacaoDebito::~TnTesORQuitacaoDebito() = default;
 
 void TnTesORQuitacaoDebito::ImprimirInterno() {
@@ -69,15 +69,12 @@ void TnTesORQuitacaoDebito::ImprimirInterno() {
   AOldCodigoCliente = 0;
   AOldCodigoClienteEscritorio.clear();
   FPagina = true;
-  // A second pass frees the page table once its statement ran, whatever follows.
-  bool liberarPaginas = false;
-  const TnLiberarAoSair liberar([&] { Liberar(liberarPaginas); });
+  const TnLiberarAoSair liberar([this] { Liberar(); });
   LerParametros();
   LimparVariaveis();
   FCdsDebito = ExecutarSQL(MontarSQL(), VarArrayOf({Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}));
   FCdsDebito->SetIndexFieldNames(IndiceOrdem());
   FDebitoQuit = &FCdsDebito->Mapper<TnMapperDebito>();
-  liberarPaginas = FSegundaPass;
   CriarTabelaPaginas();
   ImprimirDeclaracoes();
 }
@@ -162,13 +159,12 @@ void TnTesORQuitacaoDebito::CriarTabelaPaginas() {
   FCdsPaginas = std::move(paginas);
 }
 
-void TnTesORQuitacaoDebito::Liberar(bool liberarPaginas) {
+// The page table stays for the next pass, which reads this one's counts.
+void TnTesORQuitacaoDebito::Liberar() {
   FDebitoQuit = nullptr;
   DestruirSQL(FCdsDebito);
   FMunicipio.Liberar();
   FPagina = false;
-  if (liberarPaginas)
-    FCdsPaginas.reset();
 }
 
 NRW_REGISTER_REPORT(TnTesORQuitacaoDebito)

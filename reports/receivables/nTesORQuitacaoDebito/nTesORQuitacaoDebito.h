@@ -3,8 +3,9 @@
 // due in the period with what was received on them and when, and the cash
 // invoices issued in it, closed by the place and date where the office signs.
 // Each declaration starts a page and is numbered from 1; when the host runs
-// the report twice on one instance, the first pass records each
-// declaration's pages and the second prints "page x of y".
+// the report more than once on one instance, each pass records each
+// declaration's pages and every pass after the first prints "page x of y"
+// with the counts of the pass before it.
 //
 //   nTesORQuitacaoDebito.cpp         the run, its parameters and statement
 //   nTesORQuitacaoDebitoPaginas.cpp  the walk, the declarations and their pages
@@ -83,7 +84,7 @@ private:
   std::string MontarSQL() const;
   std::string IndiceOrdem() const;
   void CriarTabelaPaginas();
-  void Liberar(bool liberarPaginas);
+  void Liberar();
 
   // Walk and pages
   void ImprimirDeclaracoes();

@@ -68,11 +68,13 @@ private:
   void DadosCliente(int cliente, std::string &nome, std::string &inscricao) const;
   bool AcharEscritorio(int escritorio, int &ultimo, bool &achou);
   // Hands each invoice row of a pass to `somar` with the month it counts in
-  // and the amounts of `colunas` as they count there: a cash invoice's, or
-  // any under option 1, whole; a term invoice's receivable due in the period
-  // its share of the invoice.
-  using Somar = std::function<void(int escritorio, int cliente, int mes, const double *valores)>;
-  void RepartirNotas(TnClientDataSet &ds, int opcao, std::initializer_list<const char *> colunas, const Somar &somar);
+  // and the amounts that `montantes` makes of the values of `colunas`, as
+  // they count there: a cash invoice's, or any under option 1, whole; a term
+  // invoice's receivable due in the period its share of each amount.
+  using Montantes = std::function<void(const std::vector<double> &colunas, std::vector<double> &montantes)>;
+  using Somar = std::function<void(int escritorio, int cliente, int mes, const double *montantes)>;
+  void RepartirNotas(TnClientDataSet &ds, int opcao, std::initializer_list<const char *> colunas,
+                     const Montantes &montantes, const Somar &somar);
   void AcumularIRRF();
   void AcumularPISCOFINSCSLL();
   void Ordenar();

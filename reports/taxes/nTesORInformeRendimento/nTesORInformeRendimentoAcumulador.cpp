@@ -111,18 +111,21 @@ TnTesORInformeRendimento::LinhaInforme &TnTesORInformeRendimento::LocalizarAcumu
 }
 
 void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std::initializer_list<const char *> nomes,
-                                             const Somar &somar) {
+                                             const Montantes &montantes, const Somar &somar) {
   TField *escrit = ds.FieldByName("CodigoEscrit"), *cliente = ds.FieldByName("CodigoCliente"),
          *data = ds.FieldByName("Data");
   std::vector<TField *> colunas;
   for (const char *nome : nomes)
     colunas.push_back(ds.FieldByName(nome));
-  const size_t n = colunas.size();
-  std::vector<double> valores(n), partes(n);
+  std::vector<double> lidos(colunas.size()), valores;
   auto lerValores = [&] {
-    for (size_t k = 0; k < n; ++k)
-      valores[k] = colunas[k]->AsFloat();
+    for (size_t k = 0; k < colunas.size(); ++k)
+      lidos[k] = colunas[k]->AsFloat();
+    montantes(lidos, valores);
   };
+  montantes(lidos, valores); // how many there are
+  const size_t n = valores.size();
+  std::vector<double> partes(n);
   if (opcao == 1) {
     for (ds.First(); !ds.Eof(); ds.Next()) {
       lerValores();
@@ -161,10 +164,10 @@ void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std
       parcelas.push_back({MonthOf(data->AsDateTime()), noPeriodo->AsInteger() == 1});
       pesos.push_back(valorCR->AsFloat());
     }
-    // Each receivable's share of the invoice's values (its value over theirs,
-    // or an equal part when they sum to 0) to the cent, the cents left going
-    // to the largest remainders, the earlier due first on a tie: the shares
-    // add up to the invoice.
+    // Each receivable's share of each of the invoice's amounts (its value
+    // over theirs, or an equal part when they sum to 0) to the cent, the
+    // cents left going to the largest remainders, the earlier due first on a
+    // tie: the shares add up to the invoice.
     for (size_t k = 0; k < n; ++k)
       porColuna[k] = Repartir(valores[k], pesos);
     for (size_t j = 0; j < parcelas.size(); ++j) {
@@ -180,46 +183,56 @@ void TnTesORInformeRendimento::RepartirNotas(TnClientDataSet &ds, int opcao, std
 void TnTesORInformeRendimento::AcumularIRRF() {
   int ultimo = 0;
   bool achou = false;
-  RepartirNotas(*curIRRF, FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"},
-                [&](int escritorio, int cliente, int mes, const double *v) {
-                  int imposto = 0;
-                  if (!AcharEscritorio(escritorio, ultimo, achou))
-                    Report->MsgMensagem(tmAviso, "Código Imposto IRRF não encontrado!");
-                  else
-                    imposto = ixCfgImpostoIRRF->AsInteger();
-                  if (imposto != 0)
-                    LocalizarAcumulador(escritorio, cliente, imposto).SomarMes(mes, v[0], v[1]);
-                });
+  RepartirNotas(
+      *curIRRF, FVencimentoIRRF, {"BaseIRRF", "ValorIRRF"},
+      [](const std::vector<double> &colunas, std::vector<double> &montantes) { montantes = colunas; },
+      [&](int escritorio, int cliente, int mes, const double *v) {
+        int imposto = 0;
+        if (!AcharEscritorio(escritorio, ultimo, achou))
+          Report->MsgMensagem(tmAviso, "Código Imposto IRRF não encontrado!");
+        else
+          imposto = ixCfgImpostoIRRF->AsInteger();
+        if (imposto != 0)
+          LocalizarAcumulador(escritorio, cliente, imposto).SomarMes(mes, v[0], v[1]);
+      });
 }
 
 void TnTesORInformeRendimento::AcumularPISCOFINSCSLL() {
   int ultimo = 0;
   bool achou = false;
-  RepartirNotas(*curPISCOFINSCSLL, FVencimentoPISCOFINSCSLL,
-                {"BasePIS", "ValorPIS", "BaseCOFINS", "ValorCOFINS", "BaseCSLL", "ValorCSLL"},
-                [&](int escritorio, int cliente, int mes, const double *v) {
-                  int combinado = 0, pis = 0, cofins = 0, csll = 0;
-                  if (!AcharEscritorio(escritorio, ultimo, achou)) {
-                    Report->MsgMensagem(tmAviso, "Escritório não encontrado!");
-                  } else if (!ixCfgImpostoPISCOFINSCSLL->IsNull()) {
-                    // A combined code, even 0, leaves the separate codes unused.
-                    combinado = ixCfgImpostoPISCOFINSCSLL->AsInteger();
-                  } else {
-                    pis = ixCfgImpostoPIS->AsInteger();
-                    cofins = ixCfgImpostoCOFINS->AsInteger();
-                    csll = ixCfgImpostoCSLL->AsInteger();
-                  }
-                  const double bPIS = v[0], vPIS = v[1], bCOFINS = v[2], vCOFINS = v[3], bCSLL = v[4], vCSLL = v[5];
-                  if (combinado != 0)
-                    LocalizarAcumulador(escritorio, cliente, combinado)
-                        .SomarMes(mes, MaiorBase(bPIS, bCOFINS, bCSLL), vPIS + vCOFINS + vCSLL);
-                  if (pis != 0)
-                    LocalizarAcumulador(escritorio, cliente, pis).SomarMes(mes, bPIS, vPIS);
-                  if (cofins != 0)
-                    LocalizarAcumulador(escritorio, cliente, cofins).SomarMes(mes, bCOFINS, vCOFINS);
-                  if (csll != 0)
-                    LocalizarAcumulador(escritorio, cliente, csll).SomarMes(mes, bCSLL, vCSLL);
-                });
+  // The combined code's base and value are amounts of their own, shared out
+  // whole: the three taxes' shares, each rounded by itself, would put their
+  // cents together on one receivable.
+  RepartirNotas(
+      *curPISCOFINSCSLL, FVencimentoPISCOFINSCSLL,
+      {"BasePIS", "ValorPIS", "BaseCOFINS", "ValorCOFINS", "BaseCSLL", "ValorCSLL"},
+      [](const std::vector<double> &c, std::vector<double> &montantes) {
+        montantes.assign(c.begin(), c.end());
+        montantes.push_back(MaiorBase(c[0], c[2], c[4]));
+        montantes.push_back(c[1] + c[3] + c[5]);
+      },
+      [&](int escritorio, int cliente, int mes, const double *v) {
+        int combinado = 0, pis = 0, cofins = 0, csll = 0;
+        if (!AcharEscritorio(escritorio, ultimo, achou)) {
+          Report->MsgMensagem(tmAviso, "Escritório não encontrado!");
+        } else if (!ixCfgImpostoPISCOFINSCSLL->IsNull()) {
+          // A combined code, even 0, leaves the separate codes unused.
+          combinado = ixCfgImpostoPISCOFINSCSLL->AsInteger();
+        } else {
+          pis = ixCfgImpostoPIS->AsInteger();
+          cofins = ixCfgImpostoCOFINS->AsInteger();
+          csll = ixCfgImpostoCSLL->AsInteger();
+        }
+        const double bPIS = v[0], vPIS = v[1], bCOFINS = v[2], vCOFINS = v[3], bCSLL = v[4], vCSLL = v[5];
+        if (combinado != 0)
+          LocalizarAcumulador(escritorio, cliente, combinado).SomarMes(mes, v[6], v[7]);
+        if (pis != 0)
+          LocalizarAcumulador(escritorio, cliente, pis).SomarMes(mes, bPIS, vPIS);
+        if (cofins != 0)
+          LocalizarAcumulador(escritorio, cliente, cofins).SomarMes(mes, bCOFINS, vCOFINS);
+        if (csll != 0)
+          LocalizarAcumulador(escritorio, cliente, csll).SomarMes(mes, bCSLL, vCSLL);
+      });
 }
 
 // Rows with equal keys keep the order they were added in, so the PIS, COFINS

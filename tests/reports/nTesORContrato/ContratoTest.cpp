@@ -245,8 +245,7 @@ TEST_F(Contrato, AFeeScheduleOverAPageEndGoesOnUnderItsCaptions) {
 
 // The contract's text keeps to its 80 columns with every text at its
 // column's length: the parties' sentences and the clauses go on under
-// themselves, a service's name too, and print whole; a person is "inscrito",
-// a company "inscrita".
+// themselves, a service's name too, and print whole.
 TEST_F(Contrato, TheTextKeepsToItsPageAndPrintsWhole) {
   auto texto = [](int n, const std::string &palavra) {
     std::string t;
@@ -298,9 +297,39 @@ TEST_F(Contrato, TheTextKeepsToItsPageAndPrintsWhole) {
                     "fiscal e departamento pessoal contratados, com início em 15/05/2021."),
         "0002 " + servico + " 0009 Desconto"})
     EXPECT_NE(contratos["0001/000010"].find(trecho), std::string::npos) << trecho;
-  EXPECT_NE(contratos["0001/000020"].find("CONTRATANTE: Fábio Vieira Fernandes, inscrito no CPF sob o nº 10736648992,"),
-            std::string::npos)
+  EXPECT_NE(
+      contratos["0001/000020"].find("CONTRATANTE: Fábio Vieira Fernandes, com inscrição no CPF sob o nº 10736648992,"),
+      std::string::npos)
       << contratos["0001/000020"];
+}
+
+// The registration's kind tells a person from a company, not a man from a
+// woman: a person's wording fits either; a company is "inscrita".
+TEST_F(Contrato, APersonsRegistrationAssumesNoGender) {
+  struct Caso {
+    const char *nome;
+    DbValue tipo;
+    const char *inscricao, *esperado;
+  } casos[] = {
+      {"Maria Moreira Rocha", 1, "10736648992", "Maria Moreira Rocha, com inscrição no CPF sob o nº 10736648992,"},
+      {"Fábio Vieira Fernandes", 1, "20736648992",
+       "Fábio Vieira Fernandes, com inscrição no CPF sob o nº 20736648992,"},
+      {"Alfa Ltda", 2, "98765432000110", "Alfa Ltda, inscrita no CNPJ sob o nº 98765432000110,"},
+      {"Obra Alfa", 3, "900000000001", "Obra Alfa, inscrita no CNO sob o nº 900000000001,"},
+      {"Sem Tipo", nullptr, "123", "Sem Tipo, inscrita no CNPJ sob o nº 123,"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    db.exec("delete from CLIENTE where CODIGOCLIENTE = 10");
+    db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL",
+              {{10, c.nome, c.tipo, c.inscricao}});
+    std::string texto;
+    for (const TnrwRunEvent *e : run(kSemLista).Sections())
+      if (e->section == 8 && TnrwRunRecord::RowValueOf(*e, "CODIGOCLIENTE") == "000010")
+        for (const std::string &linha : e->lines)
+          texto += " " + Trim(linha);
+    EXPECT_NE(texto.find("CONTRATANTE: " + std::string(c.esperado)), std::string::npos) << texto;
+  }
 }
 
 TEST_F(Contrato, AStopEndsTheRunAfterTheCurrentContract) {

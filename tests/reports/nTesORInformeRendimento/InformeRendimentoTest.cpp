@@ -342,6 +342,35 @@ TEST_F(InformeRendimentoTest, CombinedCodeTakesTheLargestBaseAndTheSummedValue) 
   EXPECT_EQ(Informes(r), (Lista{"Centro/Gama/PCC"}));
 }
 
+// By receivable, the combined code's base and value are shared out as
+// amounts of their own: three taxes of a cent each over three receivables of
+// December, January and February give each month its cent, not December all
+// three. Separate codes share out each tax by itself.
+TEST_F(InformeRendimentoTest, TheCombinedCodeIsSharedOutAsOneAmount) {
+  struct Caso {
+    int escritorio;
+    const char *ano;
+    Lista meses;
+  } casos[] = {
+      {1, "01/01/2025", {"5952 Dez 30,00 0,01"}},
+      {1, "01/01/2026", {"5952 Jan 30,00 0,01", "5952 Fev 30,00 0,01"}},
+      {2, "01/01/2025", {"5979 Dez 30,00 0,01", "5960 Dez 30,00 0,01", "5987 Dez 30,00 0,01"}},
+      {2, "01/01/2026", {"5979 Jan 30,00 0,00", "5979 Fev 30,00 0,00", "5960 Jan 30,00 0,00", "5960 Fev 30,00 0,00",
+                         "5987 Jan 30,00 0,00", "5987 Fev 30,00 0,00"}},
+  };
+  opcoes(1, 0);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::to_string(c.escritorio) + " " + c.ano);
+    db.exec("delete from SERVICONOTA");
+    db.exec("delete from CONTARECEBER");
+    notasPCC({{c.escritorio, 1, 10, "2025-11-20", 2, 90.0, 0.01, 90.0, 0.01, 90.0, 0.01}});
+    titulos({{c.escritorio, "1", 1, 10, "2025-12-10", 10.0},
+             {c.escritorio, "2", 1, 10, "2026-01-10", 10.0},
+             {c.escritorio, "3", 1, 10, "2026-02-10", 10.0}});
+    EXPECT_EQ(Meses(run(Com(kAno, {{"pAnoBase", c.ano}, {"pGerar", "2"}}))), c.meses);
+  }
+}
+
 // Separate codes: the IRRF statement, then one PIS/COFINS/CSLL statement with
 // the PIS months, the COFINS months and the CSLL months, each with its code;
 // the CSLL row joins although nothing of it was withheld.

@@ -350,16 +350,16 @@ TEST_F(QuitacaoDebitoTest, TwoPassesGivePageOfTotal) {
   EXPECT_EQ(eventos, esperado);
 }
 
-// One declaration: the second pass takes the run's page count. A third run
-// is a first pass again, a fourth a second one.
+// One declaration: every pass after the first takes the page count of the
+// pass before it; the office without establishment is reported in the first
+// pass only.
 TEST_F(QuitacaoDebitoTest, SingleDeclarationAndLaterPasses) {
   muitosTitulos(1, 20, 60);
   titulos({{3, "S1", 10, "2025-01-01", "2025-02-01", 10.0, 3}});
   const TnrwRunRecord &r = passes(kBase, 4);
   EXPECT_EQ(Paginas(r, 1), (Lista{"Beta Silva 1/", "Beta Silva 2/"}));
-  EXPECT_EQ(Paginas(r, 2), (Lista{"Beta Silva 1/2", "Beta Silva 2/2"}));
-  EXPECT_EQ(Paginas(r, 4), (Lista{"Beta Silva 1/2", "Beta Silva 2/2"}));
-  // The office without establishment is reported in the first and third passes only.
+  for (int passada = 2; passada <= 4; ++passada)
+    EXPECT_EQ(Paginas(r, passada), (Lista{"Beta Silva 1/2", "Beta Silva 2/2"})) << "pass " << passada;
   std::vector<int> passadas;
   int atual = 0;
   for (const TnrwRunEvent &e : r.events)
@@ -367,7 +367,33 @@ TEST_F(QuitacaoDebitoTest, SingleDeclarationAndLaterPasses) {
       ++atual;
     else if (e.kind == K::Message)
       passadas.push_back(atual);
-  EXPECT_EQ(passadas, (std::vector<int>{1, 3}));
+  EXPECT_EQ(passadas, (std::vector<int>{1}));
+}
+
+// However many passes run, the last one's footers tell each page out of its
+// declaration's pages: one declaration (the run's page count) or several
+// (the page table), the later passes as the second.
+TEST_F(QuitacaoDebitoTest, EveryPassAfterTheFirstKnowsThePagesOfThePassBefore) {
+  muitosTitulos(1, 10, 60);
+  struct Caso {
+    int passes;
+    Lista umaDeclaracao, duas;
+  } casos[] = {
+      {1, {"Página 1", "Página 2"}, {"Página 1", "Página 2", "Página 1"}},
+      {2, {"Página 1 de 2", "Página 2 de 2"}, {"Página 1 de 2", "Página 2 de 2", "Página 1 de 1"}},
+      {3, {"Página 1 de 2", "Página 2 de 2"}, {"Página 1 de 2", "Página 2 de 2", "Página 1 de 1"}},
+      {9, {"Página 1 de 2", "Página 2 de 2"}, {"Página 1 de 2", "Página 2 de 2", "Página 1 de 1"}},
+  };
+  for (const bool duas : {false, true}) {
+    if (duas)
+      titulos({{1, "G1", 20, "2025-01-01", "2025-02-01", 10.0, 3}});
+    for (const Caso &c : casos) {
+      SCOPED_TRACE(std::to_string(c.passes) + (duas ? " passes, two declarations" : " passes, one declaration"));
+      session.reset(); // a fresh instance for each run of passes
+      const TnrwRunRecord &r = passes(kBase, c.passes);
+      EXPECT_EQ(Rodapes(r, c.passes), duas ? c.duas : c.umaDeclaracao);
+    }
+  }
 }
 
 // Through Imprimir each run is a first pass on a fresh instance.

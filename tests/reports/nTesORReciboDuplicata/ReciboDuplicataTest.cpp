@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../host/HostRun.h"
 #include "ReportFixture.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
@@ -269,4 +270,34 @@ TEST_F(ReciboDuplicata, TheDialogRemovesApostrophesFromTheDocument) {
   s.Report().EdFindFieldControl("pNumeroDcto")->SetText("B''2");
   s.Dialog().Edit("pQuantCopias", "2");
   EXPECT_EQ(s.Report().GetParams()->GetValues("pNumeroDcto"), "B2");
+}
+
+// Copies as a person types them at the host: 0 prints no receipt, a negative
+// count is refused.
+TEST_F(ReciboDuplicata, TheHostTakesNoCopiesAndRefusesFewer) {
+  recebimentos(
+      {{1, "A1", 1, "2025-03-01", 10.0, 0.0, 0.0, 0.0, 0.0}, {1, "B1", 1, "2025-03-02", 20.0, 0.0, 0.0, 0.0, 0.0}});
+  db.close();
+  struct Caso {
+    const char *copias;
+    int status, recibos;
+    const char *erro;
+  } casos[] = {
+      {"0", 0, 0, "report-host: nothing to print for these parameters\n"},
+      {"2", 0, 4, ""},
+      {"-1", 2, 0, "report-host: --param pQuantCopias: -1 is less than the report takes; at least 0\n"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.copias);
+    const auto r = test::RunHost(
+        "run nTesORReciboDuplicata" + test::RealPlugins() + " --db " + db.path() +
+        " --param pDataInicial=01/03/2025 --param pDataFinal=31/03/2025 --param pQuantCopias=" + c.copias);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.erro);
+    int recibos = 0;
+    for (size_t i = r.out.find("Declaro que recebi"); i != std::string::npos;
+         i = r.out.find("Declaro que recebi", i + 1))
+      ++recibos;
+    EXPECT_EQ(recibos, c.recibos) << r.out;
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../host/HostRun.h"
 #include "Render.h"
 #include "ReportFixture.h"
 #include "app/Conexao.h"
@@ -445,4 +446,37 @@ TEST_F(ReciboImpostosTest, KeyLookupLeavesOutStatusThree) {
   };
   for (const Caso &c : casos)
     EXPECT_EQ(link->CriarFiltro(c.filtro), c.esperado) << "'" << c.filtro << "'";
+}
+
+// Copies as a person types them at the host: 0 prints no receipt while the
+// progress still runs through the companies; a negative count is refused.
+TEST_F(ReciboImpostosTest, TheHostTakesNoCopiesAndRefusesFewer) {
+  obrigacoes({{1, 1, 1, 1, "2026-02-10", 1.0, 1}, {2, 2, 1, 1, "2026-02-10", 2.0, 1}});
+  db.close();
+  struct Caso {
+    const char *copias;
+    int status, recibos, progresso;
+    const char *erro;
+  } casos[] = {
+      {"0", 0, 0, 2, "report-host: nothing to print for these parameters\n"},
+      {"2", 0, 4, 2, ""},
+      {"-1", 2, 0, 0, "report-host: --param pQuantCopias: -1 is less than the report takes; at least 0\n"},
+  };
+  auto conta = [](const std::string &texto, const std::string &trecho) {
+    int n = 0;
+    for (size_t i = texto.find(trecho); i != std::string::npos; i = texto.find(trecho, i + 1))
+      ++n;
+    return n;
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.copias);
+    const auto r = test::RunHost("run " + std::string(kNome) + test::RealPlugins() + " --db " + db.path() +
+                                 " --format json --param pDataInicial=01/02/2026 --param pDataFinal=28/02/2026"
+                                 " --param pQuantCopias=" +
+                                 c.copias);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.erro);
+    EXPECT_EQ(conta(r.out, "\"section\": 8,"), c.recibos);
+    EXPECT_EQ(conta(r.out, "\"event\": \"progress\""), c.progresso);
+  }
 }

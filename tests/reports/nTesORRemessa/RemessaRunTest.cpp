@@ -3,7 +3,9 @@
 // totals, bad references and the provider's lifetime.
 #include "RemessaFixture.h"
 
+#include "ErroDe.h"
 #include "LarguraFormulario.h"
+#include "app/Conexao.h"
 #include "engine/Modules.h"
 #include "providers/TnTesDPGerarRemessa.h"
 #include "rtl/Reference.h"
@@ -382,4 +384,69 @@ TEST_F(RemessaRun, TheProviderOnTheDatabase) {
                            "9 1|100,00"}));
   EXPECT_EQ(valor("pImpBanco"), "341 Itaú Unibanco S.A.");
   EXPECT_EQ(valor("pImpCaixaConta"), "0003 Itaú - 0456-7");
+}
+
+// The bank cannot read a remittance whose bank is blank or has no slip
+// layout, whose agency or account is blank, 0 or has no room in a slip's bar
+// code, or whose wallet is 0: the run stops before any line, naming the cash
+// account and the part, as the slips do; the rows the provider makes and the
+// same rows handed over alike. A wallet of the bank's three digits is bank
+// 341's own and passes, and so does none.
+TEST_F(RemessaRun, AnAccountTheBankCannotReadIsRefusedInBothModes) {
+  db.insert("BANCO", "CODIGOBANCO, NOMEBANCO", {{341, "Itaú Unibanco S.A."}});
+  db.insert("PESSOAFINANCEIRO", "CODIGOPESSOAFIN, NOME", {{1, "Escritório Centro"}});
+  db.insert("CLIENTE", "CODIGOCLIENTE, RAZAOSOCIALCLIENTE", {{10, "Alfa Ltda"}});
+  db.insert("CONTARECEBER",
+            "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, "
+            "CODIGOCAIXACONTA, NOSSONUMERO",
+            {{1, "A1", 10, "2025-02-01", "2025-03-10", 100.0, 1, 3, 12345678}});
+  const char *const kConta = "Remessa da conta caixa 3 (banco ";
+  struct Caso {
+    const char *nome, *conta, *carteira, *erro;
+  } casos[] = {
+      {"an agency of 0", "CODIGOBANCO = 341, NUMEROAGENCIA = 0, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "109",
+       "341, agência 0, conta 12345-6): a agência \"0\" é zero, número que nenhum banco dá"},
+      {"no agency", "CODIGOBANCO = 341, NUMEROAGENCIA = null, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "109",
+       "341, agência em branco, conta 12345-6): a agência está em branco, e o campo livre do código de barras lhe "
+       "reserva 4 dígitos"},
+      {"a negative account", "CODIGOBANCO = 341, NUMEROAGENCIA = 456, NUMEROCONTA = -7, DIGITOCONTA = '6'", "109",
+       "341, agência 456, conta -7-6): a conta \"-7\" não cabe no campo livre do código de barras, que lhe reserva "
+       "7 dígitos"},
+      {"an account of 0", "CODIGOBANCO = 341, NUMEROAGENCIA = 456, NUMEROCONTA = 0, DIGITOCONTA = '6'", "109",
+       "341, agência 456, conta 0-6): a conta \"0\" é zero, número que nenhum banco dá"},
+      {"no bank", "CODIGOBANCO = null, NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "109",
+       "em branco, agência 456, conta 12345-6): o banco está em branco, e o código de barras começa por ele"},
+      {"bank 0", "CODIGOBANCO = 0, NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "109",
+       "000, agência 456, conta 12345-6): o banco 0 não tem leiaute de boleto"},
+      {"bank 999", "CODIGOBANCO = 999, NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "109",
+       "999, agência 456, conta 12345-6): o banco 999 não tem leiaute de boleto"},
+      {"a wallet of 0", "CODIGOBANCO = 341, NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "00",
+       "341, agência 456, conta 12345-6): a carteira \"00\" é zero, número que nenhum banco dá"},
+      {"bank 341's wallet", "CODIGOBANCO = 341, NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "109",
+       ""},
+      {"no wallet", "CODIGOBANCO = 341, NUMEROAGENCIA = 456, NUMEROCONTA = 12345, DIGITOCONTA = '6'", "", ""},
+  };
+  const Params provedor = {{"pOrdem", "3"},
+                           {"pCodigoEscrit", "1"},
+                           {"pContaCaixa", "3"},
+                           {"pData", "01/01/2025"},
+                           {"pRelatorioProcesso", ""}};
+  sessao();
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    nDMConexao()->ExecuteCommand(std::string("update CAIXACONTA set ") + c.conta + " where CODIGOCAIXACONTA = 3");
+    const std::string erro = *c.erro ? "erro: " + std::string(kConta) + c.erro : "";
+    Params comCarteira = provedor;
+    comCarteira["pCarteira"] = c.carteira;
+    EXPECT_EQ(test::ErroDe([&] { run(comCarteira); }), erro) << "made by the provider";
+    EXPECT_EQ(Linhas(sessao().Report().Record()).size(), *c.erro ? 0u : 2u);
+
+    TnTesDPGerarRemessa processo;
+    for (const auto &[nome, valor] : comCarteira)
+      if (nome != "pOrdem")
+        processo.Params()->Param(nome)->SetValue(valor);
+    processo.Executar();
+    EXPECT_EQ(test::ErroDe([&] { runP(processo.Dados(), {{"pCarteira", c.carteira}}); }), erro) << "handed over";
+    EXPECT_EQ(Linhas(sessao().Report().Record()).size(), *c.erro ? 0u : 2u);
+  }
 }
