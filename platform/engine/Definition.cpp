@@ -166,7 +166,9 @@ TnrwCondition ParseCondition(const std::string &when) {
 }
 
 // Each group's heading is a section of the definition other than the page
-// header, and no chain of headings comes back to where it started.
+// header, and no chain of headings comes back to where it started; a
+// heading is continued as a section of the definition other than the page's
+// header and footer.
 void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
   auto headerOf = [&sections](int number) {
     for (const TnrwSectionDef &s : sections)
@@ -174,13 +176,12 @@ void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
         return s.groupHeader;
     return 0;
   };
+  auto any = [&sections](auto &&test) { return std::any_of(sections.begin(), sections.end(), test); };
   for (const TnrwSectionDef &s : sections) {
     if (s.groupHeader == 0)
       continue;
     const std::string what = "section " + std::to_string(s.number) + ": groupHeader " + std::to_string(s.groupHeader);
-    const bool defined = std::any_of(sections.begin(), sections.end(),
-                                     [&s](const TnrwSectionDef &o) { return o.number == s.groupHeader; });
-    if (!defined)
+    if (!any([&s](const TnrwSectionDef &o) { return o.number == s.groupHeader; }))
       throw Exception(what + " is no section of the definition");
     if (s.groupHeader == 1)
       throw Exception(what + ": the page header heads no group");
@@ -188,6 +189,17 @@ void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
     for (size_t steps = 0; at != 0; at = headerOf(at))
       if (at == s.number || ++steps > sections.size())
         throw Exception(what + " heads a group that comes back to it");
+  }
+  for (const TnrwSectionDef &s : sections) {
+    if (s.continuedAs == 0)
+      continue;
+    const std::string what = "section " + std::to_string(s.number) + ": continuedAs " + std::to_string(s.continuedAs);
+    if (!any([&s](const TnrwSectionDef &o) { return o.groupHeader == s.number; }))
+      throw Exception(what + ", but it heads no group");
+    if (!any([&s](const TnrwSectionDef &o) { return o.number == s.continuedAs; }))
+      throw Exception(what + " is no section of the definition");
+    if (s.continuedAs == 1 || s.continuedAs == kPageFooter)
+      throw Exception(what + ": the page's header and footer stand for no heading");
   }
 }
 
@@ -217,6 +229,10 @@ TnrwSectionDef ParseSection(const json &j, const std::string &path) {
   if (sd.keepWithNext < 0)
     throw Exception("section " + std::to_string(sd.number) + ": negative keepWithNext");
   sd.groupHeader = s.Int("groupHeader", 0);
+  sd.continuedAs = s.Int("continuedAs", 0);
+  sd.closesGroup = s.Flag("closesGroup", false);
+  if (sd.closesGroup && sd.groupHeader == 0)
+    throw Exception("section " + std::to_string(sd.number) + ": closesGroup, but it names no groupHeader");
   const json &lines = s.List("lines");
   for (size_t i = 0; i < lines.size(); ++i) {
     TnrwLineDef ld;

@@ -76,10 +76,21 @@
 // heading it, "groupHeader": 9; when one of them is the first to print on a
 // page, below the page header, the group's heading shows again first, as it
 // printed, so a group going on over a page end says whose lines they are. A
-// heading may itself belong to an outer group: the outer heading then shows
-// first. A group lasts from its heading until a section
-// that is neither the heading nor one naming it (or a heading inside it)
-// prints; the page header and what prints with it close no group.
+// heading that declares "continuedAs": 14 shows as that section instead,
+// laid out then, with the values of that moment (a statement's client with
+// the balance its lines carry to the page). A heading may itself belong to
+// an outer group: the outer heading then shows first. A group lasts from its
+// heading until a section that is neither the heading nor one naming it (or
+// a heading inside it) prints; the page header and what prints with it close
+// no group.
+//
+// A section that closes its group (its total, the rule above the total)
+// declares "closesGroup": true: it stays on the page of the section before
+// it, and so back to the group's last line: where it does not fit, that line
+// goes on to the next page with it (the heading too when the line is its
+// first, keepWithNext holding them together), unless nothing but the page
+// header and the headings shown again stand above the line. A page end
+// asked for before such a section waits for it.
 //
 // A line with "wrap": true is a memo: its text, once filled, breaks at its CR
 // LF pairs and between words so that no line is wider than the line's "width"
@@ -180,6 +191,8 @@ struct TnrwSectionDef {
   TnrwCondition when = {}; // this variant of the section number, while it holds
   int keepWithNext = 0;    // lines of what follows that must fit on its page with it
   int groupHeader = 0;     // the section heading its group, shown again above it on a new page; 0: none
+  int continuedAs = 0;     // a heading: the section shown for it on the pages its group goes on to; 0: itself
+  bool closesGroup = false; // its group's total (or the rule above it): stays on the page of the line before it
 };
 
 struct TnrwObjectDef {

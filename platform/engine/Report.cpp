@@ -290,6 +290,7 @@ void TnrwReport::startPage() {
   } inHeader{inPageHeader_};
   printOne(1, header, false, heightOf(header));
   headerEnd_ = y_;
+  bodyStart_ = y_;
 }
 
 int TnrwReport::groupHeaderOf(int section) const {
@@ -297,32 +298,123 @@ int TnrwReport::groupHeaderOf(int section) const {
   return def ? def->groupHeader : 0;
 }
 
+bool TnrwReport::heads(int section) const {
+  return std::find(prepared_->groupHeaders.begin(), prepared_->groupHeaders.end(), section) !=
+         prepared_->groupHeaders.end();
+}
+
 bool TnrwReport::followGroups(int section, const TnrwSectionDef *def) {
   if (prepared_->groupHeaders.empty() || inPageHeader_)
     return false;
-  // The headings this section belongs under, outermost first.
-  std::vector<int> chain;
-  for (int h = def ? def->groupHeader : 0; h != 0 && chain.size() < prepared_->def.sections.size();
+  openGroups_.resize(keptGroups(def));
+  if (pageOpen_ && y_ == headerEnd_)
+    showAgain(openGroups_.size());
+  return heads(section);
+}
+
+size_t TnrwReport::keptGroups(const TnrwSectionDef *def) const {
+  // The headings the section belongs under, outermost first.
+  chain_.clear();
+  for (int h = def ? def->groupHeader : 0; h != 0 && chain_.size() < prepared_->def.sections.size();
        h = groupHeaderOf(h))
-    chain.insert(chain.begin(), h);
+    chain_.push_back(h);
+  std::reverse(chain_.begin(), chain_.end());
   // Open groups are a chain too: the first one it is not part of ends with those inside it.
   size_t keep = 0;
-  while (keep < openGroups_.size() && keep < chain.size() && openGroups_[keep].section == chain[keep])
+  while (keep < openGroups_.size() && keep < chain_.size() && openGroups_[keep].section == chain_[keep])
     ++keep;
-  openGroups_.resize(keep);
-  if (pageOpen_ && y_ == headerEnd_)
-    for (const TnOpenGroup &g : openGroups_) {
-      if (g.printed) {
-        TnrwRunEvent again = *g.printed;
-        again.page = page_;
-        again.pageNo = pageNo_;
-        record_->Add(std::move(again));
-      } else
-        record_->Tally(TnrwRunEvent::Kind::Section);
-      y_ += g.height;
+  return keep;
+}
+
+int TnrwReport::againHeight(const TnOpenGroup &g) const {
+  return g.continuedAs != 0 ? heightOf(g.continuedAs) : g.height;
+}
+
+void TnrwReport::showAgain(size_t count) {
+  for (size_t i = 0; i < count && i < openGroups_.size(); ++i) {
+    const TnOpenGroup &g = openGroups_[i];
+    if (g.continuedAs != 0) {
+      // Laid out now: what it shows is what the group carries to this page.
+      const TnrwSectionDef *def = sectionOf(g.continuedAs);
+      checkDefined(g.continuedAs, def);
+      const int height = heightOf(def);
+      recordSection(g.continuedAs, def, false, nullptr);
+      y_ += height;
+      continue;
     }
-  return std::find(prepared_->groupHeaders.begin(), prepared_->groupHeaders.end(), section) !=
-         prepared_->groupHeaders.end();
+    if (g.printed) {
+      TnrwRunEvent again = *g.printed;
+      again.page = page_;
+      again.pageNo = pageNo_;
+      emit(std::move(again));
+    } else
+      record_->Tally(TnrwRunEvent::Kind::Section);
+    y_ += g.height;
+  }
+  bodyStart_ = y_;
+}
+
+TnrwReport::Join TnrwReport::joinOf(int section, const TnrwSectionDef *def) const {
+  if (prepared_->groupHeaders.empty() || inPageHeader_)
+    return Join::None;
+  const bool heading = heads(section);
+  // A heading that may end a page alone keeps nothing with it.
+  if (heading && (!def || def->keepWithNext == 0))
+    return Join::None;
+  // Outside its group (the group's heading did not print) it joins nothing.
+  const size_t keep = keptGroups(def);
+  if (keep == 0 || keep != chain_.size())
+    return heading ? Join::Starts : Join::None;
+  if (!held_.open)
+    return Join::Starts;
+  // What closes a group stays with the line before it; a line or a heading
+  // stays only with headings above it that keep their first lines.
+  return (def->closesGroup && !heading) || held_.headingsOnly ? Join::Joins : Join::Starts;
+}
+
+void TnrwReport::emit(TnrwRunEvent &&e) {
+  if (held_.open && record_->WantsEvents())
+    held_.events.push_back(std::move(e));
+  else
+    record_->Add(std::move(e));
+}
+
+void TnrwReport::releaseHeld() {
+  held_.open = false;
+  for (TnrwRunEvent &e : held_.events)
+    record_->Add(std::move(e));
+  held_.events.clear();
+}
+
+bool TnrwReport::moveHeld(int need) {
+  if (!held_.open || held_.y <= bodyStart_)
+    return false;
+  const size_t outer = std::min(held_.groups, openGroups_.size());
+  int again = 0;
+  for (size_t i = 0; i < outer; ++i)
+    again += againHeight(openGroups_[i]);
+  const int height = y_ - held_.y;
+  if (headerEnd_ + again + height + need > bodyLines())
+    return false;
+  std::vector<TnrwRunEvent> events;
+  events.swap(held_.events);
+  const bool headingsOnly = held_.headingsOnly;
+  held_.open = false;
+  y_ = held_.y;
+  endPage("overflow");
+  startPage();
+  showAgain(outer);
+  for (TnrwRunEvent &e : events) {
+    e.page = page_;
+    e.pageNo = pageNo_;
+  }
+  held_.open = true;
+  held_.headingsOnly = headingsOnly;
+  held_.groups = outer;
+  held_.y = y_;
+  held_.events.swap(events);
+  y_ += height;
+  return true;
 }
 
 bool TnrwReport::inGroupOf(int section, int heading) const {
@@ -334,10 +426,13 @@ bool TnrwReport::inGroupOf(int section, int heading) const {
 }
 
 bool TnrwReport::pendingWaits(int section) const {
-  return pageEndPending_ && pageOpen_ && keptLines_ > 0 && inGroupOf(section, keptHeading_);
+  if (!pageEndPending_ || !pageOpen_)
+    return false;
+  return (keptLines_ > 0 && inGroupOf(section, keptHeading_)) || joinOf(section, sectionOf(section)) == Join::Joins;
 }
 
 void TnrwReport::endPage(const char *kind) {
+  releaseHeld();
   keptHeading_ = 0;
   keptLines_ = 0;
   if (!pageOpen_)
@@ -345,7 +440,7 @@ void TnrwReport::endPage(const char *kind) {
   printFooter();
   auto e = makeEvent(TnrwRunEvent::Kind::PageEnd);
   e.detail = kind;
-  record_->Add(std::move(e));
+  emit(std::move(e));
   pageOpen_ = false;
 }
 
@@ -428,6 +523,22 @@ TnrwValues TnrwReport::snapshotValues() {
 void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, int height, TnOpenGroup *heading) {
   if (depth_ >= kMaxDepth)
     throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
+  recordSection(section, def, label, heading);
+  y_ += height;
+  if (onAfterSection_) {
+    ++depth_;
+    struct Guard {
+      int &d;
+      ~Guard() { --d; }
+    } guard{depth_};
+    onAfterSection_(this, section);
+  }
+}
+
+void TnrwReport::recordSection(int section, const TnrwSectionDef *def, bool label, TnOpenGroup *heading) {
+  // What measuring laid out is used once, right after, while nothing could change it.
+  const bool measured = measured_.valid && measured_.def == def;
+  measured_.valid = false;
   bool zebra = false;
   for (size_t i = 0; i < zebra_.size(); ++i)
     if (zebra_[i] == section) {
@@ -445,30 +556,27 @@ void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, in
       e.values = snapshotValues();
     recordObjects(section, e.objects, !whole);
     e.defined = def != nullptr;
-    layout(def, whole ? &e.row : nullptr, e.lines);
+    if (measured) {
+      e.lines.swap(measured_.lines);
+      if (whole)
+        e.row.swap(measured_.row);
+    } else
+      layout(def, whole ? &e.row : nullptr, e.lines);
     if (heading)
       heading->printed = std::make_shared<const TnrwRunEvent>(e);
-    record_->Add(std::move(e));
+    emit(std::move(e));
   } else {
     // Only counted: no text is made, but the columns its lines show are
     // still found, so a line that names a missing column fails as it would.
     checkColumns(def);
     record_->Tally(TnrwRunEvent::Kind::Section);
   }
-  y_ += height;
-  if (onAfterSection_) {
-    ++depth_;
-    struct Guard {
-      int &d;
-      ~Guard() { --d; }
-    } guard{depth_};
-    onAfterSection_(this, section);
-  }
 }
 
 void TnrwReport::RepPrintSection(int section) {
   // A page end asked for right below a heading would leave it alone at the
-  // page's foot: it waits for the lines the heading keeps with it.
+  // page's foot, and one between a group's last line and its total the
+  // total alone: it waits for them.
   if (pageEndPending_ && !pendingWaits(section)) {
     pageEndPending_ = false;
     endPage("pending");
@@ -477,14 +585,20 @@ void TnrwReport::RepPrintSection(int section) {
     startPage();
   const TnrwSectionDef *def = sectionOf(section);
   int height = heightOf(def);
+  const Join join = joinOf(section, def);
+  if (join != Join::Joins)
+    releaseHeld();
   // A section taller than an empty page prints anyway, alone below the
   // header. One that prints nothing stays on its page, past the end: it
   // would start a page holding nothing else. A group's heading needs room
-  // for the first lines below it too.
+  // for the first lines below it too; one that joins held sections takes
+  // them along to the next page.
   const int keep = def ? def->keepWithNext : 0;
   if (y_ + height + keep > bodyLines() && y_ > headerEnd_ && !printsNothing(def)) {
-    endPage("overflow");
-    startPage();
+    if (join != Join::Joins || !moveHeld(height + keep)) {
+      endPage("overflow");
+      startPage();
+    }
     def = sectionOf(section); // the new page's heading may change what a condition reads
     height = heightOf(def);
   }
@@ -496,14 +610,25 @@ void TnrwReport::RepPrintSection(int section) {
     keptLines_ = std::max(0, keptLines_ - height);
   else
     keptLines_ = 0;
-  if (followGroups(section, def)) {
-    openGroups_.push_back({section, height, nullptr});
+  const bool heading = followGroups(section, def);
+  if (join != Join::None) {
+    if (!held_.open) {
+      held_.open = true;
+      held_.headingsOnly = true;
+      held_.y = y_;
+      held_.groups = openGroups_.size();
+    }
+    held_.headingsOnly = held_.headingsOnly && heading;
+  }
+  if (heading) {
+    openGroups_.push_back({section, height, def ? def->continuedAs : 0, nullptr});
     printOne(section, def, false, height, &openGroups_.back());
   } else
     printOne(section, def, false, height);
 }
 
 void TnrwReport::DllPrintLabel() {
+  releaseHeld();
   int section = prepared_->def.labelSection;
   if (pageEndPending_) {
     pageEndPending_ = false;
@@ -548,6 +673,7 @@ void TnrwReport::RepEndOfPage(bool endNow) {
 }
 
 void TnrwReport::SetPageNo(int pageNo) {
+  releaseHeld();
   pageNoSet_ = true;
   nextPageNoBase_ = pageNo;
   auto e = makeEvent(TnrwRunEvent::Kind::PageNoReset);
@@ -564,6 +690,8 @@ void TnrwReport::resetPages() {
   pageNoSet_ = false;
   zebraCount_.clear();
   openGroups_.clear();
+  held_.open = false;
+  held_.events.clear();
   keptHeading_ = 0;
   keptLines_ = 0;
 }
@@ -578,6 +706,7 @@ void TnrwReport::BeginPass() {
 }
 
 void TnrwReport::EndPass() {
+  releaseHeld();
   // A page end still pending when the run ends closes the last page: record it.
   if (pageEndPending_ && pageOpen_)
     endPage("pending");
@@ -599,7 +728,7 @@ bool TnrwReport::CSLShowProgress(int position, int total) {
   e.position = position;
   e.total = total;
   e.answer = stop;
-  record_->Add(std::move(e));
+  emit(std::move(e));
   return stop;
 }
 
@@ -607,26 +736,26 @@ void TnrwReport::MsgConfigurar(const std::vector<std::string> &titles) {
   auto e = makeEvent(TnrwRunEvent::Kind::MessageConfig);
   for (size_t i = 0; i < titles.size(); ++i)
     e.text += (i ? "|" : "") + titles[i];
-  record_->Add(std::move(e));
+  emit(std::move(e));
 }
 
 void TnrwReport::MsgMensagem(int kind, const std::string &text) {
   auto e = makeEvent(TnrwRunEvent::Kind::Message);
   e.msgKind = kind;
   e.text = text;
-  record_->Add(std::move(e));
+  emit(std::move(e));
 }
 
 void TnrwReport::ShowMessage(const std::string &text) {
   auto e = makeEvent(TnrwRunEvent::Kind::MessageBox);
   e.text = text;
-  record_->Add(std::move(e));
+  emit(std::move(e));
 }
 
 void TnrwReport::RecordProgresso(const std::string &text) {
   auto e = makeEvent(TnrwRunEvent::Kind::Progresso);
   e.text = text;
-  record_->Add(std::move(e));
+  emit(std::move(e));
 }
 
 // ---- objects ----
@@ -797,9 +926,17 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
   const size_t index = static_cast<size_t>(def - prepared_->def.sections.data());
   if (!prepared_->fieldWraps[index])
     return def->height;
-  // Whether a wrapped field goes on, and how far, shows in its layout.
-  // The continuations the blank lines at the foot did not take add lines.
-  const Fit fit = layout(def, nullptr, fitLines_);
+  measured_.valid = false;
+  if (!wrapsOn(def))
+    return def->height;
+  // How far a wrapped field goes on shows in its layout, which printing the
+  // section right after uses. The continuations the blank lines at the foot
+  // did not take add lines.
+  const bool whole = record_->WantsEvents() && !record_->LinesOnly();
+  measured_.row.clear();
+  const Fit fit = layout(def, whole ? &measured_.row : nullptr, measured_.lines);
+  measured_.def = def;
+  measured_.valid = true;
   if (fit.continued == 0)
     return def->height;
   const int ownLines = fit.lines - fit.continued + fit.taken;
@@ -816,11 +953,70 @@ bool TnrwReport::printsNothing(const TnrwSectionDef *def) const {
     if (obj->ObjectKind() != TnpqObject::Kind::Label || !PrintsNothing(LabelText(static_cast<const TnpqLabel &>(*obj))))
       return false;
   }
-  layout(def, nullptr, fitLines_);
-  for (const std::string &line : fitLines_)
+  const bool measured = measured_.valid && measured_.def == def;
+  if (!measured)
+    layout(def, nullptr, fitLines_);
+  for (const std::string &line : measured ? measured_.lines : fitLines_)
     if (!PrintsNothing(line))
       return false;
   return true;
+}
+
+bool TnrwReport::wrapsOn(const TnrwSectionDef *def) const {
+  const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
+  for (size_t l = 0; l < def->lines.size(); ++l) {
+    const TnrwLineDef &line = def->lines[l];
+    if (line.wrapField.empty() || !holds(line.when))
+      continue;
+    const TnrwLinePart *field = WrappedField(parts[l], line.wrapField);
+    if (field && !OnePiece(nameValue(*field), wrapWidth(parts[l], *field), line.wrapFiller))
+      return true;
+  }
+  return false;
+}
+
+const std::string &TnrwReport::partValue(const TnrwLinePart &part,
+                                         std::vector<std::pair<std::string, std::string>> *row) const {
+  static const std::string none;
+  switch (part.kind) {
+  case TnrwLinePart::Kind::Literal:
+    return part.text;
+  case TnrwLinePart::Kind::Page:
+    return scratch_ = IntToStr(page_);
+  case TnrwLinePart::Kind::PageNo:
+    return scratch_ = IntToStr(pageNo_);
+  case TnrwLinePart::Kind::Title:
+    return prepared_->def.title;
+  case TnrwLinePart::Kind::PrintDate:
+    return scratch_ = DateToStr(printDate_);
+  case TnrwLinePart::Kind::Column: {
+    const std::string *columnName = nullptr;
+    scratch_ = RowText(part.text, columnName);
+    if (row)
+      row->emplace_back(*columnName, scratch_);
+    return scratch_;
+  }
+  case TnrwLinePart::Kind::Name:
+    return nameValue(part);
+  }
+  return none;
+}
+
+int TnrwReport::wrapWidth(const std::vector<TnrwLinePart> &parts, const TnrwLinePart &field) const {
+  int rest = 0;
+  for (const TnrwLinePart &part : parts) {
+    if (&part == &field)
+      continue;
+    // A sized field on the left takes its width whatever it holds.
+    if (part.width > 0 && !part.right && part.kind != TnrwLinePart::Kind::Literal) {
+      rest += part.width;
+      continue;
+    }
+    const int length = Length(partValue(part, nullptr));
+    rest += part.width <= 0 ? length : std::max(part.width, length);
+  }
+  const int room = prepared_->def.pageColumns - rest;
+  return room > 0 && room < field.width ? room : field.width;
 }
 
 const std::string &TnrwReport::nameValue(const TnrwLinePart &part) const {
@@ -883,34 +1079,6 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
   if (!def)
     return fit;
   const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
-  static const std::string none;
-  std::string &scratch = scratch_;
-  // What a part shows (a literal's text), its row column recorded when `row` is given.
-  auto valueOf = [&](const TnrwLinePart &part, std::vector<std::pair<std::string, std::string>> *row)
-      -> const std::string * {
-    switch (part.kind) {
-    case TnrwLinePart::Kind::Literal:
-      return &part.text;
-    case TnrwLinePart::Kind::Page:
-      return &(scratch = IntToStr(page_));
-    case TnrwLinePart::Kind::PageNo:
-      return &(scratch = IntToStr(pageNo_));
-    case TnrwLinePart::Kind::Title:
-      return &prepared_->def.title;
-    case TnrwLinePart::Kind::PrintDate:
-      return &(scratch = DateToStr(printDate_));
-    case TnrwLinePart::Kind::Column: {
-      const std::string *columnName = nullptr;
-      scratch = RowText(part.text, columnName);
-      if (row)
-        row->emplace_back(*columnName, scratch);
-      return &scratch;
-    }
-    case TnrwLinePart::Kind::Name:
-      return &nameValue(part);
-    }
-    return &none;
-  };
   for (size_t l = 0; l < def->lines.size(); ++l) {
     const TnrwLineDef &line = def->lines[l];
     if (!holds(line.when))
@@ -923,19 +1091,7 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
     const TnrwLinePart *unpadded = field && field == &parts[l].back() && line.width <= 0 ? field : nullptr;
     // It keeps its line within the page: where the rest of the line leaves
     // it fewer columns than its width, it wraps at what is left.
-    int fieldWidth = field ? field->width : 0;
-    if (field) {
-      int rest = 0;
-      for (const TnrwLinePart &part : parts[l]) {
-        if (&part == field)
-          continue;
-        const int length = Length(*valueOf(part, nullptr));
-        rest += part.width <= 0 ? length : part.right ? std::max(part.width, length) : part.width;
-      }
-      const int room = prepared_->def.pageColumns - rest;
-      if (room > 0 && room < fieldWidth)
-        fieldWidth = room;
-    }
+    const int fieldWidth = field ? wrapWidth(parts[l], *field) : 0;
     const TnrwLinePart *wrapped =
         field && !OnePiece(nameValue(*field), fieldWidth, line.wrapFiller) ? field : nullptr;
     std::string &text = line.wrap && !wrapped ? wrapText_ : next();
@@ -943,7 +1099,7 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
     const std::string *wrappedValue = nullptr;
     size_t wrappedAt = 0;
     for (const TnrwLinePart &part : parts[l]) {
-      const std::string *value = valueOf(part, row);
+      const std::string *value = &partValue(part, row);
       if (part.kind == TnrwLinePart::Kind::Literal) {
         text += *value;
         continue;
@@ -1030,6 +1186,7 @@ void TnrwReport::RunNested(TnDMReport &module) {
   TnrwReport *nested = module.Report();
   if (!nested)
     throw Exception("Módulo de relatório sem relatório");
+  releaseHeld(); // the module's sections follow what this report printed
   auto begin = makeEvent(TnrwRunEvent::Kind::NestedBegin);
   begin.detail = nested->ReportName();
   record_->Add(std::move(begin));

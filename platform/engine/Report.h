@@ -18,8 +18,9 @@
 // Without a definition, or with one that lays out none, a section is
 // recorded with the values it would show.
 // A group's heading keeps with its first lines, and shows again, as it
-// printed, above the group's sections on each page they go on to
-// (engine/Definition.h).
+// printed (or as the section it is continued as), above the group's
+// sections on each page they go on to; what closes a group (its total)
+// stays on the page of its last line (engine/Definition.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,12 +226,43 @@ private:
   int passes_ = 0;
   int depth_ = 0;
   bool inPageHeader_ = false; // the page header and what its handler prints
-  // A group still going on: its heading's number, height and event as it printed.
+  // A group still going on: its heading's number, height, the section it
+  // is continued as, and its event as it printed.
   struct TnOpenGroup {
-    int section = 0, height = 0;
+    int section = 0, height = 0, continuedAs = 0;
     std::shared_ptr<const TnrwRunEvent> printed; // none when the record made no events
   };
   std::vector<TnOpenGroup> openGroups_; // outermost first
+  // Sections that stay on one page with what follows them in their group (a
+  // heading with its first line, a group's last line with what closes it): their
+  // events wait here until a section that does not join them prints; one
+  // that joins them and does not fit takes them to the next page.
+  struct TnHeld {
+    bool open = false;
+    bool headingsOnly = false; // headings that keep their first lines, nothing else yet
+    int y = 0;                 // where they start on their page
+    size_t groups = 0;         // the open groups whose headings printed before them
+    std::vector<TnrwRunEvent> events;
+  } held_;
+  int bodyStart_ = 0; // below the page header and the headings shown again
+  // How a section stands to the held sections: outside every group (they
+  // are released), a line or heading that begins new ones, or one that joins them.
+  enum class Join { None, Starts, Joins };
+  Join joinOf(int section, const TnrwSectionDef *def) const;
+  bool heads(int section) const; // it heads a group
+  // How many of the open groups the section goes on in (the rest end when
+  // it prints); chain_ receives the headings it belongs under, outermost first.
+  size_t keptGroups(const TnrwSectionDef *def) const;
+  mutable std::vector<int> chain_;
+  void emit(TnrwRunEvent &&e);   // records, or holds while sections are held
+  void releaseHeld();
+  // Takes the held sections to a new page, below the headings of the groups
+  // they go on in, when they fit there with `need` more lines; false when
+  // they stand at the top of their page or would not fit.
+  bool moveHeld(int need);
+  // Shows the first `count` open groups' headings again at the top of a page.
+  void showAgain(size_t count);
+  int againHeight(const TnOpenGroup &g) const;
   // The heading last printed on this page and the lines of its group it
   // still keeps with it: a pending page end waits for them.
   int keptHeading_ = 0, keptLines_ = 0;
@@ -296,6 +328,22 @@ private:
   bool holds(const TnrwCondition &when) const; // true for no condition
   mutable std::string scratch_, wrapText_;
   mutable std::vector<std::string> fitLines_; // lines laid out only to be measured
+  // The last section measured with its lines laid out (a wrapped field going
+  // on): printing it right after uses them instead of laying it out again.
+  struct TnMeasured {
+    const TnrwSectionDef *def = nullptr;
+    bool valid = false;
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> row;
+  };
+  mutable TnMeasured measured_;
+  // What a part shows now (a literal's text); `row`, when given, receives a column's text.
+  const std::string &partValue(const TnrwLinePart &part, std::vector<std::pair<std::string, std::string>> *row) const;
+  // The columns a line's wrapped field wraps at: its width, or what the rest
+  // of its line leaves of the page when that is less.
+  int wrapWidth(const std::vector<TnrwLinePart> &parts, const TnrwLinePart &field) const;
+  // Whether a wrapped field of the section goes on below its line now.
+  bool wrapsOn(const TnrwSectionDef *def) const;
   void resetPages();
   void startPage();
   // Before `def` prints outside the page header: the groups it is not part
@@ -307,6 +355,8 @@ private:
   // `def`: the section as sectionOf finds it now.
   // height: heightOf(def); `heading`, when given, opens a group with what printed.
   void printOne(int section, const TnrwSectionDef *def, bool label, int height, TnOpenGroup *heading = nullptr);
+  // The section's event (or its count), laid out now; no line is taken and no handler runs.
+  void recordSection(int section, const TnrwSectionDef *def, bool label, TnOpenGroup *heading);
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
   void recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const;

@@ -15,19 +15,21 @@ namespace {
 
 // Page of 8 lines: header 2 (its handler may add a caption line), the
 // office heading 12, the client heading 9 (a blank and the name), its lines
-// 8, its total 10 and a grand total 11 that belongs to no group.
-TnrwDefinition grupos(int keep = 1) {
+// 8, its total 10, which closes it, and a grand total 11 that belongs to no
+// group.
+TnrwDefinition grupos(int keep = 1, int lines = 8) {
   auto def = ParseDefinition(R"({"name": "grupos", "page": {"lines": 8},
     "sections": [{"number": 1, "height": 2, "lines": ["Relatório", "-----"]},
                  {"number": 12, "lines": ["Escritório {pEscrit}"]},
                  {"number": 9, "height": 2, "groupHeader": 12, "lines": ["", "Cliente: {pCliente}"]},
                  {"number": 8, "groupHeader": 9, "lines": ["  linha {pLinha}"]},
-                 {"number": 10, "groupHeader": 9, "lines": ["  total {pCliente}"]},
+                 {"number": 10, "groupHeader": 9, "closesGroup": true, "lines": ["  total {pCliente}"]},
                  {"number": 11, "lines": ["Total geral"]},
                  {"number": 13, "lines": ["Legenda"]}]})");
   for (TnrwSectionDef &s : def.sections)
     if (s.number == 9)
       s.keepWithNext = keep;
+  def.pageLines = lines;
   return def;
 }
 
@@ -68,12 +70,16 @@ struct Printer {
 
 } // namespace
 
-TEST(GroupHeading, KeepsWithItsFirstLinesAndShowsAgainWhereTheGroupGoesOn) {
+// A heading keeps with its first lines, a total with the last line (the
+// heading too, when the line is its first), and the headings show again
+// where the group goes on.
+TEST(GroupHeading, KeepsWithItsLinesAndShowsAgainWhereTheGroupGoesOn) {
   const struct {
     const char *nome;
     int keep;
     void (*run)(Printer &);
     const char *pages;
+    int lines = 8;
   } cases[] = {
       {"a heading with room for its first line stays",
        1,
@@ -106,13 +112,23 @@ TEST(GroupHeading, KeepsWithItsFirstLinesAndShowsAgainWhereTheGroupGoesOn) {
        },
        "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3] | "
        "[Escritório E1][][Cliente: A][  linha 4][  linha 5][  total A]"},
-      {"a total alone on the next page shows whose it is",
+      {"a total that does not fit takes the group's last line to the next page",
        1,
        [](Printer &p) {
          p.Office("E1");
          p.Client("A", 3);
        },
-       "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3] | [Escritório E1][][Cliente: A][  total A]"},
+       "[Escritório E1][][Cliente: A][  linha 1][  linha 2] | [Escritório E1][][Cliente: A][  linha 3][  total A]"},
+      {"a page end asked for between the last line and the total waits for the total",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1, false);
+         p.r.SetCSLIsPageEnd(true);
+         p.r.RepPrintSection(10);
+         p.r.RepPrintSection(11);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  total A] | [Total geral]"},
       {"the heading shows again as it printed, whatever its values became",
        1,
        [](Printer &p) {
@@ -133,8 +149,8 @@ TEST(GroupHeading, KeepsWithItsFirstLinesAndShowsAgainWhereTheGroupGoesOn) {
          p.r.RepPrintSection(8);
          p.r.RepPrintSection(8);
        },
-       "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3] | "
-       "[Escritório E1][][Cliente: A][  total A][Total geral][  linha 3] | [  linha 3]"},
+       "[Escritório E1][][Cliente: A][  linha 1][  linha 2] | "
+       "[Escritório E1][][Cliente: A][  linha 3][  total A][Total geral] | [  linha 3][  linha 3]"},
       {"a page the report ends itself goes on with the group's headings",
        1,
        [](Printer &p) {
@@ -184,16 +200,138 @@ TEST(GroupHeading, KeepsWithItsFirstLinesAndShowsAgainWhereTheGroupGoesOn) {
          p.Client("B", 1);
        },
        "[Escritório E1][Total geral] | [][Cliente: B][  linha 1][  total B]"},
+      {"a one-line client's heading and line go with its total",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 1);
+         p.Client("B", 1);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  total A] | [Escritório E1][][Cliente: B][  linha 1][  total B]",
+       10},
+      {"a total under only the headings shown again stays there: nothing would be gained",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 2);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1] | [Escritório E1][][Cliente: A][  linha 2] | "
+       "[Escritório E1][][Cliente: A][  total A]",
+       6},
+      {"a total that fits stays below its line",
+       1,
+       [](Printer &p) {
+         p.Office("E1");
+         p.Client("A", 3);
+       },
+       "[Escritório E1][][Cliente: A][  linha 1][  linha 2][  linha 3][  total A]",
+       9},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.nome);
-    TnrwReport r(grupos(c.keep));
+    TnrwReport r(grupos(c.keep, c.lines));
     Printer p{r};
     r.BeginPass();
     c.run(p);
     r.EndPass();
     EXPECT_EQ(Pages(r), c.pages);
   }
+}
+
+// On pages of every height no page holds a heading shown again above
+// nothing but a total, and no line or total is lost.
+TEST(GroupHeading, NoHeadingShownAgainStandsAboveATotalAlone) {
+  // From 7 lines a page holds two lines below the headings shown again.
+  for (int lines = 7; lines <= 14; ++lines) {
+    SCOPED_TRACE(std::to_string(lines) + " lines a page");
+    TnrwReport r(grupos(1, lines));
+    Printer p{r};
+    r.BeginPass();
+    p.Office("E1");
+    for (int client = 1; client <= 6; ++client)
+      p.Client("C" + std::to_string(client), client % 3 + 1);
+    r.EndPass();
+    int totals = 0, lines8 = 0;
+    std::vector<std::string> page; // the sections of the page, below its header
+    auto check = [&page]() {
+      // The headings shown again: the office's, then a client's blank and name.
+      if (page.size() > 3 && page[1] == "" && page[3].rfind("  total", 0) == 0)
+        ADD_FAILURE() << "a heading above nothing but its total: " << page[2];
+    };
+    int at = 0;
+    for (const TnrwRunEvent *e : r.Record().Sections()) {
+      if (e->page != at) {
+        check();
+        page.clear();
+        at = e->page;
+      }
+      if (e->section == 1)
+        continue;
+      page.insert(page.end(), e->lines.begin(), e->lines.end());
+      totals += e->section == 10;
+      lines8 += e->section == 8;
+    }
+    check();
+    EXPECT_EQ(totals, 6);
+    EXPECT_EQ(lines8, 2 + 3 + 1 + 2 + 3 + 1);
+  }
+}
+
+// What a run records while a group's last line waits for what follows it
+// (its progress, a message) keeps its place after the line, on the page the
+// line ends on.
+TEST(GroupHeading, WhatIsRecordedWhileALineWaitsKeepsItsOrder) {
+  TnrwReport r(grupos());
+  Printer p{r};
+  r.BeginPass();
+  p.Office("E1");
+  p.Client("A", 3, false);
+  r.CSLShowProgress(3, 3);
+  r.MsgMensagem(tmAviso, "aviso");
+  r.RepPrintSection(10);
+  r.EndPass();
+  std::vector<std::string> kinds;
+  for (const TnrwRunEvent &e : r.Record().events) {
+    using K = TnrwRunEvent::Kind;
+    const std::string at = "@" + std::to_string(e.page);
+    if (e.kind == K::Section)
+      kinds.push_back(std::to_string(e.section) + at);
+    else if (e.kind == K::Progress)
+      kinds.push_back("progress" + at);
+    else if (e.kind == K::Message)
+      kinds.push_back("message" + at);
+    else if (e.kind == K::PageEnd)
+      kinds.push_back("end" + at);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"1@1", "12@1", "9@1", "8@1", "8@1", "end@1", "1@2", "12@2", "9@2", "8@2",
+                                             "progress@2", "message@2", "10@2"}));
+}
+
+// A heading may be continued as another section, laid out when it shows
+// again: a statement's client carries the balance the page before left.
+TEST(GroupHeading, AHeadingContinuedAsAnotherSectionShowsWhatItCarries) {
+  auto def = ParseDefinition(R"({"name": "extrato", "page": {"lines": 6},
+    "sections": [{"number": 1, "lines": ["Extrato"]},
+                 {"number": 8, "keepWithNext": 1, "continuedAs": 14, "lines": ["{pCliente} anterior {pAnterior}"]},
+                 {"number": 9, "groupHeader": 8, "lines": ["  {pValor} saldo {pSaldo}"]},
+                 {"number": 14, "lines": ["{pCliente} transportado {pTransportado}"]}]})");
+  TnrwReport r(def);
+  auto *params = r.GetParams();
+  r.BeginPass();
+  params->SetValues("pCliente", "A");
+  params->SetValues("pAnterior", "100");
+  r.RepPrintSection(8);
+  int saldo = 100;
+  for (int valor = 1; valor <= 6; ++valor) {
+    params->SetValues("pTransportado", std::to_string(saldo));
+    saldo += valor;
+    params->SetValues("pValor", std::to_string(valor));
+    params->SetValues("pSaldo", std::to_string(saldo));
+    r.RepPrintSection(9);
+  }
+  r.EndPass();
+  EXPECT_EQ(Pages(r), "[A anterior 100][  1 saldo 101][  2 saldo 103][  3 saldo 106][  4 saldo 110] | "
+                      "[A transportado 110][  5 saldo 115][  6 saldo 121]");
 }
 
 // What the page header's handler prints (the column captions) belongs to
@@ -242,6 +380,12 @@ TEST(GroupHeading, DefinitionsNamingNoHeadingOrACircleAreRefused) {
       {R"([{"number": 8, "groupHeader": 9}, {"number": 9, "groupHeader": 8}])",
        "section 8: groupHeader 9 heads a group that comes back to it"},
       {R"([{"number": 9, "keepWithNext": -1}])", "section 9: negative keepWithNext"},
+      {R"([{"number": 9, "continuedAs": 14}, {"number": 14}])", "section 9: continuedAs 14, but it heads no group"},
+      {R"([{"number": 10, "closesGroup": true}])", "section 10: closesGroup, but it names no groupHeader"},
+      {R"([{"number": 9, "continuedAs": 14}, {"number": 8, "groupHeader": 9}])",
+       "section 9: continuedAs 14 is no section of the definition"},
+      {R"([{"number": 1}, {"number": 9, "continuedAs": 1}, {"number": 8, "groupHeader": 9}])",
+       "section 9: continuedAs 1: the page's header and footer stand for no heading"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.sections);

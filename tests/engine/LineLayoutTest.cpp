@@ -1,6 +1,10 @@
 // How a section's text lines are laid out from its fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <functional>
+
 #include "engine/Report.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -265,6 +269,59 @@ TEST(LineLayout, ReportsOfOnePreparedDefinitionKeepTheirOwnValues) {
   a.GetParams()->SetValues("pNome", "Carla");
   EXPECT_EQ(a.LayoutSection(8), std::vector<std::string>{"Nome:Carla |"});
   EXPECT_EQ(b.LayoutSection(8), std::vector<std::string>{"Bruno |"});
+}
+
+// The processor time `run` takes, the least of three tries (a busy machine
+// only ever adds to it).
+double CpuSeconds(const std::function<void()> &run) {
+  double least = 0;
+  for (int i = 0; i < 3; ++i) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    run();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    const double took = static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+    least = i == 0 ? took : std::min(least, took);
+  }
+  return least;
+}
+
+// A letter's section: a name that wraps where it must, then a long memo.
+// Measuring it lays it out only when the name goes on below its line, and
+// printing it right after uses what measuring laid out: a run keeping no
+// text costs next to nothing where the name fits, and one keeping the text
+// lays the section out once, not once to measure and again to print.
+TEST(LineLayout, ASectionIsLaidOutOnlyOnceAndOnlyWhereNeeded) {
+  TnrwReport r(ParseDefinition(R"({"name": "carta", "page": {"lines": 5000},
+    "sections": [{"number": 8, "height": 3, "lines": [{"text": "{pNome:20}", "wrapField": "pNome"},
+                                                      {"text": "{pMemo}", "wrap": true}]}]})"));
+  std::string memo;
+  for (int i = 0; memo.size() < 40000; ++i)
+    memo += "palavra" + std::to_string(i) + " ";
+  r.GetParams()->SetValues("pMemo", memo);
+  constexpr int kLetters = 20;
+  auto print = [&r](bool keep) {
+    r.Record().Clear();
+    r.Record().KeepEvents(keep);
+    r.BeginPass();
+    for (int i = 0; i < kLetters; ++i)
+      r.RepPrintSection(8);
+    r.EndPass();
+  };
+  const double layouts = CpuSeconds([&r] {
+    for (int i = 0; i < kLetters; ++i)
+      r.LayoutSection(8);
+  });
+  r.GetParams()->SetValues("pNome", "Ana Lima");
+  EXPECT_LT(CpuSeconds([&] { print(false); }), layouts / 4) << "a name that fits needs no layout to measure";
+  r.GetParams()->SetValues("pNome", "Ana Maria Lima de Souza Albuquerque");
+  EXPECT_LT(CpuSeconds([&] { print(true); }), layouts * 1.5) << "a name that goes on: laid out once";
+  std::vector<const TnrwRunEvent *> letters;
+  for (const TnrwRunEvent *e : r.Record().Sections())
+    if (e->section == 8)
+      letters.push_back(e);
+  ASSERT_EQ(letters.size(), static_cast<size_t>(kLetters));
+  EXPECT_EQ(letters.back()->lines, r.LayoutSection(8));
 }
 
 } // namespace

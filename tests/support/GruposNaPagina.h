@@ -1,12 +1,14 @@
 #pragma once
 // How a report's groups sit on its pages: a group's heading never ends a
-// page, and a page that a group's lines go on to (the page before ended on
-// the heading or one of its lines) starts with the heading.
+// page, a page that a group's lines go on to (the page before ended on the
+// heading or one of its lines) starts with the heading, and the heading
+// shown again there stands above a line, never above the group's total alone.
 //
-//   EXPECT_EQ(test::GruposPartidos(record, 9, {8, 10}), std::vector<std::string>{});
+//   EXPECT_EQ(test::GruposPartidos(record, 9, {8, 10}, {}, {10}), std::vector<std::string>{});
 //
 // `topo`: the sections the page header's handler prints below it on every
-// page (the column captions), which come before the page's own sections.
+// page (the column captions), which come before the page's own sections;
+// `totais`: those of `linhas` that close the group.
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@
 namespace nrw::test {
 
 inline std::vector<std::string> GruposPartidos(const TnrwRunRecord &r, int cabecalho, const std::set<int> &linhas,
-                                               const std::set<int> &topo = {}) {
+                                               const std::set<int> &topo = {}, const std::set<int> &totais = {}) {
   // Each page's own sections, in order.
   std::vector<std::vector<const TnrwRunEvent *>> paginas;
   int pagina = 0;
@@ -51,6 +53,8 @@ inline std::vector<std::string> GruposPartidos(const TnrwRunRecord &r, int cabec
     if (emGrupo && linhas.count(secoes.front()->section))
       faltas.push_back(qual + " goes on with section " + std::to_string(secoes.front()->section) +
                        " without its heading");
+    if (emGrupo && secoes.size() > 1 && secoes[0]->section == cabecalho && totais.count(secoes[1]->section))
+      faltas.push_back(qual + " shows the heading again above the total alone");
   }
   return faltas;
 }

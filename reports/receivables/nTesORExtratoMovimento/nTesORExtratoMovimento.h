@@ -82,6 +82,10 @@ private:
   TnParamRef FVarSaldoAnterior{"pSaldoAnterior"}, FVarSaldoAtual{"pSaldoAtual"}, FVarParent{"pParent"},
       FVarData{"pData"}, FVarHistorico{"pHistorico"}, FVarNumeroDocumento{"pNumeroDocumento"},
       FVarValorDebito{"pValorDebito"}, FVarValorCredito{"pValorCredito"};
+  // The balance the line before left (set at each line), which the client's
+  // heading carries on a page the line starts; the last balance's texts.
+  TnParamRef FVarSaldoTransportado{"pSaldoTransportado"}, FVarParentTransportado{"pParentTransportado"};
+  std::string FSaldoTexto, FParentTexto;
   // Layout 3 prints only each client's closing balance: what its lines would
   // write is written when a section is about to print, as it stood after
   // the last line.

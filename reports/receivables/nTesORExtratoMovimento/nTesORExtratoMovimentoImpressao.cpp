@@ -121,13 +121,11 @@ double TnTesORExtratoMovimento::SaldoAnteriorCliente(std::optional<int> escritor
 
 void TnTesORExtratoMovimento::SetSaldo(TnParamRef &variavel, double valor) {
   TnpqPowerParam &params = *Report->GetParams();
-  if (RoundValor(valor, 2) < 0) {
-    variavel.Set(params, "(" + FormatFloat(FMascara, std::fabs(valor)));
-    FVarParent.Set(params, ")");
-  } else {
-    variavel.Set(params, FormatFloat(FMascara, valor));
-    FVarParent.Set(params, "");
-  }
+  const bool negativo = RoundValor(valor, 2) < 0;
+  FSaldoTexto = negativo ? "(" + FormatFloat(FMascara, std::fabs(valor)) : FormatFloat(FMascara, valor);
+  FParentTexto = negativo ? ")" : "";
+  variavel.Set(params, FSaldoTexto);
+  FVarParent.Set(params, FParentTexto);
 }
 
 void TnTesORExtratoMovimento::EscreverLinha(TDateTime data, const std::string &historico, const std::string &documento,
@@ -222,6 +220,9 @@ void TnTesORExtratoMovimento::ImprimirDados() {
         FPendente.credito = FDados->ValorCredito->AsFloat();
       }
     } else {
+      // What the line before left: a page this line starts carries it.
+      FVarSaldoTransportado.Set(*Report->GetParams(), FSaldoTexto);
+      FVarParentTransportado.Set(*Report->GetParams(), FParentTexto);
       SetSaldo(FVarSaldoAtual, ASaldoAtual);
       if (temDocumento) {
         EscreverLinha(FDados->Data->AsDateTime(), FDados->Historico->AsString(), documento,

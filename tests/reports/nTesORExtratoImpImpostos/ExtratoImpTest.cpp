@@ -3,10 +3,12 @@
 // group head and the line's pair of variables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "GruposNaPagina.h"
 #include "Render.h"
 #include "ReportFixture.h"
 #include "rtl/Exceptions.h"
@@ -208,6 +210,31 @@ TEST_P(ExtratoImpTest, LibraryAndPage) {
         "\n10/02/2026 " + linha + "Fevereiro                             1.234,50               -       -1.234,50\n",
         std::string(x.porEmpresa ? "Saldo da empresa:" : "Saldo do imposto:") + "        -1.234,50\n"})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+}
+
+// A group's total stays on the page of its last line, on pages of every
+// height: the heading shown again never stands above the total alone, and
+// the lines are those of one long page.
+TEST_P(ExtratoImpTest, AGroupsTotalStaysWithItsLastLine) {
+  obrigacoes({{1, 1, 5, "2026-02-10", 10.0, nullptr},
+              {2, 1, 5, "2026-02-11", 20.0, nullptr},
+              {3, 1, 5, "2026-02-12", 30.0, nullptr},
+              {4, 5, 7, "2026-02-13", 40.0, nullptr},
+              {5, 5, 7, "2026-02-14", 50.0, nullptr}});
+  pagamentos({{1, "2026-02-20", 10.0, nullptr}, {4, "2026-02-21", 5.0, nullptr}});
+  const Lista inteiras = linhas(extrato());
+  auto semCabecalhos = [](Lista l) {
+    l.erase(std::remove_if(l.begin(), l.end(), [](const std::string &x) { return x.rfind("H ", 0) == 0; }), l.end());
+    return l;
+  };
+  // From 10 lines a page takes the heading shown again, a line and the total.
+  for (int altura = 10; altura <= 17; ++altura) {
+    SCOPED_TRACE(std::to_string(altura) + " lines a page");
+    sessao().Report().PageSetup()->Lines = altura;
+    const TnrwRunRecord &r = extrato();
+    EXPECT_EQ(test::GruposPartidos(r, 8, {9, 10}, {}, {10}), Lista{});
+    EXPECT_EQ(semCabecalhos(linhas(r)), semCabecalhos(inteiras));
+  }
 }
 
 TEST_P(ExtratoImpTest, EmptyQueryPrintsNothing) { EXPECT_TRUE(extrato().Sections().empty()); }

@@ -11,6 +11,7 @@
 #include "GruposNaPagina.h"
 #include "LarguraFormulario.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 using namespace extrato;
 using nrw::TnrwRunEvent;
@@ -207,14 +208,44 @@ TEST_F(Extrato, AClientsHeaderStaysWithItsLinesOverPageEnds) {
     EXPECT_EQ(nrw::test::GruposPartidos(s->Report().Record(), 8, {9}), std::vector<std::string>{});
     EXPECT_EQ(semCabecalhos(Linhas(s->Report())), semCabecalhos(inteiras));
   }
-  // A page going on with Alfa's lines shows Alfa's header as it printed first.
-  auto s = Run({}, 8);
-  std::vector<std::vector<std::string>> cabecalhos; // Alfa's, on pages 1 and 2
-  for (const TnrwRunEvent *e : s->Report().Record().Sections())
-    if (e->section == 8 && e->page <= 2)
-      cabecalhos.push_back(e->lines);
-  ASSERT_EQ(cabecalhos.size(), 2u);
-  EXPECT_EQ(cabecalhos[0], cabecalhos[1]);
+}
+
+// A page going on with a client's lines names the client again with the
+// balance the last line above the page end left, said to be carried, so
+// that every balance follows from the one above it; in parentheses when
+// it is negative, in the balance's column.
+TEST_F(Extrato, AContinuedPageCarriesTheBalanceTheLinesLeft) {
+  Receber(1, "R0", 10, "2024-02-10", 50.00);
+  for (int dia = 1; dia <= 9; ++dia) {
+    Receber(1, "A" + std::to_string(dia), 10, "2024-03-0" + std::to_string(dia), 10.0 * dia);
+    Recebida(1, "A" + std::to_string(dia), 1, "2024-03-0" + std::to_string(dia), 30.0 * dia);
+  }
+  Receber(1, "B1", 20, "2024-03-11", 5.0);
+  for (int linhas = 6; linhas <= 12; ++linhas) {
+    SCOPED_TRACE(std::to_string(linhas) + " lines a page");
+    auto s = Run({}, linhas);
+    const TnrwRunEvent *ultima = nullptr; // the last line printed
+    int continuadas = 0;
+    for (const TnrwRunEvent *e : s->Report().Record().Sections()) {
+      if (e->section == 9)
+        ultima = e;
+      if (e->section != 14)
+        continue;
+      ++continuadas;
+      ASSERT_NE(ultima, nullptr);
+      EXPECT_EQ(V(*e, "pCliente"), V(*ultima, "pCliente"));
+      EXPECT_EQ(V(*e, "pSaldoTransportado") + V(*e, "pParentTransportado"), Saldo(*ultima, "pSaldoAtual"));
+      ASSERT_EQ(e->lines.size(), 1u);
+      const std::string &linha = e->lines[0];
+      EXPECT_NE(linha.find("Saldo transportado"), std::string::npos) << linha;
+      // The figure stands where the lines' balances stand.
+      const std::string &acima = ultima->lines[0];
+      EXPECT_EQ(nrw::Length(linha), nrw::Length(acima)) << linha;
+      EXPECT_EQ(linha.substr(linha.size() - 15), acima.substr(acima.size() - 15)) << linha;
+    }
+    EXPECT_GT(continuadas, 0);
+    EXPECT_EQ(nrw::test::GruposPartidos(s->Report().Record(), 8, {9}), std::vector<std::string>{});
+  }
 }
 
 // A client without movement whose name fills its column keeps to the page:

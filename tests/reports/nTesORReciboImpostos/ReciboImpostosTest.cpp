@@ -152,8 +152,9 @@ TEST_F(ReciboImpostosTest, FullFormsContinueOnTheNextOne) {
       {15, "14", "H Lx14 F:*** H L _x13 F:150,00"},
       {3, "4", "H Lx3 _ F:30,00"},
       // Every line closes a form before it: each stands on a form of its own.
-      // The last foot goes on to the next page under its receipt's head again.
-      {3, "0", "H F:*** H L F:*** H L F:*** H L H F:30,00"},
+      // The last foot, which does not fit, takes its receipt's head and line
+      // to the next page.
+      {3, "0", "H F:*** H L F:*** H L F:*** H L F:30,00"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.obrigacoes);

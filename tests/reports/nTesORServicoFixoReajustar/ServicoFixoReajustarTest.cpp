@@ -356,7 +356,8 @@ TEST_F(ServicoFixoReajustar, AServicesHeadStaysWithItsLinesOverPageEnds) {
     SCOPED_TRACE(std::to_string(linhas) + " lines a page");
     sessao().Report().PageSetup()->Lines = linhas;
     auto &r = run(agrupado);
-    EXPECT_EQ(test::GruposPartidos(r, 10, {8, 9}), Lista{});
+    // From 9 lines a page takes the head shown again, a line and the total.
+    EXPECT_EQ(test::GruposPartidos(r, 10, {8, 9}, {}, linhas >= 9 ? std::set<int>{9} : std::set<int>{}), Lista{});
     EXPECT_EQ(semCabecalhos(Linhas(r)), inteiras);
   }
 }

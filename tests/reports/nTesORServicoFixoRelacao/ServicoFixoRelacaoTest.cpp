@@ -647,7 +647,9 @@ TEST_F(ServicoFixoRelacao, AClientsHeaderStaysWithItsServicesOverPageEnds) {
     SCOPED_TRACE(std::to_string(linhas) + " lines a page");
     sessao().Report().PageSetup()->Lines = linhas;
     auto &r = run(kBase);
-    EXPECT_EQ(test::GruposPartidos(r, 9, {10, 13, 11}, {8}), Lista{});
+    // From 11 lines a page takes the header shown again, a service, the rule and the total.
+    EXPECT_EQ(test::GruposPartidos(r, 9, {10, 13, 11}, {8}, linhas >= 11 ? std::set<int>{13, 11} : std::set<int>{}),
+              Lista{});
     EXPECT_EQ(semCabecalhos(Linhas(r)), inteiras);
   }
 }

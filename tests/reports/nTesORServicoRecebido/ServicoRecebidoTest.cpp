@@ -530,7 +530,9 @@ TEST_F(ServicoRecebidoTest, AClientsHeaderStaysWithItsLinesOverPageEnds) {
     SCOPED_TRACE(std::to_string(linhas) + " lines a page");
     sessao().Report().PageSetup()->Lines = linhas;
     const TnrwRunRecord &r = run(kCliente);
-    EXPECT_EQ(test::GruposPartidos(r, 9, {8, 10}), Lista{});
+    // From 12 lines a page takes the heading shown again, a line and the
+    // total below its header: the total never stands alone under the heading.
+    EXPECT_EQ(test::GruposPartidos(r, 9, {8, 10}, {}, linhas >= 12 ? std::set<int>{10} : std::set<int>{}), Lista{});
     EXPECT_EQ(semCabecalhos(Linhas(r)), semCabecalhos(inteiras));
   }
 }

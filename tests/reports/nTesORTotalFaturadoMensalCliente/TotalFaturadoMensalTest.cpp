@@ -372,8 +372,10 @@ TEST_F(TotalFaturadoTest, ALongDescriptionWrapsAndAClientsHeaderStaysWithItsLine
     SCOPED_TRACE(std::to_string(linhas) + " lines a page");
     sessao().Report().PageSetup()->Lines = linhas;
     const TnrwRunRecord &pequena = run(kTrimestre);
-    EXPECT_EQ(test::GruposPartidos(pequena, 10, {8, 9}), Lista{});
-    EXPECT_EQ(test::GruposPartidos(pequena, 12, {13, 14}), Lista{});
+    // From 11 lines a page takes a heading shown again, a line and the total.
+    const bool cabem = linhas >= 11;
+    EXPECT_EQ(test::GruposPartidos(pequena, 10, {8, 9}, {}, cabem ? std::set<int>{9} : std::set<int>{}), Lista{});
+    EXPECT_EQ(test::GruposPartidos(pequena, 12, {13, 14}, {}, cabem ? std::set<int>{14} : std::set<int>{}), Lista{});
     // Headings show again on the pages their groups go on to: the lines
     // below them are those of one long page.
     auto cabecalho = [](const std::string &l) { return l.rfind("cliente ", 0) == 0 || l == "resumo"; };
