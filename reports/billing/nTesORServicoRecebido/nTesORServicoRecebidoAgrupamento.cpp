@@ -25,18 +25,10 @@ void Somar(TField *campo, double valor) { campo->SetAsFloat(campo->AsFloat() + v
 } // namespace
 
 // A receipt's withheld value: its share of what the settlements it belongs
-// to withheld (each settlement's total shared among its receipts). The
-// settlements read are those of a receipt of the period (of the listed
-// offices); each is shared among all its receipts, of the period or not.
+// to withheld (each settlement's total shared among its receipts, of the
+// period or not).
 void TnTesORServicoRecebido::AplicarRetidoRecebimentos(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) const {
-  const std::unique_ptr<TnClientDataSet> retidos = RetidoPorRecebimento(
-      {"",
-       FilterInterval("CA.CODIGOESCRIT", FCodigoEscritStr, tiCodigo, 0, true, 0, -1) +
-           " and exists (select 1 from ZOLACERTOCXTESCR X join CONTARECEBIDA Y on Y.CODIGOESCRIT = X.CODIGOESCRIT "
-           "and Y.NUMERODCTOCR = X.NUMERODCTOCR and Y.SEQCR = X.SEQCR where X.CODIGOESCRIT = CA.CODIGOESCRIT "
-           "and X.CODIGOACERTO = CA.CODIGOACERTO and X.NUMERODCTOCR = CA.CODIGORECEBERCAB "
-           "and Y.DATARCTOCR between :pDataInicial and :pDataFinal)",
-       {Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}});
+  const std::unique_ptr<TnClientDataSet> retidos = RetidoDosRecebimentos(FCodigoEscritStr, FDataInicial, FDataFinal);
   if (retidos->IsEmpty())
     return;
   TField *valor = retidos->FieldByName("VALORRETIDO");

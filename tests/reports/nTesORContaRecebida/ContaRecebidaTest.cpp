@@ -571,9 +571,10 @@ TEST_F(ServiceFilter, LookupStatementsRunOnceOrOncePerTermRow) {
   EXPECT_EQ(vezes("select sum(coalesce(ValorRctoCR, 0) + coalesce(DescontoRctoCR, 0))"), 2);
 }
 
-// Withheld amounts come from the settlements of the period, by settlement
-// date, movement 1 only.
-TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfThePeriod) {
+// Withheld amounts are the settlements' movements 1 only, on the receipts
+// they settle, whatever the settlement's date: W2, received on 31/03 and
+// settled on 01/04, withheld in March.
+TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfTheReceipts) {
   Receber(1, "W1", 10, "2025-03-05", 100.0);
   Receber(1, "W2", 10, "2025-03-05", 100.0);
   Recebida(1, "W1", 1, "2025-03-05", 50.0);
@@ -587,7 +588,36 @@ TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfThePeriod) {
   for (const auto *e : run().Sections())
     if (e->section == 8)
       retidos.push_back(V(*e, "R4D0") + " " + V(*e, "R13D0"));
-  EXPECT_EQ(retidos, (Lista{"W1 2,00", "W1 0,00", "W2 0,00"}));
+  EXPECT_EQ(retidos, (Lista{"W1 2,00", "W1 0,00", "W2 2,00"}));
+}
+
+// A settlement's withholding falls in the periods of the receipts it is
+// shared to, as the services received show it: one of 18/03 over receipts
+// of 27/02 (500,00) and 18/03 (470,00) with two movements of 15,00 shows
+// 15,46 in February and 14,54 in March, 30,00 over both months.
+TEST_F(ContaRecebidaTest, AWithheldShareFallsInItsReceiptsPeriod) {
+  Receber(1, "S1", 10, "2025-02-27", 970.0);
+  Recebida(1, "S1", 1, "2025-02-27", 500.0);
+  Recebida(1, "S1", 2, "2025-03-18", 470.0);
+  AcertoRecebidas(1, 1, "2025-03-18", "S1", {1, 2}, {15, 15});
+  struct Caso {
+    const char *de, *ate;
+    Lista esperado; // each line's withheld amount, then the grand total's
+  } casos[] = {
+      {"01/02/2025", "28/02/2025", {"15,46", "Total Geral 15,46"}},
+      {"01/03/2025", "31/03/2025", {"14,54", "Total Geral 14,54"}},
+      {"01/02/2025", "31/03/2025", {"15,46", "14,54", "Total Geral 30,00"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.de) + " " + c.ate);
+    Lista retidos;
+    for (const auto *e : run({{"pDataIni", c.de}, {"pDataFim", c.ate}}).Sections())
+      if (e->section == 8)
+        retidos.push_back(V(*e, "R13D0"));
+      else if (e->section == 9 && V(*e, "pDescrTotal") == "Total Geral")
+        retidos.push_back("Total Geral " + V(*e, "R9"));
+    EXPECT_EQ(retidos, c.esperado);
+  }
 }
 
 // A settlement of several receipts of one document counts each withheld
