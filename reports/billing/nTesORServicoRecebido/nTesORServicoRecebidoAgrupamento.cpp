@@ -132,6 +132,16 @@ void TnTesORServicoRecebido::RatearRetido(TnClientDataSet &rctos, const TnMapper
   rctos.SetIndexFieldNames(indice);
 }
 
+// A row of a listed service (of a listed account): the lists select after
+// the withholding was shared over every item of the invoice, so that a
+// filter never changes a service's share.
+bool TnTesORServicoRecebido::Selecionado(const TnMapperRctoDetalhado &m) const {
+  if (!FCodigoServStr.empty() && !CheckInInclusion(m.CodigoServicoEscrit->AsInteger(), FCodigoServStr))
+    return false;
+  return FCodigoContaStr.empty() ||
+         (!m.CodigoCaixaPlano->IsNull() && CheckInInclusion(m.CodigoCaixaPlano->AsInteger(), FCodigoContaStr));
+}
+
 // One row per service (and office). What a service received is the sum of
 // each row's own part (received ÷ net × item): the ratio of sums taken over
 // different invoices would mix one invoice's receipts with another's items.
@@ -141,6 +151,8 @@ void TnTesORServicoRecebido::AgruparPorServico(TnClientDataSet &rctos, const TnM
   rcto.SetIndexFieldNames(FQuebraEscrit ? "CodigoServicoEscrit;CodigoEscrit" : "CodigoServicoEscrit");
   std::vector<Variant> chave;
   for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    if (!Selecionado(m))
+      continue;
     chave.assign({m.CodigoServicoEscrit->Value()});
     if (FQuebraEscrit)
       chave.push_back(m.CodigoEscrit->Value());
@@ -199,6 +211,8 @@ void TnTesORServicoRecebido::AgruparPorCliente(TnClientDataSet &rctos, const TnM
   };
   std::vector<Variant> chave;
   for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    if (!Selecionado(m))
+      continue;
     chave.clear();
     for (const auto &c : chaves)
       chave.push_back(c.first->Value());

@@ -393,6 +393,39 @@ TEST_F(ServicoRecebidoTest, ASettlementOfTwoReceiptsWithholdsItsTotalOnce) {
   }
 }
 
+// A receipt's withholding is shared over every item of its invoice before
+// the service and account lists select their lines: a filter never changes
+// a service's share. 10,00 withheld over items of 100,00 and 100,00 is 5,00
+// each, with the filter too; an item worth 0,00 takes 0,00. In both layouts,
+// for a receipt and for a cash invoice's settlement.
+TEST_F(ServicoRecebidoTest, AFilterNeverChangesAServicesShare) {
+  prazo(1, 1, 10, "2025-03-01", 200, 200, {{1, 100}, {4, 100}});
+  recebimento(1, 1, 1, "2025-03-15", 200, {10});
+  prazo(2, 1, 10, "2025-03-01", 200, 200, {{1, 0}, {4, 200}});
+  recebimento(2, 1, 1, "2025-03-15", 200, {10});
+  vista(3, 1, 10, "2025-03-10", 200, 200, {{1, 100}, {5, 100}});
+  acerto(3, 1, "2025-03-10", 200, {10});
+  struct Caso {
+    const char *escrit;
+    test::Params filtro;
+    Lista esperado;
+  } casos[] = {
+      {"1", {{"pCodigoServicoEscrit", "1"}}, {"1 100,00 5,00"}},
+      {"1", {{"pCodigoConta", "3101"}}, {"1 100,00 5,00"}},
+      {"1", {{"pCodigoServicoEscrit", "4"}}, {"4 100,00 5,00"}},
+      {"2", {{"pCodigoServicoEscrit", "1"}}, {"1 0,00 0,00"}},
+      {"2", {{"pCodigoServicoEscrit", "1;4"}}, {"1 0,00 0,00", "4 200,00 10,00"}},
+      {"3", {{"pCodigoServicoEscrit", "1-5"}, {"pCodigoConta", "3101"}}, {"1 100,00 5,00"}},
+      {"3", {{"pCodigoConta", "3102"}}, {"5 100,00 5,00"}},
+  };
+  for (const test::Params &layout : {kMarco, kCliente})
+    for (const Caso &c : casos) {
+      SCOPED_TRACE(std::string(c.escrit) + " " + c.filtro.begin()->second +
+                   (layout.at("pExibirCliente") == "1" ? ", per client" : ", per service"));
+      EXPECT_EQ(Valores(run(Com(Com(layout, {{"pCodigoEscrit", c.escrit}}), c.filtro))), c.esperado);
+    }
+}
+
 // Term invoices count by the date of each receipt; cash invoices by their
 // issue date, with what a settlement dated in the period received (nothing
 // when none is): "quantity received", or nothing for no line.
