@@ -165,11 +165,13 @@ void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codig
     RepParam(FVarDataFim, ds->Fields(col.fim)->AsString());
     RepParam(FVarTempReaj, IntToStr(ds->Fields(col.reajuste)->AsInteger()));
     AtualizarCotacao(codigoMoeda);
-    const double convertido = valor * FCotacao;
+    // The totals add the converted value as it prints, to the cent: an
+    // amount converted from another currency has more decimals than it shows.
+    const double convertido = RoundValor(valor * FCotacao, 2);
     RepParam(FVarValorServico, FormatFloat(FMascara, convertido));
     Report->RepPrintSection(10);
-    totalGrupo += convertido;
-    totalGeral += convertido;
+    totalGrupo = RoundValor(totalGrupo + convertido, 2);
+    totalGeral = RoundValor(totalGeral + convertido, 2);
     qtdGrupo += 1;
     qtdGeral += 1;
 

@@ -587,6 +587,33 @@ TEST_F(ServicoFixoRelacao, EveryLineKeepsToItsPageAndNamesEndAtAWordsEnd) {
   }
 }
 
+// The totals add the converted values as their lines print them: three
+// services of 1,00 in a currency quoted 1,004 print 1,00 each and total
+// 3,00, not 3,01, in each layout's groups and in the office's total.
+TEST_F(ServicoFixoRelacao, TotalsAddTheConvertedValuesAsPrinted) {
+  cotacoes({{1, "2025-03-15", 1.004}});
+  db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, DIAVCTO", {{1, 10, 5}});
+  fixo(10, 1, 1, 1.0);
+  fixo(10, 2, 1, 1.0);
+  fixo(10, 3, 1, 1.0);
+  // The totals of each layout.
+  const std::map<std::string, Lista> porQuebra = {
+      {"1", {"T Total Cliente: 3|Serviços|3,00", "T Total Geral: 3|Serviços|3,00"}},
+      {"2",
+       {"T Total Serviço: 1|Cliente|1,00", "T Total Serviço: 1|Cliente|1,00", "T Total Serviço: 1|Cliente|1,00",
+        "T Total Geral: 3|Clientes|3,00"}},
+      {"3", {"T Total Dia Vencimento: 3|Clientes|3,00", "T Total Geral: 3|Clientes|3,00"}},
+  };
+  for (const auto &[quebra, esperado] : porQuebra) {
+    SCOPED_TRACE(quebra);
+    Lista totais;
+    for (const std::string &l : Linhas(run(Com(kBase, {{"pQuebra", quebra}}))))
+      if (l.rfind("T ", 0) == 0)
+        totais.push_back(l);
+    EXPECT_EQ(totais, esperado);
+  }
+}
+
 // Each office on its own pages, numbered on; an office without services
 // prints nothing; the column titles follow every page header.
 TEST_F(ServicoFixoRelacao, EachOfficeStartsANewPage) {
