@@ -8,6 +8,7 @@
 
 #include "app/Queries.h"
 #include "data/Field.h"
+#include "data/Inclusion.h"
 #include "rtl/SysUtils.h"
 #include "suite/Rateio.h"
 
@@ -18,7 +19,8 @@ namespace {
 // Each settlement's withheld total of a document, with each receipt it lists
 // for that document beside it (the totals are summed before the join, so a
 // settlement listing two receipts does not count its movements twice); the
-// document as the receipt writes it, which the reports look it up by.
+// document as the receipt writes it, which the reports look it up by. The
+// settlements read are those listing a receipt of the period.
 const char *const kCorpo =
     "select M.CODIGOESCRIT, M.CODIGOACERTO, RE.NUMERODCTOCR, M.VALORRETIDO, RE.SEQCR, RE.VALORRCTOCR "
     "from (select CA.CODIGOESCRIT, CA.CODIGOACERTO, CA.CODIGORECEBERCAB NUMERODCTOCR, "
@@ -28,7 +30,11 @@ const char *const kCorpo =
     "and exists (select 1 from CONTARECEBER CR where CR.CODIGOESCRIT = CA.CODIGOESCRIT "
     "and CR.NUMERODCTOCR = CA.CODIGORECEBERCAB) "
     "and exists (select 1 from ZOLACERTO CE where CE.CODIGOESCRIT = CA.CODIGOESCRIT "
-    "and CE.CODIGOACERTO = CA.CODIGOACERTO";
+    "and CE.CODIGOACERTO = CA.CODIGOACERTO) "
+    "and exists (select 1 from ZOLACERTOCXTESCR X join CONTARECEBIDA Y on Y.CODIGOESCRIT = X.CODIGOESCRIT "
+    "and Y.NUMERODCTOCR = X.NUMERODCTOCR and Y.SEQCR = X.SEQCR where X.CODIGOESCRIT = CA.CODIGOESCRIT "
+    "and X.CODIGOACERTO = CA.CODIGOACERTO and X.NUMERODCTOCR = CA.CODIGORECEBERCAB "
+    "and Y.DATARCTOCR between :pDataInicial and :pDataFinal)";
 
 const char *const kFim = "group by CA.CODIGOESCRIT, CA.CODIGOACERTO, CA.CODIGORECEBERCAB) M "
                          "join ZOLACERTOCXTESCR AR on AR.CODIGOESCRIT = M.CODIGOESCRIT "
@@ -45,16 +51,14 @@ struct Acerto {
 using ChaveAcerto = std::tuple<int32_t, int32_t, std::string>;      // office, settlement, document
 using ChaveRecebimento = std::tuple<int32_t, std::string, int32_t>; // office, document, sequence
 
-std::string SqlRetidoAcertos(const TnAcertosRetidos &acertos) {
-  return std::string(kCorpo) + acertos.acerto + ") " + acertos.movimento + " " + kFim;
-}
-
 } // namespace
 
-std::unique_ptr<TnClientDataSet> RetidoPorRecebimento(const TnAcertosRetidos &acertos) {
-  std::vector<Variant> valores = {Variant(1), Variant(1)};
-  valores.insert(valores.end(), acertos.valores.begin(), acertos.valores.end());
-  std::unique_ptr<TnClientDataSet> linhas = ExecutarSQL(SqlRetidoAcertos(acertos), Variant::Array(std::move(valores)));
+std::unique_ptr<TnClientDataSet> RetidoDosRecebimentos(const std::string &escritorios, TDateTime inicio,
+                                                       TDateTime fim) {
+  const std::string sql =
+      std::string(kCorpo) + FilterInterval("CA.CODIGOESCRIT", escritorios, tiCodigo, true, 3) + " " + kFim;
+  std::unique_ptr<TnClientDataSet> linhas =
+      ExecutarSQL(sql, Variant::Array({Variant(1), Variant(1), Variant::FromDate(inicio), Variant::FromDate(fim)}));
 
   std::map<ChaveAcerto, Acerto> porAcerto;
   TField *escrit = linhas->Fields(0), *codigo = linhas->Fields(1), *documento = linhas->Fields(2),

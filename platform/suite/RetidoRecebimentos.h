@@ -13,31 +13,29 @@
 // and 0,02 over four receipts of 10,00 shows 0,01, 0,01, 0,00 and 0,00.
 // A receipt settled by several settlements adds up its shares.
 //
+// A share belongs to its receipt, and so to the period of the receipt's
+// date, whatever the settlement's own date: both reports list receipts by
+// their date and show what was withheld on each receipt's line, and a
+// settlement dated in a later month than some of its receipts would
+// otherwise leave their shares in no month at all.
+//
 // Rows repeated in the link or in the receipts (tables kept without a key)
 // count once; a receipt the link names but the receipts lack takes no share;
 // a movement whose document is no receivable, or whose settlement is
 // missing, counts nowhere; an empty value is 0.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "data/ClientDataSet.h"
-#include "rtl/Variant.h"
+#include "rtl/DateTime.h"
 
 namespace nrw {
 
-// Which settlements to read: `acerto`, conditions on the settlement (alias
-// CE), and `movimento`, on the movement (alias CA), each empty or beginning
-// with " and ". Their names take `valores` after the movement's kind and
-// origin (:pTIPOMOVCAIXA, :pORIGEMCAIXA).
-struct TnAcertosRetidos {
-  std::string acerto;
-  std::string movimento;
-  std::vector<Variant> valores;
-};
-
-// One row per receipt with a share: CODIGOESCRIT, NUMERODCTOCR, SEQCR and
-// VALORRETIDO, indexed "CODIGOESCRIT;NUMERODCTOCR;SEQCR".
-std::unique_ptr<TnClientDataSet> RetidoPorRecebimento(const TnAcertosRetidos &acertos);
+// The shares of the settlements that list a receipt dated from `inicio` to
+// `fim` (of the offices of the inclusion list `escritorios`; blank: every
+// office), each settlement shared among all its receipts, of the period or
+// not: one row per receipt with a share, CODIGOESCRIT, NUMERODCTOCR, SEQCR
+// and VALORRETIDO, indexed "CODIGOESCRIT;NUMERODCTOCR;SEQCR".
+std::unique_ptr<TnClientDataSet> RetidoDosRecebimentos(const std::string &escritorios, TDateTime inicio, TDateTime fim);
 
 } // namespace nrw

@@ -175,8 +175,14 @@ std::string TnTesORServicoRecebido::SqlRecebimentos() const {
   };
   sql += lista("SI.CODIGOESCRIT", FCodigoEscritStr);
   sql += lista("SN.CodigoCliente", FCodigoClienteStr);
-  sql += lista("SI.CODIGOSERVICOESCRIT", FCodigoServStr);
-  sql += lista("SE.CODIGOCAIXAPLANO", FCodigoContaStr);
+  // The service and account lists keep the invoices with an item they list,
+  // every item of them: a receipt's withholding is shared over all its
+  // invoice's items before the lists select theirs (Selecionado).
+  if (!FCodigoServStr.empty() || !FCodigoContaStr.empty())
+    sql += " and exists (select 1 from ServicoNotaItem SF "
+           "join ServicoEscrit SG on SG.CodigoServicoEscrit = SF.CodigoServicoEscrit "
+           "where SF.CodigoEscrit = SI.CodigoEscrit and SF.SerieNS = SI.SerieNS and SF.NumeroNS = SI.NumeroNS" +
+           lista("SF.CODIGOSERVICOESCRIT", FCodigoServStr) + lista("SG.CODIGOCAIXAPLANO", FCodigoContaStr) + ") ";
   return sql;
 }
 

@@ -130,6 +130,7 @@ private:
   // Proration and grouping (Agrupamento.cpp)
   void AplicarRetidoRecebimentos(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) const;
   static void RatearRetido(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m);
+  bool Selecionado(const TnMapperRctoDetalhado &m) const;
   void AgruparPorServico(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m);
   void AgruparPorCliente(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m);
   std::string OrdemRecebimento() const;

@@ -25,18 +25,10 @@ void Somar(TField *campo, double valor) { campo->SetAsFloat(campo->AsFloat() + v
 } // namespace
 
 // A receipt's withheld value: its share of what the settlements it belongs
-// to withheld (each settlement's total shared among its receipts). The
-// settlements read are those of a receipt of the period (of the listed
-// offices); each is shared among all its receipts, of the period or not.
+// to withheld (each settlement's total shared among its receipts, of the
+// period or not).
 void TnTesORServicoRecebido::AplicarRetidoRecebimentos(TnClientDataSet &rctos, const TnMapperRctoDetalhado &m) const {
-  const std::unique_ptr<TnClientDataSet> retidos = RetidoPorRecebimento(
-      {"",
-       FilterInterval("CA.CODIGOESCRIT", FCodigoEscritStr, tiCodigo, 0, true, 0, -1) +
-           " and exists (select 1 from ZOLACERTOCXTESCR X join CONTARECEBIDA Y on Y.CODIGOESCRIT = X.CODIGOESCRIT "
-           "and Y.NUMERODCTOCR = X.NUMERODCTOCR and Y.SEQCR = X.SEQCR where X.CODIGOESCRIT = CA.CODIGOESCRIT "
-           "and X.CODIGOACERTO = CA.CODIGOACERTO and X.NUMERODCTOCR = CA.CODIGORECEBERCAB "
-           "and Y.DATARCTOCR between :pDataInicial and :pDataFinal)",
-       {Variant::FromDate(FDataInicial), Variant::FromDate(FDataFinal)}});
+  const std::unique_ptr<TnClientDataSet> retidos = RetidoDosRecebimentos(FCodigoEscritStr, FDataInicial, FDataFinal);
   if (retidos->IsEmpty())
     return;
   TField *valor = retidos->FieldByName("VALORRETIDO");
@@ -140,6 +132,16 @@ void TnTesORServicoRecebido::RatearRetido(TnClientDataSet &rctos, const TnMapper
   rctos.SetIndexFieldNames(indice);
 }
 
+// A row of a listed service (of a listed account): the lists select after
+// the withholding was shared over every item of the invoice, so that a
+// filter never changes a service's share.
+bool TnTesORServicoRecebido::Selecionado(const TnMapperRctoDetalhado &m) const {
+  if (!FCodigoServStr.empty() && !CheckInInclusion(m.CodigoServicoEscrit->AsInteger(), FCodigoServStr))
+    return false;
+  return FCodigoContaStr.empty() ||
+         (!m.CodigoCaixaPlano->IsNull() && CheckInInclusion(m.CodigoCaixaPlano->AsInteger(), FCodigoContaStr));
+}
+
 // One row per service (and office). What a service received is the sum of
 // each row's own part (received ÷ net × item): the ratio of sums taken over
 // different invoices would mix one invoice's receipts with another's items.
@@ -149,6 +151,8 @@ void TnTesORServicoRecebido::AgruparPorServico(TnClientDataSet &rctos, const TnM
   rcto.SetIndexFieldNames(FQuebraEscrit ? "CodigoServicoEscrit;CodigoEscrit" : "CodigoServicoEscrit");
   std::vector<Variant> chave;
   for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    if (!Selecionado(m))
+      continue;
     chave.assign({m.CodigoServicoEscrit->Value()});
     if (FQuebraEscrit)
       chave.push_back(m.CodigoEscrit->Value());
@@ -207,6 +211,8 @@ void TnTesORServicoRecebido::AgruparPorCliente(TnClientDataSet &rctos, const TnM
   };
   std::vector<Variant> chave;
   for (rctos.First(); !rctos.Eof(); rctos.Next()) {
+    if (!Selecionado(m))
+      continue;
     chave.clear();
     for (const auto &c : chaves)
       chave.push_back(c.first->Value());

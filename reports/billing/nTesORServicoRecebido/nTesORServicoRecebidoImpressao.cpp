@@ -2,8 +2,10 @@
 //
 // Sections: 8 a service line, 9 a client header (client layout), 10 the total
 // of a client, of an office or of the run, 11 the grand total (client layout).
-// Received values and totals are plain sums; percentages are rounded to 4
-// decimals and the last line of a group closes it at exactly 100.
+// A line's amounts are rounded to the cent as they print, and the totals add
+// them so: every total is the sum of the lines it totals. Percentages are
+// rounded to 4 decimals and the last line of a group closes it at exactly
+// 100.
 #include "data/TextHelpers.h"
 #include "engine/Report.h"
 #include "nTesORServicoRecebido.h"
@@ -15,6 +17,9 @@ namespace {
 
 std::string Valor(double v) { return FormatFloat("#,##0.00", v); }
 std::string Percentual(double v) { return FormatFloat("#,##0.0000", v); }
+
+// A printed amount added to a total, both to the cent.
+void Somar(double &total, double valor) { total = RoundValor(total + RoundValor(valor, 2), 2); }
 
 } // namespace
 
@@ -62,14 +67,15 @@ void TnTesORServicoRecebido::ImprimirServico() {
   } else {
     FTotalRecebidoServico = r.TotalRecebidoServico->AsFloat();
   }
-  FValorRetidoServico = r.ValorRetido->AsFloat();
+  FTotalRecebidoServico = RoundValor(FTotalRecebidoServico, 2);
+  FValorRetidoServico = RoundValor(r.ValorRetido->AsFloat(), 2);
   SomarTotais();
 
   const bool deducao = Deducao();
   const std::string recebido = Valor(FTotalRecebidoServico);
   RepParam("R5", deducao ? "(" + recebido : recebido);
   RepParam("R7", deducao ? ")" : "");
-  RepParam("R10", Valor(r.ValorRetido->AsFloat()));
+  RepParam("R10", Valor(FValorRetidoServico));
 
   if (FExibirCliente) {
     RepParam("R6", "");
@@ -92,8 +98,8 @@ void TnTesORServicoRecebido::ImprimirServico() {
 void TnTesORServicoRecebido::SomarTotais() {
   const double sinal = Deducao() ? -1 : 1;
   if (FExibirCliente) {
-    FTotalRecebido += sinal * FTotalRecebidoServico;
-    FTotalRetido += sinal * FValorRetidoServico;
+    Somar(FTotalRecebido, sinal * FTotalRecebidoServico);
+    Somar(FTotalRetido, sinal * FValorRetidoServico);
     return;
   }
   if (!InicioDoGrupo())
@@ -110,8 +116,8 @@ void TnTesORServicoRecebido::SomarTotais() {
   TField *retido = clone.FieldByName("ValorRetido");
   for (clone.First(); !clone.Eof(); clone.Next()) {
     const double s = tipo->AsInteger() < 1 ? -1 : 1;
-    FTotalRecebido += s * recebido->AsFloat();
-    FTotalRetido += s * retido->AsFloat();
+    Somar(FTotalRecebido, s * recebido->AsFloat());
+    Somar(FTotalRetido, s * retido->AsFloat());
   }
 }
 
@@ -142,8 +148,8 @@ void TnTesORServicoRecebido::VerificarTotalCliente() {
   if (!FCdsRecebimento->Eof() && r.CodigoCliente->AsInteger() == FOldCodigoCliente &&
       !(FQuebraEscrit && r.CodigoEscrit->AsInteger() != FOldCodigoEscrit))
     return;
-  FTotalGeralCliente += FTotalRecebido;
-  FTotalGeralRetido += FTotalRetido;
+  Somar(FTotalGeralCliente, FTotalRecebido);
+  Somar(FTotalGeralRetido, FTotalRetido);
   ImprimirTotalGrupo();
 }
 

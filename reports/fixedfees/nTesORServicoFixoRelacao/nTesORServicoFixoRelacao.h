@@ -30,6 +30,11 @@ public:
   // What tells the three layouts apart (their table is in the layouts' file).
   struct TnLayout;
 
+  // The columns of a detail line's amounts in the definition: the value in
+  // its currency, the quote and the converted value. A line whose amount is
+  // wider prints its amounts on a second line (pValoresLargos).
+  static constexpr int kLarguraValorMoeda = 14, kLarguraCotacao = 11, kLarguraValorServico = 13;
+
 private:
   // Run
   void ImprimirEscritorios();
@@ -61,12 +66,13 @@ private:
 
   std::string FMascara;
   double FCotacao = 1;
+  std::string FTextoCotacao;              // pCotacao as the last row printed it
   std::map<int, TnCotacaoLida> FCotacoes; // by currency, emptied at every run
   int FOrdenacao = 1;
   // Written for every fixed service: found by name once, not at every row.
   TnParamRef FVarDescrDetalhe{"pDescrDetalhe"}, FVarValorQuantidade{"pValorQuantidade"}, FVarDataIni{"pDataIni"},
       FVarDataFim{"pDataFim"}, FVarTempReaj{"pTempReaj"}, FVarValorServico{"pValorServico"}, FVarMoeda{"pMoeda"},
-      FVarCotacao{"pCotacao"};
+      FVarCotacao{"pCotacao"}, FVarValoresLargos{"pValoresLargos"};
 };
 
 } // namespace nrw

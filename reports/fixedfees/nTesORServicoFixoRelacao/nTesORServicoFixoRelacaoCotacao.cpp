@@ -26,12 +26,27 @@ TDateTime DataDaCotacao(TDateTime referencia, int tipoCotacao) {
   return referencia;
 }
 
+// A quote wider than its column gives up decimal zeros at its end until it
+// fits: they say nothing (a quote is kept with six decimals, and prints 15
+// significant digits at most), and the line keeps within its page.
+std::string CotacaoNaColuna(std::string texto) {
+  const size_t virgula = texto.find(',');
+  if (virgula == std::string::npos)
+    return texto;
+  while (Length(texto) > TnTesORServicoFixoRelacao::kLarguraCotacao && texto.back() == '0')
+    texto.pop_back();
+  if (texto.back() == ',')
+    texto.pop_back();
+  return texto;
+}
+
 } // namespace
 
 void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
   if (codigoMoeda == 0) {
     FCotacao = 1;
-    RepParam(FVarCotacao, "-");
+    FTextoCotacao = "-";
+    RepParam(FVarCotacao, FTextoCotacao);
     RepParam(FVarMoeda, "    -");
     return;
   }
@@ -41,8 +56,9 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
     referencia = Date();
   if (const auto lida = FCotacoes.find(codigoMoeda); lida != FCotacoes.end() && lida->second.referencia == referencia) {
     FCotacao = lida->second.cotacao;
+    FTextoCotacao = lida->second.texto;
     RepParam(FVarMoeda, lida->second.moeda);
-    RepParam(FVarCotacao, lida->second.texto);
+    RepParam(FVarCotacao, FTextoCotacao);
     return;
   }
   const std::string condicao = " CODIGOMOEDA = " + IntToStr(codigoMoeda);
@@ -67,9 +83,10 @@ void TnTesORServicoFixoRelacao::AtualizarCotacao(int codigoMoeda) {
   if (!VarIsNull(valor)) {
     const int casas = VarIsNull(decimais) ? 2 : decimais.toInt();
     FCotacao = valor.toDouble();
-    texto = FormatFloat("##,###,##0." + PreencherEsquerda("0", casas, "0"), FCotacao);
+    texto = CotacaoNaColuna(FormatFloat("##,###,##0." + PreencherEsquerda("0", casas, "0"), FCotacao));
   }
-  RepParam(FVarCotacao, texto);
+  FTextoCotacao = texto;
+  RepParam(FVarCotacao, FTextoCotacao);
   FCotacoes[codigoMoeda] = {referencia, FCotacao, moeda, std::move(texto)};
 }
 

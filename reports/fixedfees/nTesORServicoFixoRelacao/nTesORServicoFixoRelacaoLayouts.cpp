@@ -160,16 +160,23 @@ void TnTesORServicoFixoRelacao::ImprimirLayout(const TnLayout &layout, int codig
     const int codigoMoeda = ds->Fields(col.moeda)->AsInteger();
     const double valor = ds->Fields(col.valor)->AsFloat();
     RepParam(FVarDescrDetalhe, col.Texto(*ds, layout.detalhe));
-    RepParam(FVarValorQuantidade, FormatFloat(codigoMoeda == 0 ? "##,###,##0.00" : "##,###,##0.000000", valor));
+    const std::string quantidade = FormatFloat(codigoMoeda == 0 ? "##,###,##0.00" : "##,###,##0.000000", valor);
+    RepParam(FVarValorQuantidade, quantidade);
     RepParam(FVarDataIni, ds->Fields(col.inicio)->AsString());
     RepParam(FVarDataFim, ds->Fields(col.fim)->AsString());
     RepParam(FVarTempReaj, IntToStr(ds->Fields(col.reajuste)->AsInteger()));
     AtualizarCotacao(codigoMoeda);
-    const double convertido = valor * FCotacao;
-    RepParam(FVarValorServico, FormatFloat(FMascara, convertido));
+    // The totals add the converted value as it prints, to the cent: an
+    // amount converted from another currency has more decimals than it shows.
+    const double convertido = RoundValor(valor * FCotacao, 2);
+    const std::string servico = FormatFloat(FMascara, convertido);
+    RepParam(FVarValorServico, servico);
+    const bool largos = Length(quantidade) > kLarguraValorMoeda || Length(FTextoCotacao) > kLarguraCotacao ||
+                        Length(servico) > kLarguraValorServico;
+    RepParam(FVarValoresLargos, largos ? "1" : "");
     Report->RepPrintSection(10);
-    totalGrupo += convertido;
-    totalGeral += convertido;
+    totalGrupo = RoundValor(totalGrupo + convertido, 2);
+    totalGeral = RoundValor(totalGeral + convertido, 2);
     qtdGrupo += 1;
     qtdGeral += 1;
 

@@ -204,15 +204,12 @@ TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirServicosNota() {
   return ds;
 }
 
-// The settlements of the period, by their own date; the client list does not
-// apply. Each one's withheld values are shared among the receipts it settles.
+// What was withheld on each receipt of the period (of the listed offices;
+// the client list does not apply), whatever the date of its settlement.
 TnTesORContaRecebida::TDataSetPtr TnTesORContaRecebida::AbrirImpostoRetido() {
   TnpqPowerParam *params = Report->GetParams();
-  const std::string escritorios = RepParam("pCodigoEscrit");
-  return RetidoPorRecebimento({" and CE.DATAACERTO between :pDataInicial and :pDataFinal",
-                               Trim(escritorios).empty() ? "" : Inclusao("CA.CODIGOESCRIT", escritorios),
-                               {Variant::FromDate(params->Param("pDataIni")->GetAsDate()),
-                                Variant::FromDate(params->Param("pDataFim")->GetAsDate())}});
+  return RetidoDosRecebimentos(RepParam("pCodigoEscrit"), params->Param("pDataIni")->GetAsDate(),
+                               params->Param("pDataFim")->GetAsDate());
 }
 
 double TnTesORContaRecebida::ImpostoRetidoDocumento() {

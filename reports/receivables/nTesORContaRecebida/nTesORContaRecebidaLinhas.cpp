@@ -18,6 +18,13 @@ double R2(double valor) { return RoundValor(valor, 2); }
 // without value has no share to prorate by.
 double Quociente(double dividendo, double divisor) { return divisor == 0 ? 0 : dividendo / divisor; }
 
+// An amount wider than its column (1.000.000.000,00 and more) would push the
+// line past the page: the line's amounts, or the total's, then print on two
+// lines, every other one on the second, each still ending where its column
+// ends.
+constexpr size_t kLarguraValor = 14;
+constexpr const char *kValoresLargos = "pValoresLargos";
+
 } // namespace
 
 void TnTesORContaRecebida::ImprimirRecebimentos(TnClientDataSet *servicosNota) {
@@ -143,8 +150,13 @@ void TnTesORContaRecebida::ImprimirLinha(const TnValores &v) {
   RepParam("R5D0", FormatDateTime("dd/mm/yyyy", m.DataVctoCR->AsDateTime()));
   static const TnValor kColunas[] = {vAberto, vRecebido, vSaldo, vMultaJuro, vDesconto, vTarifa, vDevolver, vRetido};
   int coluna = 6;
-  for (TnValor valor : kColunas)
-    RepParam("R" + std::to_string(coluna++) + "D0", FormatFloat(FMascara, v[valor]));
+  bool largos = false;
+  for (TnValor valor : kColunas) {
+    const std::string texto = FormatFloat(FMascara, v[valor]);
+    largos = largos || texto.size() > kLarguraValor;
+    RepParam("R" + std::to_string(coluna++) + "D0", texto);
+  }
+  RepParam(kValoresLargos, largos ? "1" : "");
   RepParam("pNfse", Trim(m.NfseNumero->AsString()));
 
   // The grand total counts a document's open value at its first line and
@@ -171,10 +183,15 @@ void TnTesORContaRecebida::ImprimirLinha(const TnValores &v) {
 
 void TnTesORContaRecebida::ImprimirTotal(const std::string &descricao, TnValores &total) {
   RepParam("pDescrTotal", descricao);
+  bool largos = false;
   for (int i = 0; i < vQuantidade; ++i) {
-    RepParam("R" + std::to_string(i + 1), FormatFloat(FMascara, total[i]));
+    const std::string texto = FormatFloat(FMascara, total[i]);
+    // Received with fine and interest has a line of its own.
+    largos = largos || (i != vRecebidoMultaJuro && texto.size() > kLarguraValor);
+    RepParam("R" + std::to_string(i + 1), texto);
     total[i] = 0;
   }
+  RepParam(kValoresLargos, largos ? "1" : "");
   RepPrintSection(9);
 }
 

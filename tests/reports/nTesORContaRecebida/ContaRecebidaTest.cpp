@@ -15,6 +15,7 @@
 #include "engine/Modules.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 using namespace nrw;
 
@@ -571,9 +572,10 @@ TEST_F(ServiceFilter, LookupStatementsRunOnceOrOncePerTermRow) {
   EXPECT_EQ(vezes("select sum(coalesce(ValorRctoCR, 0) + coalesce(DescontoRctoCR, 0))"), 2);
 }
 
-// Withheld amounts come from the settlements of the period, by settlement
-// date, movement 1 only.
-TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfThePeriod) {
+// Withheld amounts are the settlements' movements 1 only, on the receipts
+// they settle, whatever the settlement's date: W2, received on 31/03 and
+// settled on 01/04, withheld in March.
+TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfTheReceipts) {
   Receber(1, "W1", 10, "2025-03-05", 100.0);
   Receber(1, "W2", 10, "2025-03-05", 100.0);
   Recebida(1, "W1", 1, "2025-03-05", 50.0);
@@ -587,7 +589,36 @@ TEST_F(ContaRecebidaTest, WithheldAmountsComeFromTheSettlementsOfThePeriod) {
   for (const auto *e : run().Sections())
     if (e->section == 8)
       retidos.push_back(V(*e, "R4D0") + " " + V(*e, "R13D0"));
-  EXPECT_EQ(retidos, (Lista{"W1 2,00", "W1 0,00", "W2 0,00"}));
+  EXPECT_EQ(retidos, (Lista{"W1 2,00", "W1 0,00", "W2 2,00"}));
+}
+
+// A settlement's withholding falls in the periods of the receipts it is
+// shared to, as the services received show it: one of 18/03 over receipts
+// of 27/02 (500,00) and 18/03 (470,00) with two movements of 15,00 shows
+// 15,46 in February and 14,54 in March, 30,00 over both months.
+TEST_F(ContaRecebidaTest, AWithheldShareFallsInItsReceiptsPeriod) {
+  Receber(1, "S1", 10, "2025-02-27", 970.0);
+  Recebida(1, "S1", 1, "2025-02-27", 500.0);
+  Recebida(1, "S1", 2, "2025-03-18", 470.0);
+  AcertoRecebidas(1, 1, "2025-03-18", "S1", {1, 2}, {15, 15});
+  struct Caso {
+    const char *de, *ate;
+    Lista esperado; // each line's withheld amount, then the grand total's
+  } casos[] = {
+      {"01/02/2025", "28/02/2025", {"15,46", "Total Geral 15,46"}},
+      {"01/03/2025", "31/03/2025", {"14,54", "Total Geral 14,54"}},
+      {"01/02/2025", "31/03/2025", {"15,46", "14,54", "Total Geral 30,00"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.de) + " " + c.ate);
+    Lista retidos;
+    for (const auto *e : run({{"pDataIni", c.de}, {"pDataFim", c.ate}}).Sections())
+      if (e->section == 8)
+        retidos.push_back(V(*e, "R13D0"));
+      else if (e->section == 9 && V(*e, "pDescrTotal") == "Total Geral")
+        retidos.push_back("Total Geral " + V(*e, "R9"));
+    EXPECT_EQ(retidos, c.esperado);
+  }
 }
 
 // A settlement of several receipts of one document counts each withheld
@@ -737,6 +768,69 @@ TEST_F(ContaRecebidaTest, DefinitionReadsAsAReceiptsListing) {
         "   1.000.000,00     234.567,00           0,00",
         "Recebido com multa e juros:   1.000.000,00\n", "\nTotal Geral   "})
     EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+}
+
+// Amounts of 1.000.000.000,00 and more, up to what their columns hold, and
+// totals past that keep the lines within the page's 210 columns: the line's
+// (the total's) amounts go on two lines, every other one on the second, each
+// ending where its column's title ends. A line of smaller amounts stays one
+// line.
+TEST_F(ContaRecebidaTest, LargeAmountsKeepWithinThePage) {
+  Receber(1, "G1", 10, "2025-03-10", 999999999999.99);
+  Recebida(1, "G1", 1, "2025-03-10", 900000000000.0,
+           Rcto().Desconto(99999999999.99).Multa(1000000000).Juro(0.01).Tarifa(2000000000).Devolver(3000000000));
+  Acerto(1, 1, "2025-03-10", "G1", 1, 4000000000);
+  Receber(1, "G2", 20, "2025-03-10", 999999999999.99);
+  Recebida(1, "G2", 1, "2025-03-10", 999999999999.99);
+  Receber(1, "P1", 30, "2025-03-11", 100.0);
+  Recebida(1, "P1", 1, "2025-03-11", 100.0);
+  definir({});
+  sessao().Run();
+  const TnrwRunRecord &r = sessao().Report().Record();
+  std::string titulos;
+  for (const auto *e : r.Sections())
+    for (const std::string &linha : e->lines) {
+      EXPECT_LE(Length(linha), 210) << linha;
+      if (linha.rfind("Data ", 0) == 0)
+        titulos = linha;
+    }
+  // The column an amount ends at in a line, 0 when it is not there.
+  auto fim = [](const std::string &linha, const std::string &valor) {
+    const size_t p = linha.find(" " + valor);
+    return p == std::string::npos ? 0 : Length(linha.substr(0, p + 1 + valor.size()));
+  };
+  ASSERT_FALSE(titulos.empty());
+  struct Valor {
+    const char *titulo, *linha1, *linha2; // the G1 line's amount, the grand total's
+  } valores[] = {
+      {"Em aberto", "999.999.999.999,99", "2.000.000.000.099,98"},
+      {"Recebido", "900.000.000.000,00", "1.900.000.000.099,99"},
+      {"Multa/Juros", "1.000.000.000,01", "1.000.000.000,01"},
+      {"Desconto", "99.999.999.999,99", "99.999.999.999,99"},
+      {"Tarifa", "2.000.000.000,00", "2.000.000.000,00"},
+      {"Devolução", "3.000.000.000,00", "3.000.000.000,00"},
+      {"Retido", "4.000.000.000,00", "4.000.000.000,00"},
+  };
+  const TnrwRunEvent *g1 = nullptr, *geral = nullptr, *p1 = nullptr;
+  for (const auto *e : r.Sections()) {
+    if (e->section == 8 && V(*e, "R4D0") == "G1")
+      g1 = e;
+    if (e->section == 8 && V(*e, "R4D0") == "P1")
+      p1 = e;
+    if (e->section == 9 && V(*e, "pDescrTotal") == "Total Geral")
+      geral = e;
+  }
+  ASSERT_TRUE(g1 && geral && p1);
+  ASSERT_EQ(g1->lines.size(), 2u);
+  ASSERT_EQ(geral->lines.size(), 5u);
+  EXPECT_EQ(p1->lines.size(), 1u);
+  for (const Valor &v : valores) {
+    SCOPED_TRACE(v.titulo);
+    const int coluna = fim(titulos, v.titulo);
+    EXPECT_EQ(std::max(fim(g1->lines[0], v.linha1), fim(g1->lines[1], v.linha1)), coluna);
+    EXPECT_EQ(std::max(fim(geral->lines[1], v.linha2), fim(geral->lines[2], v.linha2)), coluna);
+  }
+  EXPECT_NE(geral->lines[3].find("Recebido com multa e juros: 1.901.000.000.100,00"), std::string::npos);
 }
 
 } // namespace

@@ -587,6 +587,90 @@ TEST_F(ServicoFixoRelacao, EveryLineKeepsToItsPageAndNamesEndAtAWordsEnd) {
   }
 }
 
+// A quote keeps to its column: one of a currency with 10 decimals (or 300)
+// gives up the zeros at its end that the column has no room for; a quote,
+// a value or a converted amount wider than its column still puts the line's
+// amounts on a second line, each ending where its column's title ends (the
+// converted value, last, goes on to the right). Every line keeps to the
+// list's 132 columns.
+TEST_F(ServicoFixoRelacao, WideAmountsKeepToThePage) {
+  db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO",
+            {{21, "Dez", 10, 1}, {22, "Trezentas", 300, 1}, {23, "Grande", 6, 1}});
+  cotacoes({{21, "2025-03-15", 1.039795}, {22, "2025-03-15", 1518}, {23, "2025-03-15", 123456789.123456}});
+  fixo(10, 1, 21, 1.0);
+  fixo(10, 2, 22, 1.0);
+  fixo(10, 3, 23, 1.0);
+  fixo(10, 4, 0, 999999999999.99);
+  struct Caso {
+    const char *valor, *cotacao, *convertido;
+    size_t linhas;
+  } casos[] = {
+      {"1,000000", "1,039795000", "1,04", 1},
+      {"1,000000", "1.518,00000", "1.518,00", 1},
+      {"1,000000", "123.456.789,123456", "123.456.789,12", 2},
+      {"999.999.999.999,99", "-", "999.999.999.999,99", 2},
+  };
+  const TnrwRunRecord &r = run(kBase);
+  std::string titulos;
+  std::vector<const TnrwRunEvent *> detalhes;
+  for (const TnrwRunEvent *e : r.Sections()) {
+    for (const std::string &linha : e->lines)
+      EXPECT_LE(Length(linha), 132) << linha;
+    if (e->section == 8)
+      titulos = e->lines.at(0);
+    if (e->section == 10)
+      detalhes.push_back(e);
+  }
+  // The column a text ends at in a line (its last time there), 0 when it is not there.
+  auto fim = [](const std::string &linha, const std::string &texto, bool ultimo = false) {
+    const size_t p = ultimo ? linha.rfind(texto) : linha.find(texto);
+    return p == std::string::npos ? 0 : Length(linha.substr(0, p + texto.size()));
+  };
+  ASSERT_EQ(detalhes.size(), std::size(casos));
+  for (size_t i = 0; i < detalhes.size(); ++i) {
+    const Caso &c = casos[i];
+    const TnrwRunEvent &e = *detalhes[i];
+    SCOPED_TRACE(c.cotacao);
+    EXPECT_EQ(V(e, "pValorQuantidade") + " " + V(e, "pCotacao") + " " + V(e, "pValorServico"),
+              std::string(c.valor) + " " + c.cotacao + " " + c.convertido);
+    ASSERT_EQ(e.lines.size(), c.linhas);
+    const std::string &valores = e.lines.back();
+    EXPECT_EQ(fim(valores, c.valor), fim(titulos, "Valor na moeda"));
+    EXPECT_EQ(fim(valores, std::string(" ") + c.cotacao), fim(titulos, "Cotação"));
+    // The converted value, last on its line, goes on to the right when wider.
+    EXPECT_EQ(fim(valores, c.convertido, true),
+              std::max(fim(titulos, "Valor em R$"), fim(titulos, "Cotação") + 1 + Length(c.convertido)));
+    EXPECT_EQ(fim(e.lines.front(), "01/01/2024"), fim(titulos, "Início") + 4);
+  }
+}
+
+// The totals add the converted values as their lines print them: three
+// services of 1,00 in a currency quoted 1,004 print 1,00 each and total
+// 3,00, not 3,01, in each layout's groups and in the office's total.
+TEST_F(ServicoFixoRelacao, TotalsAddTheConvertedValuesAsPrinted) {
+  cotacoes({{1, "2025-03-15", 1.004}});
+  db.insert("SERVICOCONTRATO", "CODIGOESCRIT, CODIGOCLIENTE, DIAVCTO", {{1, 10, 5}});
+  fixo(10, 1, 1, 1.0);
+  fixo(10, 2, 1, 1.0);
+  fixo(10, 3, 1, 1.0);
+  // The totals of each layout.
+  const std::map<std::string, Lista> porQuebra = {
+      {"1", {"T Total Cliente: 3|Serviços|3,00", "T Total Geral: 3|Serviços|3,00"}},
+      {"2",
+       {"T Total Serviço: 1|Cliente|1,00", "T Total Serviço: 1|Cliente|1,00", "T Total Serviço: 1|Cliente|1,00",
+        "T Total Geral: 3|Clientes|3,00"}},
+      {"3", {"T Total Dia Vencimento: 3|Clientes|3,00", "T Total Geral: 3|Clientes|3,00"}},
+  };
+  for (const auto &[quebra, esperado] : porQuebra) {
+    SCOPED_TRACE(quebra);
+    Lista totais;
+    for (const std::string &l : Linhas(run(Com(kBase, {{"pQuebra", quebra}}))))
+      if (l.rfind("T ", 0) == 0)
+        totais.push_back(l);
+    EXPECT_EQ(totais, esperado);
+  }
+}
+
 // Each office on its own pages, numbered on; an office without services
 // prints nothing; the column titles follow every page header.
 TEST_F(ServicoFixoRelacao, EachOfficeStartsANewPage) {

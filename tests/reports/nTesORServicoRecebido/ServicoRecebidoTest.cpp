@@ -394,6 +394,102 @@ TEST_F(ServicoRecebidoTest, ASettlementOfTwoReceiptsWithholdsItsTotalOnce) {
   }
 }
 
+// A receipt's withholding is shared over every item of its invoice before
+// the service and account lists select their lines: a filter never changes
+// a service's share. 10,00 withheld over items of 100,00 and 100,00 is 5,00
+// each, with the filter too; an item worth 0,00 takes 0,00. In both layouts,
+// for a receipt and for a cash invoice's settlement.
+TEST_F(ServicoRecebidoTest, AFilterNeverChangesAServicesShare) {
+  prazo(1, 1, 10, "2025-03-01", 200, 200, {{1, 100}, {4, 100}});
+  recebimento(1, 1, 1, "2025-03-15", 200, {10});
+  prazo(2, 1, 10, "2025-03-01", 200, 200, {{1, 0}, {4, 200}});
+  recebimento(2, 1, 1, "2025-03-15", 200, {10});
+  vista(3, 1, 10, "2025-03-10", 200, 200, {{1, 100}, {5, 100}});
+  acerto(3, 1, "2025-03-10", 200, {10});
+  struct Caso {
+    const char *escrit;
+    test::Params filtro;
+    Lista esperado;
+  } casos[] = {
+      {"1", {{"pCodigoServicoEscrit", "1"}}, {"1 100,00 5,00"}},
+      {"1", {{"pCodigoConta", "3101"}}, {"1 100,00 5,00"}},
+      {"1", {{"pCodigoServicoEscrit", "4"}}, {"4 100,00 5,00"}},
+      {"2", {{"pCodigoServicoEscrit", "1"}}, {"1 0,00 0,00"}},
+      {"2", {{"pCodigoServicoEscrit", "1;4"}}, {"1 0,00 0,00", "4 200,00 10,00"}},
+      {"3", {{"pCodigoServicoEscrit", "1-5"}, {"pCodigoConta", "3101"}}, {"1 100,00 5,00"}},
+      {"3", {{"pCodigoConta", "3102"}}, {"5 100,00 5,00"}},
+  };
+  for (const test::Params &layout : {kMarco, kCliente})
+    for (const Caso &c : casos) {
+      SCOPED_TRACE(std::string(c.escrit) + " " + c.filtro.begin()->second +
+                   (layout.at("pExibirCliente") == "1" ? ", per client" : ", per service"));
+      EXPECT_EQ(Valores(run(Com(Com(layout, {{"pCodigoEscrit", c.escrit}}), c.filtro))), c.esperado);
+    }
+}
+
+// Every total is the sum of the lines above it as they print: items of
+// 10,05, 10,05 and 10,05 of an invoice that received 21,10 of its 30,15
+// print 7,03 each and total 21,09, not 21,10, per service with the office
+// break and per client, whose grand total adds the client totals; without
+// the break each service of the two offices prints 14,07, and their total
+// is 42,21, not 42,20.
+TEST_F(ServicoRecebidoTest, TotalsAreTheSumOfTheirLines) {
+  for (int escrit : {1, 2}) {
+    prazo(escrit, 1, 10 * escrit, "2025-03-01", 30.15, 30.15, {{1, 10.05}, {4, 10.05}, {5, 10.05}});
+    recebimento(escrit, 1, 1, "2025-03-15", 21.10, {1});
+  }
+  // Cents of a printed amount, a deduction's "(x)" negative.
+  auto centavos = [](std::string t) {
+    const bool negativo = t.find('(') != std::string::npos || t.find('-') != std::string::npos;
+    std::string digitos;
+    for (char c : t)
+      if (c >= '0' && c <= '9')
+        digitos += c;
+    return (negativo ? -1 : 1) * std::stoll(digitos);
+  };
+  struct Caso {
+    test::Params params;
+    Lista totais; // received|withheld of each total
+  } casos[] = {
+      {kMarco, {"42,21|2,00"}}, // 14,07 a service
+      {Com(kMarco, {{"pQuebraPag", "1"}}), {"21,09|1,00", "21,09|1,00"}},
+      {kCliente, {"21,09|1,00", "21,09|1,00", "geral 42,18|2,00"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.params.at("pExibirCliente") + c.params.at("pQuebraPag"));
+    Lista totais;
+    long long recebido = 0, retido = 0, somaTotais = 0, somaRetidoTotais = 0;
+    for (const std::string &l : Linhas(run(c.params))) {
+      const size_t barra = l.rfind('|');
+      if (l.rfind("total ", 0) == 0) {
+        const std::string r1 = l.substr(6, l.find('|') - 6), r3 = l.substr(barra + 1);
+        EXPECT_EQ(centavos(r1), recebido) << l;
+        EXPECT_EQ(centavos(r3), retido) << l;
+        somaTotais += recebido;
+        somaRetidoTotais += retido;
+        recebido = retido = 0;
+        totais.push_back(r1 + "|" + r3);
+      } else if (l.rfind("geral ", 0) == 0) {
+        EXPECT_EQ(centavos(l.substr(6, barra - 6)), somaTotais) << l;
+        EXPECT_EQ(centavos(l.substr(barra + 1)), somaRetidoTotais) << l;
+        totais.push_back(l);
+      } else if (l.rfind("cliente ", 0) != 0) {
+        const Lista campos = [&] {
+          Lista out;
+          size_t de = 0;
+          for (size_t ate; (ate = l.find('|', de)) != std::string::npos; de = ate + 1)
+            out.push_back(l.substr(de, ate - de));
+          out.push_back(l.substr(de));
+          return out;
+        }();
+        recebido += centavos(campos.at(4));
+        retido += centavos(campos.at(6));
+      }
+    }
+    EXPECT_EQ(totais, c.totais);
+  }
+}
+
 // Term invoices count by the date of each receipt; cash invoices by their
 // issue date, with what a settlement dated in the period received (nothing
 // when none is): "quantity received", or nothing for no line.
