@@ -126,6 +126,13 @@ TEST(LineLayout, AWrappedFieldContinuesInsideItsFrame) {
     r.GetParams()->SetValues(c.secao == 8 ? "pExtenso" : "pEmail", c.valor);
     EXPECT_EQ(r.LayoutSection(c.secao), c.linhas) << c.valor;
   }
+  // A box's column divider, a "|" between blanks, stays on the lines below;
+  // what stands in the other columns does not.
+  TnrwReport caixa(ParseDefinition(R"({"name": "t",
+    "sections": [{"number": 8, "lines": [{"text": "| {pNome:12} | Valor {pValor:>6} |", "wrapField": "pNome"}]}]})"));
+  caixa.GetParams()->SetValues("pValor", "10,00");
+  caixa.GetParams()->SetValues("pNome", "IRRF - Remuneração");
+  EXPECT_EQ(caixa.LayoutSection(8), (Linhas{"| IRRF -       | Valor  10,00 |", "| Remuneração  |              |"}));
   // A field that ends its line (a header's list of codes) is not padded.
   TnrwReport lista(ParseDefinition(R"({"name": "t",
     "sections": [{"number": 1, "lines": [{"text": "Clientes {pCodigos:12}", "wrapField": "pCodigos"}, "---"]}]})"));
