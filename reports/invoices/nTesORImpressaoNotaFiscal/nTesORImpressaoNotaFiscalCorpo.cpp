@@ -4,6 +4,8 @@
 // full, the blank lines that fill it, and the spacer after each footer.
 #include "nTesORImpressaoNotaFiscal.h"
 
+#include <algorithm>
+
 #include "data/Inclusion.h"
 #include "data/SqlLiterals.h"
 #include "engine/Report.h"
@@ -179,9 +181,11 @@ void TnTesORImpressaoNotaFiscal::ImprimirItemDuasColunas() { ImprimirLinhaComQue
 // under the header of a new one; only the simple model ends the page there.
 // The amount in words goes with the amounts: until the invoice's own footer
 // it still says the previous invoice's. The other footer variables keep
-// their values.
+// their values. A description that goes on under itself takes a body line
+// for each of its lines, so that the form keeps its height.
 void TnTesORImpressaoNotaFiscal::ImprimirLinhaComQuebra(int secao) {
-  if (FCountItens >= FNumeroMaxItens) {
+  const int linhas = std::max(1, static_cast<int>(Report->LayoutSection(secao).size()));
+  if (FCountItens >= FNumeroMaxItens || (FCountItens > 0 && FCountItens + linhas > FNumeroMaxItens)) {
     FCountItens = 0;
     for (const char *nome : {"pBaseISS", "pAliqISS", "pValorISSRetido", "pValorISS", "pValorLiquidoRodape",
                              "pValorBrutoRodape", "pAliqIRRF", "pAliqCSLL", "pAliqPIS", "pAliqCOFINS", "pAliqINSS",
@@ -194,6 +198,7 @@ void TnTesORImpressaoNotaFiscal::ImprimirLinhaComQuebra(int secao) {
     RepPrintSection(8);
   }
   RepPrintSection(secao);
+  FCountItens += linhas - 1;
 }
 
 // The second block starts a count of its own but overflows at the body's size.
