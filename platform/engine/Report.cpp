@@ -450,12 +450,12 @@ void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, in
         zebraCount_.resize(zebra_.size());
       zebra = (zebraCount_[i]++ % 2) == 1;
     }
-  // A section taller than what its page has left (alone below the header,
-  // since it did not fit below others) goes on over the next pages with the
-  // lines the page does not hold.
+  // A section taller than a page's room below its header goes on over the
+  // next pages with the lines its page does not hold. One that only the
+  // headings shown again leave no room for prints whole, as it did.
   const int room = bodyLines() - y_;
-  const bool mayGoOn = height > room && room > 0 && !inPageHeader_ && section != kPageFooter && def &&
-                       !printsNothing(def);
+  const bool mayGoOn = height > bodyLines() - headerEnd_ && room > 0 && !inPageHeader_ &&
+                       section != kPageFooter && def && !printsNothing(def);
   int lines = 0;
   std::shared_ptr<TnrwRunEvent> printed;
   if (record_->WantsEvents()) {
