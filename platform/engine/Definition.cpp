@@ -203,6 +203,25 @@ void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
   }
 }
 
+// A continuation is a section of the definition that prints in the body,
+// and it continues none itself.
+void CheckContinuations(const std::vector<TnrwSectionDef> &sections) {
+  for (const TnrwSectionDef &s : sections) {
+    if (s.continuation == 0)
+      continue;
+    const std::string what =
+        "section " + std::to_string(s.number) + ": continuation " + std::to_string(s.continuation);
+    if (s.continuation == 1 || s.continuation == kPageFooter || s.continuation == s.number)
+      throw Exception(what + " is the page header, the page footer or the section itself");
+    const auto found = std::find_if(sections.begin(), sections.end(),
+                                    [&s](const TnrwSectionDef &o) { return o.number == s.continuation; });
+    if (found == sections.end())
+      throw Exception(what + " is no section of the definition");
+    if (found->continuation != 0)
+      throw Exception(what + " continues another section itself");
+  }
+}
+
 } // namespace
 
 bool TnrwCondition::Holds(const std::string &text) const {
@@ -233,6 +252,7 @@ TnrwSectionDef ParseSection(const json &j, const std::string &path) {
   sd.closesGroup = s.Flag("closesGroup", false);
   if (sd.closesGroup && sd.groupHeader == 0)
     throw Exception("section " + std::to_string(sd.number) + ": closesGroup, but it names no groupHeader");
+  sd.continuation = s.Int("continuation", 0);
   const json &lines = s.List("lines");
   for (size_t i = 0; i < lines.size(); ++i) {
     TnrwLineDef ld;
@@ -368,6 +388,7 @@ TnrwDefinition Parse(const std::string &text, const std::string &origin, bool wh
     for (size_t i = 0; i < sections.size(); ++i)
       d.sections.push_back(ParseSection(sections[i], At("sections", i)));
     CheckGroups(d.sections);
+    CheckContinuations(d.sections);
     if (TallestOf(d, kPageFooter) > 0 && TallestOf(d, 1) + TallestOf(d, kPageFooter) >= d.pageLines)
       throw Exception("the page footer (section " + std::to_string(kPageFooter) +
                       ") and the page header leave no line of the page");

@@ -95,11 +95,16 @@
 // A line with "wrap": true is a memo: its text, once filled, breaks at its CR
 // LF pairs and between words so that no line is wider than the line's "width"
 // (the page's columns when 0; a word wider than that is cut at the edge), and
-// prints as that many lines. A line with "wrapField": "pName" wraps that one
-// sized text field ("{pName:N}") alone, at N, where a form cannot cut it: the
-// line prints once for each piece, the lines after the first blank but for the
-// pieces and the line's frame (the characters other than blanks, letters and
-// digits at its start and its end). The field keeps its line within the page:
+// prints as that many lines; its section takes them on its page (what the
+// declared height leaves unfilled first, then lines more). A memo that also
+// declares "cutAtWord" is a form's, whose lines are fixed: its pieces take the
+// blank lines right below it (as written), and what they do not hold is cut
+// between words; an empty one keeps its line. A line with "wrapField": "pName"
+// wraps that one sized text field ("{pName:N}") alone, at N, where a form
+// cannot cut it: the line prints once for each piece, the lines after the
+// first blank but for the pieces and the line's frame (the characters other
+// than blanks, letters and digits at its start and its end, and a box's
+// column divider, a "|" between blanks). The field keeps its line within the page:
 // where the rest of the line (a code of unknown length before it) leaves it
 // fewer than N columns, it wraps at what is left. Every character of the value
 // prints, its closing punctuation too, but for blanks at its end and the
@@ -125,6 +130,11 @@
 // rather than mid-word: "Teixeira & Nunes Clínica Odontológica Ltda - EPP"
 // in 44 shows "Teixeira & Nunes Clínica Odontológica Ltda". A first word
 // wider than N is still cut at N.
+//
+// A section taller than a page starts one and goes on over the next ones
+// with the lines its page does not hold: each opens with the page header, the
+// open groups' headings and the section its "continuation" names, when it
+// names one (a receipt's heading saying it goes on), with the same values.
 //
 // The query may hold inclusion-list markers "{inclusion(COLUMN, pParam)}",
 // replaced by the list's condition before it runs (engine/QueryMarkers.h).
@@ -193,6 +203,7 @@ struct TnrwSectionDef {
   int groupHeader = 0;     // the section heading its group, shown again above it on a new page; 0: none
   int continuedAs = 0;     // a heading: the section shown for it on the pages its group goes on to; 0: itself
   bool closesGroup = false; // its group's total (or the rule above it): stays on the page of the line before it
+  int continuation = 0;    // the section that opens each page its lines go on to; 0: none
 };
 
 struct TnrwObjectDef {

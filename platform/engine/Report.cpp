@@ -104,7 +104,8 @@ bool IsFrame(char c) {
 }
 
 // `text` with every character blank but its frame: the run of frame
-// characters at its start (`atStart`) or its end.
+// characters at its start (`atStart`) or its end, and a box's column
+// divider, a "|" between blanks.
 std::string FrameOnly(const std::string &text, bool atStart) {
   size_t b = 0, e = text.size();
   if (atStart)
@@ -115,7 +116,14 @@ std::string FrameOnly(const std::string &text, bool atStart) {
       --e;
   const std::string inner = atStart ? text.substr(b) : text.substr(0, e);
   const std::string frame = atStart ? text.substr(0, b) : text.substr(e);
-  const std::string blanks(static_cast<size_t>(Length(inner)), ' ');
+  std::string blanks;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    if ((static_cast<unsigned char>(inner[i]) & 0xC0) == 0x80)
+      continue;
+    const bool divider = inner[i] == '|' && (i == 0 || inner[i - 1] == ' ') &&
+                         (i + 1 == inner.size() || inner[i + 1] == ' ');
+    blanks += divider ? '|' : ' ';
+  }
   return atStart ? frame + blanks : blanks + frame;
 }
 
@@ -164,7 +172,8 @@ std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition d
     auto &lines = p->lineParts.emplace_back();
     bool columns = false, wraps = false;
     for (const auto &line : section.lines) {
-      wraps = wraps || !line.wrapField.empty();
+      // A wrapped field or a memo that may add lines: the section's height shows in its layout.
+      wraps = wraps || !line.wrapField.empty() || (line.wrap && !line.cutAtWord);
       lines.push_back(ParseLineParts(line.text));
       for (auto &part : lines.back()) {
         if (part.kind == TnrwLinePart::Kind::Name)
@@ -173,7 +182,7 @@ std::shared_ptr<const TnrwPreparedDefinition> PrepareDefinition(TnrwDefinition d
       }
     }
     p->columnLines.push_back(columns);
-    p->fieldWraps.push_back(wraps);
+    p->measured.push_back(wraps);
     if (section.groupHeader != 0 &&
         std::find(p->groupHeaders.begin(), p->groupHeaders.end(), section.groupHeader) == p->groupHeaders.end())
       p->groupHeaders.push_back(section.groupHeader);
@@ -523,8 +532,18 @@ TnrwValues TnrwReport::snapshotValues() {
 void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, int height, TnOpenGroup *heading) {
   if (depth_ >= kMaxDepth)
     throw Exception("Seções impressas umas dentro das outras em excesso (seção " + IntToStr(section) + ")");
-  recordSection(section, def, label, heading);
-  y_ += height;
+  // A section taller than a page's room below its header goes on over the
+  // next pages with the lines its page does not hold. One that only the
+  // headings shown again leave no room for prints whole, as it did.
+  const int room = bodyLines() - y_;
+  const bool mayGoOn = height > bodyLines() - headerEnd_ && room > 0 && !inPageHeader_ &&
+                       section != kPageFooter && def && !printsNothing(def);
+  std::shared_ptr<TnrwRunEvent> whole;
+  const int lines = recordSection(section, def, label, heading, mayGoOn ? room : -1, &whole);
+  if (mayGoOn && lines > room)
+    goOn(section, def, whole.get(), lines - room, height - room);
+  else
+    y_ += height;
   if (onAfterSection_) {
     ++depth_;
     struct Guard {
@@ -535,7 +554,8 @@ void TnrwReport::printOne(int section, const TnrwSectionDef *def, bool label, in
   }
 }
 
-void TnrwReport::recordSection(int section, const TnrwSectionDef *def, bool label, TnOpenGroup *heading) {
+int TnrwReport::recordSection(int section, const TnrwSectionDef *def, bool label, TnOpenGroup *heading, int room,
+                              std::shared_ptr<TnrwRunEvent> *goesOn) {
   // What measuring laid out is used once, right after, while nothing could change it.
   const bool measured = measured_.valid && measured_.def == def;
   measured_.valid = false;
@@ -562,14 +582,50 @@ void TnrwReport::recordSection(int section, const TnrwSectionDef *def, bool labe
         e.row.swap(measured_.row);
     } else
       layout(def, whole ? &e.row : nullptr, e.lines);
+    const int lines = static_cast<int>(e.lines.size());
+    if (room >= 0 && lines > room) {
+      *goesOn = std::make_shared<TnrwRunEvent>(e);
+      e.lines.resize(static_cast<size_t>(room));
+    }
     if (heading)
       heading->printed = std::make_shared<const TnrwRunEvent>(e);
     emit(std::move(e));
-  } else {
-    // Only counted: no text is made, but the columns its lines show are
-    // still found, so a line that names a missing column fails as it would.
-    checkColumns(def);
-    record_->Tally(TnrwRunEvent::Kind::Section);
+    return lines;
+  }
+  // Only counted: no text is made, but the columns its lines show are
+  // still found, so a line that names a missing column fails as it would.
+  checkColumns(def);
+  record_->Tally(TnrwRunEvent::Kind::Section);
+  return room >= 0 ? layout(def, nullptr, fitLines_).lines : 0;
+}
+
+void TnrwReport::goOn(int section, const TnrwSectionDef *def, TnrwRunEvent *printed, int lines, int height) {
+  size_t from = printed ? printed->lines.size() - static_cast<size_t>(lines) : 0;
+  while (lines > 0) {
+    endPage("overflow");
+    startPage();
+    // The open groups' headings, but the one this section is.
+    const bool heads = !openGroups_.empty() && openGroups_.back().section == section;
+    showAgain(openGroups_.size() - (heads ? 1 : 0));
+    if (const int next = def->continuation; next != 0) {
+      const TnrwSectionDef *opening = sectionOf(next);
+      checkDefined(next, opening);
+      printOne(next, opening, false, heightOf(opening));
+    }
+    const int take = std::min(lines, std::max(1, bodyLines() - y_));
+    if (printed) {
+      TnrwRunEvent part = *printed;
+      part.page = page_;
+      part.pageNo = pageNo_;
+      part.lines.assign(printed->lines.begin() + static_cast<std::ptrdiff_t>(from),
+                        printed->lines.begin() + static_cast<std::ptrdiff_t>(from + static_cast<size_t>(take)));
+      record_->Add(std::move(part));
+    } else
+      record_->Tally(TnrwRunEvent::Kind::Section);
+    from += static_cast<size_t>(take);
+    lines -= take;
+    height -= take;
+    y_ += lines > 0 ? take : std::max(take, height + take);
   }
 }
 
@@ -924,24 +980,25 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
   if (!def)
     return 1;
   const size_t index = static_cast<size_t>(def - prepared_->def.sections.data());
-  if (!prepared_->fieldWraps[index])
+  if (!prepared_->measured[index])
     return def->height;
   measured_.valid = false;
   if (!wrapsOn(def))
     return def->height;
-  // How far a wrapped field goes on shows in its layout, which printing the
-  // section right after uses. The continuations the blank lines at the foot
-  // did not take add lines.
+  // How far a wrapped field goes on, and how many lines a memo takes, shows
+  // in its layout, which printing the section right after uses. What the
+  // declared height leaves unfilled holds the lines they add; the rest add to it.
   const bool whole = record_->WantsEvents() && !record_->LinesOnly();
   measured_.row.clear();
   const Fit fit = layout(def, whole ? &measured_.row : nullptr, measured_.lines);
   measured_.def = def;
   measured_.valid = true;
-  if (fit.continued == 0)
+  const int added = fit.continued - fit.taken + fit.grown;
+  if (added <= 0)
     return def->height;
-  const int ownLines = fit.lines - fit.continued + fit.taken;
+  const int ownLines = fit.lines - added;
   const int unfilled = std::max(0, def->height - ownLines);
-  return def->height + std::max(0, fit.continued - fit.taken - unfilled);
+  return def->height + std::max(0, added - unfilled);
 }
 
 bool TnrwReport::printsNothing(const TnrwSectionDef *def) const {
@@ -966,7 +1023,11 @@ bool TnrwReport::wrapsOn(const TnrwSectionDef *def) const {
   const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
   for (size_t l = 0; l < def->lines.size(); ++l) {
     const TnrwLineDef &line = def->lines[l];
-    if (line.wrapField.empty() || !holds(line.when))
+    if (!holds(line.when))
+      continue;
+    if (line.wrap && !line.cutAtWord)
+      return true; // a memo may take more lines than one
+    if (line.wrapField.empty())
       continue;
     const TnrwLinePart *field = WrappedField(parts[l], line.wrapField);
     if (field && !OnePiece(nameValue(*field), wrapWidth(parts[l], *field), line.wrapFiller))
@@ -1051,6 +1112,19 @@ void TnrwReport::checkColumns(const TnrwSectionDef *def) const {
   }
 }
 
+size_t TnrwReport::blankLinesBelow(const TnrwSectionDef &def, size_t line) const {
+  size_t blanks = 0;
+  for (size_t l = line + 1; l < def.lines.size(); ++l) {
+    const TnrwLineDef &below = def.lines[l];
+    if (!holds(below.when))
+      continue;
+    if (below.wrap || !below.wrapField.empty() || below.text.find_first_not_of(' ') != std::string::npos)
+      break;
+    ++blanks;
+  }
+  return blanks;
+}
+
 bool TnrwReport::holds(const TnrwCondition &when) const {
   if (when.name.empty())
     return true;
@@ -1079,10 +1153,15 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
   if (!def)
     return fit;
   const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
+  size_t memoTook = 0; // blank lines below a memo on a form that its pieces take
   for (size_t l = 0; l < def->lines.size(); ++l) {
     const TnrwLineDef &line = def->lines[l];
     if (!holds(line.when))
       continue;
+    if (memoTook > 0) {
+      --memoTook;
+      continue;
+    }
     // A wrapped field: the line prints once for each of its pieces, the
     // lines after the first only with the line's frame around them.
     // A value that fits lays out as any line's: its filler cut at the width.
@@ -1140,7 +1219,20 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
       continue;
     }
     // A word wider than the line (a list of codes without blanks) is cut at its edge.
-    for (const std::string &piece : WrapPieces(text, line.width > 0 ? line.width : prepared_->def.pageColumns))
+    std::vector<std::string> pieces = WrapPieces(text, line.width > 0 ? line.width : prepared_->def.pageColumns);
+    if (line.cutAtWord) {
+      // A memo on a form keeps to its lines: its own and the blank ones right
+      // below it, which its pieces take. What they do not hold is cut at a
+      // word's end, between pieces; an empty memo keeps its line.
+      const size_t room = 1 + blankLinesBelow(*def, l);
+      if (pieces.size() > room)
+        pieces.resize(room);
+      if (pieces.empty())
+        pieces.emplace_back();
+      memoTook = pieces.size() - 1;
+    } else
+      fit.grown += static_cast<int>(pieces.size()) - 1;
+    for (const std::string &piece : pieces)
       next() = pad(piece, line.align, line.width);
   }
   // Continuations beyond the room the declared height leaves take the last

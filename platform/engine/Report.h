@@ -67,7 +67,7 @@ struct TnrwPreparedDefinition {
   TnrwDefinition def;
   std::vector<std::vector<std::vector<TnrwLinePart>>> lineParts; // per section, per line
   std::vector<bool> columnLines;                                 // per section: whether a line shows a column
-  std::vector<bool> fieldWraps;                                  // per section: whether a line wraps a field
+  std::vector<bool> measured; // per section: whether a line may add lines (a wrapped field, a memo)
   std::vector<int> groupHeaders;                                 // the section numbers that head a group
   int names = 0;                                                 // "{name}" parts, numbered by their slot
 };
@@ -308,8 +308,9 @@ private:
   const TnrwSectionDef *sectionOf(int number) const;
   int heightOf(int number) const; // 1 for a section the definition lacks
   // The declared height, and a line more for each piece a wrapped field
-  // continues on that finds no blank line at the section's foot; 1 for no
-  // section.
+  // continues on that finds no blank line at the section's foot, and for
+  // each line a memo adds beyond what the declared height leaves unfilled;
+  // 1 for no section.
   int heightOf(const TnrwSectionDef *def) const;
   // Whether the section prints nothing: it has lines, every one blank (or
   // left out by its condition), and no object of its own shows something (a
@@ -319,13 +320,16 @@ private:
   // What a "{name}" part shows now: a label's text or a parameter's value.
   const std::string &nameValue(const TnrwLinePart &part) const;
   // A section's lines as laid out: how many, how many of them continue a
-  // wrapped field, and how many blank lines at the foot those took.
+  // wrapped field, how many blank lines at the foot those took, and how many
+  // lines its memos added (less where a memo gave none).
   struct Fit {
-    int lines = 0, continued = 0, taken = 0;
+    int lines = 0, continued = 0, taken = 0, grown = 0;
   };
   Fit layout(const TnrwSectionDef *def, std::vector<std::pair<std::string, std::string>> *row,
              std::vector<std::string> &out) const;
   bool holds(const TnrwCondition &when) const; // true for no condition
+  // The blank lines (as written, laid out now) right below `line` of `def`.
+  size_t blankLinesBelow(const TnrwSectionDef &def, size_t line) const;
   mutable std::string scratch_, wrapText_;
   mutable std::vector<std::string> fitLines_; // lines laid out only to be measured
   // The last section measured with its lines laid out (a wrapped field going
@@ -351,12 +355,21 @@ private:
   // printed, when it is the first on its page. True when it heads a group.
   bool followGroups(int section, const TnrwSectionDef *def);
   int groupHeaderOf(int section) const; // 0 when it heads no group's section
+  // The `lines` of a section that its page did not hold, over the next pages:
+  // each opens with the open groups' headings and the section's continuation,
+  // then takes what it holds. `printed`: the section's event with all its
+  // lines (none when only counted); `height`: what is left of its height.
+  void goOn(int section, const TnrwSectionDef *def, TnrwRunEvent *printed, int lines, int height);
   void endPage(const char *kind);
   // `def`: the section as sectionOf finds it now.
   // height: heightOf(def); `heading`, when given, opens a group with what printed.
   void printOne(int section, const TnrwSectionDef *def, bool label, int height, TnOpenGroup *heading = nullptr);
   // The section's event (or its count), laid out now; no line is taken and no handler runs.
-  void recordSection(int section, const TnrwSectionDef *def, bool label, TnOpenGroup *heading);
+  // `room`: the lines its page has left, when it may go on over the next
+  // pages: an event holding more keeps only those, and `goesOn` receives it whole.
+  // Returns how many lines it laid out (0 when only counted and not going on).
+  int recordSection(int section, const TnrwSectionDef *def, bool label, TnOpenGroup *heading, int room = -1,
+                    std::shared_ptr<TnrwRunEvent> *goesOn = nullptr);
   TnrwValues snapshotValues();
   TnrwRunEvent makeEvent(TnrwRunEvent::Kind kind) const;
   void recordObjects(int section, std::vector<TnrwObjectState> &out, bool chartsOnly) const;

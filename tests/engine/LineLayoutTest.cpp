@@ -130,6 +130,13 @@ TEST(LineLayout, AWrappedFieldContinuesInsideItsFrame) {
     r.GetParams()->SetValues(c.secao == 8 ? "pExtenso" : "pEmail", c.valor);
     EXPECT_EQ(r.LayoutSection(c.secao), c.linhas) << c.valor;
   }
+  // A box's column divider, a "|" between blanks, stays on the lines below;
+  // what stands in the other columns does not.
+  TnrwReport caixa(ParseDefinition(R"({"name": "t",
+    "sections": [{"number": 8, "lines": [{"text": "| {pNome:12} | Valor {pValor:>6} |", "wrapField": "pNome"}]}]})"));
+  caixa.GetParams()->SetValues("pValor", "10,00");
+  caixa.GetParams()->SetValues("pNome", "IRRF - Remuneração");
+  EXPECT_EQ(caixa.LayoutSection(8), (Linhas{"| IRRF -       | Valor  10,00 |", "| Remuneração  |              |"}));
   // A field that ends its line (a header's list of codes) is not padded.
   TnrwReport lista(ParseDefinition(R"({"name": "t",
     "sections": [{"number": 1, "lines": [{"text": "Clientes {pCodigos:12}", "wrapField": "pCodigos"}, "---"]}]})"));
@@ -286,7 +293,8 @@ double CpuSeconds(const std::function<void()> &run) {
   return least;
 }
 
-// A letter's section: a name that wraps where it must, then a long memo.
+// A letter's section: a name that wraps where it must, then a long memo that
+// keeps to its line, as a form's does.
 // Measuring it lays it out only when the name goes on below its line, and
 // printing it right after uses what measuring laid out: a run keeping no
 // text costs next to nothing where the name fits, and one keeping the text
@@ -294,7 +302,7 @@ double CpuSeconds(const std::function<void()> &run) {
 TEST(LineLayout, ASectionIsLaidOutOnlyOnceAndOnlyWhereNeeded) {
   TnrwReport r(ParseDefinition(R"({"name": "carta", "page": {"lines": 5000},
     "sections": [{"number": 8, "height": 3, "lines": [{"text": "{pNome:20}", "wrapField": "pNome"},
-                                                      {"text": "{pMemo}", "wrap": true}]}]})"));
+                                                      {"text": "{pMemo}", "wrap": true, "cutAtWord": true}]}]})"));
   std::string memo;
   for (int i = 0; memo.size() < 40000; ++i)
     memo += "palavra" + std::to_string(i) + " ";

@@ -133,6 +133,26 @@ TEST_F(DarfIrmao, ThePageHeaderShowsTheWholeTitle) {
   }
 }
 
+// A CPF/CNPJ of the column's 20 characters keeps a blank from its label and
+// the box its 80 columns in the three models; a name longer than its field
+// ends at a word's end.
+TEST_F(DarfIrmao, TheBoxHoldsEveryValueTheSchemaHolds) {
+  TnClientDataSet &ds = *origem.Dados();
+  ds.First();
+  ds.Edit();
+  ds.FieldByName("INSCRICAO")->SetAsString("12345678901234567890");
+  ds.FieldByName("NOME")->SetAsString("Teixeira & Nunes Clínica Odontológica Laboratorial Ltda");
+  ds.Post();
+  for (const char *modelo : kRelatoriosDARF) {
+    SCOPED_TRACE(modelo);
+    const TnrwRunEvent &guia = *Guias(imprimir("1", "1", modelo)).at(0);
+    for (const std::string &linha : guia.lines)
+      EXPECT_TRUE(linha.empty() || Length(linha) == 80) << linha;
+    EXPECT_EQ(guia.lines.at(2).substr(guia.lines.at(2).find("| 03")), "| 03 CPF/CNPJ 12345678901234567890 |");
+    EXPECT_EQ(guia.lines.at(7), "| Teixeira & Nunes Clínica Odontológica     | 08 MULTA                         |");
+  }
+}
+
 TEST_F(DarfIrmao, TheReferenceIsThatOfALiveOrigin) {
   EXPECT_TRUE(imprimir("1", "1", "nCadRRDarfGrafico", "0").Sections().empty());
   EXPECT_THROW(imprimir("1", "1", "nCadRRDarfGrafico", ""), EConvertError);

@@ -1,10 +1,11 @@
 #pragma once
-// Texts at a column's full length and the lines of a run that do not keep to
-// their form's width, for the tests of addresses on forms.
+// Texts at a column's full length, the lines of a run that do not keep to
+// their form's width and the rows its pages hold, for the tests of forms.
 //
 //   const std::string rua = test::TextoCheio("Avenida Brigadeiro ", 100);
 //   test::EnderecoCheio().Em(boleto);
 //   EXPECT_EQ(test::LinhasLargas(record, "nTesOREtiqueta", 80), std::vector<std::string>{});
+//   EXPECT_EQ(test::LinhasPorPagina(record), (std::vector<int>{66, 12}));
 #include <string>
 #include <vector>
 
@@ -46,6 +47,17 @@ inline std::vector<std::string> LinhasLargas(const TnrwRunRecord &r, const std::
       for (const std::string &l : e->lines)
         if (Length(l) > largura)
           out.push_back(l);
+  return out;
+}
+
+// The lines each page of the run holds, its header's included, page by page.
+inline std::vector<int> LinhasPorPagina(const TnrwRunRecord &r) {
+  std::vector<int> out;
+  for (const TnrwRunEvent *e : r.Sections()) {
+    if (static_cast<int>(out.size()) < e->page)
+      out.resize(static_cast<size_t>(e->page));
+    out[static_cast<size_t>(e->page - 1)] += static_cast<int>(e->lines.size());
+  }
   return out;
 }
 

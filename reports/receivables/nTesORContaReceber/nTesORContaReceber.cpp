@@ -98,6 +98,7 @@ void TnTesORContaReceber::ImprimirTudo() {
   FQuebraPorEscrit = texto("pQuebra") != "1";
   FOrdenar = StrToIntDef(texto("pOrdenar"), 1);
   FImprimirColuna = StrToIntDef(RepParam("pImprimirColuna"), 1);
+  FLarguraCobrador = LarguraCobrador();
   FOrderBy = (FQuebraPorEscrit ? "sc.CodigoEscrit, " : "") + OrdemSemQuebra(FOrdenar);
 
   FInclusionEscrit = Inclusao("cr.CodigoEscrit", texto("pCodigoEscrit"));

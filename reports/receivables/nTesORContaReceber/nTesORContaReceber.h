@@ -52,6 +52,8 @@ private:
   std::string MontarGroupByRecebidas() const;
   std::string PegarNomeEscritorio(int codigoEscrit);
   std::string PegarDescricaoCaixaConta(int codigoCaixaConta);
+  // The width of the extra column's field on the detail line (section 10).
+  int LarguraCobrador() const;
   std::string PegarPeriodoNota(int codigoEscrit, int codigoCliente, int numeroNS, const std::string &serieNS);
   std::string MontarTitulo();
 
@@ -101,6 +103,7 @@ private:
   int FCodigoEscrit_PegarNome = 0;
   int FOrdenar = 1;
   int FImprimirColuna = 1;
+  int FLarguraCobrador = 0; // the extra column's width, where a cash account keeps its account whole
   int FNumeroTitulosVencidos = 0;
   int FDataFiltrar = 0;
   std::string FColunaData;

@@ -7,10 +7,50 @@
 #include "nTesORContaReceber.h"
 
 #include "data/TextHelpers.h"
+#include "engine/LineParts.h"
 #include "engine/Report.h"
 #include "rtl/Rtl.h"
 
 namespace nrw {
+
+namespace {
+
+// The width of the sized field `campo` on a line of `secao`; 0 when none has it.
+int LarguraDoCampo(const TnrwDefinition &definicao, int secao, const std::string &campo) {
+  for (const TnrwSectionDef &s : definicao.sections)
+    if (s.number == secao)
+      for (const TnrwLineDef &linha : s.lines) {
+        const std::vector<TnrwLinePart> partes = ParseLineParts(linha.text);
+        if (const TnrwLinePart *parte = WrappedField(partes, campo))
+          return parte->width;
+      }
+  return 0;
+}
+
+// A cash account's description ("Banco do Brasil - 1234-5") within `largura`
+// columns: where it does not fit, the bank's name gives way, cut at a word's
+// end, so that the account, its last word (one with a digit), stays whole
+// beside it. Any other description is left to wrap.
+std::string ContaComBanco(const std::string &descricao, int largura) {
+  const std::string texto = TrimRight(descricao);
+  const size_t branco = texto.rfind(' ');
+  if (largura <= 0 || Length(texto) <= largura || branco == std::string::npos)
+    return descricao;
+  const std::string conta = texto.substr(branco + 1);
+  if (conta.find_first_of("0123456789") == std::string::npos)
+    return descricao;
+  std::string banco = TrimRight(texto.substr(0, branco)), separador = " ";
+  if (banco.size() > 1 && banco.compare(banco.size() - 2, 2, " -") == 0) {
+    banco = TrimRight(banco.substr(0, banco.size() - 2));
+    separador = " - ";
+  }
+  const int resto = largura - Length(conta) - Length(separador);
+  if (resto <= 0 || banco.empty())
+    return descricao;
+  return CutAtWord(banco, resto) + separador + conta;
+}
+
+} // namespace
 
 void TnTesORContaReceber::TnLinhaTotal::Somar(double valor, double juro, double multa) {
   Valor = RoundValor(Valor + RoundValor(valor, 2), 2);
@@ -23,6 +63,8 @@ void TnTesORContaReceber::TnLinhaTotal::Acumular(const TnLinhaTotal &outra) {
   Juro += outra.Juro;
   Multa += outra.Multa;
 }
+
+int TnTesORContaReceber::LarguraCobrador() const { return LarguraDoCampo(Report->Definition(), 10, "pCobrador"); }
 
 int TnTesORContaReceber::TituloInt(int ix) const { return cdsContaReceber->Fields(ix)->AsInteger(); }
 
@@ -191,7 +233,7 @@ void TnTesORContaReceber::ImprimirDetalhado() {
     switch (FImprimirColuna) {
     case 1:
       RepParam("pDescCobrador", "Cobrador");
-      SetValues("pCobrador", PegarDescricaoCaixaConta(conta));
+      SetValues("pCobrador", ContaComBanco(PegarDescricaoCaixaConta(conta), FLarguraCobrador));
       break;
     case 2:
       RepParam("pDescCobrador", "Período NF");

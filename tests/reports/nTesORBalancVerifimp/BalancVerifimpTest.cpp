@@ -10,6 +10,7 @@
 #include "Render.h"
 #include "ReportFixture.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 using namespace nrw;
 using test::V;
@@ -100,6 +101,21 @@ TEST_F(BalancVerifimpTest, CodesAndNames) {
   obrigacoes({{1, 2, 0, "2026-02-01", "2026-02-28", 10.0}, {2, 9, 1, "2026-02-01", "2026-02-28", 5.0}});
   EXPECT_EQ(fevereiro(),
             (Lista{"0002 / 0000|Beta / |0,00|10,00|0,00|-10,00|-10,00", "0009 / 0001| / |0,00|5,00|0,00|-5,00|-5,00"}));
+}
+
+// Names longer than their column end at a word's end, without a mark left
+// hanging.
+TEST_F(BalancVerifimpTest, LongNamesEndAtAWordsEnd) {
+  db.exec("update EMPRESA set NOMEEMPRESA = 'Cardoso & Martins Mercado Ltda - EPP' where CODIGOEMPRESA = 1");
+  db.exec("update ESTAB set NOMEESTAB = 'Cardoso Matriz' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+  db.exec("update EMPRESA set NOMEEMPRESA = 'Escola de Idiomas Machado ME' where CODIGOEMPRESA = 2");
+  db.exec("update ESTAB set NOMEESTAB = 'Escola de Idiomas Machado' where CODIGOEMPRESA = 2");
+  obrigacoes({{1, 1, 1, "2026-02-01", "2026-02-28", 10.0}, {2, 2, 1, "2026-02-01", "2026-02-28", 5.0}});
+  Lista nomes;
+  for (const auto *e : periodo("01/02/2026", "28/02/2026").Sections())
+    if (e->section == 8)
+      nomes.push_back(TrimRight(e->lines.at(0).substr(15, 45))); // the names' column, in ASCII
+  EXPECT_EQ(nomes, (Lista{"Cardoso & Martins Mercado Ltda - EPP", "Escola de Idiomas Machado ME / Escola de"}));
 }
 
 // A payment whose obligation is gone counts nowhere; what lies after the

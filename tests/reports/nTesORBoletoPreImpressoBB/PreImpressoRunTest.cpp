@@ -201,6 +201,45 @@ TEST_F(PreImpressoTest, LongAddressesStayOnTheForm) {
   EXPECT_EQ(Length(V(*slip[0], "pComplEnderSacado")), 20);
 }
 
+// The form's lines are fixed: the instructions take their line and the three
+// blank ones below it, what does not fit them is cut at a word's end, and
+// the payer stays on its line whatever the instructions; four slips fill a
+// page of 66 rows.
+TEST_F(PreImpressoTest, TheInstructionsKeepToTheFormsLines) {
+  const std::string padrao = "Após o vencimento, juros de R$ [TAXAJURO] ao dia e multa de R$ [TAXAMULTA]. "
+                             "Protestar após [DIAVCTO] dias.";
+  const std::string longa = "Não receber após 30 dias do vencimento. Cobrar juros de R$ [TAXAJURO] ao dia e "
+                            "multa de R$ [TAXAMULTA] após o vencimento. Protestar após [DIAVCTO] dias úteis. "
+                            "Em caso de dúvida procure o escritório pelo telefone ou pelo correio eletrônico. "
+                            "Guarde este comprovante de pagamento.";
+  const struct {
+    std::string instrucoes;
+    std::vector<std::string> linhas;
+  } cases[] = {
+      {padrao,
+       {"Após o vencimento, juros de R$ 1,00 ao dia e multa de R$", "20,00. Protestar após 5 dias.", "", ""}},
+      {"", {"", "", "", ""}},
+      {longa,
+       {"Não receber após 30 dias do vencimento. Cobrar juros de R$", "1,00 ao dia e multa de R$ 20,00 após o vencimento. Protestar",
+        "após 5 dias úteis. Em caso de dúvida procure o escritório pelo", "telefone ou pelo correio eletrônico. Guarde este comprovante"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.instrucoes);
+    TnrwRunRecord &r = slips(std::vector<Boleto>(5), {{"pInstrucoes", c.instrucoes}, {"pProtestar", "5"}});
+    EXPECT_EQ(test::LinhasPorPagina(r), (std::vector<int>{66, 18}));
+    const auto slip = Slips(r);
+    ASSERT_EQ(slip.size(), 5u);
+    for (const TnrwRunEvent *e : slip) {
+      ASSERT_EQ(e->lines.size(), 16u);
+      std::vector<std::string> instrucoes;
+      for (size_t i = 6; i < 10; ++i)
+        instrucoes.push_back(TrimRight(e->lines[i]));
+      EXPECT_EQ(instrucoes, c.linhas);
+      EXPECT_EQ(e->lines[10].substr(0, 18), "Pagador: Alfa Ltda");
+    }
+  }
+}
+
 // With the stand-in provider on the database: a title of -10,00 among the
 // others is named in a warning and left out; the others print.
 TEST_F(PreImpressoTest, WithTheSlipProviderATitleOutsideTheBarCodeIsLeftOut) {

@@ -84,6 +84,17 @@ std::vector<std::string> Progresso(const TnrwRunRecord &r) {
 
 } // namespace
 
+// A client's name longer than its column ends at a word's end, without a
+// mark left hanging.
+TEST_F(ConferNossoNumero, ANameLongerThanItsColumnEndsAtAWordsEnd) {
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Cardoso & Martins Mercado Ltda - EPP' where CODIGOCLIENTE = 10");
+  titulos({{1, "A1", 1}});
+  const TnrwRunEvent &linha = *run().Sections().at(1);
+  EXPECT_EQ(linha.section, 8);
+  EXPECT_NE(linha.lines.at(0).find(" 0010 Cardoso & Martins Mercado Ltda      10/03/2025"), std::string::npos)
+      << linha.lines.at(0);
+}
+
 TEST_F(ConferNossoNumero, AnEmptyQueryShowsNothing) {
   titulos({{1, "A1", nullptr}});
   auto &r = run();

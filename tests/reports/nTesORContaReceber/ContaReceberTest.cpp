@@ -349,6 +349,34 @@ TEST_F(ContaReceberTest, TitleWithoutAccountTakesItsOwnOfficesContract) {
                            "H2 30,00 20,00 Cobrador: Banco A"}));
 }
 
+// The cash account's column keeps the account with its bank on one line: the
+// bank's name gives way, cut at a word's end; a description that fits, or
+// that ends in no account, prints as it is (wrapping under itself).
+TEST_F(ContaReceberTest, TheAccountStaysWithItsBank) {
+  const struct {
+    const char *descricao;
+    Lista linhas;
+  } casos[] = {
+      {"Banco do Brasil - 1234-5", {"Banco do - 1234-5"}},
+      {"Caixa Econômica Federal - 1601-0", {"Caixa - 1601-0"}},
+      {"Santander - 0789-2", {"Santander - 0789-2"}},
+      {"Banco Cooperativo 12345-6", {"Banco 12345-6"}},
+      {"Conta de cobrança principal", {"Conta de cobrança", "principal"}},
+  };
+  titulos({{1, "C1", 10, "2026-01-10", 100.0, 1, 3}});
+  for (const auto &c : casos) {
+    db.exec(std::string("update CAIXACONTA set DESCRCAIXACONTA = '") + c.descricao + "' where CODIGOCAIXACONTA = 3");
+    session.reset();
+    auto &r = run(Com(kBase, {{"pImprimirColuna", "1"}}));
+    Lista coluna;
+    for (const auto *e : r.Sections())
+      if (e->section == 10)
+        for (const std::string &linha : e->lines)
+          coluna.push_back(Trim(linha.substr(162))); // the column's 18 characters end the line
+    EXPECT_EQ(coluna, c.linhas) << c.descricao;
+  }
+}
+
 TEST_F(ContaReceberTest, AnErrorInTheWalkClearsTheHeadingHandler) {
   db.insert("MOEDA", "CODIGOMOEDA, NOMEMOEDA, NUMERODECIMAL, TIPOCOTACAO", {{5, "Dólar", 4, 1}});
   titulos({{1, "J1", 10, "2026-01-10", 100.0, 1, 1}});

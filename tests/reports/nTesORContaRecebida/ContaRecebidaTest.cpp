@@ -274,6 +274,18 @@ TEST_F(ContaRecebidaTest, LineAmountsPartialMarkAndTariffOnlyReceipts) {
                    "T Total Geral|350,00|280,00|60,00|3,00|20,00|6,00|3,00|0,00|283,00"}));
 }
 
+// A client's name longer than its column ends at a word's end.
+TEST_F(ContaRecebidaTest, ANameLongerThanItsColumnEndsAtAWordsEnd) {
+  db.exec("update CLIENTE set RAZAOSOCIALCLIENTE = 'Nascimento & Carvalho Confecções Ltda' where CODIGOCLIENTE = 10");
+  Receber(1, "N1", 10, "2025-03-05", 100.0);
+  Recebida(1, "N1", 1, "2025-03-05", 100.0);
+  const auto linhas = run().Sections();
+  const auto linha = std::find_if(linhas.begin(), linhas.end(), [](const TnrwRunEvent *e) { return e->section == 8; });
+  ASSERT_NE(linha, linhas.end());
+  EXPECT_EQ((*linha)->lines.at(0).rfind("05/03/2025      10 Nascimento & Carvalho          N1 ", 0), 0u)
+      << (*linha)->lines.at(0);
+}
+
 // A fine recorded without interest (NULL) still shows.
 TEST_F(ContaRecebidaTest, AFineWithoutInterestStillShows) {
   Receber(1, "F1", 10, "2025-03-05", 100.0);

@@ -195,6 +195,23 @@ TEST_P(ExtratoImpTest, EveryPaymentWhateverItsDate) {
                       "L 01/01/2025|{A:l}|antes|-|20,00|-70,00", "T -70,00"}));
 }
 
+// A tax's name prints whole: where it is longer than its column, it goes on
+// under itself.
+TEST_P(ExtratoImpTest, ATaxsNamePrintsWhole) {
+  db.insert("IMPOSTO", "CODIGOIMPOSTO, VARIACAOIMPOSTO, DESCRIMPOSTO", {{9, 1, "Retenção de CSLL, COFINS e PIS/PASEP"}});
+  obrigacoes({{1, 1, 9, "2026-02-10", 10.0, "Retenções sobre notas fiscais"}});
+  Lista impressas;
+  for (const auto *e : extrato().Sections())
+    impressas.insert(impressas.end(), e->lines.begin(), e->lines.end());
+  const auto linha = std::find_if(impressas.begin(), impressas.end(), [](const std::string &l) {
+    return l.find("Retenção de CSLL, COFINS e") != std::string::npos;
+  });
+  ASSERT_NE(linha, impressas.end());
+  const bool inteiro = linha->find("Retenção de CSLL, COFINS e PIS/PASEP") != std::string::npos;
+  const bool emDuas = linha + 1 != impressas.end() && Trim(*(linha + 1)) == "PIS/PASEP";
+  EXPECT_TRUE(inteiro || emDuas) << *linha;
+}
+
 TEST_P(ExtratoImpTest, LibraryAndPage) {
   const Extrato &x = GetParam();
   obrigacoes({{1, 1, 5, "2026-02-10", 1234.5, "Fevereiro"}});

@@ -249,6 +249,21 @@ TEST_F(CorpoTest, DetailLines) {
   EXPECT_NE(linhas[5]->lines[0].find("Valor Líquido        2.463,00"), std::string::npos);
 }
 
+// A description longer than its column ends at a word's end, on its one line.
+TEST_F(CorpoTest, ALongDescriptionEndsAtAWordsEnd) {
+  db.exec("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'Reembolso de despesas de cartório' "
+          "where CODIGOSERVICOESCRIT = 1");
+  db.exec("update SERVICONOTAITEM set OBSSERVNOTAITEM = 'Guias e taxas pagas pelo escritório' "
+          "where NUMERONS = 7 and CODIGOSERVICOESCRIT = 1");
+  TnrwRunRecord &r = corpo(1, {ComNota(7)});
+  std::vector<std::string> itens;
+  for (const TnrwRunEvent *e : r.Sections())
+    if (e->section == 9 && V(*e, "D1").rfind("Reembolso", 0) == 0)
+      itens.insert(itens.end(), e->lines.begin(), e->lines.end());
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].rfind("Reembolso de despesas de cartório Guias e         1701", 0), 0u) << itens[0];
+}
+
 // One summary per invoice row; PIS, COFINS and CSLL together, INSS left out.
 TEST_F(CorpoTest, InvoiceSummary) {
   TnrwRunRecord &r = corpo(1, {ComNota(7)}, {{"pLayoutNotaFiscal", "1"}});

@@ -1,5 +1,6 @@
 // DARF slips from rows handed over by reference: the fifteen variables, the
 // copies two to a page, the stop, and the references and rows it refuses.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,32 @@ TEST_F(ImpressaoDARF, CopiesComeTwoToAPageAndTheCountRestartsPerSlip) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(trilha(imprimir({{"pQtdPaginas", c.copias}})), c.trilha) << "pQtdPaginas '" << c.copias << "'";
+}
+
+// The name and the tax's name print whole, going on under themselves inside
+// the box (its column divider kept) on the lines the slip leaves free: two
+// slips of a page still fit it.
+TEST_F(ImpressaoDARF, NamesGoOnUnderThemselvesInsideTheBox) {
+  Guia g;
+  g.nome = "Rodrigues & Martins Escola de Idiomas EIRELI";
+  g.tipo = "IRRF - Remuneração de serviços profissionais";
+  guias({g});
+  const TnrwRunRecord &r = imprimir({{"pQtdPaginas", "2"}});
+  EXPECT_EQ(trilha(r), "h88 p1 /");
+  const std::vector<std::string> &linhas = r.Sections().at(1)->lines;
+  const std::vector<std::string> esperadas[] = {
+      {"| Rodrigues & Martins Escola de Idiomas       |                                |",
+       "| EIRELI                                      |                                |"},
+      {"| IRRF - Remuneração de serviços              |                         465,00 |",
+       "| profissionais                               |                                |"},
+  };
+  for (const auto &par : esperadas) {
+    const auto em = std::find(linhas.begin(), linhas.end(), par[0]);
+    ASSERT_NE(em, linhas.end()) << par[0];
+    ASSERT_NE(em + 1, linhas.end());
+    EXPECT_EQ(*(em + 1), par[1]);
+  }
+  EXPECT_EQ(linhas.size(), 26u);
 }
 
 TEST_F(ImpressaoDARF, TheFifteenVariablesOfASlip) {

@@ -868,4 +868,49 @@ TEST_F(Valores, ClientTaxesInOneColumn) {
   EXPECT_EQ(Corpo(r), (Lines{"8", "9 Clientes IRPJ=500,00", "10"}));
 }
 
+// A tax's name prints whole: one longer than the line's field goes on under
+// itself and takes a body line more, so that the form keeps its height; where
+// the body has no line left for it, the rest of the body is blank and it
+// starts a new form.
+TEST_F(Valores, AClientTaxsNameGoesOnUnderItself) {
+  db.insert("IMPOSTOCONTROLE", "CHAVECONTROLEIMPOSTO, CODIGOEMPRESA, CODIGOESTAB", {{1, 100, 1}, {2, 100, 1}});
+  auto imposto = [](int chave, const char *descricao) {
+    return Row{{"ChaveControleImposto", chave}, {"CodigoEmpresa", 100},     {"CodigoEstab", 1},
+               {"DescrImposto", descricao},     {"ValorImposto", 10.0}};
+  };
+  const struct {
+    const char *itens;
+    Lines corpo;
+    std::vector<int> linhas; // the body lines of each form
+  } casos[] = {
+      {"3", {"8", "9 Clientes ISS=10,00", "9 Clientes IRRF - Remuneração de serviços profissionais=10,00", "10"}, {3}},
+      {"2", {"8", "9 Clientes ISS=10,00", "10 ***", "8", "9 Clientes IRRF - Remuneração de serviços profissionais=10,00",
+             "10"}, {2, 2}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.itens);
+    session.reset();
+    provedor.offices[1].taxes = {imposto(1, "ISS"), imposto(2, "IRRF - Remuneração de serviços profissionais")};
+    const auto &r = Imprimir({Nota(1)}, {{"pListarImpostos", "1"}, {"pQuantItensNota", c.itens}});
+    EXPECT_EQ(Corpo(r), c.corpo);
+    std::vector<int> linhas;
+    Lines imposto;
+    bool corpo = false; // between a header and its footer
+    for (const auto *e : r.Sections()) {
+      if (e->section == 8 || e->section == 10)
+        corpo = e->section == 8;
+      if (e->section == 8)
+        linhas.push_back(0);
+      if (corpo && (e->section == 9 || e->section == 11))
+        linhas.back() += static_cast<int>(e->lines.size());
+      if (e->section == 9 && e->lines.size() > 1)
+        imposto = e->lines;
+    }
+    EXPECT_EQ(linhas, c.linhas);
+    ASSERT_EQ(imposto.size(), 2u);
+    EXPECT_NE(imposto[0].find("Clientes IRRF - Remuneração de serviços  "), std::string::npos) << imposto[0];
+    EXPECT_NE(imposto[1].find("|                         profissionais  "), std::string::npos) << imposto[1];
+  }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../host/HostRun.h"
+#include "LarguraFormulario.h"
 #include "ReportFixture.h"
 #include "engine/Dialog.h"
 #include "engine/Modules.h"
@@ -197,6 +198,46 @@ TEST_F(ReciboDuplicata, CopiesOfEachReceipt) {
     EXPECT_EQ(clientes, c.clientes) << "copies '" << c.copias << "'";
     for (const TnrwRunEvent &e : r.events)
       EXPECT_FALSE(e.kind == K::PageEnd && e.detail != "overflow") << "no page end of its own: " << e.detail;
+  }
+}
+
+// One client's receipts of one day, `titulos` documents, grouped in one
+// receipt of two copies: each page holds at most its 66 rows. A receipt taller
+// than what is left of its page starts the next, and one taller than a page
+// goes on over the next ones, each opening with the receipt's continuation
+// heading; its second copy starts a page of its own.
+TEST_F(ReciboDuplicata, AReceiptTallerThanItsPageGoesOnToTheNext) {
+  const struct {
+    int titulos;
+    const char *secoes;
+  } cases[] = {
+      {300, "1 8 | 1 8"},
+      {2000, "1 8 | 1 9 8 | 1 9 8 | 1 8 | 1 9 8 | 1 9 8"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.titulos);
+    db.exec("delete from CONTARECEBIDA");
+    db.exec("delete from CONTARECEBER where NUMERODCTOCR starting with 'D'");
+    std::vector<DbRow> titulos, recebidos;
+    for (int i = 1; i <= c.titulos; ++i) {
+      titulos.push_back({1, "D" + std::to_string(i), 10, 100.0});
+      recebidos.push_back({1, "D" + std::to_string(i), 1, "2025-03-15", 100.0, 0.0, 0.0, 0.0, 0.0});
+    }
+    db.insert("CONTARECEBER", "CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, VALORCR", titulos);
+    recebimentos(recebidos);
+    auto &r = run(Com(kAgrupado, {{"pQuantCopias", "2"}}));
+    std::string secoes;
+    int pagina = 0;
+    for (const TnrwRunEvent *e : r.Sections()) {
+      secoes += e->page == pagina ? " " : pagina ? " | " : "";
+      secoes += std::to_string(e->section);
+      pagina = e->page;
+    }
+    EXPECT_EQ(secoes, c.secoes);
+    for (int linhas : test::LinhasPorPagina(r))
+      EXPECT_LE(linhas, 66);
+    for (const TnrwRunEvent *e : r.Sections())
+      EXPECT_TRUE(e->section != 9 || e->lines[1].rfind("RECIBO (continuação)", 0) == 0) << e->lines[1];
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Definition.h"
 #include "engine/Report.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 
 using namespace nrw;
 
@@ -210,6 +211,28 @@ TEST_F(ServicoNotaTest, ItemsAndValueLinesOfAnInvoice) {
                    "I 1|Honorários março|2|150,00|300,00", "I 2|Folha|1,5|10,00|15,00", "I 9|Desconto|1|-10,00|-10,00",
                    "I 11|Crédito|1|-5,00|-5,00", "I IRRF|Valor do IRRF|||-15,00", "I ISS |Valor do ISS Retido|||-10,00",
                    "I Tota|Valor Líquido da Nota|||275,00"}));
+}
+
+// An item's description takes the line's room, up to the page's 120
+// columns, and one longer than that ends at a word's end.
+TEST_F(ServicoNotaTest, AnItemsDescriptionTakesTheLinesRoom) {
+  notas({{.numero = 1, .bruto = 30.0, .liquido = 30.0, .cofins = 0.0}});
+  itens({{1, "A", 1, 7, 1, 10.0, 10.0, "Guias e taxas pagas pelo escritório"},
+         {1, "A", 1, 1, 1, 20.0, 20.0,
+          "de março, abril e maio, conforme o contrato assinado e os aditivos de prazo"}});
+  Lista linhas;
+  for (const TnrwRunEvent *e : run({}).Sections())
+    if (e->section == 10 && V(*e, "pQtd") == "1")
+      linhas.push_back(e->lines.at(0));
+  // code 6, description 72, quantity 10, unit 14, total 14
+  auto linha = [](const std::string &codigo, const std::string &descricao, const std::string &valor) {
+    return codigo + " " + descricao + std::string(static_cast<size_t>(72 - Length(descricao)), ' ') + "          1 " +
+           std::string(static_cast<size_t>(14 - Length(valor)), ' ') + valor + " " +
+           std::string(static_cast<size_t>(14 - Length(valor)), ' ') + valor;
+  };
+  EXPECT_EQ(linhas,
+            (Lista{linha("     1", "Honorários de março, abril e maio, conforme o contrato assinado e os", "20,00"),
+                   linha("     7", "Reembolso Guias e taxas pagas pelo escritório", "10,00")}));
 }
 
 // Layout 2: per office, services by their code as text (100 before the tax
