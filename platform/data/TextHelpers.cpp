@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
@@ -151,6 +152,104 @@ std::string WordWrapString(const std::string &text, int width) {
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
     out += "\r\n";
   return out;
+}
+
+std::vector<std::string> WrapPieces(const std::string &text, int width) {
+  std::vector<std::string> pieces;
+  for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
+    const int length = Length(piece);
+    int at = 1;
+    while (length - at + 1 > width) {
+      const std::string chunk = Copy(piece, at, width);
+      const size_t mark = chunk.find_last_of(",;");
+      const int take = mark == std::string::npos ? width : Length(chunk.substr(0, mark + 1));
+      pieces.push_back(Copy(chunk, 1, take));
+      at += take;
+    }
+    pieces.push_back(Copy(piece, at, length - at + 1));
+  }
+  return pieces;
+}
+
+namespace {
+
+bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int Chars(std::string_view s) {
+  int n = 0;
+  for (const char c : s)
+    n += Continues(c) ? 0 : 1;
+  return n;
+}
+
+// Past `count` characters from byte `at` of `s`.
+size_t Skip(std::string_view s, size_t at, int count) {
+  for (; count > 0 && at < s.size(); --count)
+    for (++at; at < s.size() && Continues(s[at]);)
+      ++at;
+  return at;
+}
+
+// The pieces one line of WordWrapString's makes in WrapPieces.
+int LinePieces(std::string_view line, int width) {
+  const int length = Chars(line);
+  int pieces = 1;
+  size_t byte = 0;
+  for (int at = 1; width > 0 && length - at + 1 > width; ++pieces) {
+    const std::string_view chunk = line.substr(byte, Skip(line, byte, width) - byte);
+    const size_t mark = chunk.find_last_of(",;");
+    const int take = mark == std::string_view::npos ? width : Chars(chunk.substr(0, mark + 1));
+    byte = Skip(line, byte, take);
+    at += take;
+  }
+  return pieces;
+}
+
+} // namespace
+
+int WrapPieceCount(const std::string &text, int width) {
+  // WordWrapString's lines are runs of a paragraph's words as they stand:
+  // each is counted where it ends, with no text made.
+  int pieces = 0;
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find("\r\n", from);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string_view paragraph = std::string_view(text).substr(from, end - from);
+    from = end + 2;
+    if (width <= 0) {
+      ++pieces;
+      continue;
+    }
+    size_t lineStart = 0, lineEnd = 0;
+    int lineLength = 0;
+    bool first = true;
+    for (size_t word = 0;;) {
+      size_t blank = paragraph.find(' ', word);
+      const size_t wordEnd = blank == std::string_view::npos ? paragraph.size() : blank;
+      const int n = Chars(paragraph.substr(word, wordEnd - word));
+      if (first) {
+        lineStart = word;
+        lineLength = n;
+        first = false;
+      } else if (lineLength + 1 + n <= width || (lineLength == 0 && n == 0)) {
+        lineLength += 1 + n;
+      } else {
+        pieces += LinePieces(paragraph.substr(lineStart, lineEnd - lineStart), width);
+        lineStart = word;
+        lineLength = n;
+      }
+      lineEnd = wordEnd;
+      if (blank == std::string_view::npos)
+        break;
+      word = blank + 1;
+    }
+    // An empty line that ends the text (after a paragraph's last blank) is
+    // dropped with the break before it, unless a break ends the text.
+    if (lineEnd > lineStart || end != text.size())
+      pieces += LinePieces(paragraph.substr(lineStart, lineEnd - lineStart), width);
+  }
+  return pieces;
 }
 
 std::string FormatarDddFone(const std::string &ddd, const std::string &numero, bool) {

@@ -43,6 +43,14 @@ std::string PegarProximoToken(std::string &text, const std::string &separator);
 // Existing CR LF line breaks are kept.
 std::string WordWrapString(const std::string &text, int width);
 
+// `text` broken between words into pieces of at most `width` characters
+// (WordWrapString's lines); a word wider than that (a list of codes
+// "1001,1002,...") breaks after the last comma or semicolon that fits, else
+// at the edge. An empty text gives no piece.
+std::vector<std::string> WrapPieces(const std::string &text, int width);
+// WrapPieces(text, width).size(), found without making the pieces.
+int WrapPieceCount(const std::string &text, int width);
+
 // "(ddd) number" from the trimmed parts; just the number when the area code is
 // blank; "" when the number is blank.
 std::string FormatarDddFone(const std::string &ddd, const std::string &numero, bool formatar = true);

@@ -35,26 +35,6 @@ std::string pad(const std::string &text, const std::string &align, int width) {
   return text + std::string(gap, ' ');
 }
 
-// `text` broken between words into pieces of at most `width` characters; a
-// word wider than that (a list of codes "1001,1002,...") breaks after the
-// last comma or semicolon that fits, else at the edge.
-std::vector<std::string> WrapPieces(const std::string &text, int width) {
-  std::vector<std::string> pieces;
-  for (const std::string &piece : StrToStrArray(WordWrapString(text, width), "\r\n")) {
-    const int length = Length(piece);
-    int at = 1;
-    while (length - at + 1 > width) {
-      const std::string chunk = Copy(piece, at, width);
-      const size_t mark = chunk.find_last_of(",;");
-      const int take = mark == std::string::npos ? width : Length(chunk.substr(0, mark + 1));
-      pieces.push_back(Copy(chunk, 1, take));
-      at += take;
-    }
-    pieces.push_back(Copy(piece, at, length - at + 1));
-  }
-  return pieces;
-}
-
 // Where a wrapped field's content ends: before the blanks at its end and
 // the filler its line declares, when the value ends in it. Any other
 // character is content, punctuation too.
@@ -217,6 +197,7 @@ void TnrwReport::SetDefinition(TnrwDefinition definition) { SetDefinition(Prepar
 void TnrwReport::SetDefinition(std::shared_ptr<const TnrwPreparedDefinition> prepared) {
   dialog_.reset();
   prepared_ = std::move(prepared);
+  memoCounts_.clear();
   const TnrwDefinition &def = prepared_->def;
   name_ = def.name;
   pageSetup_.Lines = def.pageLines;
@@ -984,7 +965,7 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
     return def->height;
   measured_.valid = false;
   if (!wrapsOn(def))
-    return def->height;
+    return memoHeight(def);
   // How far a wrapped field goes on, and how many lines a memo takes, shows
   // in its layout, which printing the section right after uses. What the
   // declared height leaves unfilled holds the lines they add; the rest add to it.
@@ -1019,15 +1000,72 @@ bool TnrwReport::printsNothing(const TnrwSectionDef *def) const {
   return true;
 }
 
-bool TnrwReport::wrapsOn(const TnrwSectionDef *def) const {
-  const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
+size_t TnrwReport::fillLine(const std::vector<TnrwLinePart> &parts, const TnrwLineDef &line, int fieldWidth,
+                            std::vector<std::pair<std::string, std::string>> *row, std::string &text,
+                            const TnrwLinePart *wrapped, const std::string **wrappedValue) const {
+  const TnrwLinePart *field = line.wrapField.empty() ? nullptr : WrappedField(parts, line.wrapField);
+  // A wrapped field that ends its line is not padded: no blanks trail it.
+  const TnrwLinePart *unpadded = field && field == &parts.back() && line.width <= 0 ? field : nullptr;
+  size_t wrappedAt = 0;
+  for (const TnrwLinePart &part : parts) {
+    const std::string *value = &partValue(part, row);
+    if (part.kind == TnrwLinePart::Kind::Literal) {
+      text += *value;
+      continue;
+    }
+    if (&part == wrapped) {
+      *wrappedValue = value; // a parameter's or label's own text: it stays put while the line is laid out
+      wrappedAt = text.size();
+      continue;
+    }
+    if (&part == unpadded)
+      text += Copy(*value, 1, fieldWidth);
+    else
+      AppendField(text, *value, part.right, &part == field ? fieldWidth : part.width, line.cutAtWord);
+  }
+  return wrappedAt;
+}
+
+int TnrwReport::memoHeight(const TnrwSectionDef *def) const {
+  // No field goes on: the section's lines are those that hold, and each
+  // memo's pieces but the first (none for an empty one) add to them.
+  const size_t index = static_cast<size_t>(def - prepared_->def.sections.data());
+  const auto &parts = prepared_->lineParts[index];
+  int holding = 0, grown = 0;
   for (size_t l = 0; l < def->lines.size(); ++l) {
     const TnrwLineDef &line = def->lines[l];
     if (!holds(line.when))
       continue;
-    if (line.wrap && !line.cutAtWord)
-      return true; // a memo may take more lines than one
-    if (line.wrapField.empty())
+    ++holding;
+    if (!line.wrap || line.cutAtWord)
+      continue;
+    const TnrwLinePart *field = line.wrapField.empty() ? nullptr : WrappedField(parts[l], line.wrapField);
+    wrapText_.clear();
+    fillLine(parts[l], line, field ? wrapWidth(parts[l], *field) : 0, nullptr, wrapText_, nullptr, nullptr);
+    // A letter's text is mostly the same from one letter to the next: its
+    // pieces are counted again only when it changed.
+    const int width = line.width > 0 ? line.width : prepared_->def.pageColumns;
+    auto cached = std::find_if(memoCounts_.begin(), memoCounts_.end(),
+                               [&](const TnMemoCount &m) { return m.section == index && m.line == l; });
+    if (cached == memoCounts_.end())
+      cached = memoCounts_.insert(memoCounts_.end(), TnMemoCount{index, l, 0, 0, {}});
+    if (cached->width != width || cached->text != wrapText_) {
+      cached->pieces = WrapPieceCount(wrapText_, width);
+      cached->width = width;
+      cached->text = wrapText_;
+    }
+    grown += cached->pieces - 1;
+  }
+  if (grown <= 0)
+    return def->height;
+  return def->height + std::max(0, grown - std::max(0, def->height - holding));
+}
+
+bool TnrwReport::wrapsOn(const TnrwSectionDef *def) const {
+  const auto &parts = prepared_->lineParts[static_cast<size_t>(def - prepared_->def.sections.data())];
+  for (size_t l = 0; l < def->lines.size(); ++l) {
+    const TnrwLineDef &line = def->lines[l];
+    if (line.wrapField.empty() || !holds(line.when))
       continue;
     const TnrwLinePart *field = WrappedField(parts[l], line.wrapField);
     if (field && !OnePiece(nameValue(*field), wrapWidth(parts[l], *field), line.wrapFiller))
@@ -1176,23 +1214,7 @@ TnrwReport::Fit TnrwReport::layout(const TnrwSectionDef *def, std::vector<std::p
     std::string &text = line.wrap && !wrapped ? wrapText_ : next();
     text.clear();
     const std::string *wrappedValue = nullptr;
-    size_t wrappedAt = 0;
-    for (const TnrwLinePart &part : parts[l]) {
-      const std::string *value = &partValue(part, row);
-      if (part.kind == TnrwLinePart::Kind::Literal) {
-        text += *value;
-        continue;
-      }
-      if (&part == wrapped) {
-        wrappedValue = value; // a parameter's or label's own text: it stays put while the line is laid out
-        wrappedAt = text.size();
-        continue;
-      }
-      if (&part == unpadded)
-        text += Copy(*value, 1, fieldWidth);
-      else
-        AppendField(text, *value, part.right, &part == field ? fieldWidth : part.width, line.cutAtWord);
-    }
+    const size_t wrappedAt = fillLine(parts[l], line, fieldWidth, row, text, wrapped, &wrappedValue);
     if (wrapped) {
       const std::vector<std::string> pieces = FieldPieces(*wrappedValue, fieldWidth, line.wrapFiller);
       const std::string before = FrameOnly(text.substr(0, wrappedAt), true);

@@ -348,6 +348,22 @@ private:
   int wrapWidth(const std::vector<TnrwLinePart> &parts, const TnrwLinePart &field) const;
   // Whether a wrapped field of the section goes on below its line now.
   bool wrapsOn(const TnrwSectionDef *def) const;
+  // heightOf where no wrapped field goes on: what its memos add, counted
+  // without laying the section out.
+  int memoHeight(const TnrwSectionDef *def) const;
+  // Fills `text` with a line's parts, its wrapped field (if any) `fieldWidth`
+  // wide. The part `wrapped`, when given, is left out: its value goes to
+  // `wrappedValue` and where it belongs is returned.
+  size_t fillLine(const std::vector<TnrwLinePart> &parts, const TnrwLineDef &line, int fieldWidth,
+                  std::vector<std::pair<std::string, std::string>> *row, std::string &text,
+                  const TnrwLinePart *wrapped, const std::string **wrappedValue) const;
+  // A memo's pieces as last counted, per section and line of the definition.
+  struct TnMemoCount {
+    size_t section = 0, line = 0;
+    int width = 0, pieces = 0; // width 0: not counted yet
+    std::string text;
+  };
+  mutable std::vector<TnMemoCount> memoCounts_;
   void resetPages();
   void startPage();
   // Before `def` prints outside the page header: the groups it is not part

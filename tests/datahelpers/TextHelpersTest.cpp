@@ -135,6 +135,49 @@ TEST(WordWrapString, NoLineLongerThanWidth) {
   }
 }
 
+// A page's height is found by counting a memo's pieces without making them:
+// the count must be the lines the memo prints, on every shape of text.
+TEST(WrapPieceCount, CountsThePiecesWrapPiecesMakes) {
+  const struct {
+    std::string text;
+    int width;
+  } casos[] = {
+      {"", 10},
+      {" ", 10},
+      {"  ", 1},
+      {"\r\n", 10},
+      {"a\r\n", 10},
+      {"a\r\n\r\n", 10},
+      {"\r\n\r\nb", 3},
+      {"um dois tres quatro", 5},
+      {"um  dois   tres", 4},
+      {"palavra ", 7},
+      {"1001,1002,1003,1004,1005", 10},
+      {"1001;1002;10031004,1005", 6},
+      {",,,,,,,,,,,,", 5},
+      {"abcdefghijklmnopqrstuvwxyz", 4},
+      {"Remuneração de serviços profissionais", 9},
+      {"ção çõe áéí óúâ êôã", 3},
+      {"x\r\r\n\ny", 1},
+      {"a\rb c\nd", 2},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(WrapPieceCount(c.text, c.width), static_cast<int>(WrapPieces(c.text, c.width).size()))
+        << "\"" << c.text << "\" @" << c.width;
+  // Texts of words, blanks, breaks, commas and accented letters.
+  const char *bits[] = {"a", "bc", "def", "palavra", "1001,1002,", ";", " ", "  ", "\r\n", "\r", "\n", "ção", "x,y"};
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    for (unsigned n = next() % 30; n > 0; --n)
+      text += bits[next() % std::size(bits)];
+    const int width = 1 + static_cast<int>(next() % 12);
+    ASSERT_EQ(WrapPieceCount(text, width), static_cast<int>(WrapPieces(text, width).size()))
+        << "\"" << text << "\" @" << width;
+  }
+}
+
 TEST(FormatarDddFone, AreaCodeInParentheses) {
   EXPECT_EQ(FormatarDddFone("41", "3333-4444", true), "(41) 3333-4444");
   EXPECT_EQ(FormatarDddFone(" 41 ", " 3333-4444 ", true), "(41) 3333-4444");
