@@ -74,14 +74,19 @@ void RunOutput::addEarlierMessages() {
 int RunOutput::pages() const { return skipping_ ? 0 : session_.Report().Record().pages - pagesBefore_; }
 
 void RunOutput::Finish() {
+  const std::string end = FinishBeforeEnd();
+  finished_ = true;
+  out_.Write(end);
+}
+
+std::string RunOutput::FinishBeforeEnd() {
   addEarlierMessages();
   if (text_) {
     text_->Finish();
-    return;
+    return "";
   }
   json_->Flush();
-  finished_ = true;
-  out_.Write(json_->Tail(pages()) + "\n");
+  return json_->Tail(pages()) + "\n";
 }
 
 std::string RunOutput::LastWords(const std::string &cause) {

@@ -24,6 +24,10 @@ public:
   bool LinesOnly() const override { return text_ != nullptr; }
   // After a whole run: the rest of it into `out` (for JSON, the page count).
   void Finish();
+  // The same but for the document's last bytes (a JSON record's page count
+  // and end; none for text), answered for the caller to send when its reader
+  // took all before them. Until then LastWords still ends the document.
+  std::string FinishBeforeEnd();
   // What ends the output of a run cut short by `cause` ("SIGINT", "error")
   // after what went out: a line saying so, or for JSON an event saying so
   // and the document's end, after the events it still held (written into

@@ -17,6 +17,7 @@ EDatabaseError::~EDatabaseError() = default;
 ENotConnected::~ENotConnected() = default;
 EDatabaseNotFound::~EDatabaseNotFound() = default;
 EOtherLockFolder::~EOtherLockFolder() = default;
+ECommitUnknown::~ECommitUnknown() = default;
 ELockConflict::~ELockConflict() = default;
 EBindError::~EBindError() = default;
 EParamConvertError::~EParamConvertError() = default;

@@ -40,6 +40,9 @@ NRW_EXCEPTION(EDatabaseNotFound, EDatabaseError)
 // folder than this process's engine (app/DatabaseFile.h): the message begins
 // with the file's path.
 NRW_EXCEPTION(EOtherLockFolder, EDatabaseError)
+// A commit that went out and whose answer never came (the connection lost
+// under it): it may have been made.
+NRW_EXCEPTION(ECommitUnknown, EDatabaseError)
 // A write that met rows another transaction changed and kept.
 class ELockConflict : public EDatabaseError {
 public:
