@@ -53,7 +53,7 @@ std::string RunDelivery::Deliver(bool readerTakesAll) {
   if (!delivery)
     return "";
   try {
-    const std::string end = rendered->FinishBeforeEnd();
+    const std::string end = rendered->Finish();
     delivery->Deliver(readerTakesAll, end);
     return "";
   } catch (const std::exception &e) {
@@ -88,7 +88,7 @@ int commitHeld(bool held, bool wrote) {
       Say((sig != 0 ? std::string("interrupted by ") + StopName(sig) + " while the commit waited for its answer: "
                     : std::string()) +
           "the output was delivered, but whether what the run wrote to the database was committed is unknown" +
-          (sig != 0 ? std::string() : std::string(": the commit went out and its answer never came (") + e.what() + ")") +
+          (sig != 0 ? std::string() : std::string(": the connection was lost under the commit (") + e.what() + ")") +
           "; the invoice printer run with pSomenteNaoImpressas=1 shows which invoices are still unmarked");
       return kCommitUnknown;
     }

@@ -73,13 +73,7 @@ void RunOutput::addEarlierMessages() {
 
 int RunOutput::pages() const { return skipping_ ? 0 : session_.Report().Record().pages - pagesBefore_; }
 
-void RunOutput::Finish() {
-  const std::string end = FinishBeforeEnd();
-  finished_ = true;
-  out_.Write(end);
-}
-
-std::string RunOutput::FinishBeforeEnd() {
+std::string RunOutput::Finish() {
   addEarlierMessages();
   if (text_) {
     text_->Finish();
@@ -90,8 +84,6 @@ std::string RunOutput::FinishBeforeEnd() {
 }
 
 std::string RunOutput::LastWords(const std::string &cause) {
-  if (json_ && finished_)
-    return "";
   if (json_) {
     json_->Flush();
     return json_->Interrupted(cause, pages()) + "\n";

@@ -237,7 +237,7 @@ TEST_F(FirebirdServer, ACommitWithoutAnAnswerIsSaidToBeUnknown) {
   } cases[] = {
       {SIGTERM, "report-host: interrupted by SIGTERM while the commit waited for its answer: " + unknown + "; "},
       {SIGINT, "report-host: interrupted by SIGINT while the commit waited for its answer: " + unknown + "; "},
-      {0, "report-host: " + unknown + ": the commit went out and its answer never came ("},
+      {0, "report-host: " + unknown + ": the connection was lost under the commit ("},
   };
   for (const auto &c : cases) {
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
