@@ -20,7 +20,7 @@ std::string MessageKey(const TnrwRunEvent &e) {
 } // namespace
 
 RunOutput::RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out)
-    : session_(session), out_(out), passes_(passes) {
+    : session_(session), passes_(passes) {
   const std::string &name = session.Report().ReportName();
   if (format == "json") {
     // Named by the plug-in that ran: a definition's name may be another's (a print model).

@@ -41,7 +41,6 @@ private:
   void addEarlierMessages();
 
   ReportSession &session_;
-  TnrwTextSink &out_;
   int passes_;
   bool skipping_ = false;
   int pagesBefore_ = 0;   // pages of the passes not written
