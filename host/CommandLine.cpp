@@ -43,8 +43,9 @@ const char *const kHelp =
     "dry run\n"
     "\n"
     "exit status: 0 done, 1 the report failed, 2 bad command line or parameter (nothing ran),\n"
-    "130/143/129 interrupted by SIGINT/SIGTERM/SIGHUP, 128+N by another signal N (SIGUSR1, SIGALRM,\n"
-    "...); all but 0 commit nothing and, unless the commit itself failed, replace no --out file\n";
+    "3 output delivered but the commit got no answer (whether it was made is unknown), 130/143/129\n"
+    "interrupted by SIGINT/SIGTERM/SIGHUP, 128+N by another signal N (SIGUSR1, SIGALRM, ...); all but\n"
+    "0 and 3 commit nothing and, unless the commit itself failed, replace no --out file\n";
 
 namespace {
 

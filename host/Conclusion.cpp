@@ -6,6 +6,7 @@
 #include "ReportSession.h"
 #include "Signals.h"
 #include "app/Conexao.h"
+#include "rtl/Exceptions.h"
 #include "rtl/Stop.h"
 
 namespace nrw::host {
@@ -52,8 +53,8 @@ std::string RunDelivery::Deliver(bool readerTakesAll) {
   if (!delivery)
     return "";
   try {
-    rendered->Finish();
-    delivery->Deliver(readerTakesAll);
+    const std::string end = rendered->Finish();
+    delivery->Deliver(readerTakesAll, end);
     return "";
   } catch (const std::exception &e) {
     return e.what();
@@ -71,15 +72,26 @@ void RunDelivery::Abandon() {
 
 namespace {
 
-// What the run wrote to the database made permanent, once its output was
-// delivered whole. Answers the exit status.
-int commitHeld(bool held) {
+// What the run wrote to the database (`wrote`: anything) made permanent,
+// once its output was delivered whole. Answers the exit status.
+int commitHeld(bool held, bool wrote) {
   if (!held)
     return 0;
   try {
     nDMConexao()->EndHeld(true);
     return 0;
   } catch (const std::exception &e) {
+    if (wrote && dynamic_cast<const ECommitUnknown *>(&e)) {
+      // Only the invoice printer writes: its run of the invoices not
+      // printed yet shows which are marked.
+      const int sig = StopSignal();
+      Say((sig != 0 ? std::string("interrupted by ") + StopName(sig) + " while the commit waited for its answer: "
+                    : std::string()) +
+          "the output was delivered, but whether what the run wrote to the database was committed is unknown" +
+          (sig != 0 ? std::string() : std::string(": the connection was lost under the commit (") + e.what() + ")") +
+          "; the invoice printer run with pSomenteNaoImpressas=1 shows which invoices are still unmarked");
+      return kCommitUnknown;
+    }
     Say(std::string("the output was delivered, but what the run wrote to the database could not be "
                     "committed: ") +
         e.what());
@@ -104,7 +116,7 @@ int Conclude(int status, RunDelivery *output, bool connected) {
     // What it wrote is kept once the output's reader has it all.
     const std::string why = output->Deliver(wrote);
     if (why.empty())
-      return commitHeld(held);
+      return commitHeld(held, wrote);
     if (StopSignal() == 0)
       Say(why);
     status = 1;

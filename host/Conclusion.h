@@ -47,6 +47,10 @@ std::unique_ptr<RunDelivery> StoppedOutput(const Options &o, const OutputTarget 
 // started to reach a stream, or all of it had; answers its exit status.
 int Stopped(bool started = false, bool whole = false);
 
+// The exit status of a run whose output was delivered but whose commit went
+// out and got no answer: whether its writes were made cannot be known.
+constexpr int kCommitUnknown = 3;
+
 // From here the run's writes wait for its output (Conclude).
 void HoldWrites(bool connected, int lockWait);
 

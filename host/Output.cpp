@@ -157,6 +157,8 @@ Delivery::Delivery(const OutputTarget &target) : target_(target) {
     size = sizeof type;
     getsockopt(fd_, SOL_SOCKET, SO_TYPE, &type, &size);
     reader_ = domain == AF_UNIX && type == SOCK_STREAM ? Reader::Socket : Reader::Opaque;
+  } else if (isatty(fd_)) {
+    reader_ = Reader::Terminal;
   }
 }
 
@@ -167,8 +169,9 @@ Delivery::~Delivery() {
     unlink(tmp_.c_str());
 }
 
-void Delivery::fail(const std::string &why) {
+void Delivery::fail(const std::string &why, bool gone) {
   error_ = why;
+  gone_ = gone_ || gone;
   buf_.clear();
   throw OutputError(why);
 }
@@ -248,8 +251,13 @@ void Delivery::put(const char *data, size_t size) {
       broken_.assign(data + done, size - done);
     throw;
   }
-  if (err == ETIMEDOUT)
-    fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s: nothing was committed");
+  if (err == ETIMEDOUT) {
+    // The reader may come back: it then finds the piece's rest and the end.
+    if (target_.kind != OutputTarget::Kind::Replace)
+      broken_.assign(data + done, size - done);
+    fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s: nothing was committed",
+         false);
+  }
   if (err != 0)
     fail(Why(target_.kind == OutputTarget::Kind::Stream ? "cannot write the output" : "cannot write " + target_.path,
              err));
@@ -290,11 +298,12 @@ bool Delivery::leftUnread(long unread) {
 
 // Waits until the reader has taken the whole output.
 void Delivery::awaitReader() {
-  if (reader_ == Reader::None)
+  if (reader_ == Reader::None || reader_ == Reader::Terminal)
     return;
   if (reader_ == Reader::Opaque)
     fail("the output goes to a socket that cannot tell whether its reader took all of it: nothing was committed "
-         "(--out FILE writes it whole first)");
+         "(--out FILE writes it whole first)",
+         false);
   const auto patience = std::chrono::seconds(kReaderPatience);
   auto giveUp = Clock::now() + patience;
   long before = -1;
@@ -320,8 +329,9 @@ void Delivery::awaitReader() {
       giveUp = now + patience;
     } else if (now > giveUp) {
       fail("the output's reader took nothing for " + std::to_string(kReaderPatience) + " s" +
-           (reader_ == Reader::Pipe ? " with " + std::to_string(unread) + " bytes of it still to take" : "") +
-           ": nothing was committed");
+               (reader_ == Reader::Pipe ? " with " + std::to_string(unread) + " bytes of it still to take" : "") +
+               ": nothing was committed",
+           false);
     }
   }
   fail("the output's reader went away without taking " +
@@ -329,10 +339,20 @@ void Delivery::awaitReader() {
        ": nothing was committed");
 }
 
-void Delivery::Deliver(bool readerTakesAll) {
+void Delivery::Deliver(bool readerTakesAll, std::string_view ending) {
+  const bool endLast = readerTakesAll && target_.kind != OutputTarget::Kind::Replace &&
+                       (reader_ == Reader::Pipe || reader_ == Reader::Socket || reader_ == Reader::Opaque);
+  if (!endLast)
+    buf_ += ending;
   flush();
   if (!error_.empty())
     throw OutputError(error_);
+  if (endLast) {
+    awaitReader();
+    buf_ += ending;
+    flush();
+  }
+  ended_ = !ending.empty();
   whole_ = target_.kind != OutputTarget::Kind::Replace;
   if (readerTakesAll && whole_)
     awaitReader();
@@ -386,7 +406,8 @@ void Delivery::Abandon(std::string_view lastWords, bool stopped) {
   }
   std::string rest = broken_ + (stopped ? buf_ : std::string());
   buf_.clear();
-  if (whole_ || !error_.empty() || fd_ < 0 || (!started_ && rest.empty()))
+  broken_.clear();
+  if (gone_ || ended_ || fd_ < 0 || (!started_ && rest.empty()))
     return;
   rest += lastWords;
   makeRoom(rest.size());
@@ -395,6 +416,7 @@ void Delivery::Abandon(std::string_view lastWords, bool stopped) {
   size_t done = 0;
   send(rest.data(), rest.size(), done, &until);
   started_ = started_ || done > 0;
+  whole_ = whole_ && done == 0;
 }
 
 } // namespace nrw::host

@@ -4,7 +4,8 @@
 // locked while it lives), renamed over it once the output is whole; one a
 // process left when it ended without its handlers is removed by the next run
 // writing to that file. A pipe, terminal or socket is written without
-// blocking, the stop checked while its reader takes nothing.
+// blocking, the stop checked while its reader takes nothing (a terminal's
+// output may be stopped: Ctrl-S).
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -28,9 +29,10 @@ public:
   using OutputError::OutputError;
 };
 
-// Seconds a pipe's or socket's reader may go without taking anything while a
-// run that holds a read-write transaction waits for room to write, and while
-// a run that wrote to the database waits for it to take the whole output.
+// Seconds a pipe's, socket's or terminal's reader may go without taking
+// anything while a run that holds a read-write transaction waits for room to
+// write, and while a run that wrote to the database waits for it to take the
+// whole output.
 constexpr int kReaderPatience = 10;
 
 // One run's output on its way to its target, buffered. A failed write throws
@@ -44,30 +46,37 @@ public:
   Delivery(const Delivery &) = delete;
   Delivery &operator=(const Delivery &) = delete;
 
-  // While `holding` answers true, a pipe's, FIFO's or socket's reader that
-  // takes nothing for kReaderPatience seconds fails the write waiting for it.
+  // While `holding` answers true, a pipe's, FIFO's, socket's or terminal's
+  // reader that takes nothing for kReaderPatience seconds fails the write
+  // waiting for it.
   void BoundWaits(std::function<bool()> holding) { holding_ = std::move(holding); }
   void Write(std::string_view text) override;
-  // The output complete: the temporary file renamed over the target, or the
-  // stream flushed. OutputError when that fails. With `readerTakesAll`, a
-  // pipe, FIFO or local stream socket is waited for until its reader has
-  // taken every byte: an OutputError when the reader goes away first, or
-  // takes nothing for kReaderPatience seconds (the stop is checked
-  // meanwhile); any other socket cannot tell, and is an OutputError.
-  void Deliver(bool readerTakesAll = false);
+  // The output complete, `ending` (the document's last bytes) after it: the
+  // temporary file renamed over the target, or the stream flushed.
+  // OutputError when that fails. With `readerTakesAll`, a pipe, FIFO or
+  // local stream socket is waited for until its reader has taken every byte:
+  // an OutputError when the reader goes away first, or takes nothing for
+  // kReaderPatience seconds (the stop is checked meanwhile); any other
+  // socket cannot tell, and is an OutputError. Such a reader gets `ending`
+  // only once it took everything before it: one that leaves or stalls
+  // before never holds a document that looks whole.
+  void Deliver(bool readerTakesAll = false, std::string_view ending = {});
   // From here what is written is kept for Abandon, not sent.
   void Hold() { held_ = true; }
   // The run ends without its output: the temporary file removed. A stream
-  // that already received part of it gets the rest of a piece a stop broke
-  // off, then `lastWords` (its reader sees it is cut); after a stop, what was
-  // rendered and not sent yet goes before them, even to a stream that
-  // received nothing. A pipe is grown to hold them; otherwise they go when
-  // the reader takes them within a second.
+  // that already received part of it, or all but its ending, gets the rest
+  // of a piece a stop or a stalled reader broke off, then `lastWords` (its
+  // reader sees it is cut); after a stop, what was rendered and not sent yet
+  // goes before them, even to a stream that received nothing. A pipe is
+  // grown to hold them; otherwise they go when the reader takes them within
+  // a second. Nothing goes to a stream that failed or whose reader left, nor
+  // after an ending that went out.
   void Abandon(std::string_view lastWords, bool stopped);
 
   // Bytes reached a stream (standard output, a device, a FIFO).
   bool Started() const { return started_; }
-  // The whole output reached its stream (its reader may not have taken it).
+  // The whole output reached its stream (its reader may not have taken it),
+  // and no last words followed it.
   bool Whole() const { return whole_; }
   const std::string &Error() const { return error_; }
 
@@ -76,8 +85,9 @@ private:
   enum class Reader {
     None,   // a file or a device: what was written is delivered
     Pipe,   // a pipe or FIFO: FIONREAD counts what its reader has not taken
-    Socket, // a local stream socket: SIOCOUTQ tells what its peer has not taken
-    Opaque, // any other socket: what its peer took cannot be known
+    Socket,   // a local stream socket: SIOCOUTQ tells what its peer has not taken
+    Opaque,   // any other socket: what its peer took cannot be known
+    Terminal, // a terminal: only a write that goes tells that it takes
   };
 
   void flush();
@@ -87,7 +97,9 @@ private:
   bool leftUnread(long unread);
   void awaitReader();
   void makeRoom(size_t size);
-  void fail(const std::string &why);
+  // An OutputError; `gone`: the stream takes nothing more (a write failed,
+  // its reader left), else it still takes last words (its reader stalled).
+  void fail(const std::string &why, bool gone = true);
 
   OutputTarget target_;
   int fd_ = -1;
@@ -100,6 +112,8 @@ private:
   bool held_ = false;
   bool started_ = false;
   bool whole_ = false;
+  bool ended_ = false; // a non-empty ending went out
+  bool gone_ = false;  // see fail
   std::string error_;
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -24,6 +25,14 @@
 #include "rtl/Stop.h"
 
 namespace nrw::host {
+
+namespace {
+
+// For the stop's thread when it must end the process itself: a JSON run's
+// document left where a stream takes it; answers whether any of it went.
+std::function<bool()> leaveDocument;
+
+} // namespace
 
 int Run(Options &o) {
   std::string plugin = PluginOf(o);
@@ -57,13 +66,22 @@ int Run(Options &o) {
 
   int status = 0;
   {
+    leaveDocument = [&] {
+      const std::unique_ptr<RunDelivery> stopped = StoppedOutput(o, target, *session);
+      if (stopped)
+        stopped->Abandon();
+      return stopped && stopped->Started();
+    };
+    struct Forget {
+      ~Forget() { leaveDocument = nullptr; }
+    } forget;
     // A server that stopped answering takes no cancel: its connection is
     // dropped, and with it what the run held, closing included. One that
     // stopped before it attached the run holds nothing yet: the process
-    // ends.
+    // ends, the document a JSON run owes left first.
     const OverdueStopAction drop([] {
       if (nDMConexao()->AttachingToServer())
-        std::_Exit(Stopped());
+        std::_Exit(Stopped(leaveDocument && leaveDocument()));
       nDMConexao()->DropServerConnection();
     });
     Connection connection(o.db);
@@ -104,11 +122,14 @@ int Run(Options &o) {
       else
         session->Run();
     } catch (const UsageError &) {
-      throw;
-    } catch (const ENotConnected &) {
-      if (!o.db.empty())
+      if (StopSignal() == 0)
         throw;
-      throw BadInput("--db FILE is missing: " + o.name + " reads the database");
+    } catch (const ENotConnected &) {
+      // A stop while the database opened left it closed: a stop, as any.
+      if (StopSignal() == 0 && !o.db.empty())
+        throw;
+      if (StopSignal() == 0)
+        throw BadInput("--db FILE is missing: " + o.name + " reads the database");
     } catch (const EnParam &e) {
       // The report refused a parameter's value: the user's to mend.
       Say(e.ParamName() + ": " + e.what());

@@ -20,7 +20,7 @@ std::string MessageKey(const TnrwRunEvent &e) {
 } // namespace
 
 RunOutput::RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out)
-    : session_(session), out_(out), passes_(passes) {
+    : session_(session), passes_(passes) {
   const std::string &name = session.Report().ReportName();
   if (format == "json") {
     // Named by the plug-in that ran: a definition's name may be another's (a print model).
@@ -73,20 +73,17 @@ void RunOutput::addEarlierMessages() {
 
 int RunOutput::pages() const { return skipping_ ? 0 : session_.Report().Record().pages - pagesBefore_; }
 
-void RunOutput::Finish() {
+std::string RunOutput::Finish() {
   addEarlierMessages();
   if (text_) {
     text_->Finish();
-    return;
+    return "";
   }
   json_->Flush();
-  finished_ = true;
-  out_.Write(json_->Tail(pages()) + "\n");
+  return json_->Tail(pages()) + "\n";
 }
 
 std::string RunOutput::LastWords(const std::string &cause) {
-  if (json_ && finished_)
-    return "";
   if (json_) {
     json_->Flush();
     return json_->Interrupted(cause, pages()) + "\n";

@@ -22,12 +22,14 @@ public:
   RunOutput(const std::string &format, int passes, ReportSession &session, TnrwTextSink &out);
   void Add(const TnrwRunEvent &e) override;
   bool LinesOnly() const override { return text_ != nullptr; }
-  // After a whole run: the rest of it into `out` (for JSON, the page count).
-  void Finish();
+  // After a whole run: the rest of it into `out` but for the document's last
+  // bytes (a JSON record's page count and end; none for text), answered for
+  // the caller to send once its reader took all before them.
+  std::string Finish();
   // What ends the output of a run cut short by `cause` ("SIGINT", "error")
   // after what went out: a line saying so, or for JSON an event saying so
   // and the document's end, after the events it still held (written into
-  // `out` first; nothing once Finish wrote the document's end).
+  // `out` first).
   std::string LastWords(const std::string &cause);
 
 private:
@@ -39,10 +41,8 @@ private:
   void addEarlierMessages();
 
   ReportSession &session_;
-  TnrwTextSink &out_;
   int passes_;
   bool skipping_ = false;
-  bool finished_ = false; // the JSON document's end written
   int pagesBefore_ = 0;   // pages of the passes not written
   std::vector<TnrwRunEvent> earlier_;
   std::map<std::string, int> earlierCount_, passCount_; // by message: copies in earlier_, in the pass running

@@ -1,6 +1,8 @@
 #include "Signals.h"
 
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -75,6 +77,14 @@ OverdueStopAction::~OverdueStopAction() {
   overdueAction = before_;
 }
 
+// Nothing is initialised yet, the sanitizers' shadow memory included.
+__attribute__((no_sanitize("address", "undefined"))) void BlockStopsAtStart() noexcept {
+  unsigned long mask = 0; // the kernel's signal set: bit N-1 for signal N
+  for (const auto &stop : kStops)
+    mask |= 1UL << (stop.first - 1);
+  syscall(SYS_rt_sigprocmask, SIG_BLOCK, &mask, nullptr, sizeof mask);
+}
+
 void InstallStopHandlers() {
   // A write to a pipe its reader closed raises SIGPIPE in the writing
   // thread, where it is blocked (or, in a thread that unblocked it, handled
@@ -87,8 +97,9 @@ void InstallStopHandlers() {
     onPipe.sa_flags = SA_RESTART;
     sigaction(SIGPIPE, &onPipe, nullptr);
   }
-  sigset_t stops;
+  sigset_t stops, ignored;
   sigemptyset(&stops);
+  sigemptyset(&ignored);
   for (const auto &[signal, name] : kStops) {
     // One the process was started ignoring (nohup's hang-up) stays ignored;
     // but SIGINT and SIGTERM, which the database client takes for its own
@@ -97,8 +108,11 @@ void InstallStopHandlers() {
     struct sigaction was = {};
     if (signal == SIGINT || signal == SIGTERM || (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN))
       sigaddset(&stops, signal);
+    else
+      sigaddset(&ignored, signal);
   }
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &ignored, nullptr); // blocked at the start: dropped
   std::thread([stops] {
     for (;;) {
       int signal = 0;

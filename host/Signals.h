@@ -7,12 +7,19 @@
 // leaving a temporary file.
 namespace nrw::host {
 
+// Blocks those signals, with system calls alone: for the program's
+// .preinit_array, which runs before any library initialises, so that a stop
+// that comes before InstallStopHandlers waits for it instead of ending the
+// process by the signal's default.
+void BlockStopsAtStart() noexcept;
+
 // Blocks those signals in this thread, and so in every thread
 // started after it (the database client starts several, and its own handlers
 // would shut the engine down under a running statement), and takes them on a
-// thread of its own that records the stop; a write to a pipe without a
-// reader fails instead of raising a stop. A signal the process was started
-// ignoring (nohup's hang-up) stays ignored. Call it first thing in main.
+// thread of its own that records the stop, one that came since
+// BlockStopsAtStart included; a write to a pipe without a reader fails
+// instead of raising a stop. A signal the process was started ignoring
+// (nohup's hang-up) stays ignored. Call it first thing in main.
 void InstallStopHandlers();
 
 // "SIGINT", "SIGTERM", "SIGHUP", "SIGUSR1", ...

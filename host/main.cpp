@@ -13,9 +13,10 @@
 // Exit status: 0 done, 1 the report raised or its output could not be
 // written (an --out file is then left as it was, the run's writes are rolled
 // back), 2 bad command line, plug-in, definition, database or parameter
-// (nothing ran), or a parameter's value the report refused, 130 / 143 / 129
-// stopped by SIGINT / SIGTERM / SIGHUP, 128 + N by another signal N that
-// would end the process (likewise).
+// (nothing ran), or a parameter's value the report refused, 3 the output was
+// delivered but the commit's answer never came (whether the run's writes
+// were made is unknown), 130 / 143 / 129 stopped by SIGINT / SIGTERM /
+// SIGHUP, 128 + N by another signal N that would end the process (likewise).
 //
 // Its parts: CommandLine (the options), Catalogue (list, describe),
 // CommandInputs (plug-in, definition, database), ParamChecks, Run (the run
@@ -48,6 +49,14 @@ bool errorsGoIntoTheDatabase(int argc, char **argv) {
       return true;
   return false;
 }
+
+// The stops are blocked before any library initialises (loading them and
+// their start take milliseconds): one that comes meanwhile is then taken by
+// InstallStopHandlers, not by the signal's default, which ends the process.
+__attribute__((no_sanitize("address", "undefined"))) void BlockStopsFirst(int, char **, char **) {
+  host::BlockStopsAtStart();
+}
+__attribute__((section(".preinit_array"), used)) void (*blockStopsFirst)(int, char **, char **) = BlockStopsFirst;
 
 } // namespace
 

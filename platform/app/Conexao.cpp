@@ -23,7 +23,9 @@ namespace {
 constexpr size_t kMaxPrepared = 64;
 
 // Ends a transaction: committed (a failed commit rolls it back and is an
-// EDatabaseError) or rolled back.
+// EDatabaseError) or rolled back. A commit whose answer never came may have
+// been made: ECommitUnknown (the client library then calls the rollback
+// done, whatever became of the transaction).
 void EndTransaction(FbHandle *tr, bool commit) {
   if (commit) {
     try {
@@ -32,6 +34,8 @@ void EndTransaction(FbHandle *tr, bool commit) {
     } catch (const FbError &e) {
       FbRollback(tr);
       *tr = 0;
+      if (dynamic_cast<const FbNoAnswer *>(&e))
+        throw ECommitUnknown(e.what());
       throw EDatabaseError(e.what());
     }
   }

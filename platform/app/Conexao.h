@@ -81,8 +81,10 @@ public:
   // leaves open. EndHeld ends it: committed once the run's output was
   // delivered, rolled back on any other way out; Close rolls it back.
   void HoldCommits();
-  // EDatabaseError when the commit fails (the transaction is rolled back).
-  // A rollback that fails raises nothing: see RollbackFault.
+  // EDatabaseError when the commit fails (the transaction is rolled back);
+  // ECommitUnknown when its answer never came, the connection lost under it
+  // (it may have been made). A rollback that fails raises nothing: see
+  // RollbackFault.
   void EndHeld(bool commit);
   // Why the last rollback of the held transaction failed; "" when it did not.
   const std::string &RollbackFault() const { return rollbackFault_; }

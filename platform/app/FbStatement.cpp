@@ -62,9 +62,27 @@ long long ConcurrentTransactionOf(const ISC_STATUS *status) {
 
 } // namespace
 
+namespace {
+
+// The status says the connection went under the call, not the engine's answer.
+bool ConnectionLost(const ISC_STATUS *status) {
+  for (const auto [type, value] : FbStatusArgs(status))
+    if (type == isc_arg_gds && (value == isc_network_error || value == isc_net_read_err ||
+                                value == isc_net_write_err || value == isc_conn_lost ||
+                                value == isc_lost_db_connection || value == isc_att_shutdown ||
+                                value == isc_shutdown || value == isc_net_server_shutdown))
+      return true;
+  return false;
+}
+
+} // namespace
+
 void FbCheck(const ISC_STATUS *status) {
-  if (status[0] == 1 && status[1] != 0)
-    throw FbError(FbStatusMessage(status), status[1], ConcurrentTransactionOf(status));
+  if (status[0] != 1 || status[1] == 0)
+    return;
+  if (ConnectionLost(status))
+    throw FbNoAnswer(FbStatusMessage(status), status[1]);
+  throw FbError(FbStatusMessage(status), status[1], ConcurrentTransactionOf(status));
 }
 
 bool FbError::LockConflict() const {

@@ -51,6 +51,14 @@ private:
   long long concurrent_;
 };
 
+// A call whose answer never came: the connection to the engine was lost
+// under it (a server gone, the connection dropped, the attachment shut
+// down), so what it asked may or may not have been done.
+class FbNoAnswer : public FbError {
+public:
+  using FbError::FbError;
+};
+
 // A value the statement cannot take (a text that is no number for a numeric
 // parameter).
 class FbValueError : public FbError {
@@ -72,7 +80,8 @@ struct FbStatusArg {
 // The arguments of `status`, in order, up to its end.
 std::vector<FbStatusArg> FbStatusArgs(const ISC_STATUS *status);
 
-// Throws FbError when `status` holds an error.
+// Throws FbError when `status` holds an error (FbNoAnswer for a lost
+// connection).
 void FbCheck(const ISC_STATUS *status);
 
 // Starts a transaction on `db`: a concurrency read-write one, whose writes

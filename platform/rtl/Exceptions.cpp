@@ -18,6 +18,7 @@ ENotConnected::~ENotConnected() = default;
 EDatabaseNotFound::~EDatabaseNotFound() = default;
 EOtherLockFolder::~EOtherLockFolder() = default;
 EEngineFolder::~EEngineFolder() = default;
+ECommitUnknown::~ECommitUnknown() = default;
 ELockConflict::~ELockConflict() = default;
 EBindError::~EBindError() = default;
 EParamConvertError::~EParamConvertError() = default;

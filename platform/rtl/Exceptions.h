@@ -43,6 +43,9 @@ NRW_EXCEPTION(EOtherLockFolder, EDatabaseError)
 // A folder the embedded engine would trust (its lock folder, its settings)
 // that is not this user's own (app/DatabaseFile.h): the message names it.
 NRW_EXCEPTION(EEngineFolder, EDatabaseError)
+// A commit that went out and whose answer never came (the connection lost
+// under it): it may have been made.
+NRW_EXCEPTION(ECommitUnknown, EDatabaseError)
 // A write that met rows another transaction changed and kept.
 class ELockConflict : public EDatabaseError {
 public:

@@ -3,6 +3,7 @@
 #include <spawn.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 
 #include "RunCommand.h"
@@ -36,6 +37,17 @@ inline pid_t StartShell(const std::string &command) {
   posix_spawn(&pid, "/bin/sh", nullptr, &attr, const_cast<char **>(argv), environ);
   posix_spawnattr_destroy(&attr);
   return pid;
+}
+
+// The process `pid` has report-host's stops blocked, as it does from its
+// first instruction on: a stop sent before then ends it by the signal's
+// default, before any of its code runs.
+inline bool TakesStops(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigBlk:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
 }
 
 inline const std::string &TestPlugins() {

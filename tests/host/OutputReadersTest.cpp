@@ -7,6 +7,8 @@
 #include <spawn.h>
 #include <sys/socket.h>
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "PrinterRun.h"
@@ -61,6 +63,25 @@ size_t Queued(int fd, size_t size) {
   return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
+// What the end of a run's output says cut it short ("SIGINT", "error"): a
+// JSON record's last event, closing a document that reads whole, or text's
+// last line; "" when it says nothing of the kind.
+std::string CutShortBy(const std::string &out, bool json) {
+  if (json) {
+    const auto doc = nlohmann::ordered_json::parse(out, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("events") || doc["events"].empty() ||
+        doc["events"].back().value("event", "") != "interrupted")
+      return "";
+    return doc["events"].back().value("by", "");
+  }
+  static const std::regex last("\n#### interrompido por (.+): saída incompleta ####\n$");
+  const std::string end = out.substr(out.size() - std::min<size_t>(out.size(), 200));
+  std::smatch m;
+  if (!std::regex_search(end, m, last))
+    return "";
+  return m[1] == "um erro" ? "error" : m[1].str();
+}
+
 std::string ReadToEnd(int fd) {
   std::string out;
   char buf[65536];
@@ -107,10 +128,15 @@ TEST_F(OutputReaders, AReaderThatTookEveryByteGetsTheMarks) {
 
 // A reader that takes nothing for 10 s ends a run that holds its read-write
 // transaction, however much of the output is still to come (thirty copies
-// are more than a pipe holds), marks or none made yet: on standard output,
-// JSON too (here before the first mark), and on a FIFO --out names. A
-// reader that comes back within 10 s gets the marks; a run that reads only
-// waits for its reader as long as it takes (a pager).
+// are more than a pipe holds), marks or none made yet, or all of it in the
+// pipe: on standard output, JSON too (here before the first mark), and on a
+// FIFO --out names; a terminal whose output is stopped (Ctrl-S; here a
+// pseudo-terminal whose other side nobody reads) too. The reader that comes
+// back finds the output ended as a failed run's: JSON closed with the event
+// saying so (a record's end waits for its reader to take everything before
+// it), text with its line. A reader that comes back within 10 s gets the
+// marks; a run that reads only waits for its reader as long as it takes (a
+// pager).
 TEST_F(OutputReaders, AReaderThatTakesNothingEndsTheRunAtAnySize) {
   const std::string status = dir + "/status", readOnly = dir + "/leitura";
   pid_t pager = nrw::test::StartShell("{ " + nrw::test::HostBinary() + " run nrwTestReport" + nrw::test::TestPlugins() +
@@ -124,6 +150,15 @@ TEST_F(OutputReaders, AReaderThatTakesNothingEndsTheRunAtAnySize) {
       // a body of 999 lines: more than the pipe holds before the first mark
       {" --param pQuantCopias=30 --param pQuantItensNota=999 --format json", true},
       {" --param pQuantCopias=30", false},
+      // all of it in the pipe, or cut in its middle
+      {" --format json", true},
+      {" --format json --param pQuantCopias=2", false},
+      {"", false},
+      {" --param pQuantCopias=2", true},
+  };
+  const auto tookNothing = [](const std::string &err) {
+    return err.rfind("report-host: the output's reader took nothing for 10 s", 0) == 0 &&
+           err.find('\n') == err.size() - 1 && err.ends_with(": nothing was committed\n");
   };
   for (const auto &c : cases) {
     BlockedPrinter printer(Printer(c.args), dir, "parada", c.standardOutput);
@@ -131,10 +166,29 @@ TEST_F(OutputReaders, AReaderThatTakesNothingEndsTheRunAtAnySize) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(printer.ExitWithin(40s), 1) << c.args << " " << c.standardOutput << "\n" << printer.Err();
     EXPECT_GE(std::chrono::steady_clock::now() - start, 10s) << c.args << " " << c.standardOutput;
-    EXPECT_EQ(printer.Err(), "report-host: the output's reader took nothing for 10 s: nothing was committed\n")
-        << c.args << " " << c.standardOutput;
+    EXPECT_TRUE(tookNothing(printer.Err())) << c.args << " " << c.standardOutput << "\n" << printer.Err();
+    const std::string out = printer.ReadAll();
+    EXPECT_EQ(CutShortBy(out, c.args.find("json") != std::string::npos), "error")
+        << c.args << " " << c.standardOutput << "\n"
+        << out.substr(out.size() - std::min<size_t>(out.size(), 300));
     EXPECT_EQ(Marks(), "") << c.args << " " << c.standardOutput;
   }
+
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  pid_t stopped = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " " + Printer(" --param pQuantCopias=30") +
+                                        " >" + ptsname(terminal) + " 2>'" + err() + "' </dev/null");
+  EXPECT_EQ(ExitStatusWithin(stopped, 40s), 1) << Slurp(err());
+  EXPECT_TRUE(tookNothing(Slurp(err()))) << Slurp(err());
+  EXPECT_EQ(Marks(), "");
+  if (stopped > 0) {
+    kill(stopped, SIGKILL);
+    waitpid(stopped, nullptr, 0);
+  }
+  close(terminal);
+
   const auto r = RunCommand("{ " + nrw::test::HostBinary() + " " + Printer(" --param pQuantCopias=30") + "; echo $? >" +
                             status + "; } | (sleep 3; cat >/dev/null)");
   EXPECT_EQ(Slurp(status), "0\n") << r.err;
@@ -146,7 +200,7 @@ TEST_F(OutputReaders, AReaderThatTakesNothingEndsTheRunAtAnySize) {
 // One end of a socket pair as standard output (as inetd or a socket unit
 // hands it over): the marks wait for the peer to take every byte, as on a
 // pipe. A TCP socket cannot tell what its peer's program took: a run that
-// marked invoices commits nothing there.
+// marked invoices commits nothing there, and its pages end saying so.
 TEST_F(OutputReaders, ASocketMarksOnlyWhatItsPeerTook) {
   const size_t size = OutputSize("text");
   enum Peer { ReadsAll, ClosesUnread, ReadsPartAndCloses, HoldsUnread, TcpReadsAll };
@@ -215,8 +269,12 @@ TEST_F(OutputReaders, ASocketMarksOnlyWhatItsPeerTook) {
     EXPECT_EQ(exitStatus, c.status) << c.peer << "\n" << Slurp(err());
     EXPECT_EQ(Slurp(err()), c.error) << c.peer;
     EXPECT_EQ(Marks(), c.marks) << c.peer;
-    if (c.peer == ReadsAll || c.peer == TcpReadsAll) {
-      EXPECT_EQ(taken.size(), size) << c.peer;
+    if (c.peer == ReadsAll) {
+      EXPECT_EQ(taken.size(), size);
+    }
+    if (c.peer == TcpReadsAll) {
+      ASSERT_GE(taken.size(), size);
+      EXPECT_EQ(taken.substr(size), "\n#### interrompido por um erro: saída incompleta ####\n");
     }
     if (host > 0) {
       kill(host, SIGKILL);
@@ -230,45 +288,65 @@ TEST_F(OutputReaders, ASocketMarksOnlyWhatItsPeerTook) {
 // A stop while the reader takes nothing ends the run at once, and its output
 // still ends as a stopped run's does when the reader comes back for it
 // after the run ended: JSON closed with the event saying so, text with its
-// line. Nothing is marked.
+// line, whether the run waited in its middle or all of it was in the pipe.
+// Nothing is marked.
 TEST_F(OutputReaders, AStopWhileTheReaderWaitsClosesTheOutput) {
   const struct {
-    std::string format;
+    std::string format, copies;
     bool standardOutput;
     int sig;
     std::string name;
   } cases[] = {
-      {"json", true, SIGTERM, "SIGTERM"},
-      {"json", false, SIGINT, "SIGINT"},
-      {"text", true, SIGHUP, "SIGHUP"},
+      {"json", "30", true, SIGTERM, "SIGTERM"},
+      {"json", "30", false, SIGINT, "SIGINT"},
+      {"text", "30", true, SIGHUP, "SIGHUP"},
+      {"json", "1", true, SIGTERM, "SIGTERM"},
+      {"text", "1", false, SIGINT, "SIGINT"},
   };
   for (const auto &c : cases) {
-    BlockedPrinter printer(Printer(" --param pQuantCopias=30 --format " + c.format), dir, "parada", c.standardOutput);
+    BlockedPrinter printer(Printer(" --param pQuantCopias=" + c.copies + " --format " + c.format), dir, "parada",
+                           c.standardOutput);
     ASSERT_TRUE(printer.Printing()) << c.name;
     std::this_thread::sleep_for(500ms); // its pipe full
     printer.Signal(c.sig);
-    EXPECT_EQ(printer.ExitWithin(5s), 128 + c.sig) << c.name << "\n" << printer.Err();
+    // A second or so, more under the sanitizers.
+    EXPECT_EQ(printer.ExitWithin(8s), 128 + c.sig) << c.name << " " << c.copies << "\n" << printer.Err();
     const std::string pages = printer.ReadAll();
-    EXPECT_FALSE(Shown(pages).empty()) << c.name;
-    if (c.format == "json") {
-      const auto doc = nlohmann::ordered_json::parse(pages, nullptr, false);
-      ASSERT_FALSE(doc.is_discarded()) << c.name << "\n"
-                                       << pages.substr(pages.size() - std::min<size_t>(pages.size(), 300));
-      EXPECT_EQ(doc["events"].back(), (nlohmann::ordered_json{{"event", "interrupted"}, {"by", c.name}}));
-    } else {
-      const std::string last = "\n#### interrompido por " + c.name + ": saída incompleta ####\n";
-      ASSERT_GE(pages.size(), last.size()) << c.name;
-      EXPECT_EQ(pages.substr(pages.size() - last.size()), last) << c.name;
-    }
+    EXPECT_FALSE(Shown(pages).empty()) << c.name << " " << c.copies;
+    EXPECT_EQ(CutShortBy(pages, c.format == "json"), c.name) << c.copies << "\n"
+                                                            << pages.substr(pages.size() - std::min<size_t>(pages.size(), 300));
     EXPECT_EQ(Marks(), "") << c.name;
   }
 }
 
 // A JSON run stopped before any of its output went out writes a whole
-// document that ends with the event saying so: stopped while it waits for
+// document that ends with the event saying so: stopped as the process
+// starts (before its main, the database not open yet), while it waits for
 // another printer's marks, in its only pass or the first of three, or
 // before its output was made, while the rows --dataset hands over are read.
 TEST_F(OutputReaders, AJsonRunStoppedBeforeItsFirstByteIsAWholeDocument) {
+  const std::pair<int, std::string> atStart[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+  for (const auto &[sig, name] : atStart)
+    for (const std::string format : {"json", "text"}) {
+      // The preloaded library comes before the sanitizers' runtime.
+      const auto r = RunCommand("env LD_PRELOAD=" NRW_STOP_AT_START " ASAN_OPTIONS=verify_asan_link_order=0 "
+                                "NRW_STOP_AT_START=" +
+                                std::to_string(sig) + " " + nrw::test::HostBinary() + " " +
+                                Printer(" --format " + format));
+      EXPECT_EQ(r.status, 128 + sig) << name << " " << format << "\n" << r.err;
+      EXPECT_EQ(r.err.rfind("report-host: interrupted by " + name, 0), 0u) << r.err;
+      if (format == "text") {
+        EXPECT_EQ(r.out, "") << "no page to cut short";
+        continue;
+      }
+      const auto doc = nlohmann::ordered_json::parse(r.out, nullptr, false);
+      ASSERT_FALSE(doc.is_discarded()) << name << "\n" << r.out;
+      EXPECT_EQ(doc["events"], nlohmann::ordered_json::parse(R"([{"event": "interrupted", "by": ")" + name + R"("}])"))
+          << name;
+      EXPECT_EQ(doc["pages"], 0);
+    }
+  EXPECT_EQ(Marks(), "");
+
   for (const std::string passes : {"1", "3"}) {
     BlockedPrinter first(Printer(" --param pQuantCopias=30"), dir, "primeira");
     ASSERT_TRUE(first.Printing());

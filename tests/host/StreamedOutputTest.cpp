@@ -66,8 +66,7 @@ std::string Streamed(const Case &c, const std::string &format, const std::string
   s->RunPasses(c.passes);
   s->Report().Record().StreamTo(nullptr);
   EXPECT_TRUE(s->Report().Record().events.empty()) << "nothing kept";
-  output.Finish();
-  delivery.Deliver();
+  delivery.Deliver(false, output.Finish());
   return test::Slurp(path);
 }
 

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <soci/soci.h>
 #include <thread>
 #include <vector>
@@ -162,6 +165,16 @@ protected:
     }
   }
   std::string Remote(const std::string &file) const { return "127.0.0.1/" + std::to_string(port) + ":" + file; }
+  // Office 1's invoices A 1 to 3 of 03/03/2025, not printed yet.
+  static void AddInvoices(soci::session &db) {
+    db << "insert into ESCRITORIO (CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 1, 1)";
+    db << "insert into CLIENTE (CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR) values (10, 100, 'Alfa', "
+          "2)";
+    for (int n = 1; n <= 3; ++n)
+      db << "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, IMPRESSANS, "
+            "CANCELADANS) values (1, 'A', "
+         << n << ", 10, '2025-03-03', 0, '0')";
+  }
 
   std::string dir;
   int port = 0;
@@ -197,29 +210,123 @@ TEST_F(FirebirdServer, AReportOverTheNetworkPrintsWhatTheFilePrints) {
   EXPECT_EQ(overNetwork.out, embedded.out);
 }
 
+// A commit that went out and got no answer: the server stopped answering
+// once the reader had taken every byte, and a stop dropped the connection
+// under the commit, or the server died under it. Whether the marks were
+// made cannot be known, and the run says so, with an exit status of its
+// own, instead of that nothing was committed: the server that resumes
+// makes them.
+TEST_F(FirebirdServer, ACommitWithoutAnAnswerIsSaidToBeUnknown) {
+  const std::string file = dir + "/escritorio.fdb", fifo = dir + "/notas.fifo", err = dir + "/erro.txt";
+  nrw::CreateDatabaseFromSchema(Remote(file), nrw::DefaultSchemaFile());
+  auto db = std::make_unique<soci::session>("firebird", nrw::FirebirdConnectString(Remote(file)));
+  AddInvoices(*db);
+  db->commit();
+  mkfifo(fifo.c_str(), 0600);
+  const auto marked = [&] {
+    long long n = -1;
+    *db << "select count(*) from SERVICONOTA where IMPRESSANS = 1", soci::into(n);
+    db->commit(); // the next look sees anew
+    return n;
+  };
+  const std::string unknown = "the output was delivered, but whether what the run wrote to the database was "
+                              "committed is unknown";
+  const struct {
+    int sig; // 0: the server dies instead
+    std::string error;
+  } cases[] = {
+      {SIGTERM, "report-host: interrupted by SIGTERM while the commit waited for its answer: " + unknown + "; "},
+      {SIGINT, "report-host: interrupted by SIGINT while the commit waited for its answer: " + unknown + "; "},
+      {0, "report-host: " + unknown + ": the connection was lost under the commit ("},
+  };
+  for (const auto &c : cases) {
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const pid_t run = nrw::test::StartShell("exec " + nrw::test::HostBinary() + " run nTesORImpressaoNotaFiscal" +
+                                            nrw::test::RealPlugins() + " --db " + Remote(file) +
+                                            " --param pDataEmissao=03/03/2025 --out " + fifo + " 2>" + err +
+                                            " </dev/null >/dev/null");
+    // The whole output waits in the FIFO, the run for its reader.
+    int queued = 0, before = -1;
+    for (int i = 0; i < 600 && (queued == 0 || queued != before); ++i) {
+      before = queued;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ioctl(reader, FIONREAD, &queued);
+    }
+    ASSERT_GT(queued, 0) << nrw::test::Slurp(err);
+    if (c.sig == 0)
+      db.reset(); // it would wait for the server
+    kill(server, SIGSTOP);
+    // The reader takes it all: the run commits, and its commit waits.
+    std::string pages;
+    char buf[65536];
+    for (int i = 0; i < 100; ++i) {
+      for (ssize_t n; (n = read(reader, buf, sizeof buf)) > 0;)
+        pages.append(buf, static_cast<size_t>(n));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(pages.find("Nota 000003"), std::string::npos) << pages;
+    if (c.sig != 0) {
+      kill(run, c.sig);
+    } else {
+      kill(server, SIGKILL);
+      WaitFor(server);
+      server = -1;
+    }
+    // A second or so, more under the sanitizers.
+    int status = -1;
+    for (int i = 0; i < 400 && status == -1; ++i) {
+      int raw = 0;
+      if (waitpid(run, &raw, WNOHANG) == run)
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (server > 0)
+      kill(server, SIGCONT);
+    close(reader);
+    if (status == -1) {
+      kill(run, SIGKILL);
+      waitpid(run, nullptr, 0);
+      ADD_FAILURE() << c.sig << ": still waiting for the server";
+      continue;
+    }
+    EXPECT_EQ(status, 3) << c.sig << "\n" << nrw::test::Slurp(err);
+    const std::string said = nrw::test::Slurp(err);
+    EXPECT_EQ(said.rfind(c.error, 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    if (c.sig == 0)
+      continue;
+    // The commit had reached the server.
+    long long n = marked();
+    for (int i = 0; i < 100 && n != 3; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      n = marked();
+    }
+    EXPECT_EQ(n, 3) << c.sig;
+    *db << "update SERVICONOTA set IMPRESSANS = 0";
+    db->commit();
+  }
+}
+
 // A stop ends a run within about a second when its server stopped answering
 // (a paused machine, a link gone quiet: the server's process stopped here),
 // wherever the run waits for it: to attach, as the run ends between two
 // statements, in a statement, with invoices marked and the pages waiting
-// for their reader.
+// for their reader. A JSON run stopped before it attached still leaves its
+// document, holding only the event saying so.
 // The engine's cancel never reaches such a server; what the run held dies
 // with its connection, and nothing is committed.
 TEST_F(FirebirdServer, AStopEndsARunWhoseServerStoppedAnswering) {
   const std::string file = dir + "/escritorio.fdb", marca = dir + "/rodando", fifo = dir + "/notas.fifo";
   nrw::CreateDatabaseFromSchema(Remote(file), nrw::DefaultSchemaFile());
   soci::session db("firebird", nrw::FirebirdConnectString(Remote(file)));
-  db << "insert into ESCRITORIO (CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB) values (1, 1, 1)";
-  db << "insert into CLIENTE (CODIGOCLIENTE, CODIGOEMPRESA, RAZAOSOCIALCLIENTE, TIPOINSCR) values (10, 100, 'Alfa', 2)";
-  for (int n = 1; n <= 3; ++n)
-    db << "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, IMPRESSANS, "
-          "CANCELADANS) values (1, 'A', "
-       << n << ", 10, '2025-03-03', 0, '0')";
+  AddInvoices(db);
   db << "create procedure SEM_FIM returns (N integer) as begin N = 0; "
         "while (1 = 1) do begin N = N + 1; suspend; end end";
   db.commit();
   mkfifo(fifo.c_str(), 0600);
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // takes nothing
-  const std::string host = "exec " + nrw::test::HostBinary() + " run ";
+  const std::string host = "exec " + nrw::test::HostBinary() + " run ", record = dir + "/registro.json";
   const struct {
     std::string name, command;
     int sig;
@@ -228,6 +335,10 @@ TEST_F(FirebirdServer, AStopEndsARunWhoseServerStoppedAnswering) {
       {"to attach",
        host + "nrwTestReport" + nrw::test::TestPlugins() + " --db " + Remote(file) + " --param pModo=nada",
        SIGTERM, nullptr},
+      {"to attach, a JSON record",
+       host + "nrwTestReport" + nrw::test::TestPlugins() + " --db " + Remote(file) +
+           " --param pModo=nada --format json >" + record,
+       SIGINT, nullptr},
       {"between statements",
        host + "nrwTestReport" + nrw::test::TestPlugins() + " --db " + Remote(file) +
            " --param pModo=aguardar --param pMarca=" + marca + " >/dev/null",
@@ -258,6 +369,8 @@ TEST_F(FirebirdServer, AStopEndsARunWhoseServerStoppedAnswering) {
     if (!c.waiting)
       kill(server, SIGSTOP);
     const pid_t run = nrw::test::StartShell(c.command + " 2>" + err + " </dev/null");
+    for (int i = 0; i < 1000 && !nrw::test::TakesStops(run); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     bool waiting = !c.waiting;
     for (int i = 0; i < 1000 && !waiting; ++i)
       if (!(waiting = c.waiting()))
@@ -282,6 +395,11 @@ TEST_F(FirebirdServer, AStopEndsARunWhoseServerStoppedAnswering) {
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 128 + c.sig) << c.name << "\n" << nrw::test::Slurp(err);
     EXPECT_NE(nrw::test::Slurp(err).find("report-host: interrupted by SIG"), std::string::npos)
         << c.name << "\n" << nrw::test::Slurp(err);
+    if (c.command.find(record) != std::string::npos) {
+      EXPECT_EQ(nlohmann::ordered_json::parse(nrw::test::Slurp(record), nullptr, false)["events"],
+                nlohmann::ordered_json::parse(R"([{"event": "interrupted", "by": "SIGINT"}])"))
+          << nrw::test::Slurp(record);
+    }
   }
   close(reader);
   long long marked = -1;
