@@ -50,7 +50,7 @@ std::string OptionValue(const std::string &option) {
 void CheckParams(Options &o, const std::optional<TnrwDefinition> &def) {
   for (auto &[name, value] : o.params) {
     if (!validName(name))
-      throw BadInput("--param: invalid parameter name '" + name + "'");
+      throw UsageError("--param: invalid parameter name '" + name + "'");
     if (!def || def->parameters.empty())
       continue;
     auto it = std::find_if(def->parameters.begin(), def->parameters.end(),
@@ -59,7 +59,7 @@ void CheckParams(Options &o, const std::optional<TnrwDefinition> &def) {
       std::string known;
       for (const auto &p : def->parameters)
         known += (known.empty() ? "" : ", ") + p.name;
-      throw BadInput("--param: the report has no parameter '" + name + "' (known: " + known + ")");
+      throw UsageError("--param: the report has no parameter '" + name + "' (known: " + known + ")");
     }
     if (it->kind == "date" || it->kind == "integer")
       value = Trim(value);
@@ -114,6 +114,18 @@ void CheckRequired(TnrwReport &report) {
       throw BadInput("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
                      " is required with these parameters");
     }
+  }
+}
+
+void CheckOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given) {
+  for (const auto &[name, value] : given) {
+    const TnFraControle *editor = session.Report().EdFindFieldControl(name);
+    if (!editor || editor->Enabled() || Trim(value) == Trim(session.StartingValue(name)))
+      continue;
+    const std::string &caption = editor->Param()->Caption();
+    throw BadInput("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
+                   " is off with these parameters: the report's dialog takes no value for it until another "
+                   "parameter turns it on");
   }
 }
 

@@ -5,8 +5,11 @@
 // BadInput naming the parameter.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CommandLine.h"
+#include "ReportSession.h"
 #include "engine/Definition.h"
 
 namespace nrw {
@@ -23,6 +26,10 @@ std::string OptionValue(const std::string &option);
 void CheckParams(Options &o, const std::optional<TnrwDefinition> &def);
 // A parameter the report's dialog made required, on and still blank.
 void CheckRequired(TnrwReport &report);
+// A value given to a parameter whose editor the dialog's rules left off
+// (describe's "off"): a person could not have typed it, and the report
+// would run without it. Its starting value, given again, changes nothing.
+void CheckOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given);
 // Each value of a several-values option parameter must be one its editor
 // offers, as the report's dialog rules left the list.
 void CheckOptionLists(TnrwReport &report, const std::optional<TnrwDefinition> &def);

@@ -63,6 +63,40 @@ TEST(Describe, TheOptionsTheReportsRulesOffer) {
       << r.out;
 }
 
+// describe says what "off" is; a value given to a parameter the dialog
+// leaves off is refused (its starting value given again changes nothing),
+// wherever on the command line the parameter that turns it on stands.
+TEST(Describe, AnOffParameterTakesNoValue) {
+  TestDatabase db;
+  db.close();
+  HostResult d = RunHost("describe nTesORContaReceber" + RealPlugins());
+  EXPECT_EQ(d.status, 0) << d.err;
+  for (const char *part : {"  pDataBase  date  \"Data base\"  off\n",
+                           "\noff: the dialog opens with it off; another parameter's value turns it on, and a value "
+                           "given\n     to it while it stays off is refused\n"})
+    EXPECT_NE(d.out.find(part), std::string::npos) << part << "\n" << d.out;
+
+  const std::string run =
+      "run nTesORContaReceber" + RealPlugins() + " --db " + db.path() + " --format none --param pDataFinal=31/12/2025 ";
+  struct Case {
+    std::string params, error;
+  } cases[] = {
+      {"--param pDataBase=31/01/2026",
+       "report-host: --param pDataBase (Data base) is off with these parameters: the report's dialog takes no value "
+       "for it until another parameter turns it on\n"},
+      {"--param pCalcularJuros=1 --param pDataBase=31/01/2026 --param pCalcularJuros=0",
+       "report-host: --param pDataBase (Data base) is off with these parameters"},
+      {"--param pCalcularJuros=1 --param pDataBase=31/01/2026", ""},
+      {"--param pDataBase=31/01/2026 --param pCalcularJuros=1", ""},
+      {"--param pTipo=1", ""},
+  };
+  for (const Case &c : cases) {
+    HostResult r = RunHost(run + c.params);
+    EXPECT_EQ(r.status, c.error.empty() ? 0 : 2) << c.params << "\n" << r.err;
+    EXPECT_EQ(r.err.substr(0, c.error.size()), c.error) << c.params;
+  }
+}
+
 // A date prints as dd/mm/yyyy whatever way it was typed.
 TEST(Describe, DatesShowAsTheDialogWritesThem) {
   const std::string def = std::string(NRW_BINARY_DIR) + "/host_test_periodo.json";
