@@ -125,7 +125,7 @@ int Describe(const Options &o) {
     if (editor && editor->Required())
       line += "  required";
     if (editor && !editor->Enabled()) {
-      line += "  off";
+      line += "  (off)";
       anyOff = true;
     }
     std::cout << line << "\n";
@@ -146,8 +146,8 @@ int Describe(const Options &o) {
   for (const auto &kind : kinds)
     std::cout << "  " << kind << "  " << kindMeaning(kind) << "\n";
   if (anyOff)
-    std::cout << "\noff: the dialog opens with it off; another parameter's value turns it on, and a value given\n"
-                 "     to it while it stays off is refused\n";
+    std::cout << "\n(off): the dialog opens with it off; it takes a value only once another parameter's value\n"
+                 "       turns it on\n";
   if (!note.empty())
     std::cout << note << "\n";
   return 0;

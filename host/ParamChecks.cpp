@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "Message.h"
+#include "ReportSession.h"
 #include "data/Inclusion.h"
 #include "engine/Dialog.h"
 #include "engine/Report.h"
@@ -117,15 +119,19 @@ void CheckRequired(TnrwReport &report) {
   }
 }
 
-void CheckOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given) {
+void NoteOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given) {
+  std::vector<std::string> noted;
   for (const auto &[name, value] : given) {
     const TnFraControle *editor = session.Report().EdFindFieldControl(name);
-    if (!editor || editor->Enabled() || Trim(value) == Trim(session.StartingValue(name)))
+    if (!editor || editor->Enabled() || Trim(value) == Trim(session.StartingValue(name)) ||
+        std::any_of(noted.begin(), noted.end(), [&name](const std::string &n) { return SameText(n, name); }))
       continue;
+    noted.push_back(name);
     const std::string &caption = editor->Param()->Caption();
-    throw BadInput("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
-                   " is off with these parameters: the report's dialog takes no value for it until another "
-                   "parameter turns it on");
+    const std::string held = session.Report().GetParams()->GetValues(editor->Name());
+    Say("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
+        " is (off) with these parameters, where the report's dialog takes no value; the run holds " +
+        (held.empty() ? "none" : "'" + held + "'") + " for it");
   }
 }
 

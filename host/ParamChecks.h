@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "ReportSession.h"
 #include "engine/Definition.h"
 
 namespace nrw {
@@ -17,6 +16,8 @@ class TnrwReport;
 }
 
 namespace nrw::host {
+
+class ReportSession;
 
 // The value an option stands for ("caption=value"; a bare option is its own value).
 std::string OptionValue(const std::string &option);
@@ -26,10 +27,10 @@ std::string OptionValue(const std::string &option);
 void CheckParams(Options &o, const std::optional<TnrwDefinition> &def);
 // A parameter the report's dialog made required, on and still blank.
 void CheckRequired(TnrwReport &report);
-// A value given to a parameter whose editor the dialog's rules left off
-// (describe's "off"): a person could not have typed it, and the report
-// would run without it. Its starting value, given again, changes nothing.
-void CheckOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given);
+// A note for each value given to a parameter whose editor the dialog's
+// rules left off (describe's "(off)"), which a person could not have typed:
+// what the run holds for it. Its starting value, given again, is no news.
+void NoteOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given);
 // Each value of a several-values option parameter must be one its editor
 // offers, as the report's dialog rules left the list.
 void CheckOptionLists(TnrwReport &report, const std::optional<TnrwDefinition> &def);

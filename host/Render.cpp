@@ -1,6 +1,5 @@
 #include "Render.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "chart/Chart.h"
@@ -111,9 +110,6 @@ void TextPages::Add(const TnrwRunEvent &e) {
     break;
   case K::NestedBegin:
   case K::NestedEnd:
-    if (e.kind == K::NestedBegin &&
-        std::none_of(nestedTitles_.begin(), nestedTitles_.end(), [&e](const auto &t) { return t.first == e.detail; }))
-      nestedTitles_.emplace_back(e.detail, e.text);
     emit();
     text_ += e.kind == K::NestedBegin ? ">>> " : "<<< ";
     Line(text_, e.detail);
@@ -132,11 +128,6 @@ void TextPages::Add(const TnrwRunEvent &e) {
       if (!e.report.empty() && e.report != report_) {
         text_ += " / ";
         AppendPrintable(text_, e.report);
-        for (const auto &[name, title] : nestedTitles_)
-          if (name == e.report && !title.empty()) {
-            text_ += " - ";
-            AppendPrintable(text_, title);
-          }
       }
       text_ += " - página " + std::to_string(e.pageNo) + " ====\n";
       lastPage_ = e.page;

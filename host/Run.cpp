@@ -85,7 +85,7 @@ int Run(Options &o) {
         session->SetParam(name, value);
       }
       handed.Hand(*session);
-      CheckOffParams(*session, o.params);
+      NoteOffParams(*session, o.params);
       CheckRequired(report);
       CheckOptionLists(report, def);
       try {

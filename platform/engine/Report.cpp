@@ -1032,7 +1032,6 @@ void TnrwReport::RunNested(TnDMReport &module) {
     throw Exception("Módulo de relatório sem relatório");
   auto begin = makeEvent(TnrwRunEvent::Kind::NestedBegin);
   begin.detail = nested->ReportName();
-  begin.text = nested->Definition().title;
   record_->Add(std::move(begin));
   // The module prints into this output: its pages carry this run's print
   // date, and its progress goes to this run's progress (and stop).

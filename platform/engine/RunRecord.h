@@ -102,7 +102,7 @@ struct TnrwRunEvent {
     Message,       // msgKind 0 tmErro / 1 tmAviso, text
     MessageConfig, // MsgConfigurar: text = titles joined by "|"
     MessageBox,    // text
-    NestedBegin,   // RepInterno: detail = the module's report name, text = its title
+    NestedBegin,   // RepInterno: detail = the module's report name
     NestedEnd,
     Pass,      // a printing pass starts: position = pass number (1-based)
     Progresso, // the progress frame's texts (CriarProgresso): text

@@ -200,7 +200,7 @@ TEST(StreamedOutput, TextPagesPrintOnlyPrintableCharacters) {
 }
 
 // A page a sibling report prints inside the run names the report that ran,
-// then the sibling and its title (a sibling without one, its name alone).
+// then the sibling.
 TEST(StreamedOutput, ASiblingsPageNamesTheReportThatRanAndTheSibling) {
   TnrwRunRecord record;
   const auto section = [&record](const char *report, int page, const char *text) {
@@ -211,25 +211,24 @@ TEST(StreamedOutput, ASiblingsPageNamesTheReportThatRanAndTheSibling) {
     e.lines = {text};
     record.Add(std::move(e));
   };
-  const auto nested = [&record](TnrwRunEvent::Kind kind, const char *name, const char *title) {
+  const auto nested = [&record](TnrwRunEvent::Kind kind, const char *name) {
     TnrwRunEvent e;
     e.kind = kind;
     e.report = "r";
     e.detail = name;
-    e.text = title;
     record.Add(std::move(e));
   };
   section("r", 1, "lista");
-  nested(TnrwRunEvent::Kind::NestedBegin, "guia", "Guia de Pagamento");
+  nested(TnrwRunEvent::Kind::NestedBegin, "guia");
   section("guia", 1, "guia 1");
-  nested(TnrwRunEvent::Kind::NestedEnd, "guia", "");
-  nested(TnrwRunEvent::Kind::NestedBegin, "verso", "");
-  section("verso", 1, "verso 1");
-  nested(TnrwRunEvent::Kind::NestedEnd, "verso", "");
+  section("guia", 2, "guia 2");
+  nested(TnrwRunEvent::Kind::NestedEnd, "guia");
+  section("r", 2, "total");
   EXPECT_EQ(host::RenderText(record, "r", "r - Relatório"),
             "==== r - Relatório - página 1 ====\nlista\n"
-            ">>> guia\n==== r - Relatório / guia - Guia de Pagamento - página 1 ====\nguia 1\n<<< guia\n"
-            ">>> verso\n==== r - Relatório / verso - página 1 ====\nverso 1\n<<< verso\n");
+            ">>> guia\n==== r - Relatório / guia - página 1 ====\nguia 1\n"
+            "\f\n==== r - Relatório / guia - página 2 ====\nguia 2\n<<< guia\n"
+            "==== r - Relatório - página 2 ====\ntotal\n");
 }
 
 // The record escapes every control character, the C1 ones (NEL, the 8-bit
