@@ -124,7 +124,7 @@ void NoteOffParams(const ReportSession &session, const std::vector<std::pair<std
   for (const auto &[name, value] : given) {
     const TnFraControle *editor = session.Report().EdFindFieldControl(name);
     if (!editor || editor->Enabled() || Trim(value) == Trim(session.StartingValue(name)) ||
-        std::any_of(noted.begin(), noted.end(), [&name](const std::string &n) { return SameText(n, name); }))
+        std::any_of(noted.begin(), noted.end(), [&seen = name](const std::string &n) { return SameText(n, seen); }))
       continue;
     noted.push_back(name);
     const std::string &caption = editor->Param()->Caption();

@@ -84,7 +84,7 @@ std::vector<Place> PlacesOf(const std::string &ref, const std::vector<std::pair<
     return places;
   for (const auto &[table, by] : tables)
     if ((alias.empty() || alias == by) && PlainName(table) &&
-        std::none_of(places.begin(), places.end(), [&](const Place &p) { return p.table == table; }))
+        std::none_of(places.begin(), places.end(), [&name = table](const Place &p) { return p.table == name; }))
       places.push_back({by, table, column});
   return places;
 }
