@@ -104,6 +104,7 @@ int Describe(const Options &o) {
   }
   std::cout << "\nparameters:\n";
   std::vector<std::string> kinds;
+  bool anyOff = false;
   for (const auto &p : def->parameters) {
     TnFraControle *editor = report.EdFindFieldControl(p.name);
     const std::string kind = p.options.empty() ? p.kind : "options";
@@ -123,8 +124,10 @@ int Describe(const Options &o) {
       line += "  at most " + std::to_string(p.maximum);
     if (editor && editor->Required())
       line += "  required";
-    if (editor && !editor->Enabled())
+    if (editor && !editor->Enabled()) {
       line += "  (off)";
+      anyOff = true;
+    }
     std::cout << line << "\n";
     // The options the editor offers once the rules ran (some lists are the report's own).
     if (editor && !editor->Valores().empty()) {
@@ -142,6 +145,9 @@ int Describe(const Options &o) {
   std::cout << "\nkinds:\n";
   for (const auto &kind : kinds)
     std::cout << "  " << kind << "  " << kindMeaning(kind) << "\n";
+  if (anyOff)
+    std::cout << "\n(off): the dialog opens with it off; it takes a value only once another parameter's value\n"
+                 "       turns it on\n";
   if (!note.empty())
     std::cout << note << "\n";
   return 0;

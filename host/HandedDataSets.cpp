@@ -123,32 +123,33 @@ const TnrwParamDef *Declared(const std::optional<TnrwDefinition> &def, const std
 
 } // namespace
 
-std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
-                             const std::string &db, const std::vector<std::pair<std::string, std::string>> &params) {
+DataSetArgsFault CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
+                                  const std::string &db,
+                                  const std::vector<std::pair<std::string, std::string>> &params) {
   for (size_t i = 0; i < args.size(); ++i) {
     const DataSetArg &arg = args[i];
     if (db.empty())
-      return "--db FILE is missing: --dataset reads the database";
+      return {"--db FILE is missing: --dataset reads the database", true};
     const TnrwParamDef *declared = Declared(def, arg.param);
     if (!declared)
-      return "--dataset: the report has no parameter '" + arg.param + "'";
+      return {"--dataset: the report has no parameter '" + arg.param + "'", true};
     if (declared->kind != "reference")
-      return "--dataset " + arg.param + ": the parameter is no data-set reference (--param sets it)";
+      return {"--dataset " + arg.param + ": the parameter is no data-set reference (--param sets it)"};
     for (const auto &param : params)
       if (SameText(param.first, arg.param))
-        return "--dataset " + arg.param + ": the parameter is also given by --param; give it once";
+        return {"--dataset " + arg.param + ": the parameter is also given by --param; give it once"};
     for (size_t j = 0; j < i; ++j)
       if (SameText(args[j].param, arg.param))
-        return "--dataset " + arg.param + ": given twice; give it once";
+        return {"--dataset " + arg.param + ": given twice; give it once"};
   }
   // A number typed for a reference names no rows of this process.
   for (const auto &[name, value] : params) {
     const TnrwParamDef *declared = Declared(def, name);
     if (declared && declared->kind == "reference" && !Trim(value).empty() && Trim(value) != "0")
-      return "--param " + name + ": a data-set reference takes its rows with --dataset " + name +
-             "=SELECT..., not a value ('" + value + "')";
+      return {"--param " + name + ": a data-set reference takes its rows with --dataset " + name +
+              "=SELECT..., not a value ('" + value + "')"};
   }
-  return "";
+  return {};
 }
 
 std::string MissingRows(const std::string &param, const std::optional<TnrwDefinition> &def) {

@@ -34,12 +34,20 @@ struct DataSetArg {
 DataSetArg ParseDataSetArg(const std::string &text);
 // "" when `sql` is one query, else why it is not.
 std::string SingleQueryFault(const std::string &sql);
-// Before anything runs: "" when a database is given and every parameter is
-// one the definition declares a data-set reference, given once and not also
-// by --param (`params`, name and value), and no --param gives such a
+// Why the command line's data sets cannot serve; `usage` when the command
+// line itself is at fault (--db missing, no such parameter), which the usage
+// helps mend. No fault: `why` is "".
+struct DataSetArgsFault {
+  std::string why;
+  bool usage = false;
+};
+// Before anything runs: none when a database is given and every parameter
+// is one the definition declares a data-set reference, given once and not
+// also by --param (`params`, name and value), and no --param gives such a
 // reference another value than 0 (none), else why not.
-std::string CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
-                             const std::string &db, const std::vector<std::pair<std::string, std::string>> &params);
+DataSetArgsFault CheckDataSetArgs(const std::vector<DataSetArg> &args, const std::optional<TnrwDefinition> &def,
+                                  const std::string &db,
+                                  const std::vector<std::pair<std::string, std::string>> &params);
 // When the run failed for want of the rows of reference `param` (a blank or
 // 0 where a data set's reference belongs): what the command line lacks, when
 // the definition declares `param` a data-set reference; "" otherwise.

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "Message.h"
+#include "ReportSession.h"
 #include "data/Inclusion.h"
 #include "engine/Dialog.h"
 #include "engine/Report.h"
@@ -50,7 +52,7 @@ std::string OptionValue(const std::string &option) {
 void CheckParams(Options &o, const std::optional<TnrwDefinition> &def) {
   for (auto &[name, value] : o.params) {
     if (!validName(name))
-      throw BadInput("--param: invalid parameter name '" + name + "'");
+      throw UsageError("--param: invalid parameter name '" + name + "'");
     if (!def || def->parameters.empty())
       continue;
     auto it = std::find_if(def->parameters.begin(), def->parameters.end(),
@@ -59,7 +61,7 @@ void CheckParams(Options &o, const std::optional<TnrwDefinition> &def) {
       std::string known;
       for (const auto &p : def->parameters)
         known += (known.empty() ? "" : ", ") + p.name;
-      throw BadInput("--param: the report has no parameter '" + name + "' (known: " + known + ")");
+      throw UsageError("--param: the report has no parameter '" + name + "' (known: " + known + ")");
     }
     if (it->kind == "date" || it->kind == "integer")
       value = Trim(value);
@@ -114,6 +116,22 @@ void CheckRequired(TnrwReport &report) {
       throw BadInput("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
                      " is required with these parameters");
     }
+  }
+}
+
+void NoteOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given) {
+  std::vector<std::string> noted;
+  for (const auto &[name, value] : given) {
+    const TnFraControle *editor = session.Report().EdFindFieldControl(name);
+    if (!editor || editor->Enabled() || Trim(value) == Trim(session.StartingValue(name)) ||
+        std::any_of(noted.begin(), noted.end(), [&seen = name](const std::string &n) { return SameText(n, seen); }))
+      continue;
+    noted.push_back(name);
+    const std::string &caption = editor->Param()->Caption();
+    const std::string held = session.Report().GetParams()->GetValues(editor->Name());
+    Say("--param " + editor->Name() + (caption.empty() ? "" : " (" + caption + ")") +
+        " is (off) with these parameters, where the report's dialog takes no value; the run holds " +
+        (held.empty() ? "none" : "'" + held + "'") + " for it");
   }
 }
 

@@ -5,6 +5,8 @@
 // BadInput naming the parameter.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CommandLine.h"
 #include "engine/Definition.h"
@@ -15,6 +17,8 @@ class TnrwReport;
 
 namespace nrw::host {
 
+class ReportSession;
+
 // The value an option stands for ("caption=value"; a bare option is its own value).
 std::string OptionValue(const std::string &option);
 
@@ -23,6 +27,10 @@ std::string OptionValue(const std::string &option);
 void CheckParams(Options &o, const std::optional<TnrwDefinition> &def);
 // A parameter the report's dialog made required, on and still blank.
 void CheckRequired(TnrwReport &report);
+// A note for each value given to a parameter whose editor the dialog's
+// rules left off (describe's "(off)"), which a person could not have typed:
+// what the run holds for it. Its starting value, given again, is no news.
+void NoteOffParams(const ReportSession &session, const std::vector<std::pair<std::string, std::string>> &given);
 // Each value of a several-values option parameter must be one its editor
 // offers, as the report's dialog rules left the list.
 void CheckOptionLists(TnrwReport &report, const std::optional<TnrwDefinition> &def);

@@ -124,7 +124,11 @@ void TextPages::Add(const TnrwRunEvent &e) {
       if (lastPage_ > 0 && e.report == lastReport_)
         text_ += "\f\n";
       text_ += "==== ";
-      AppendPrintable(text_, e.report.empty() || e.report == report_ ? banner_ : e.report);
+      AppendPrintable(text_, banner_);
+      if (!e.report.empty() && e.report != report_) {
+        text_ += " / ";
+        AppendPrintable(text_, e.report);
+      }
       text_ += " - página " + std::to_string(e.pageNo) + " ====\n";
       lastPage_ = e.page;
       lastReport_ = e.report;

@@ -1,6 +1,8 @@
 #pragma once
 // The record of a run as a person reads it: pages with their banner (the
-// report and the page number), each section's text lines (a section the
+// report and the page number; on a page a sibling report printed inside the
+// run, the sibling's name after the report's), each section's text lines
+// (a section the
 // definition lacks shows its number and values) followed by the points of
 // each visible chart it holds, then the message list. Text reaches the page
 // as printable characters only: a control character (a format character or
@@ -18,7 +20,7 @@ namespace nrw::host {
 class TextPages : public TnrwRunSink {
 public:
   // `report`: the name the run's own events carry; `banner`: how the page
-  // banners name that report (a nested report's pages show its own name);
+  // banners name that report (a nested report's pages add its own name);
   // `columns`: the report's page width, at which a message wider than it
   // breaks between words, its lines after the first under its text (0: none).
   TextPages(std::string report, std::string banner, TnrwTextSink &out, int columns = 0);

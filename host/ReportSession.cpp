@@ -9,6 +9,7 @@
 #include "engine/QueryMarkers.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace nrw::host {
@@ -80,6 +81,19 @@ void ReportSession::OpenDialog() {
   dialog_ = std::make_unique<TnrwDialogSession>(*report_, Instance());
   dialog_->Open();
   dialog_->ShowStartingValues();
+  starting_.clear();
+  if (const TnrwDialog *dialog = report_->Dialog())
+    for (int i = 0; i < dialog->Count(); ++i) {
+      const std::string name = dialog->Editor(i)->Name();
+      starting_.emplace_back(name, report_->GetParams()->GetValues(name));
+    }
+}
+
+std::string ReportSession::StartingValue(const std::string &name) const {
+  for (const auto &[param, value] : starting_)
+    if (SameText(param, name))
+      return value;
+  return "";
 }
 
 TnrwDialogSession &ReportSession::Dialog() {

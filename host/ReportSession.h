@@ -34,6 +34,7 @@ public:
   ReportSession &operator=(const ReportSession &) = delete;
 
   TnrwReport &Report() { return *report_; }
+  const TnrwReport &Report() const { return *report_; }
   const PluginLibrary &Library() const { return *library_; }
   std::string Versao() const;
   // The plug-in's name (its file's, without ".so").
@@ -46,6 +47,8 @@ public:
   // AntesConfigurar, the editors, DepoisConfigurar, then each parameter's
   // starting value through DoParamChange.
   void OpenDialog();
+  // A parameter's value once the dialog had opened, before any edit.
+  std::string StartingValue(const std::string &name) const;
   TnrwDialogSession &Dialog();
   // A user's edit of a parameter: through the dialog when it has an editor
   // (Enter, Change, Exit), else the value is set.
@@ -71,6 +74,7 @@ private:
   std::unique_ptr<TnrwBaseDll> instance_;
   std::unique_ptr<TnrwDialogSession> dialog_;
   std::unique_ptr<TnClientDataSet> dataSet_;
+  std::vector<std::pair<std::string, std::string>> starting_; // the dialog's parameters as it opened
 };
 
 // The plug-in file of a deliverable in a folder, and its definition beside it.

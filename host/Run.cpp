@@ -42,12 +42,12 @@ int Run(Options &o) {
     o.passes = def ? def->passes : 1;
   CheckParams(o, def);
   if (def && !def->query.sql.empty() && o.db.empty())
-    throw BadInput("--db FILE is missing: the report's definition reads the database");
+    throw UsageError("--db FILE is missing: the report's definition reads the database");
   const OutputTarget target = CheckOutputTarget(o.out, o.db);
   if (!target.refused.empty())
     throw BadInput(target.refused);
-  if (std::string why = CheckDataSetArgs(o.datasets, def, o.db, o.params); !why.empty())
-    throw BadInput(why);
+  if (const DataSetArgsFault f = CheckDataSetArgs(o.datasets, def, o.db, o.params); !f.why.empty())
+    throw UsageError(f.why, f.usage);
 
   auto session = OpenSession(plugin, def);
   InstallPluginModuleResolver(o.pluginDir);
@@ -103,6 +103,7 @@ int Run(Options &o) {
         session->SetParam(name, value);
       }
       handed.Hand(*session);
+      NoteOffParams(*session, o.params);
       CheckRequired(report);
       CheckOptionLists(report, def);
       try {
@@ -129,7 +130,7 @@ int Run(Options &o) {
       if (StopSignal() == 0 && !o.db.empty())
         throw;
       if (StopSignal() == 0)
-        throw BadInput("--db FILE is missing: " + o.name + " reads the database");
+        throw UsageError("--db FILE is missing: " + o.name + " reads the database");
     } catch (const EnParam &e) {
       // The report refused a parameter's value: the user's to mend.
       Say(e.ParamName() + ": " + e.what());

@@ -12,6 +12,7 @@
 
 #include "app/Conexao.h"
 #include "app/FbStatement.h"
+#include "app/RowFault.h"
 #include "data/Record.h"
 #include "data/Values.h"
 #include "rtl/Exceptions.h"
@@ -99,13 +100,12 @@ namespace {
 
 size_t SkipQuoted(std::string_view s, size_t i) { return SqlQuotedLength(s, i); }
 
-// The tables a statement names after FROM and JOIN, each with the name the
-// statement calls it by ("from CLIENTE C", "join CLIENTE as C", "from
-// CLIENTE"), upper case.
-std::vector<std::pair<std::string, std::string>> TablesOf(const std::string &sql) {
-  static const char *const kNotAlias[] = {"WHERE", "JOIN", "LEFT",  "RIGHT",   "INNER", "OUTER",  "FULL",
-                                          "CROSS", "ON",   "GROUP", "ORDER",   "UNION", "HAVING", "ROWS",
-                                          "PLAN",  "WITH", "FOR",   "NATURAL", "FETCH", "OFFSET"};
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> SqlTables(const std::string &sql) {
+  static const char *const kNotAlias[] = {"WHERE", "JOIN",    "LEFT",  "RIGHT",  "INNER",  "OUTER", "FULL", "CROSS",
+                                          "ON",    "GROUP",   "ORDER", "UNION",  "HAVING", "ROWS",  "PLAN", "WITH",
+                                          "FOR",   "NATURAL", "FETCH", "OFFSET", "SET",    "OF"};
   std::vector<std::string> words; // names, and every other character but blanks; quotes and comments as "'"
   for (size_t i = 0; i < sql.size();) {
     if (const size_t q = SkipQuoted(sql, i)) {
@@ -129,13 +129,15 @@ std::vector<std::pair<std::string, std::string>> TablesOf(const std::string &sql
   };
   std::vector<std::pair<std::string, std::string>> tables;
   for (size_t k = 0; k + 1 < words.size(); ++k) {
-    if ((words[k] != "FROM" && words[k] != "JOIN") || !name(k + 1))
+    if ((words[k] != "FROM" && words[k] != "JOIN" && words[k] != "UPDATE") || !name(k + 1))
       continue;
     const size_t alias = k + 2 < words.size() && words[k + 2] == "AS" ? k + 3 : k + 2;
     tables.emplace_back(words[k + 1], name(alias) ? words[alias] : words[k + 1]);
   }
   return tables;
 }
+
+namespace {
 
 // The engine's line after `what` ("Column unknown" -> "C.TIPOINSCR"), "" when
 // it has no such line.
@@ -158,7 +160,7 @@ std::string MissingName(const std::string &engine, const std::string &sql) {
   const std::string column = LineAfter(engine, "Column unknown");
   if (column.empty())
     return "";
-  const auto tables = TablesOf(sql);
+  const auto tables = SqlTables(sql);
   const size_t dot = column.rfind('.');
   if (dot != std::string::npos) {
     const std::string by = UpperCase(column.substr(0, dot)), name = column.substr(dot + 1);
@@ -182,8 +184,11 @@ std::string MissingName(const std::string &engine, const std::string &sql) {
 }
 
 // The engine's text of a failed statement, with the statement; a table or
-// column the database lacks is named on the first line.
-std::string StatementFault(const FbError &e, const std::string &sql) {
+// column the database lacks is named on the first line. A value of a row
+// that the statement could not read is told by its row instead.
+std::string StatementFault(TnDMConexao &conn, const FbError &e, const std::string &sql) {
+  if (std::string row = StatementRowFault(conn, e, sql); !row.empty())
+    return row;
   const std::string missing = MissingName(e.what(), sql);
   return (missing.empty() ? "" : missing + "\n") + e.what() + "\nSQL: " + SqlForMessage(sql);
 }
@@ -481,10 +486,10 @@ void RunStatement(TnDMConexao *conn, const std::string &sql, const std::vector<V
     }
   } catch (const FbValueError &e) {
     conn->AfterStatement(false);
-    throw EBindError(StatementFault(e, sql));
+    throw EBindError(StatementFault(*conn, e, sql));
   } catch (const FbError &e) {
     conn->AfterStatement(false);
-    throw EDatabaseError(StatementFault(e, sql));
+    throw EDatabaseError(StatementFault(*conn, e, sql));
   } catch (...) {
     conn->AfterStatement(false);
     throw;
@@ -854,10 +859,10 @@ long long TnDMConexao::ExecuteCommand(const std::string &sql, const std::vector<
     affected = st.AffectedRows();
   } catch (const FbValueError &e) {
     AfterStatement(false);
-    throw EBindError(StatementFault(e, prep.sql));
+    throw EBindError(StatementFault(*this, e, prep.sql));
   } catch (const FbError &e) {
     AfterStatement(false);
-    const std::string message = StatementFault(e, prep.sql);
+    const std::string message = StatementFault(*this, e, prep.sql);
     // The engine says the same whether its wait ran out or the transaction
     // holding the rows committed meanwhile: that one is asked after.
     if (e.LockConflict())

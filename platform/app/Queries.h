@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/ClientDataSet.h"
@@ -50,6 +51,10 @@ std::string RewriteEscapes(const std::string &sql);
 // when none starts there. `closed` tells whether it ends before
 // the text does.
 size_t SqlQuotedLength(std::string_view sql, size_t i, bool *closed = nullptr);
+// The tables a statement names after FROM, JOIN and UPDATE, each with the
+// name the statement calls it by ("from CLIENTE C", "join CLIENTE as C",
+// "from CLIENTE"), upper case.
+std::vector<std::pair<std::string, std::string>> SqlTables(const std::string &sql);
 // A statement as an error message quotes it: its first 200 characters, then
 // "..." when it is longer (lists of codes make statements of many kilobytes).
 std::string SqlForMessage(const std::string &sql);

@@ -58,7 +58,23 @@ double FloatOfText(const std::string &s) {
   return StrToFloat(s); // raises the usual EConvertError
 }
 
+TFieldFaultText fieldFaultText = nullptr;
+
 } // namespace
+
+void SetFieldFaultText(TFieldFaultText hook) { fieldFaultText = hook; }
+
+void TField::ConversionFault(const char *readAs) const {
+  std::string located;
+  try {
+    located = fieldFaultText ? fieldFaultText(*this, readAs) : std::string();
+  } catch (const std::exception &) {
+    // the library's text stands
+  }
+  if (!located.empty())
+    throw EConvertError(located);
+  throw;
+}
 
 bool TField::IsNull() const {
   const Variant &v = dataSet_->CurrentValue(index_);
@@ -72,7 +88,13 @@ Variant TField::Value() const {
 
 std::string TField::AsString() const { return FieldText(dataSet_->CurrentValue(index_), type_); }
 
-int64_t TField::AsLargeInt() const { return FieldLargeInt(dataSet_->CurrentValue(index_)); }
+int64_t TField::AsLargeInt() const {
+  try {
+    return FieldLargeInt(dataSet_->CurrentValue(index_));
+  } catch (const EConvertError &) {
+    ConversionFault("a whole number");
+  }
+}
 
 int64_t FieldLargeInt(const Variant &v) {
   switch (v.type()) {
@@ -94,7 +116,13 @@ int64_t FieldLargeInt(const Variant &v) {
   throw EVariantTypeCastError("Could not convert variant of type (Array) into type (Integer)");
 }
 
-int32_t TField::AsInteger() const { return FieldInteger(dataSet_->CurrentValue(index_)); }
+int32_t TField::AsInteger() const {
+  try {
+    return FieldInteger(dataSet_->CurrentValue(index_));
+  } catch (const EConvertError &) {
+    ConversionFault("a whole number");
+  }
+}
 
 int32_t FieldInteger(const Variant &value) {
   const int64_t v = FieldLargeInt(value);
@@ -103,7 +131,13 @@ int32_t FieldInteger(const Variant &value) {
   return static_cast<int32_t>(v);
 }
 
-double TField::AsFloat() const { return FieldFloat(dataSet_->CurrentValue(index_)); }
+double TField::AsFloat() const {
+  try {
+    return FieldFloat(dataSet_->CurrentValue(index_));
+  } catch (const EConvertError &) {
+    ConversionFault("a number");
+  }
+}
 
 double FieldFloat(const Variant &v) {
   switch (v.type()) {
@@ -121,7 +155,13 @@ double FieldFloat(const Variant &v) {
   }
 }
 
-TDateTime TField::AsDateTime() const { return FieldDateTime(dataSet_->CurrentValue(index_)); }
+TDateTime TField::AsDateTime() const {
+  try {
+    return FieldDateTime(dataSet_->CurrentValue(index_));
+  } catch (const EConvertError &) {
+    ConversionFault("a date");
+  }
+}
 
 TDateTime FieldDateTime(const Variant &v) {
   switch (v.type()) {

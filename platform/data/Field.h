@@ -15,6 +15,7 @@ namespace nrw {
 
 class TnClientDataSet;
 class TnFieldDefinicao;
+class TField;
 
 // A value as a field of that type answers it (AsString, AsLargeInt, ...),
 // for values read without a data set.
@@ -23,6 +24,15 @@ int64_t FieldLargeInt(const Variant &v);
 int32_t FieldInteger(const Variant &v); // EConvertError beyond 32 bits
 double FieldFloat(const Variant &v);
 TDateTime FieldDateTime(const Variant &v);
+
+// A value of a field that cannot be read as asked (a text that is no number)
+// raises the run-time library's EConvertError ("'S' is not a valid integer
+// value"), which names neither the column nor the row. The data access
+// installs a hook that does (app/RowFault.h): given the field, on its row,
+// and what the report read it as ("a whole number"), its text, or "" to
+// keep the library's.
+using TFieldFaultText = std::string (*)(const TField &field, const char *readAs);
+void SetFieldFaultText(TFieldFaultText hook);
 
 class TField : public TObject {
 public:
@@ -72,6 +82,8 @@ public:
 private:
   friend class TnClientDataSet;
   void Store(Variant &&value);
+  // Inside the handler of a conversion fault: raises it again, as the hook tells it.
+  [[noreturn]] void ConversionFault(const char *readAs) const;
   TnClientDataSet *dataSet_;
   int index_;
   std::string name_;

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/DefinitionJson.h"
 #include "engine/LineParts.h"
 #include "rtl/Exceptions.h"
 #include "rtl/RegularFile.h"
@@ -124,7 +126,7 @@ private:
   const json *find(const char *key) {
     read_.emplace_back(key);
     auto it = j_.find(key);
-    return it == j_.end() || it->is_null() ? nullptr : &*it;
+    return it == j_.end() ? nullptr : &*it;
   }
   [[noreturn]] void wrongKind(const char *key, const char *kind, const json &v) const {
     Refuse(key, std::string("must be ") + kind + ", not " + KindOf(v));
@@ -222,6 +224,25 @@ void CheckContinuations(const std::vector<TnrwSectionDef> &sections) {
   }
 }
 
+// The page header and footer print on every page, whatever the parameters:
+// laid out under conditions only, a page where none holds would show their
+// values raw.
+void CheckPageBands(const std::vector<TnrwSectionDef> &sections) {
+  for (const int band : {1, kPageFooter}) {
+    std::optional<size_t> first;
+    bool plain = false;
+    for (size_t i = 0; i < sections.size(); ++i)
+      if (sections[i].number == band) {
+        first = first.value_or(i);
+        plain = plain || sections[i].when.name.empty();
+      }
+    if (first && !plain)
+      throw Exception("\"" + At("sections", *first) + ".when\": section " + std::to_string(band) + ", the page " +
+                      (band == 1 ? "header" : "footer") +
+                      ", prints on every page: one of its variants has no condition");
+  }
+}
+
 } // namespace
 
 bool TnrwCondition::Holds(const std::string &text) const {
@@ -234,7 +255,19 @@ bool TnrwCondition::Holds(const std::string &text) const {
 
 namespace {
 
-TnrwSectionDef ParseSection(const json &j, const std::string &path) {
+// A line's fields and width keep within the page: a wider one would only
+// be blanks past its edge, and a width of millions a line of that many.
+void CheckWidths(const TnrwLineDef &ld, int columns, const std::string &path) {
+  if (ld.width > columns)
+    throw Exception("\"" + path + ".width\" is " + std::to_string(ld.width) + ", wider than the page's " +
+                    std::to_string(columns) + " columns");
+  for (const TnrwLinePart &part : ParseLineParts(ld.text))
+    if (part.width > columns)
+      throw Exception("\"" + path + "\" has a field {" + part.text + ":" + (part.right ? ">" : "") +
+                      std::to_string(part.width) + "} wider than the page's " + std::to_string(columns) + " columns");
+}
+
+TnrwSectionDef ParseSection(const json &j, const std::string &path, int columns, bool whole) {
   Keys s(Element(j, path), path);
   TnrwSectionDef sd;
   if (!s.Has("number"))
@@ -254,14 +287,18 @@ TnrwSectionDef ParseSection(const json &j, const std::string &path) {
     throw Exception("section " + std::to_string(sd.number) + ": closesGroup, but it names no groupHeader");
   sd.continuation = s.Int("continuation", 0);
   const json &lines = s.List("lines");
+  if (whole && lines.empty())
+    s.Refuse("lines", s.Has("lines") ? "is empty: a section lays out at least one line (\"\" for a blank one)"
+                                     : "is missing: a section lays out at least one line (\"\" for a blank one)");
   for (size_t i = 0; i < lines.size(); ++i) {
     TnrwLineDef ld;
+    const std::string at = path + "." + At("lines", i);
     if (lines[i].is_string()) {
       ld.text = lines[i].get<std::string>();
+      CheckWidths(ld, columns, at);
       sd.lines.push_back(std::move(ld));
       continue;
     }
-    const std::string at = path + "." + At("lines", i);
     Keys l(Element(lines[i], at), at);
     ld.text = l.Text("text");
     ld.align = l.Text("align", "left");
@@ -279,6 +316,7 @@ TnrwSectionDef ParseSection(const json &j, const std::string &path) {
     ld.cutAtWord = l.Flag("cutAtWord", false);
     ld.when = ParseCondition(l.Text("when"));
     l.Done();
+    CheckWidths(ld, columns, at);
     sd.lines.push_back(std::move(ld));
   }
   s.Done();
@@ -317,6 +355,12 @@ TnrwParamDef ParseParameter(const json &j, const std::string &path) {
   pd.caption = p.Text("caption");
   pd.defaultValue = p.Text("default");
   pd.kind = p.Text("kind", "text");
+  static const char *const kKinds[] = {"text",    "edit", "lookup",    "options", "date",
+                                       "integer", "flag", "reference", "list"};
+  if (std::none_of(std::begin(kKinds), std::end(kKinds), [&pd](const char *k) { return pd.kind == k; }))
+    p.Refuse("kind", "is '" + pd.kind +
+                         "': a parameter's kind is text, edit, lookup, options, date, integer, flag, "
+                         "reference or list");
   pd.group = p.Text("group");
   pd.dictionary = p.Text("dictionary");
   pd.options = p.Texts("options");
@@ -348,7 +392,7 @@ int TallestOf(const TnrwDefinition &d, int number) {
 TnrwDefinition Parse(const std::string &text, const std::string &origin, bool whole) {
   TnrwDefinition d;
   try {
-    json j = json::parse(text);
+    json j = ReadDefinitionJson(text);
     if (!j.is_object())
       throw Exception("not a JSON object");
     Keys top(j, "");
@@ -386,9 +430,10 @@ TnrwDefinition Parse(const std::string &text, const std::string &origin, bool wh
     d.labelSection = top.Int("labelSection", d.labelSection);
     const json &sections = top.List("sections");
     for (size_t i = 0; i < sections.size(); ++i)
-      d.sections.push_back(ParseSection(sections[i], At("sections", i)));
+      d.sections.push_back(ParseSection(sections[i], At("sections", i), d.pageColumns, whole));
     CheckGroups(d.sections);
     CheckContinuations(d.sections);
+    CheckPageBands(d.sections);
     if (TallestOf(d, kPageFooter) > 0 && TallestOf(d, 1) + TallestOf(d, kPageFooter) >= d.pageLines)
       throw Exception("the page footer (section " + std::to_string(kPageFooter) +
                       ") and the page header leave no line of the page");
@@ -412,8 +457,14 @@ TnrwDefinition Parse(const std::string &text, const std::string &origin, bool wh
       q.Done();
     }
     const json &parameters = top.List("parameters");
-    for (size_t i = 0; i < parameters.size(); ++i)
+    for (size_t i = 0; i < parameters.size(); ++i) {
       d.parameters.push_back(ParseParameter(parameters[i], At("parameters", i)));
+      const std::string &name = d.parameters.back().name;
+      for (size_t k = 0; k < i; ++k)
+        if (SameText(d.parameters[k].name, name))
+          throw Exception("\"" + At("parameters", i) + ".name\" declares " + name + " again (as " +
+                          At("parameters", k) + " does): a parameter is declared once");
+    }
     top.Done();
   } catch (const json::exception &e) {
     throw Exception(origin + ": " + e.what());
@@ -429,6 +480,20 @@ TnrwDefinition ParseDefinition(const std::string &text, const std::string &origi
   return Parse(text, origin, false);
 }
 
+namespace {
+
+// Whether a line of the definition shows `name` ("{name}", "{name:N}").
+bool Shows(const TnrwDefinition &d, const std::string &name) {
+  for (const TnrwSectionDef &s : d.sections)
+    for (const TnrwLineDef &l : s.lines)
+      for (const TnrwLinePart &part : ParseLineParts(l.text))
+        if (part.kind == TnrwLinePart::Kind::Name && part.text == name)
+          return true;
+  return false;
+}
+
+} // namespace
+
 std::string LacksOf(const TnrwDefinition &given, const TnrwDefinition &own) {
   for (const TnrwSectionDef &s : own.sections)
     if (std::none_of(given.sections.begin(), given.sections.end(),
@@ -438,6 +503,15 @@ std::string LacksOf(const TnrwDefinition &given, const TnrwDefinition &own) {
     if (std::none_of(given.parameters.begin(), given.parameters.end(),
                      [&](const TnrwParamDef &g) { return SameText(g.name, p.name); }))
       return "\"parameters\" has no " + p.name + ", which the report reads";
+  // An object the report itself looks up, or one the given lines show as
+  // the report's own do: without it they would show a blank.
+  for (const TnrwObjectDef &o : own.objects)
+    if ((Shows(given, o.name) || !Shows(own, o.name)) &&
+        std::none_of(given.objects.begin(), given.objects.end(),
+                     [&](const TnrwObjectDef &g) { return SameText(g.name, o.name); }))
+      return "\"objects\" has no " + o.name + ", which the report shows";
+  if (!own.query.sql.empty() && Trim(given.query.sql).empty())
+    return "\"query.sql\" is missing: the report prints the rows its definition's query reads";
   return "";
 }
 

@@ -44,10 +44,15 @@
 // shown before the width).
 //
 // Every report's definition, as a file, holds its "title", its "page" (lines
-// and columns), its "sections" and the "parameters" it declares ([] for
-// none); LoadDefinition refuses one that lacks any of them. Every key is
-// read with the kind it takes: a value of another kind, or a key no
-// definition has (a misspelt one), is refused naming the key.
+// and columns), its "sections", each laying out at least one line, and the
+// "parameters" it declares ([] for none); LoadDefinition refuses one that
+// lacks any of them. Every key is read with the kind it takes: a value of
+// another kind (null included), a key given twice in one object, or a key
+// no definition has (a misspelt one), is refused naming the key; so is a
+// parameter declared twice or of a kind not listed below, a field or line
+// wider than the page's columns, and a page header or footer laid out only
+// under conditions (it prints on every page). A text that is no JSON is
+// refused saying where (line and column) and what belongs there.
 //
 // "passes": how many times the host runs the report on one instance when not
 // told otherwise (1 unless given): a report whose pages show their total
@@ -118,12 +123,6 @@
 // it, and the section keeps its height, so what follows stays on its line. A
 // piece without such a line adds a line to the section's height. Otherwise the
 // section's height stays as declared (give it room for the longest text).
-//
-// A line with "cutAtWord": true cuts each of its sized text fields
-// ("{name:N}", "{@COLUMN:N}") that is too long at a word's end, within N,
-// rather than mid-word: "Teixeira & Nunes Clínica Odontológica Ltda - EPP"
-// in 44 shows "Teixeira & Nunes Clínica Odontológica Ltda". A first word
-// wider than N is still cut at N.
 //
 // A line with "cutAtWord": true cuts each of its sized text fields
 // ("{name:N}", "{@COLUMN:N}") that is too long at a word's end, within N,
@@ -264,8 +263,9 @@ constexpr long long kMaxDefinitionBytes = 16 << 20;
 // definition (it lacks a title, its page, its sections or its parameters).
 TnrwDefinition LoadDefinition(const std::string &path);
 // What a definition given in place of a report's own one lacks of it: a
-// section the report prints or a parameter it reads, as one line naming the
-// key; "" when it lacks nothing.
+// section the report prints, a parameter it reads, an object it looks up
+// or that the given lines show as its own do, or the query whose rows it
+// prints, as one line naming the key; "" when it lacks nothing.
 std::string LacksOf(const TnrwDefinition &given, const TnrwDefinition &own);
 
 } // namespace nrw

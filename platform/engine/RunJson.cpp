@@ -16,17 +16,43 @@ namespace {
 // Buffered events go out in pieces of about this size.
 constexpr size_t kChunk = size_t{1} << 16;
 
-// Whether none of 8 bytes needs a look: no control character, quote,
-// backslash or byte above ASCII.
+// Whether none of 8 bytes needs a look: no control character (DEL
+// included), quote, backslash or byte above ASCII.
 bool Plain8(const char *p) {
   constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
   uint64_t x;
   std::memcpy(&x, p, 8);
   const auto zero = [&](uint64_t v) { return (v - ones) & ~v & highs; };
-  return ((x | (x - 0x20 * ones)) & highs) == 0 && !zero(x ^ (0x22 * ones)) && !zero(x ^ (0x5C * ones));
+  return ((x | (x - 0x20 * ones)) & highs) == 0 && !zero(x ^ (0x22 * ones)) && !zero(x ^ (0x5C * ones)) &&
+         !zero(x ^ (0x7F * ones));
 }
 
-// `s` as a JSON string, as nlohmann::json dumps it without ensure_ascii.
+// "\u00XX" for the control character `c`.
+void Escaped(std::string &o, unsigned char c) {
+  static const char hex[] = "0123456789abcdef";
+  o += "\\u00";
+  o += hex[c >> 4];
+  o += hex[c & 15];
+}
+
+// DEL and the C1 controls (U+0080 to U+009F: NEL, the 8-bit CSI) in `o`
+// from `from` on, which is well-formed UTF-8, escaped: a terminal shown the
+// record acts on them raw as on the C0 controls.
+void EscapeControls(std::string &o, size_t from) {
+  std::string escaped;
+  for (size_t i = o.find_first_of("\x7F\xC2", from); i != std::string::npos; i = o.find_first_of("\x7F\xC2", i + 1)) {
+    const bool del = o[i] == '\x7F';
+    const auto c = static_cast<unsigned char>(del ? 0x7F : i + 1 < o.size() ? o[i + 1] : 0);
+    if (c < 0x7F || c > 0x9F)
+      continue;
+    escaped.clear();
+    Escaped(escaped, c);
+    o.replace(i, del ? 1 : 2, escaped);
+  }
+}
+
+// `s` as a JSON string, as nlohmann::json dumps it without ensure_ascii, but
+// for DEL and the C1 controls, escaped as the C0 ones are.
 void String(std::string &o, std::string_view s) {
   const size_t at = o.size();
   o += '"';
@@ -43,12 +69,19 @@ void String(std::string &o, std::string_view s) {
         // Ill-formed text: the library's own replacement, whatever it makes of it.
         o.resize(at);
         o += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        EscapeControls(o, at);
         return;
       }
-      i += n;
+      if (n != 2 || c != 0xC2 || static_cast<unsigned char>(s[i + 1]) > 0x9F) {
+        i += n;
+        continue;
+      }
+      o.append(s.data() + done, i - done);
+      Escaped(o, static_cast<unsigned char>(s[i + 1]));
+      done = i += 2;
       continue;
     }
-    if (c >= 0x20 && c != '"' && c != '\\') {
+    if (c >= 0x20 && c != '"' && c != '\\' && c != 0x7F) {
       ++i;
       continue;
     }
@@ -75,12 +108,8 @@ void String(std::string &o, std::string_view s) {
     case '\r':
       o += "\\r";
       break;
-    default: {
-      static const char hex[] = "0123456789abcdef";
-      o += "\\u00";
-      o += hex[c >> 4];
-      o += hex[c & 15];
-    }
+    default:
+      Escaped(o, c);
     }
     done = ++i;
   }

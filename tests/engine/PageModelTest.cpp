@@ -538,7 +538,7 @@ TEST(PageModel, JsonReadsBackAsOneDocument) {
 
 // The events are written by hand: every kind of text, object and value reads
 // back as the library writes it (its layout, its escapes, its replacement of
-// bytes that are no UTF-8), a column shown twice keeps its first place and
+// bytes that are no UTF-8; DEL and the C1 controls escaped as well), a column shown twice keeps its first place and
 // its last value, and another report's event says where it came from.
 TEST(PageModel, JsonEventsReadAsTheLibraryWritesThem) {
   using J = nlohmann::ordered_json;
@@ -593,7 +593,12 @@ TEST(PageModel, JsonEventsReadAsTheLibraryWritesThem) {
     record.Add(std::move(m));
   }
   const std::string json = record.ToJson("r", "v");
-  ASSERT_EQ(J::parse(json).dump(2, ' ', false, J::error_handler_t::replace), json);
+  // The library's layout, but for DEL and the C1 controls, escaped as it escapes the C0 ones.
+  std::string library = J::parse(json).dump(2, ' ', false, J::error_handler_t::replace);
+  for (const auto &[raw, escaped] : {std::pair{std::string("\x7F"), "\\u007f"}, {"\xC2\x85", "\\u0085"}})
+    for (size_t at = library.find(raw); at != std::string::npos; at = library.find(raw, at))
+      library.replace(at, raw.size(), escaped);
+  ASSERT_EQ(library, json);
   const J doc = J::parse(json);
   for (size_t i = 0; i < texts.size(); ++i) {
     const J shown = J::parse(J(texts[i]).dump(-1, ' ', false, J::error_handler_t::replace));

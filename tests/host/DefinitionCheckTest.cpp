@@ -35,9 +35,12 @@ struct DefinitionFile {
 } // namespace
 
 // What every definition holds, a value of the wrong kind, a key no
-// definition has, a section the report prints or a parameter it reads that
-// the definition lacks: refused with one line naming the key, exit 2, before
-// the database is even opened (it does not exist here) and nothing printed.
+// definition has or given twice, a section the report prints, a parameter
+// it reads, an object it shows or the query it prints that the definition
+// lacks, a line wider than the page, a page header that may not print, a
+// text that is no JSON: refused with one line naming the key (or the line
+// and column), exit 2, before the database is even opened (it does not
+// exist here) and nothing printed.
 TEST(DefinitionCheck, AnIncompleteOrMistypedDefinitionIsRefusedBeforeAnythingRuns) {
   const J own = OwnDefinition(kInvoices, std::string(NRW_BINARY_DIR) + "/plugins");
   const auto with = [&own](const std::function<void(J &)> &change) {
@@ -79,6 +82,39 @@ TEST(DefinitionCheck, AnIncompleteOrMistypedDefinitionIsRefusedBeforeAnythingRun
          d["parameters"] = kept;
        }),
        "\"parameters\" has no pQuantCopias, which the report reads"},
+      // The page header only under conditions: a page where none holds.
+      {with([](J &d) {
+         J kept = J::array();
+         for (const J &s : d["sections"])
+           if (s["number"] != 1 || s.contains("when"))
+             kept.push_back(s);
+         d["sections"] = kept;
+       }),
+       "\"sections[0].when\": section 1, the page header, prints on every page: one of its variants has no "
+       "condition"},
+      {with([](J &d) { d["sections"][3]["lines"] = J::array({"{pFiltro:999999999}"}); }),
+       "\"sections[3].lines[0]\" has a field {pFiltro:999999999} wider than the page's 112 columns"},
+      {with([](J &d) {
+         d["sections"][3]["lines"] = J::array({J{{"text", "x"}, {"width", 113}}});
+       }),
+       "\"sections[3].lines[0].width\" is 113, wider than the page's 112 columns"},
+      {with([](J &d) { d.erase("query"); }),
+       "\"query.sql\" is missing: the report prints the rows its definition's query reads"},
+      {with([](J &d) { d["query"] = nullptr; }), "\"query\" must be an object, not null"},
+      {with([](J &d) { d["query"] = J::object(); }), "\"query.sql\" is missing"},
+      {with([](J &d) { d["sections"][3]["lines"] = nullptr; }), "\"sections[3].lines\" must be a list, not null"},
+      {with([](J &d) { d["sections"][3]["lines"] = J::array(); }), "\"sections[3].lines\" is empty"},
+      {with([](J &d) { d.erase("objects"); }), "\"objects\" has no EtiLinhaCorpo, which the report shows"},
+      {with([](J &d) { d["parameters"][0]["kind"] = "bogus"; }),
+       "\"parameters[0].kind\" is 'bogus': a parameter's kind is text, edit, lookup,"},
+      {with([](J &d) { d["parameters"].push_back(d["parameters"][0]); }),
+       "\"parameters[" + std::to_string(own["parameters"].size()) +
+           "].name\" declares pFiltro again (as parameters[0] does): a parameter is declared once"},
+      // The same key twice, a value of the wrong kind first, which the
+      // parser would drop without a word.
+      {"{\"title\": 5, " + own.dump().substr(1), "\"title\" is given twice: a key is given once"},
+      {"{\"page\": {\"lines\": 66, \"lines\": \"x\"}}", "\"page.lines\" is given twice"},
+      {own.dump().insert(own.dump().size() - 1, ","), "not JSON: line 1, column "},
   };
   for (const Case &c : cases) {
     const DefinitionFile file(c.json);
@@ -89,6 +125,7 @@ TEST(DefinitionCheck, AnIncompleteOrMistypedDefinitionIsRefusedBeforeAnythingRun
       EXPECT_EQ(r.status, 2) << command << "\n" << c.fault << "\n" << r.err;
       EXPECT_EQ(r.err.rfind("report-host: " + file.path + ": " + c.fault, 0), 0u) << command << "\n" << r.err;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_EQ(r.err.find("json.exception"), std::string::npos) << r.err;
       EXPECT_EQ(r.out, "") << command;
     }
   }

@@ -63,6 +63,42 @@ TEST(Describe, TheOptionsTheReportsRulesOffer) {
       << r.out;
 }
 
+// describe says what "(off)" is; a value given to a parameter the dialog
+// leaves off gets a note saying what the run holds for it (its starting
+// value given again, none), wherever on the command line the parameter that
+// turns it on stands. The run goes on.
+TEST(Describe, AnOffParameterGivenAValueIsNoted) {
+  TestDatabase db;
+  db.close();
+  HostResult d = RunHost("describe nTesORContaReceber" + RealPlugins());
+  EXPECT_EQ(d.status, 0) << d.err;
+  for (const char *part : {"  pDataBase  date  \"Data base\"  (off)\n",
+                           "\n(off): the dialog opens with it off; it takes a value only once another parameter's "
+                           "value\n       turns it on\n"})
+    EXPECT_NE(d.out.find(part), std::string::npos) << part << "\n" << d.out;
+
+  const std::string run =
+      "run nTesORContaReceber" + RealPlugins() + " --db " + db.path() + " --format none --param pDataFinal=31/12/2025 ";
+  const std::string off = "report-host: --param pDataBase (Data base) is (off) with these parameters, where the "
+                          "report's dialog takes no value; the run holds ";
+  struct Case {
+    std::string params, note;
+  } cases[] = {
+      {"--param pDataBase=31/01/2026", off + "'31/01/2026' for it\n"},
+      {"--param pDataBase=31/01/2026 --param pDataBase=01/01/2026", off + "'01/01/2026' for it\n"},
+      {"--param pCalcularJuros=1 --param pDataBase=31/01/2026 --param pCalcularJuros=0", off + "none for it\n"},
+      {"--param pCalcularJuros=1 --param pDataBase=31/01/2026", ""},
+      {"--param pDataBase=31/01/2026 --param pCalcularJuros=1", ""},
+      {"--param pTipo=1", ""},
+  };
+  for (const Case &c : cases) {
+    HostResult r = RunHost(run + c.params);
+    EXPECT_EQ(r.status, 0) << c.params << "\n" << r.err;
+    // The empty office prints nothing, and says so after any note.
+    EXPECT_EQ(r.err, c.note + "report-host: nothing to print for these parameters\n") << c.params;
+  }
+}
+
 // A date prints as dd/mm/yyyy whatever way it was typed.
 TEST(Describe, DatesShowAsTheDialogWritesThem) {
   const std::string def = std::string(NRW_BINARY_DIR) + "/host_test_periodo.json";

@@ -349,6 +349,7 @@ TEST_F(HostSafety, SignalsStopARunCleanly) {
       // client's own shutdown must not take it
       {SIGINT, "SIGINT", "trap '' INT; "},
       {SIGTERM, "SIGTERM", ""},
+      {SIGTERM, "SIGTERM", "trap '' TERM; "},
       {SIGHUP, "SIGHUP", ""},
       {SIGUSR1, "SIGUSR1", ""},
       {SIGUSR2, "SIGUSR2", ""},

@@ -20,6 +20,7 @@ using Result = nrw::test::HostResult;
 Result host(const std::string &args) { return nrw::test::RunHost(args); }
 using nrw::test::Slurp;
 const std::string &kPlugins = nrw::test::TestPlugins();
+const std::string &kReal = nrw::test::RealPlugins();
 
 } // namespace
 
@@ -120,12 +121,21 @@ TEST(ReportHost, BadCommandLinesFailBeforeAnythingRuns) {
     std::string args, error;
     bool toUsage = false;
   } cases[] = {
-      {"run nrwTestReport" + kPlugins + " --param pNaoExiste=1", "has no parameter 'pNaoExiste'"},
+      {"run nrwTestReport" + kPlugins + " --param pNaoExiste=1", "has no parameter 'pNaoExiste'", true},
       {"run nrwTestReport" + kPlugins + " --param pData=31/02/2024", "'31/02/2024' is not a date"},
       {"run nrwTestReport" + kPlugins + " --param pLinhas=dez", "'dez' is not an integer"},
       {"run nrwTestReport" + kPlugins + " --param pA=7", "'7' is not one of 0, 1"},
       {"run nrwTestReport" + kPlugins + " --param semIgual", "--param 'semIgual': expected NAME=VALUE", true},
-      {"run nrwTestReport" + kPlugins + " --param 1x=2", "invalid parameter name"},
+      {"run nrwTestReport" + kPlugins + " --param 1x=2", "invalid parameter name", true},
+      // An option the run needs, or a name the report lacks, is the command line's.
+      {"run nTesORImpressaoNotaFiscal" + kReal + " --param pDataEmissao=01/12/2025",
+       "--db FILE is missing: the report's definition reads the database", true},
+      {"run nTesORContaReceber" + kReal + " --param pDataFinal=31/12/2025",
+       "--db FILE is missing: nTesORContaReceber reads the database", true},
+      {"run nTesORRemessa" + kReal + " --dataset \"pClientDataSet=select 1 from RDB\\$DATABASE\"",
+       "--db FILE is missing: --dataset reads the database", true},
+      {"run nTesORRemessa" + kReal + " --db /nao/existe.fdb --dataset \"pNada=select 1 from RDB\\$DATABASE\"",
+       "--dataset: the report has no parameter 'pNada'", true},
       {"run nrwTestReport" + kPlugins + " --format pdf", "--format must be text, json or none, not 'pdf'", true},
       {"run nrwNaoExiste" + kPlugins, "no plug-in 'nrwNaoExiste'"},
       {"run nrwTestReport" + kPlugins + " --definition /nao/existe.json", "cannot read report definition"},
@@ -141,9 +151,9 @@ TEST(ReportHost, BadCommandLinesFailBeforeAnythingRuns) {
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << "\n" << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << c.args << "\n" << r.err;
-    if (c.toUsage) {
-      EXPECT_EQ(r.err, "report-host: " + c.error + kToUsage) << c.args;
-    }
+    const bool pointed = r.err.size() >= kToUsage.size() && r.err.substr(r.err.size() - kToUsage.size()) == kToUsage;
+    EXPECT_EQ(pointed, c.toUsage) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("report-host: ", 0), 0u) << r.err;
     EXPECT_EQ(r.out, "") << "nothing ran: " << c.args;
   }
 }

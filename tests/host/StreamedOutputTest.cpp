@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 #include "HostRun.h"
 #include "Output.h"
@@ -68,6 +70,30 @@ std::string Streamed(const Case &c, const std::string &format, const std::string
   EXPECT_TRUE(s->Report().Record().events.empty()) << "nothing kept";
   delivery.Deliver(false, output.Finish());
   return test::Slurp(path);
+}
+
+// A record holding `text` in a section's line, in a value of a section the
+// definition lacks, and in a message.
+TnrwRunRecord Holding(const std::string &text) {
+  TnrwRunRecord record;
+  TnrwRunEvent line;
+  line.report = "r";
+  line.page = line.pageNo = 1;
+  line.defined = true;
+  line.lines = {text};
+  record.Add(std::move(line));
+  TnrwRunEvent generic;
+  generic.report = "r";
+  generic.page = generic.pageNo = 1;
+  generic.section = 9;
+  generic.values = TnrwValues({std::make_shared<const TnrwValues::Pair>("pTexto", text)});
+  record.Add(std::move(generic));
+  TnrwRunEvent message;
+  message.kind = TnrwRunEvent::Kind::Message;
+  message.msgKind = tmAviso;
+  message.text = text;
+  record.Add(std::move(message));
+  return record;
 }
 
 } // namespace
@@ -165,27 +191,77 @@ TEST(StreamedOutput, TextPagesPrintOnlyPrintableCharacters) {
       {"acima \xF4\x90\x80\x80", "acima " + fffd + fffd + fffd + fffd},
   };
   for (const auto &c : cases) {
-    TnrwRunRecord record;
-    TnrwRunEvent line;
-    line.report = "r";
-    line.page = line.pageNo = 1;
-    line.defined = true;
-    line.lines = {c.text};
-    record.Add(std::move(line));
-    TnrwRunEvent generic;
-    generic.report = "r";
-    generic.page = generic.pageNo = 1;
-    generic.section = 9;
-    generic.values = TnrwValues({std::make_shared<const TnrwValues::Pair>("pTexto", c.text)});
-    record.Add(std::move(generic));
-    TnrwRunEvent message;
-    message.kind = TnrwRunEvent::Kind::Message;
-    message.msgKind = tmAviso;
-    message.text = c.text;
-    record.Add(std::move(message));
+    const TnrwRunRecord record = Holding(c.text);
     EXPECT_EQ(host::RenderText(record, "r"), "==== r - página 1 ====\n" + c.shown + "\n[seção 9] pTexto=" + c.shown +
                                                  "\n\nMensagens:\nAviso: " + c.shown + "\n")
         << c.text;
+  }
+}
+
+// A page a sibling report prints inside the run names the report that ran,
+// then the sibling.
+TEST(StreamedOutput, ASiblingsPageNamesTheReportThatRanAndTheSibling) {
+  TnrwRunRecord record;
+  const auto section = [&record](const char *report, int page, const char *text) {
+    TnrwRunEvent e;
+    e.report = report;
+    e.page = e.pageNo = page;
+    e.defined = true;
+    e.lines = {text};
+    record.Add(std::move(e));
+  };
+  const auto nested = [&record](TnrwRunEvent::Kind kind, const char *name) {
+    TnrwRunEvent e;
+    e.kind = kind;
+    e.report = "r";
+    e.detail = name;
+    record.Add(std::move(e));
+  };
+  section("r", 1, "lista");
+  nested(TnrwRunEvent::Kind::NestedBegin, "guia");
+  section("guia", 1, "guia 1");
+  section("guia", 2, "guia 2");
+  nested(TnrwRunEvent::Kind::NestedEnd, "guia");
+  section("r", 2, "total");
+  EXPECT_EQ(host::RenderText(record, "r", "r - Relatório"),
+            "==== r - Relatório - página 1 ====\nlista\n"
+            ">>> guia\n==== r - Relatório / guia - página 1 ====\nguia 1\n"
+            "\f\n==== r - Relatório / guia - página 2 ====\nguia 2\n<<< guia\n"
+            "==== r - Relatório - página 2 ====\ntotal\n");
+}
+
+// The record escapes every control character, the C1 ones (NEL, the 8-bit
+// CSI) and DEL as the C0 ones, so that no record shown on a terminal drives
+// it; the other characters, Unicode's format characters too, pass as they
+// are, and read back as the text was.
+TEST(StreamedOutput, TheRecordEscapesTheControls) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const struct {
+    std::string text, shown;
+    bool readsBack = true;
+  } cases[] = {
+      {"esc \x1B[2J fim", "esc \\u001b[2J fim"},
+      {"c1 \xC2\x9B"
+       "31m \xC2\x85 fim",
+       "c1 \\u009b31m \\u0085 fim"},
+      {"de \xC2\x80 a \xC2\x9F", "de \\u0080 a \\u009f"},
+      {"del\x7F fim", "del\\u007f fim"},
+      {"ação ¤ \xC2\xA0 fim", "ação ¤ \xC2\xA0 fim"},
+      {"a\u202Eb\u2028c\u2029d", "a\u202Eb\u2028c\u2029d"},
+      {"ff \xFF \xC2\x85 \x7F", "ff " + fffd + " \\u0085 \\u007f", false},
+  };
+  for (const auto &c : cases) {
+    const std::string json = Holding(c.text).ToJson(c.text, "1");
+    // The report's name, the line, the value, the message.
+    const std::string quoted = "\"" + c.shown + "\"";
+    size_t shown = 0;
+    for (size_t at = json.find(quoted); at != std::string::npos; at = json.find(quoted, at + 1))
+      ++shown;
+    EXPECT_EQ(shown, 4u) << c.text << "\n" << json;
+    const auto doc = nlohmann::json::parse(json);
+    if (c.readsBack) {
+      EXPECT_EQ(doc["events"][2]["text"], c.text) << c.text;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // every way out.
 #include "GPSFixture.h"
 
+#include "ErroDe.h"
 #include "app/Conexao.h"
 #include "engine/Params.h"
 #include "rtl/SysUtils.h"
@@ -306,6 +307,26 @@ TEST_F(GPSTest, ErrorsReachTheHostAfterTheOriginAndTheModuleAreFreed) {
   InserirNotas(db, {{.numero = 1, .emissao = "2025-03-10", .inss = 1.0}});
   errosDepoisDeLiberar(
       visto, "nCadRRGPSGrafico", [this] { espionar(); }, Competencia);
+}
+
+// A cancellation mark that is no number stops the run, whatever the model:
+// the origin compares it with 0. The fault names the invoice holding it, not
+// the statement.
+TEST_F(GPSTest, AMarkThatIsNoNumberStopsTheRunNamingItsInvoice) {
+  InserirNotas(
+      db, {{.numero = 1, .emissao = "2025-03-10", .inss = 10.0}, {.numero = 2, .emissao = "2025-03-10", .inss = 10.0}});
+  sessao();
+  for (const std::string mark : {"S", ""})
+    for (const char *model : {"1", "2", "3"}) {
+      nDMConexao()->ExecuteCommand("update SERVICONOTA set CANCELADANS = :m where NUMERONS = 2", {Variant(mark)});
+      EXPECT_EQ(ErroDe([&] {
+                  run(Com(Competencia("01/03/2025"), {{"pModelo", model}}));
+                }),
+                "erro: the report reads SERVICONOTA.CANCELADANS as a number, and the row CODIGOESCRIT 1, SERIENS 'A', "
+                "NUMERONS 2 holds '" +
+                    mark + "' there")
+          << model;
+    }
 }
 
 TEST_F(GPSTest, CopiesAndTheTotalAreTheSiblingsToPrint) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ErroDe.h"
 #include "NotasServico.h"
 #include "ReportSession.h"
 #include "TestDatabase.h"
@@ -300,6 +301,21 @@ TEST_F(IntegradasTest, CancelledInvoices) {
             (Lista{"N 1|", "I 1|Honorários|1|100,00|100,00", "I IRRF|Valor do IRRF|||5,00",
                    "I Tota|Valor Bruto da Nota|||100,00", "N 2|", "I |Nota Cancelada|||0,00", "S 1|Honorários|1|100,00",
                    "S IRRF|IRRF|1|-5,00", "S TOT|Total Geral||95,00"}));
+}
+
+// A cancellation mark that is no number stops the run, naming the invoice
+// that holds it.
+TEST_F(IntegradasTest, AMarkThatIsNoNumberNamesItsInvoice) {
+  notas({{.numero = 1, .bruto = 100.0}, {.numero = 2, .bruto = 70.0}});
+  itens({{1, "A", 1, 1, 1, 100.0}, {1, "A", 2, 1, 1, 70.0}});
+  sessao();
+  for (const std::string mark : {"S", ""}) {
+    nDMConexao()->ExecuteCommand("update SERVICONOTA set CANCELADANS = :m where NUMERONS = 2", {Variant(mark)});
+    EXPECT_EQ(test::ErroDe([this] { run({}); }),
+              "conversão: the report reads SERVICONOTA.CANCELADANS as a whole number, and the row CODIGOESCRIT 1, "
+              "SERIENS 'A', NUMERONS 2 holds '" +
+                  mark + "' there");
+  }
 }
 
 // pTipo is trimmed: " 1 " is the one-line layout. Due dates: cash at issue,

@@ -6,9 +6,11 @@
 // faults it avoids.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ErroDe.h"
 #include "PluginLibrary.h"
 #include "ReportFixture.h"
 #include "app/Conexao.h"
@@ -231,6 +233,28 @@ TEST_F(ServicoVariavelTest, TheDueDatesWithoutADialogTakeTheListsFromTheParamete
   for (const char *condicao : {"CR.CODIGOESCRIT = 1", "CR.CODIGOCLIENTE = 10", "CR.CODIGOCLIENTE = 20",
                                "SNI.CODIGOSERVICOESCRIT >= 4", "SNI.CODIGOSERVICOESCRIT <= 6"})
     EXPECT_NE(sql.find(condicao), std::string::npos) << condicao << " in " << sql;
+}
+
+// An invoice number longer than the text the report casts it to stops the
+// run, naming the row that holds it: the variable service that points to
+// the invoice (a table without a key: by its first columns), else the
+// invoice the due dates' statement reads.
+TEST_F(ServicoVariavelTest, ANumberLongerThanItsTextNamesItsRow) {
+  servico(1, 10, 6, "2025-03-04", 25, 50, "A", INT32_MIN);
+  nota(1, INT32_MIN, 10, "2025-03-04", 2);
+  receber(1, "A1", 10, "2025-03-04", "2025-04-10");
+  sessao();
+  EXPECT_EQ(test::ErroDe([this] {
+              rodar({{"pImprimirGerado", "1"}});
+            }),
+            "erro: the report reads SERVICOVARIAVEL.NUMERONS in at most 10 characters, and the row CODIGOESCRIT 1, "
+            "CODIGOCLIENTE 10, CODIGOSERVICOESCRIT 6 holds -2147483648 there");
+  nDMConexao()->ExecuteCommand("update SERVICOVARIAVEL set NUMERONS = 1");
+  EXPECT_EQ(test::ErroDe([this] {
+              rodar({{"pImprimirGerado", "1"}});
+            }),
+            "erro: the report reads SERVICONOTA.NUMERONS in at most 10 characters, and the row CODIGOESCRIT 1, "
+            "SERIENS 'A', NUMERONS -2147483648 holds -2147483648 there");
 }
 
 // Under an integrated base a discount (type -1) shows and counts negated;
