@@ -173,33 +173,16 @@ std::vector<std::string> WrapPieces(const std::string &text, int width) {
 
 namespace {
 
-bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-int Chars(std::string_view s) {
-  int n = 0;
-  for (const char c : s)
-    n += Continues(c) ? 0 : 1;
-  return n;
-}
-
-// Past `count` characters from byte `at` of `s`.
-size_t Skip(std::string_view s, size_t at, int count) {
-  for (; count > 0 && at < s.size(); --count)
-    for (++at; at < s.size() && Continues(s[at]);)
-      ++at;
-  return at;
-}
-
 // The pieces one line of WordWrapString's makes in WrapPieces.
 int LinePieces(std::string_view line, int width) {
-  const int length = Chars(line);
+  const int length = CharCount(line);
   int pieces = 1;
   size_t byte = 0;
   for (int at = 1; width > 0 && length - at + 1 > width; ++pieces) {
-    const std::string_view chunk = line.substr(byte, Skip(line, byte, width) - byte);
+    const std::string_view chunk = line.substr(byte, ByteOffset(line.substr(byte), width));
     const size_t mark = chunk.find_last_of(",;");
-    const int take = mark == std::string_view::npos ? width : Chars(chunk.substr(0, mark + 1));
-    byte = Skip(line, byte, take);
+    const int take = mark == std::string_view::npos ? width : CharCount(chunk.substr(0, mark + 1));
+    byte += ByteOffset(line.substr(byte), take);
     at += take;
   }
   return pieces;
@@ -227,7 +210,7 @@ int WrapPieceCount(const std::string &text, int width) {
     for (size_t word = 0;;) {
       size_t blank = paragraph.find(' ', word);
       const size_t wordEnd = blank == std::string_view::npos ? paragraph.size() : blank;
-      const int n = Chars(paragraph.substr(word, wordEnd - word));
+      const int n = CharCount(paragraph.substr(word, wordEnd - word));
       if (first) {
         lineStart = word;
         lineLength = n;

@@ -167,6 +167,14 @@ TnrwCondition ParseCondition(const std::string &when) {
   return c;
 }
 
+// The first section of that number; none when the definition lacks it.
+const TnrwSectionDef *Numbered(const std::vector<TnrwSectionDef> &sections, int number) {
+  for (const TnrwSectionDef &s : sections)
+    if (s.number == number)
+      return &s;
+  return nullptr;
+}
+
 // Each group's heading is a section of the definition other than the page
 // header, and no chain of headings comes back to where it started; a
 // heading is continued as a section of the definition other than the page's
@@ -178,12 +186,11 @@ void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
         return s.groupHeader;
     return 0;
   };
-  auto any = [&sections](auto &&test) { return std::any_of(sections.begin(), sections.end(), test); };
   for (const TnrwSectionDef &s : sections) {
     if (s.groupHeader == 0)
       continue;
     const std::string what = "section " + std::to_string(s.number) + ": groupHeader " + std::to_string(s.groupHeader);
-    if (!any([&s](const TnrwSectionDef &o) { return o.number == s.groupHeader; }))
+    if (!Numbered(sections, s.groupHeader))
       throw Exception(what + " is no section of the definition");
     if (s.groupHeader == 1)
       throw Exception(what + ": the page header heads no group");
@@ -196,9 +203,10 @@ void CheckGroups(const std::vector<TnrwSectionDef> &sections) {
     if (s.continuedAs == 0)
       continue;
     const std::string what = "section " + std::to_string(s.number) + ": continuedAs " + std::to_string(s.continuedAs);
-    if (!any([&s](const TnrwSectionDef &o) { return o.groupHeader == s.number; }))
+    if (std::none_of(sections.begin(), sections.end(),
+                     [&s](const TnrwSectionDef &o) { return o.groupHeader == s.number; }))
       throw Exception(what + ", but it heads no group");
-    if (!any([&s](const TnrwSectionDef &o) { return o.number == s.continuedAs; }))
+    if (!Numbered(sections, s.continuedAs))
       throw Exception(what + " is no section of the definition");
     if (s.continuedAs == 1 || s.continuedAs == kPageFooter)
       throw Exception(what + ": the page's header and footer stand for no heading");
@@ -215,9 +223,8 @@ void CheckContinuations(const std::vector<TnrwSectionDef> &sections) {
         "section " + std::to_string(s.number) + ": continuation " + std::to_string(s.continuation);
     if (s.continuation == 1 || s.continuation == kPageFooter || s.continuation == s.number)
       throw Exception(what + " is the page header, the page footer or the section itself");
-    const auto found = std::find_if(sections.begin(), sections.end(),
-                                    [&s](const TnrwSectionDef &o) { return o.number == s.continuation; });
-    if (found == sections.end())
+    const TnrwSectionDef *found = Numbered(sections, s.continuation);
+    if (!found)
       throw Exception(what + " is no section of the definition");
     if (found->continuation != 0)
       throw Exception(what + " continues another section itself");

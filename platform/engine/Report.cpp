@@ -83,6 +83,14 @@ bool IsFrame(char c) {
   return u < 0x80 && u != ' ' && !std::isalnum(u);
 }
 
+// A section's height: the declared one, and the lines its wrapped fields and
+// memos add (`added`) beyond what its own lines leave of it unfilled.
+int HeightWith(int declared, int ownLines, int added) {
+  if (added <= 0)
+    return declared;
+  return declared + std::max(0, added - std::max(0, declared - ownLines));
+}
+
 // `text` with every character blank but its frame: the run of frame
 // characters at its start (`atStart`) or its end, and a box's column
 // divider, a "|" between blanks.
@@ -586,8 +594,8 @@ void TnrwReport::goOn(int section, const TnrwSectionDef *def, TnrwRunEvent *prin
     endPage("overflow");
     startPage();
     // The open groups' headings, but the one this section is.
-    const bool heads = !openGroups_.empty() && openGroups_.back().section == section;
-    showAgain(openGroups_.size() - (heads ? 1 : 0));
+    const bool heading = !openGroups_.empty() && openGroups_.back().section == section;
+    showAgain(openGroups_.size() - (heading ? 1 : 0));
     if (const int next = def->continuation; next != 0) {
       const TnrwSectionDef *opening = sectionOf(next);
       checkDefined(next, opening);
@@ -975,11 +983,7 @@ int TnrwReport::heightOf(const TnrwSectionDef *def) const {
   measured_.def = def;
   measured_.valid = true;
   const int added = fit.continued - fit.taken + fit.grown;
-  if (added <= 0)
-    return def->height;
-  const int ownLines = fit.lines - added;
-  const int unfilled = std::max(0, def->height - ownLines);
-  return def->height + std::max(0, added - unfilled);
+  return HeightWith(def->height, fit.lines - added, added);
 }
 
 bool TnrwReport::printsNothing(const TnrwSectionDef *def) const {
@@ -1056,9 +1060,7 @@ int TnrwReport::memoHeight(const TnrwSectionDef *def) const {
     }
     grown += cached->pieces - 1;
   }
-  if (grown <= 0)
-    return def->height;
-  return def->height + std::max(0, grown - std::max(0, def->height - holding));
+  return HeightWith(def->height, holding, grown);
 }
 
 bool TnrwReport::wrapsOn(const TnrwSectionDef *def) const {

@@ -11,8 +11,9 @@ namespace {
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Byte offset of the character with 0-based index `index` (s.size() past the end).
-size_t byteOffset(std::string_view s, int index) {
+} // namespace
+
+size_t ByteOffset(std::string_view s, int index) {
   size_t i = 0;
   for (int n = 0; i < s.size() && n < index; ++n) {
     ++i;
@@ -21,6 +22,8 @@ size_t byteOffset(std::string_view s, int index) {
   }
   return i;
 }
+
+namespace {
 
 // Letters of Latin-1 and the Western European additions (œ š ž ÿ). Every pair
 // has the same UTF-8 length, so case mapping keeps byte offsets.
@@ -106,17 +109,19 @@ std::string TrimRight(const std::string &s) {
 
 int Length(const std::string &s) { return charCount(s); }
 
+int CharCount(std::string_view s) { return charCount(s); }
+
 std::string Copy(const std::string &s, int index, int count) {
   if (index < 1)
     index = 1;
   if (count <= 0)
     return "";
-  size_t b = byteOffset(s, index - 1);
+  size_t b = ByteOffset(s, index - 1);
   if (b >= s.size())
     return "";
   // Cut from a view: no copy of the rest of the text first.
   const std::string_view rest = std::string_view(s).substr(b);
-  return std::string(rest.substr(0, byteOffset(rest, count)));
+  return std::string(rest.substr(0, ByteOffset(rest, count)));
 }
 
 int Pos(const std::string &sub, const std::string &s) {

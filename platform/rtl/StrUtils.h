@@ -11,6 +11,8 @@ std::string Trim(const std::string &s); // drops characters <= ' ' at both ends
 std::string TrimLeft(const std::string &s);
 std::string TrimRight(const std::string &s);
 int Length(const std::string &s);                             // characters
+int CharCount(std::string_view s);                            // Length of a view
+size_t ByteOffset(std::string_view s, int index);             // of the 0-based character `index`; s.size() past the end
 std::string Copy(const std::string &s, int index, int count); // 1-based (below 1 -> 1); past the end -> ""
 int Pos(const std::string &sub, const std::string &s);        // 1-based character position, 0 when absent
 std::string UpperCase(const std::string &s);                  // ASCII only
